@@ -1,0 +1,12 @@
+# SISL comes from Debian's libsisl-dev as a static archive; only the NURBS kernel calls it.
+find_path(KVGE_SISL_INCLUDE_DIR sisl.h)
+find_library(KVGE_SISL_LIBRARY NAMES sisl libsisl.a)
+if(KVGE_SISL_INCLUDE_DIR AND KVGE_SISL_LIBRARY)
+  set(KVGE_SISL_LIBRARIES "${KVGE_SISL_LIBRARY}" m)
+  if(TARGET kvge_nurbs)
+    target_include_directories(kvge_nurbs PRIVATE "${KVGE_SISL_INCLUDE_DIR}")
+  endif()
+else()
+  set(KVGE_SISL_LIBRARIES m)
+  message(STATUS "SISL not found: the spline kernel cannot be linked")
+endif()

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/GkErrorContext.h"
+
+/// The context of a not-implemented error: its message names the method and the entity type, and begins with "%s",
+/// which the description fills with the standard text of code 3.
+class GkGeNotImplementedAtErrorContext : public GkErrorContext {
+ public:
+  explicit GkGeNotImplementedAtErrorContext(GkString message) : message_(std::move(message)) {}
+  const GkString& message() const noexcept { return message_; }
+  GkString description() const override;
+  int code() const noexcept override;
+
+ private:
+  GkString message_;
+};
+
+/// Reports that `method` ("Class::method", naming the class where the missing operation stands) has no
+/// implementation for the entity type `entityType`: the error function is called with code 3, and its error becomes
+/// `GkError_GeNotImplemted`; an error of any other code passes unchanged. Returns only when the error function
+/// returns, and then the caller returns at once with zero, false or null.
+void geNotImplemented(const char* method, int entityType);

@@ -1,0 +1,109 @@
+#include "platform/KvBase.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <ostream>
+
+#include "platform/GkModule.h"
+#include "platform/GkString.h"
+#include "platform/KvDebug.h"
+#include "platform/KvDiagnostics.h"
+
+using std::numbers::pi;
+
+TEST(KvT, ComparisonsIncludeTheirTolerance) {
+  EXPECT_TRUE(KvT::IsZero(1e-13, KvBase::kDblEpsilon));
+  EXPECT_TRUE(KvT::IsZero(-1e-13, KvBase::kDblEpsilon));
+  EXPECT_FALSE(KvT::IsZero(2e-13, KvBase::kDblEpsilon));
+  EXPECT_TRUE(KvT::IsEqual(1.0, 1.5, 0.5));
+  EXPECT_FALSE(KvT::IsEqual(1.0, 1.5 + 1e-12, 0.5));
+  EXPECT_FALSE(KvT::IsZero(NAN, 1.0));
+}
+
+struct ArcPair {
+  const char* name;
+  double cx1, cy1, r1, s1, e1, cx2, cy2, r2, s2, e2;
+  int points;  // expected number of intersection points
+  friend void PrintTo(const ArcPair& pair, std::ostream* out) { *out << pair.name; }
+};
+
+class ArcAndArc : public testing::TestWithParam<ArcPair> {};
+
+// Every point found lies on both circles within both arcs' ranges; the first of two lies left of centre 1 -> 2.
+TEST_P(ArcAndArc, FindsThePointsOnBothArcs) {
+  const ArcPair& c = GetParam();
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  const int bits =
+      KvT::ComputerIntersectArcAndArc(c.cx1, c.cy1, c.r1, c.s1, c.e1, c.cx2, c.cy2, c.r2, c.s2, c.e2, x1, y1, x2, y2);
+  const bool first = (bits & KvT::kFirstPointBits) == KvT::kFirstPointBits;
+  const bool second = (bits & KvT::kSecondPointBits) == KvT::kSecondPointBits;
+  ASSERT_EQ(int(first) + int(second), c.points) << "bits " << bits;
+  auto onBoth = [&](double x, double y) {
+    EXPECT_NEAR(std::hypot(x - c.cx1, y - c.cy1), c.r1, 1e-9 * c.r1);
+    EXPECT_NEAR(std::hypot(x - c.cx2, y - c.cy2), c.r2, 1e-9 * c.r2);
+  };
+  if (first) onBoth(x1, y1);
+  if (second) {
+    onBoth(x2, y2);
+    const double cross1 = (c.cx2 - c.cx1) * (y1 - c.cy1) - (c.cy2 - c.cy1) * (x1 - c.cx1);
+    EXPECT_GT(cross1, 0) << "the first point is left of the way between the centres";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArcAndArc,
+                         testing::Values(ArcPair{"CirclesCross", 0, 0, 1, 0, 2 * pi, 1, 0, 1, 0, 2 * pi, 2},
+                                         ArcPair{"UpperHalfOnly", 0, 0, 1, 0, pi, 1, 0, 1, 0, 2 * pi, 1},
+                                         ArcPair{"AnglesBeyondOneTurn", 0, 0, 1, 4 * pi, 5 * pi, 1, 0, 1, -10 * pi,
+                                                 -8 * pi, 1},
+                                         ArcPair{"EndExactlyOnCrossing", 0, 0, 1, 0, pi / 3, 1, 0, 1, 0, 2 * pi, 1},
+                                         ArcPair{"OutsideTangency", 0, 0, 1, 0, 2 * pi, 3, 0, 2, 0, 2 * pi, 1},
+                                         ArcPair{"InsideTangency", 0, 0, 3, 0, 2 * pi, 1, 0, 2, 0, 2 * pi, 1},
+                                         ArcPair{"Apart", 0, 0, 1, 0, 2 * pi, 5, 0, 1, 0, 2 * pi, 0},
+                                         ArcPair{"Nested", 0, 0, 5, 0, 2 * pi, 1, 0, 1, 0, 2 * pi, 0},
+                                         ArcPair{"Concentric", 2, 2, 1, 0, 2 * pi, 2, 2, 1, 0, 2 * pi, 0},
+                                         ArcPair{"ZeroRadius", 0, 0, 0, 0, 2 * pi, 0, 0, 1, 0, 2 * pi, 0},
+                                         ArcPair{"NotANumber", 0, 0, 1, 0, NAN, 1, 0, 1, 0, 2 * pi, 0}),
+                         [](const testing::TestParamInfo<ArcPair>& info) { return info.param.name; });
+
+TEST(KvT, ArcEndPointsCountWithinTheirTolerance) {
+  // The crossing of the unit circles about (0,0) and (1,0) at 60 degrees, with the arc ending just short of it.
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  EXPECT_NE(KvT::ComputerIntersectArcAndArc(0, 0, 1, 0, pi / 3 - 5e-11, 1, 0, 1, 0, 2 * pi, x1, y1, x2, y2), 0);
+  EXPECT_EQ(KvT::ComputerIntersectArcAndArc(0, 0, 1, 0, pi / 3 - 1e-6, 1, 0, 1, 0, 2 * pi, x1, y1, x2, y2), 0);
+}
+
+TEST(KvDebug, AnEntryIsOneLineWithFileLineAndMessage) {
+  const ScopedDiagnosticCapture capture;
+  const GkString file = KvDebug::ProcFilePath("/some/folder/ZqGeLinearEnt2d.cpp");
+  EXPECT_EQ(file, GkString(L"ZqGeLinearEnt2d.cpp"));
+  Kv::BugObj().OutInfoBegin(L"File:%ls,Line:%d", file.c_str(), 42);
+  Kv::BugObj().OutInfoEnd(L"bulge %lf", 0.5);
+  kvDebugOutput("ZqGeMatrix3d::invert error");
+  EXPECT_THAT(capture.lines(),
+              testing::ElementsAre("File:ZqGeLinearEnt2d.cpp,Line:42 bulge 0.500000", "ZqGeMatrix3d::invert error"));
+}
+
+TEST(GkString, RoundTripsUtf8AndReplacesMalformedBytes) {
+  const std::string text = "Kreis \xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80";
+  EXPECT_EQ(GkString::fromUtf8(text).toUtf8(), text);
+  EXPECT_EQ(GkString::fromUtf8("a\xFF"
+                               "b")
+                .toUtf8(),
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(GkString::fromUtf8("\xE2\x82").toUtf8(), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(GkString::format(L"%ls-%d-%s", L"x", 7, "y"), GkString(L"x-7-y"));
+}
+
+TEST(GkModule, RegistersEachNameOnce) {
+  gkRegisterModule("Other");
+  gkRegisterModule("Other");
+  const std::vector<std::string> modules = gkRegisteredModules();
+  EXPECT_EQ(std::count(modules.begin(), modules.end(), "Other"), 1);
+  gkUnregisterModule("Other");
+  EXPECT_THAT(gkRegisteredModules(), testing::Not(testing::Contains("Other")));
+}
