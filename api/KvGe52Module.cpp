@@ -1,16 +1,23 @@
 // The library's lifetime: what is built when it is loaded and taken down when it is unloaded, in one place so that
 // the order is plain. Constants that other constants need are built before them and taken down after them.
+#include "curves/2d/GkGeLine2d.h"
 #include "platform/GkModule.h"
 
 namespace {
 
 constexpr const char* kModuleName = "KvGe52";
 
-struct ModuleRegistration {
-  ModuleRegistration() { gkRegisterModule(kModuleName); }
-  ~ModuleRegistration() { gkUnregisterModule(kModuleName); }
+struct LibraryLifetime {
+  LibraryLifetime() {
+    GkGeLine2dAxes::make();
+    gkRegisterModule(kModuleName);
+  }
+  ~LibraryLifetime() {
+    gkUnregisterModule(kModuleName);
+    GkGeLine2dAxes::destroy();
+  }
 };
 
-const ModuleRegistration gRegistration;
+const LibraryLifetime gLifetime;
 
 }  // namespace

@@ -1,0 +1,78 @@
+#pragma once
+
+// The engine form of an exported 2D curve, for the curve queries of ZqGeCurve2d.
+//
+// Segments become engine lines, circular and elliptical arcs engine elliptical arcs (a circular arc always
+// counter-clockwise), and a polyline is its own companion engine curve. Lines, rays and NURBS curves have no engine
+// form here: the queries ask the kernel for them. A wrapper holds a segment's or an arc's engine curve in place and
+// only refers to a polyline's companion, so that making one allocates nothing and copies no polyline.
+
+#include <KvGe/ZqGeCurve2d.h>
+#include <KvGe/ZqGeInterval.h>
+#include <KvGe/ZqGePoint2d.h>
+#include <KvGe/ZqGeVector2d.h>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include "engine/curves/CCurve.h"
+#include "engine/curves/CEllipArc.h"
+#include "engine/curves/CLine.h"
+
+class GkGeCircArc2d;
+class GkGeEllipArc2d;
+
+class WqGeCurve2d {
+ public:
+  /// The engine form of `curve`, or an empty wrapper when its kind has none (see above), a polyline handle
+  /// without its companion (a copy made through a base class) included.
+  explicit WqGeCurve2d(const ZqGeCurve2d& curve);
+  /// Takes over `curve` (null gives an empty wrapper).
+  explicit WqGeCurve2d(std::unique_ptr<CCurve> curve) noexcept;
+  WqGeCurve2d(const WqGeCurve2d&) = delete;
+  WqGeCurve2d& operator=(const WqGeCurve2d&) = delete;
+  virtual ~WqGeCurve2d();
+
+  /// The engine curve, or null.
+  const CCurve* curve() const noexcept { return curve_; }
+  explicit operator bool() const noexcept { return curve_ != nullptr; }
+
+  // The queries, each reporting success through its result; on failure the outputs are untouched unless said.
+
+  /// The point at `t`.
+  bool pointAt(double t, ZqGePoint2d& point) const;
+  /// The parameter of the foot of `point`. The foot is not clamped: on failure `t` may still receive the foot's
+  /// unclamped parameter.
+  bool paramOf(const ZqGePoint2d& point, double& t) const;
+  /// The length along the curve from its start to the foot of `point`.
+  bool lengthToPoint(const ZqGePoint2d& point, double& length) const;
+  /// The first derivative at `t`.
+  bool firstDerivative(double t, ZqGeVector2d& derivative) const;
+  /// The nearest point of the curve, its ends included.
+  bool closestPoint(const ZqGePoint2d& point, ZqGePoint2d& closest) const;
+  bool startPoint(ZqGePoint2d& point) const;
+  bool endPoint(ZqGePoint2d& point) const;
+  /// The length from the start to `t`.
+  bool lengthAt(double t, double& length) const;
+  /// The parameter at length `s` from the start.
+  bool paramAtLength(double s, double& t) const;
+
+ private:
+  std::variant<std::monostate, CLine, CEllipArc> inPlace_;
+  std::unique_ptr<CCurve> owned_;
+  const CCurve* curve_ = nullptr;
+};
+
+/// The engine arc of a kernel circular arc: counter-clockwise over the same points, from the start angle reduced to
+/// [0, 2 pi) through the sweep (at most a full turn). Any radius, however small, gives its own arc.
+CEllipArc engineArcOf(const GkGeCircArc2d& arc);
+/// The engine arc of a kernel elliptical arc, over the same angles.
+CEllipArc engineArcOf(const GkGeEllipArc2d& arc);
+
+/// A new engine curve for `curve` (owned by the caller): a copy of what a wrapper would use; null for a kind without
+/// an engine form.
+std::unique_ptr<CCurve> InnerNewCCurve(const ZqGeCurve2d& curve);
+/// A wrapper around an engine NURBS curve for a NURBS handle. The engine has no path from the exported NURBS curve
+/// yet: always null.
+std::unique_ptr<WqGeCurve2d> InnerNewNurbsCurve(const ZqGeCurve2d& curve);

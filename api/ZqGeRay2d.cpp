@@ -1,0 +1,21 @@
+#include <KvGe/ZqGeRay2d.h>
+
+#include "api/ZqGeEntity2dHolders.h"
+#include "api/ZqGeKernelTwins.h"
+#include "curves/2d/GkGeRay2d.h"
+
+using ZqGeKernelTwins::toKernel;
+
+ZqGeRay2d::ZqGeRay2d() : ZqGeLinearEnt2d(std::make_unique<ZqGeEntity2dImp>(ZqGe::kRay2d)) {}
+
+ZqGeRay2d::ZqGeRay2d(const ZqGePoint2d& p1, const ZqGePoint2d& p2)
+    : ZqGeLinearEnt2d(ZqGeEntity2dHolders::make<GkGeRay2d>(ZqGe::kRay2d, toKernel(p1), toKernel(p2))) {}
+
+ZqGeRay2d::ZqGeRay2d(const ZqGeRay2d& other) = default;
+
+ZqGeRay2d::~ZqGeRay2d() = default;
+
+ZqGeRay2d& ZqGeRay2d::operator=(const ZqGeRay2d& other) {
+  ZqGeEntity2d::operator=(other);
+  return *this;
+}

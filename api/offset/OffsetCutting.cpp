@@ -1,0 +1,410 @@
+// Cutting the joined offset chain where it crosses itself, dropping the parts that overshoot (those that come nearer
+// to the source than the distance, or that the direction of a crossing condemns), and chaining the rest.
+#include <algorithm>
+#include <optional>
+
+#include "api/offset/OffsetPhases.h"
+
+namespace offset {
+namespace {
+
+// Boxes closer than this may still hold a crossing.
+constexpr double kBoxSlack = 1e-6;
+// Crossings of neighbours this near their joint are the joint itself.
+constexpr double kJointHit = 1e-3;
+// A cut lies strictly inside the other piece when it is farther than this from the other's ends.
+constexpr double kStrictlyInside = 1e-9;
+// The crossing directions whose sine is below this do not decide which part overshoots.
+constexpr double kDecidingSine = 1e-4;
+// Band crossings at a smaller sine are grazes, not cuts.
+constexpr double kBandSine = 1e-4;
+// Cuts this close (relative) on one piece are one cut.
+constexpr double kSameCut = 1e-11;
+// Pieces no longer than this are dropped from the parts.
+constexpr double kTinyPiece = 1e-6;
+// Ends within this meet; parts whose ends and middles agree within this are duplicates.
+constexpr double kMeeting = 1e-6;
+// Segments whose directions and offsets agree within this lie on one line.
+constexpr double kCollinear = 1e-9;
+
+// What the direction of the crossing at a cut says of the parts on either side of it.
+enum class Verdict : unsigned char { kNone, kDropPartStartingHere, kDropPartEndingHere };
+
+struct Cut {
+  int index = 0;
+  double t = 0.0;
+  Verdict verdict = Verdict::kNone;
+};
+
+bool cutBefore(const Cut& a, const Cut& b) { return a.index != b.index ? a.index < b.index : a.t < b.t; }
+
+bool relativeEqual(double a, double b, double tol) {
+  if (std::abs(b) <= tol) return std::abs(a) <= tol;
+  return std::abs(a / b - 1.0) <= tol;
+}
+
+// Candidate pairs of boxes, found by sweeping them along x.
+template <typename Visit>
+void forOverlappingBoxes(const std::vector<Box>& first, const std::vector<Box>& second, bool samePieces, Visit visit) {
+  struct Entry {
+    double x;
+    int index;
+    bool fromFirst;
+  };
+  std::vector<Entry> order;
+  order.reserve(first.size() + (samePieces ? 0 : second.size()));
+  for (int i = 0; i < static_cast<int>(first.size()); ++i) order.push_back({first[i].xMin, i, true});
+  if (!samePieces)
+    for (int i = 0; i < static_cast<int>(second.size()); ++i) order.push_back({second[i].xMin, i, false});
+  std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.x < b.x; });
+  std::vector<Entry> active;
+  for (const Entry& entry : order) {
+    const Box& box = entry.fromFirst ? first[entry.index] : second[entry.index];
+    std::erase_if(active, [&](const Entry& open) {
+      const Box& openBox = open.fromFirst ? first[open.index] : second[open.index];
+      return openBox.xMax + kBoxSlack < box.xMin;
+    });
+    for (const Entry& open : active) {
+      if (!samePieces && open.fromFirst == entry.fromFirst) continue;
+      const Box& openBox = open.fromFirst ? first[open.index] : second[open.index];
+      if (!openBox.overlaps(box, kBoxSlack)) continue;
+      if (samePieces)
+        visit(std::min(open.index, entry.index), std::max(open.index, entry.index));
+      else
+        visit(open.fromFirst ? open.index : entry.index, open.fromFirst ? entry.index : open.index);
+    }
+    active.push_back(entry);
+  }
+}
+
+std::vector<Box> boxesOf(const std::vector<Piece>& pieces) {
+  std::vector<Box> boxes;
+  boxes.reserve(pieces.size());
+  for (const Piece& piece : pieces) boxes.push_back(piece.box());
+  return boxes;
+}
+
+bool strictlyInside(const Piece& piece, double t) {
+  const double end = piece.endParam();
+  const double scale = piece.length() / (end > 0.0 ? end : 1.0);
+  return t * scale > kStrictlyInside && (end - t) * scale > kStrictlyInside;
+}
+
+// The verdict at a cut on `own` at `t`, crossed by `other` at `otherT`: where the chain crosses from one side of
+// the other piece to the side away from the source, the part on the far side overshoots.
+Verdict verdictAt(const Piece& own, double t, const Piece& other, double otherT, double delta) {
+  if (!strictlyInside(other, otherT)) return Verdict::kNone;
+  const double k = cross(other.tangentAt(otherT), own.tangentAt(t)) * (delta > 0.0 ? 1.0 : -1.0);
+  if (k < -kDecidingSine && t < own.endParam()) return Verdict::kDropPartStartingHere;
+  if (k > kDecidingSine && t > 0.0) return Verdict::kDropPartEndingHere;
+  return Verdict::kNone;
+}
+
+// A stretch of one piece that another piece runs over: the chain has no width there.
+struct Overlap {
+  int index = 0;
+  double from = 0.0;
+  double to = 0.0;
+};
+
+// Where segments a and b lie on one line and run over each other in opposite directions, a spike of no width: the
+// stretch on each, as parameters.
+bool findOverlap(const Piece& a, const Piece& b, double& a0, double& a1, double& b0, double& b1) {
+  if (a.isArc() || b.isArc()) return false;
+  const ZqGeVector2d u = unit(a.end - a.start);
+  const ZqGeVector2d v = unit(b.end - b.start);
+  if (u.dotProduct(v) >= 0.0 || std::abs(cross(u, v)) > kCollinear ||
+      std::abs(cross(u, b.start - a.start)) > kCollinear || std::abs(cross(u, b.end - a.start)) > kCollinear)
+    return false;
+  const double p = a.carrierParamOf(b.start);
+  const double q = a.carrierParamOf(b.end);
+  a0 = std::max(0.0, std::min(p, q));
+  a1 = std::min(1.0, std::max(p, q));
+  if ((a1 - a0) * a.length() <= kTinyPiece) return false;
+  b0 = b.carrierParamOf(a.pointAt(a0));
+  b1 = b.carrierParamOf(a.pointAt(a1));
+  if (b0 > b1) std::swap(b0, b1);
+  b0 = std::clamp(b0, 0.0, 1.0);
+  b1 = std::clamp(b1, 0.0, 1.0);
+  return true;
+}
+
+// The cuts where the chain crosses itself; neighbours too, away from their joint. Stretches where two segments run
+// over each other are cut out at both ends and recorded in `overlaps`.
+void addSelfCrossings(const Outline& chain, double delta, std::vector<Cut>& cuts, std::vector<Overlap>& overlaps) {
+  const std::vector<Piece>& pieces = chain.pieces;
+  const int count = static_cast<int>(pieces.size());
+  const std::vector<Box> boxes = boxesOf(pieces);
+  forOverlappingBoxes(boxes, boxes, true, [&](int i, int j) {
+    const Piece& a = pieces[i];
+    const Piece& b = pieces[j];
+    std::optional<ZqGePoint2d> joint;
+    if (j == i + 1) joint = a.end;
+    if (chain.closed && i == 0 && j == count - 1 && count > 2) joint = a.start;
+    double a0 = 0.0, a1 = 0.0, b0 = 0.0, b1 = 0.0;
+    if (findOverlap(a, b, a0, a1, b0, b1)) {
+      for (const Cut& cut : {Cut{i, a0}, Cut{i, a1}, Cut{j, b0}, Cut{j, b1}}) cuts.push_back(cut);
+      overlaps.push_back({i, a0, a1});
+      overlaps.push_back({j, b0, b1});
+      return;
+    }
+    std::array<PieceCrossing, 2> crossings;
+    const int found = crossPieces(a, b, crossings);
+    for (int k = 0; k < found; ++k) {
+      const PieceCrossing& crossing = crossings[k];
+      if (joint && distance(a.pointAt(crossing.ta), *joint) < kJointHit) continue;
+      cuts.push_back({i, crossing.ta, verdictAt(a, crossing.ta, b, crossing.tb, delta)});
+      cuts.push_back({j, crossing.tb, verdictAt(b, crossing.tb, a, crossing.ta, delta)});
+    }
+  });
+}
+
+// The cuts where an open source's offset crosses what lies nearer to the source than the distance: the circles of
+// the distance about the source's vertices and the offset of the source to the other side.
+void addBandCrossings(const Outline& source, const Outline& chain, double delta, std::vector<Cut>& cuts) {
+  std::vector<Piece> band;
+  band.reserve(2 * source.pieces.size() + 1);
+  const double radius = std::abs(delta);
+  for (const Piece& piece : source.pieces) {
+    band.push_back(Piece::arc(piece.start, radius, 0.0, kTwoPi));
+    const Piece opposite = piece.offsetBy(-delta);
+    if (!opposite.isArc() || opposite.radius > 0.0) band.push_back(opposite);
+  }
+  if (!source.pieces.empty()) band.push_back(Piece::arc(source.pieces.back().end, radius, 0.0, kTwoPi));
+  forOverlappingBoxes(boxesOf(chain.pieces), boxesOf(band), false, [&](int i, int j) {
+    const Piece& own = chain.pieces[i];
+    std::array<PieceCrossing, 2> crossings;
+    const int found = crossPieces(own, band[j], crossings);
+    for (int k = 0; k < found; ++k) {
+      const double sine = cross(own.tangentAt(crossings[k].ta), band[j].tangentAt(crossings[k].tb));
+      if (std::abs(sine) > kBandSine) cuts.push_back({i, crossings[k].ta, Verdict::kNone});
+    }
+  });
+}
+
+// Sorted, with cuts at one place merged (their verdicts kept).
+std::vector<Cut> sortedCuts(std::vector<Cut> cuts) {
+  std::sort(cuts.begin(), cuts.end(), cutBefore);
+  std::vector<Cut> merged;
+  merged.reserve(cuts.size());
+  for (const Cut& cut : cuts) {
+    if (!merged.empty() && merged.back().index == cut.index && relativeEqual(cut.t, merged.back().t, kSameCut)) {
+      if (merged.back().verdict == Verdict::kNone) merged.back().verdict = cut.verdict;
+      continue;
+    }
+    merged.push_back(cut);
+  }
+  return merged;
+}
+
+// The pieces of the chain from cut `from` to cut `to`, wrapping past the end of a closed chain.
+Outline extractBetween(const Outline& chain, const Cut& from, const Cut& to) {
+  Outline part;
+  if (from.index == to.index && from.t == to.t) return part;
+  const int count = static_cast<int>(chain.pieces.size());
+  const auto addPiece = [&](int index, double a, double b) {
+    const Piece& piece = chain.pieces[index];
+    if (b > a) part.pieces.push_back(piece.between(a, b));
+  };
+  if (from.index < to.index || (from.index == to.index && to.t > from.t)) {
+    for (int i = from.index; i <= to.index; ++i)
+      addPiece(i, i == from.index ? from.t : 0.0, i == to.index ? to.t : chain.pieces[i].endParam());
+    return part;
+  }
+  for (int i = from.index; i < count; ++i) addPiece(i, i == from.index ? from.t : 0.0, chain.pieces[i].endParam());
+  for (int i = 0; i <= to.index; ++i) addPiece(i, 0.0, i == to.index ? to.t : chain.pieces[i].endParam());
+  return part;
+}
+
+// Answers whether points lie nearer than a reach to the source, through a grid of cells each listing the source
+// pieces that come within the reach of it.
+class SourceProximity {
+ public:
+  SourceProximity(const Outline& source, double reach) : source_(source), reach_(reach) {
+    const std::size_t count = source.pieces.size();
+    if (count == 0 || !(reach > 0.0)) return;
+    std::vector<Box> boxes = boxesOf(source.pieces);
+    Box all = boxes.front();
+    for (Box& box : boxes) {
+      box = {box.xMin - reach, box.yMin - reach, box.xMax + reach, box.yMax + reach};
+      all = {std::min(all.xMin, box.xMin), std::min(all.yMin, box.yMin), std::max(all.xMax, box.xMax),
+             std::max(all.yMax, box.yMax)};
+    }
+    origin_ = ZqGePoint2d(all.xMin, all.yMin);
+    const double width = all.xMax - all.xMin;
+    const double height = all.yMax - all.yMin;
+    // About as many cells as pieces, none smaller than the reach.
+    cell_ = std::max({reach, std::sqrt(width * height / static_cast<double>(count)), 1e-300});
+    columns_ = std::min(cellsAlong(width), 4096);
+    rows_ = std::min(cellsAlong(height), 4096);
+    cell_ = std::max({cell_, width / columns_, height / rows_});
+    starts_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
+    forEachCell(boxes, [&](std::size_t cell, int) { ++starts_[cell + 1]; });
+    for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+    entries_.resize(starts_.back());
+    std::vector<int> filled(starts_.begin(), starts_.end() - 1);
+    forEachCell(boxes, [&](std::size_t cell, int piece) { entries_[filled[cell]++] = piece; });
+  }
+
+  bool isNearer(const ZqGePoint2d& p) const {
+    if (entries_.empty()) return false;
+    const int column = static_cast<int>(std::floor((p.x - origin_.x) / cell_));
+    const int row = static_cast<int>(std::floor((p.y - origin_.y) / cell_));
+    if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return false;
+    const std::size_t cell = static_cast<std::size_t>(row) * columns_ + column;
+    for (int i = starts_[cell]; i < starts_[cell + 1]; ++i)
+      if (source_.pieces[entries_[i]].distanceTo(p) < reach_) return true;
+    return false;
+  }
+
+ private:
+  int cellsAlong(double extent) const { return std::max(1, static_cast<int>(std::ceil(extent / cell_))); }
+
+  template <typename Visit>
+  void forEachCell(const std::vector<Box>& boxes, Visit visit) const {
+    for (int piece = 0; piece < static_cast<int>(boxes.size()); ++piece) {
+      const Box& box = boxes[piece];
+      const int c0 = std::clamp(static_cast<int>(std::floor((box.xMin - origin_.x) / cell_)), 0, columns_ - 1);
+      const int c1 = std::clamp(static_cast<int>(std::floor((box.xMax - origin_.x) / cell_)), 0, columns_ - 1);
+      const int r0 = std::clamp(static_cast<int>(std::floor((box.yMin - origin_.y) / cell_)), 0, rows_ - 1);
+      const int r1 = std::clamp(static_cast<int>(std::floor((box.yMax - origin_.y) / cell_)), 0, rows_ - 1);
+      for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) visit(static_cast<std::size_t>(r) * columns_ + c, piece);
+    }
+  }
+
+  const Outline& source_;
+  double reach_;
+  ZqGePoint2d origin_;
+  double cell_ = 1.0;
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<int> starts_;
+  std::vector<int> entries_;
+};
+
+// A part overshoots when the start, middle or end of any of its pieces lies nearer to the source than the distance.
+bool comesTooClose(const Outline& part, const SourceProximity& proximity) {
+  return std::any_of(part.pieces.begin(), part.pieces.end(), [&](const Piece& piece) {
+    return proximity.isNearer(piece.start) || proximity.isNearer(piece.pointAt(0.5 * piece.endParam())) ||
+           proximity.isNearer(piece.end);
+  });
+}
+
+// A part within one piece, on a stretch that another piece runs over.
+bool liesInOverlap(const std::optional<Cut>& from, const std::optional<Cut>& to, const std::vector<Overlap>& overlaps) {
+  if (!from || !to || from->index != to->index || to->t < from->t) return false;
+  return std::any_of(overlaps.begin(), overlaps.end(), [&](const Overlap& overlap) {
+    return overlap.index == from->index && from->t >= overlap.from - kSameCut && to->t <= overlap.to + kSameCut;
+  });
+}
+
+void dropTinyPieces(Outline& part) {
+  std::erase_if(part.pieces, [](const Piece& piece) { return piece.length() <= kTinyPiece; });
+}
+
+ZqGePoint2d middleOf(const Outline& part) {
+  const Piece& piece = part.pieces[part.pieces.size() / 2];
+  return piece.pointAt(0.5 * piece.endParam());
+}
+
+bool isDuplicate(const Outline& part, const std::vector<Outline>& kept) {
+  return std::any_of(kept.begin(), kept.end(), [&](const Outline& other) {
+    return distance(part.pieces.front().start, other.pieces.front().start) <= kMeeting &&
+           distance(part.pieces.back().end, other.pieces.back().end) <= kMeeting &&
+           distance(middleOf(part), middleOf(other)) <= kMeeting;
+  });
+}
+
+// Joins parts end to start into chains, preferring the part that followed in the chain's order.
+std::vector<Outline> chainParts(std::vector<Outline> parts) {
+  std::vector<Outline> chains;
+  std::vector<bool> used(parts.size(), false);
+  std::size_t left = parts.size();
+  for (std::size_t first = 0; first < parts.size(); ++first) {
+    if (used[first]) continue;
+    Outline chain;
+    const ZqGePoint2d start = parts[first].pieces.front().start;
+    std::size_t current = first;
+    while (true) {
+      used[current] = true;
+      --left;
+      const ZqGePoint2d end = parts[current].pieces.back().end;
+      chain.pieces.insert(chain.pieces.end(), parts[current].pieces.begin(), parts[current].pieces.end());
+      if (withinPerCoordinate(end, start, kMeeting)) {
+        chain.closed = true;
+        break;
+      }
+      if (left == 0) break;
+      std::optional<std::size_t> next;
+      const std::size_t following = (current + 1) % parts.size();
+      if (!used[following] && withinPerCoordinate(parts[following].pieces.front().start, end, kMeeting)) {
+        next = following;
+      } else {
+        for (std::size_t i = 0; i < parts.size() && !next; ++i)
+          if (!used[i] && withinPerCoordinate(parts[i].pieces.front().start, end, kMeeting)) next = i;
+      }
+      if (!next) break;
+      current = *next;
+    }
+    chains.push_back(std::move(chain));
+  }
+  return chains;
+}
+
+}  // namespace
+
+std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, const CutSettings& settings) {
+  if (joined.pieces.empty()) return {};
+  std::vector<Cut> cuts;
+  std::vector<Overlap> overlaps;
+  addSelfCrossings(joined, settings.delta, cuts, overlaps);
+  if (cuts.empty() && settings.keepUncrossedWhole) return {joined};
+  if (settings.cutAtSourceBand) addBandCrossings(source, joined, settings.delta, cuts);
+  cuts = sortedCuts(std::move(cuts));
+
+  struct Span {
+    std::optional<Cut> from;
+    std::optional<Cut> to;
+  };
+  std::vector<Span> spans;
+  const int last = static_cast<int>(joined.pieces.size()) - 1;
+  const Cut chainStart{0, 0.0, Verdict::kNone};
+  const Cut chainEnd{last, joined.pieces[last].endParam(), Verdict::kNone};
+  if (cuts.empty()) {
+    spans.push_back({std::nullopt, std::nullopt});
+  } else if (joined.closed) {
+    for (std::size_t c = 0; c < cuts.size(); ++c) spans.push_back({cuts[c], cuts[(c + 1) % cuts.size()]});
+  } else {
+    spans.push_back({std::nullopt, cuts.front()});
+    for (std::size_t c = 0; c + 1 < cuts.size(); ++c) spans.push_back({cuts[c], cuts[c + 1]});
+    spans.push_back({cuts.back(), std::nullopt});
+  }
+
+  const SourceProximity proximity(source, settings.nearest);
+  std::vector<Outline> kept;
+  for (const Span& span : spans) {
+    if (span.from && span.from->verdict == Verdict::kDropPartStartingHere) continue;
+    if (span.to && span.to->verdict == Verdict::kDropPartEndingHere) continue;
+    Outline part;
+    if (!span.from && !span.to) {
+      part = joined;
+    } else if (spans.size() == 1) {
+      // One cut in a closed chain: the whole loop from the cut round to it.
+      part = extractBetween(joined, *span.from, chainEnd);
+      const Outline rest = extractBetween(joined, chainStart, *span.to);
+      part.pieces.insert(part.pieces.end(), rest.pieces.begin(), rest.pieces.end());
+    } else {
+      part = extractBetween(joined, span.from.value_or(chainStart), span.to.value_or(chainEnd));
+    }
+    dropTinyPieces(part);
+    if (part.pieces.empty() || liesInOverlap(span.from, span.to, overlaps) || isDuplicate(part, kept) ||
+        comesTooClose(part, proximity))
+      continue;
+    kept.push_back(std::move(part));
+  }
+  if (cuts.empty()) return kept;
+  return chainParts(std::move(kept));
+}
+
+}  // namespace offset

@@ -1,0 +1,275 @@
+// Joining the offset pieces: each joint is trimmed to the crossing of its two pieces, bridged by an arc about the
+// corner when the pieces part, or left open for a gap segment; the cutting that follows removes what overshoots.
+#include <algorithm>
+#include <optional>
+
+#include "api/offset/OffsetPhases.h"
+
+namespace offset {
+namespace {
+
+// Offset ends this close already meet: the source joint was smooth.
+constexpr double kMeetingJoint = 1e-9;
+// Ends within this (per coordinate) need no gap segment between them.
+constexpr double kGapTolerance = 1e-6;
+// Carriers that agree within this are one carrier.
+constexpr double kSameCarrier = 1e-9;
+constexpr double kShortSegment = 1e-6;
+constexpr double kSameDirection = 1e-6;
+// A bridge turns by at most a half turn; anything wider would wrap round the corner.
+constexpr double kMaxBridgeSweep = std::numbers::pi + 1e-9;
+// A bridge must end on the next piece's start within this.
+constexpr double kBridgeEndSlack = 1e-6;
+// A direct join across vanished pieces must keep this much less than the distance from the corners it skips.
+constexpr double kCornerClearance = 1e-3;
+// Points tested along each stretch by which a mitre lengthens a piece.
+constexpr int kExtensionSamples = 8;
+// Directions this close to opposite make a reversal.
+constexpr double kReversalSine = 1e-9;
+
+// Two pieces on one carrier. Two segments that run on along one line in the same direction have their ends moved
+// to the midpoint of the gap between them, as a trim would.
+bool sameCarrier(Piece& a, Piece& b) {
+  if (a.isArc() || b.isArc()) {
+    return a.isArc() && b.isArc() && std::abs(a.centre.x - b.centre.x) <= kSameCarrier &&
+           std::abs(a.centre.y - b.centre.y) <= kSameCarrier && std::abs(a.radius - b.radius) <= kSameCarrier;
+  }
+  const ZqGeVector2d u = a.end - a.start;
+  const ZqGeVector2d v = b.end - b.start;
+  if (u.length() <= kShortSegment || v.length() <= kShortSegment) return true;
+  if (std::abs(unit(u).dotProduct(unit(v)) - 1.0) > kSameDirection) return false;
+  // Parallel segments side by side are on two carriers.
+  if (std::abs(cross(unit(u), b.start - a.start)) > kShortSegment) return false;
+  if (distance(a.end, b.start) > kShortSegment) {
+    const ZqGePoint2d middle = a.end + (b.start - a.end) * 0.5;
+    a.end = middle;
+    b.start = middle;
+  }
+  return true;
+}
+
+// The angle parameter `t` moved by whole turns to lie nearest `target`.
+double nearestTurn(double t, double target) { return t + kTwoPi * std::round((target - t) / kTwoPi); }
+
+struct Trim {
+  bool found = false;
+  double prevEnd = 0.0;
+  double nextStart = 0.0;
+  ZqGePoint2d point;
+  bool prevVanishes = false;
+  bool nextVanishes = false;
+};
+
+// Where the carriers of prev and next cross nearest to prev's end, as parameters on both.
+Trim findTrim(const Piece& prev, const Piece& next) {
+  Trim trim;
+  const CarrierCrossings crossings = crossCarriers(prev, next);
+  // A carrier that only touches a circle gives no corner to trim to: such a joint is bridged instead.
+  const bool touchesOnly = crossings.count == 1 && (prev.isArc() || next.isArc());
+  if (crossings.count == 0 || touchesOnly) return trim;
+  trim.point = crossings.points[0];
+  if (crossings.count == 2 && distance(crossings.points[1], prev.end) < distance(trim.point, prev.end))
+    trim.point = crossings.points[1];
+  double t1 = prev.carrierParamOf(trim.point);
+  double t2 = next.carrierParamOf(trim.point);
+  if (prev.isArc()) t1 = nearestTurn(t1, prev.endParam());
+  if (next.isArc()) t2 = nearestTurn(t2, 0.0);
+  const double e2 = next.endParam();
+  if (t1 > 0.0 && t2 < e2) {
+    // A trimmed arc of more than a whole turn has wrapped round: that is no crossing.
+    if ((prev.isArc() && t1 > kTwoPi) || (next.isArc() && e2 - t2 > kTwoPi)) return trim;
+  } else {
+    trim.prevVanishes = t1 <= 0.0;
+    trim.nextVanishes = t2 >= e2;
+  }
+  trim.found = true;
+  trim.prevEnd = t1;
+  trim.nextStart = t2;
+  return trim;
+}
+
+void applyTrim(const Trim& trim, Piece& prev, Piece& next) {
+  prev.trimEnd(trim.prevEnd);
+  next.trimStart(trim.nextStart);
+  prev.end = trim.point;
+  next.start = trim.point;
+}
+
+// The arc of radius |delta| about the corner behind prev's end, from prev's end to next's start.
+std::optional<Piece> bridgeReversal(const Piece& prev, const Piece& next, double delta) {
+  const ZqGePoint2d centre = prev.end - leftOf(prev.endTangent()) * delta;
+  const double radius = std::abs(delta);
+  if (!(std::abs(distance(next.start, centre) - radius) < kBridgeEndSlack)) return std::nullopt;
+  const double turn = delta > 0.0 ? -1.0 : 1.0;
+  const double startAngle = std::atan2(prev.end.y - centre.y, prev.end.x - centre.x);
+  Piece bridge = Piece::arc(centre, radius, startAngle, turn);
+  const double sweep = bridge.carrierParamOf(next.start);
+  if (sweep > kMaxBridgeSweep) return std::nullopt;
+  bridge = Piece::arc(centre, radius, startAngle, turn * sweep);
+  bridge.start = prev.end;
+  bridge.end = next.start;
+  return bridge;
+}
+
+// A corner of the source that a join skips, with the directions of travel into and out of it.
+struct Corner {
+  ZqGePoint2d vertex;
+  ZqGeVector2d in;
+  ZqGeVector2d out;
+
+  // The offset side lies outside the turn: the offset of the corner needs an arc. A reversal is convex, whichever
+  // way rounding tilts it.
+  bool isConvex(double delta) const {
+    const double turn = cross(in, out);
+    return turn * delta < 0.0 || (std::abs(turn) <= kReversalSine && in.dotProduct(out) < 0.0);
+  }
+
+  Piece arcAbout(double delta) const {
+    const ZqGeVector2d from = leftOf(in) * delta;
+    const double angle = std::atan2(std::abs(cross(in, out)), in.dotProduct(out));
+    Piece arc = Piece::arc(vertex, std::abs(delta), std::atan2(from.y, from.x), delta > 0.0 ? -angle : angle);
+    arc.start = vertex + from;
+    arc.end = vertex + leftOf(out) * delta;
+    return arc;
+  }
+};
+
+// The corners of the source between source pieces `from` and `to` (exclusive), whose pieces vanished.
+std::vector<Corner> skippedCorners(const Outline& source, int from, int to) {
+  std::vector<Corner> corners;
+  const int count = static_cast<int>(source.pieces.size());
+  for (int k = from; k != to; k = (k + 1) % count) {
+    const Piece& into = source.pieces[k];
+    const Piece& outOf = source.pieces[(k + 1) % count];
+    corners.push_back({into.end, into.endTangent(), outOf.startTangent()});
+  }
+  return corners;
+}
+
+bool staysClearOf(const std::vector<Corner>& corners, const Piece& piece, double clearance) {
+  return std::all_of(corners.begin(), corners.end(),
+                     [&](const Corner& corner) { return piece.distanceTo(corner.vertex) >= clearance; });
+}
+
+// The join of prev and next across source pieces that vanished: the direct join when it is sound, else both left as
+// they are with an arc about each convex corner skipped, which the cutting then trims.
+void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& corners, double delta,
+                        std::vector<Piece>& inserted) {
+  const bool anyConvex =
+      std::any_of(corners.begin(), corners.end(), [&](const Corner& corner) { return corner.isConvex(delta); });
+  const double clearance = std::abs(delta) - kCornerClearance;
+  Piece joinedPrev = prev;
+  Piece joinedNext = next;
+  bool lengthensBoth = false;
+  bool shortensBoth = false;
+  if (!prev.isArc() && !next.isArc() && sameCarrier(joinedPrev, joinedNext)) {
+    const bool nextAhead = (next.start - prev.end).dotProduct(prev.end - prev.start) > 0.0;
+    lengthensBoth = nextAhead;
+    shortensBoth = !nextAhead;
+  } else if (const Trim trim = findTrim(prev, next); trim.found && !trim.prevVanishes && !trim.nextVanishes) {
+    lengthensBoth = trim.prevEnd > prev.endParam() && trim.nextStart < 0.0;
+    shortensBoth = trim.prevEnd < prev.endParam() && trim.nextStart > 0.0;
+    applyTrim(trim, joinedPrev, joinedNext);
+  }
+  // Lengthened pieces reach round a convex corner only while they keep the distance from it; shortened ones must
+  // not skip a convex corner at all, since its round would be lost.
+  const bool clear = staysClearOf(corners, joinedPrev, clearance) && staysClearOf(corners, joinedNext, clearance);
+  const bool accepted = (lengthensBoth && (!anyConvex || clear)) || (shortensBoth && !anyConvex);
+  if (accepted) {
+    prev = joinedPrev;
+    next = joinedNext;
+    return;
+  }
+  for (const Corner& corner : corners)
+    if (corner.isConvex(delta)) inserted.push_back(corner.arcAbout(delta));
+}
+
+// Whether the stretch of `carrier` from parameter a to b keeps the offset distance from both source pieces.
+bool stretchKeepsClear(const Piece& carrier, double a, double b, const Piece& sourcePrev, const Piece& sourceNext,
+                       double clearance) {
+  if (!(b > a)) return true;
+  const Piece stretch = carrier.between(a, b);
+  for (int k = 1; k <= kExtensionSamples; ++k) {
+    const ZqGePoint2d p = stretch.pointAt(stretch.endParam() * k / kExtensionSamples);
+    if (sourcePrev.distanceTo(p) < clearance || sourceNext.distanceTo(p) < clearance) return false;
+  }
+  return true;
+}
+
+// A trim that lengthens an arc, or a segment beside an arc, mitres the corner along a curve, which may bend back
+// towards the source: such a mitre must keep the distance from the corner's two source pieces.
+bool mitreKeepsClear(const Trim& trim, const Piece& prev, const Piece& next, const Piece& sourcePrev,
+                     const Piece& sourceNext, double delta) {
+  if (!prev.isArc() && !next.isArc()) return true;
+  const double clearance = std::abs(delta) - kCornerClearance;
+  return stretchKeepsClear(prev, prev.endParam(), trim.prevEnd, sourcePrev, sourceNext, clearance) &&
+         stretchKeepsClear(next, trim.nextStart, 0.0, sourcePrev, sourceNext, clearance);
+}
+
+// The join of two pieces that were neighbours in the source.
+void joinNeighbourPair(Piece& prev, Piece& next, const Piece& sourcePrev, const Piece& sourceNext, double delta,
+                       std::vector<Piece>& inserted) {
+  if (distance(prev.end, next.start) <= kMeetingJoint) return;
+  if (sameCarrier(prev, next)) return;
+  const Trim trim = findTrim(prev, next);
+  if (trim.found && (trim.prevVanishes || trim.nextVanishes)) {
+    // A piece that would vanish stays whole: the gap segment and the cutting take care of it.
+    return;
+  }
+  if (trim.found && mitreKeepsClear(trim, prev, next, sourcePrev, sourceNext, delta)) {
+    applyTrim(trim, prev, next);
+    return;
+  }
+  if (std::optional<Piece> bridge = bridgeReversal(prev, next, delta)) inserted.push_back(*bridge);
+}
+
+// Appends `piece` to `chain`, first closing any gap from the chain's end with a segment.
+void appendClosingGap(std::vector<Piece>& chain, const Piece& piece, bool& hasGapLines) {
+  if (!chain.empty() && !withinPerCoordinate(chain.back().end, piece.start, kGapTolerance)) {
+    Piece gap = Piece::line(chain.back().end, piece.start);
+    gap.isGap = true;
+    chain.push_back(gap);
+    hasGapLines = true;
+  }
+  chain.push_back(piece);
+}
+
+}  // namespace
+
+JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double delta) {
+  std::vector<Piece>& pieces = offsets.pieces;
+  const int count = static_cast<int>(pieces.size());
+  const int sourceCount = static_cast<int>(source.pieces.size());
+  // What each joint inserts after its first piece.
+  std::vector<std::vector<Piece>> inserted(count);
+  const int joints = source.closed && count > 1 ? count : count - 1;
+  for (int i = 0; i < joints; ++i) {
+    const int j = (i + 1) % count;
+    Piece& prev = pieces[i];
+    Piece& next = pieces[j];
+    const int from = offsets.sourceIndex[i];
+    const int to = offsets.sourceIndex[j];
+    if ((from + 1) % sourceCount == to)
+      joinNeighbourPair(prev, next, source.pieces[from], source.pieces[to], delta, inserted[i]);
+    else
+      joinAcrossVanished(prev, next, skippedCorners(source, from, to), delta, inserted[i]);
+  }
+
+  JoinedChain joined;
+  joined.outline.closed = source.closed;
+  std::vector<Piece>& chain = joined.outline.pieces;
+  chain.reserve(2 * count);
+  for (int i = 0; i < count; ++i) {
+    appendClosingGap(chain, pieces[i], joined.hasGapLines);
+    for (const Piece& piece : inserted[i]) appendClosingGap(chain, piece, joined.hasGapLines);
+  }
+  if (source.closed && chain.size() > 1 && !withinPerCoordinate(chain.back().end, chain.front().start, kGapTolerance)) {
+    Piece gap = Piece::line(chain.back().end, chain.front().start);
+    gap.isGap = true;
+    chain.push_back(gap);
+    joined.hasGapLines = true;
+  }
+  return joined;
+}
+
+}  // namespace offset

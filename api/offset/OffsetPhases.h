@@ -1,0 +1,69 @@
+#pragma once
+
+// The phases of the polyline offset, in the order that PolylineOffset.cpp runs them. Each works on outlines of
+// pieces held by value.
+
+#include <KvGe/ZqGePoint2d.h>
+
+#include <vector>
+
+#include "api/offset/OffsetPiece.h"
+
+namespace offset {
+
+/// A chain of pieces, each starting where the one before ends (up to the gaps that the phases say), closed when the
+/// last piece returns to the first.
+struct Outline {
+  std::vector<Piece> pieces;
+  bool closed = false;
+};
+
+// Cleaning: what the source loses before it is offset.
+
+/// The source without segments shorter than `pointTol` in both coordinates and with runs of segments of the same
+/// direction merged into one; with `chordTol` > 0, also without vertices closer than that to the chord of their
+/// neighbours. `largestGap` receives the widest gap that dropping segments left between pieces.
+Outline mergeSegments(const Outline& source, double pointTol, double chordTol, double& largestGap);
+/// The source with consecutive segments that run on in the same direction merged.
+Outline mergeStraightRuns(const Outline& source);
+
+/// The side of the source on which `sidePoint` lies: +1 for the left of its direction of travel (or on it), -1 for
+/// the right; 0 when no piece lies within reach of the point.
+int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint);
+
+// Offsetting: every piece moved, the vanished ones dropped, and for each survivor the source piece it came from.
+
+struct OffsetPieces {
+  std::vector<Piece> pieces;
+  /// For each offset piece, the index of its source piece.
+  std::vector<int> sourceIndex;
+};
+/// Each piece of `source` moved by `delta` to its left; arcs that reach or pass their centre are left out.
+OffsetPieces offsetEachPiece(const Outline& source, double delta);
+/// Drops offset pieces that shrank to nothing, and small offset arcs that lie inside a neighbour's offset band.
+void removeSwallowedArcs(const Outline& source, OffsetPieces& offsets, double distance);
+
+// Joining: neighbours trimmed to each other, reversals bridged, and the remaining gaps closed by segments.
+
+struct JoinedChain {
+  Outline outline;
+  /// True when a joint could not be closed by trimming or bridging and a gap segment was inserted instead.
+  bool hasGapLines = false;
+};
+JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double delta);
+
+// Cutting: the joined chain is cut where it crosses itself (and, for open sources, where it crosses what lies
+// nearer than the distance), the parts that come too close to the source are dropped and the rest is chained.
+
+struct CutSettings {
+  double delta = 0.0;
+  /// Points nearer than this to the source condemn their part.
+  double nearest = 0.0;
+  /// Also cut at the circles about the source's vertices and at the offset to the other side.
+  bool cutAtSourceBand = false;
+  /// Keep the chain whole when it does not cross itself, without testing its distance.
+  bool keepUncrossedWhole = false;
+};
+std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, const CutSettings& settings);
+
+}  // namespace offset

@@ -1,0 +1,237 @@
+#include "api/offset/OffsetPiece.h"
+
+#include <algorithm>
+
+namespace offset {
+namespace {
+
+// Two carriers closer to tangency than this, relative to their size, touch in one point rather than two or none.
+constexpr double kTangencySlack = 1e-10;
+// Lines whose directions make a smaller sine than this are parallel and have no crossing.
+constexpr double kParallelSine = 1e-12;
+
+ZqGeVector2d radial(double angle) { return {std::cos(angle), std::sin(angle)}; }
+
+// The angle of `v` measured from `from` in the direction `turn`, in [0, 2 pi).
+double angleTravelled(double from, const ZqGeVector2d& v, double turn) {
+  double travelled = turn * (std::atan2(v.y, v.x) - from);
+  travelled = std::fmod(travelled, kTwoPi);
+  if (travelled < 0.0) travelled += kTwoPi;
+  return travelled >= kTwoPi ? 0.0 : travelled;
+}
+
+CarrierCrossings crossLines(const Piece& a, const Piece& b) {
+  CarrierCrossings out;
+  const ZqGeVector2d r = a.end - a.start;
+  const ZqGeVector2d s = b.end - b.start;
+  const double denominator = cross(r, s);
+  const double scale = std::hypot(r.x, r.y) * std::hypot(s.x, s.y);
+  if (!(std::abs(denominator) > kParallelSine * scale)) return out;
+  const double t = cross(b.start - a.start, s) / denominator;
+  out.points[out.count++] = a.start + r * t;
+  return out;
+}
+
+// The points of the circle about `centre` on the line through `origin` along `direction`, in the order of the line.
+CarrierCrossings crossLineAndCircle(const ZqGePoint2d& origin, const ZqGeVector2d& direction, const ZqGePoint2d& centre,
+                                    double radius) {
+  CarrierCrossings out;
+  const ZqGeVector2d along = unit(direction);
+  if (along.x == 0.0 && along.y == 0.0) return out;
+  // Solving from the centre's foot keeps steep and far lines accurate.
+  const ZqGePoint2d foot = origin + along * (centre - origin).dotProduct(along);
+  const double height = distance(foot, centre);
+  const double slack = kTangencySlack * std::max(1.0, radius);
+  if (height > radius + slack) return out;
+  if (std::abs(height - radius) <= slack) {
+    out.points[out.count++] = foot;
+    return out;
+  }
+  const double half = std::sqrt((radius - height) * (radius + height));
+  out.points[out.count++] = foot - along * half;
+  out.points[out.count++] = foot + along * half;
+  return out;
+}
+
+CarrierCrossings crossCircles(const Piece& a, const Piece& b) {
+  CarrierCrossings out;
+  const ZqGeVector2d between = b.centre - a.centre;
+  const double d = std::hypot(between.x, between.y);
+  const double slack = kTangencySlack * std::max({1.0, a.radius, b.radius});
+  if (d <= slack) return out;
+  if (d > a.radius + b.radius + slack || d < std::abs(a.radius - b.radius) - slack) return out;
+  const ZqGeVector2d along = between / d;
+  const double foot = (a.radius * a.radius - b.radius * b.radius + d * d) / (2.0 * d);
+  const double heightSquared = a.radius * a.radius - foot * foot;
+  const ZqGePoint2d base = a.centre + along * foot;
+  if (heightSquared <= 0.0 || std::abs(d - a.radius - b.radius) <= slack ||
+      std::abs(d - std::abs(a.radius - b.radius)) <= slack) {
+    out.points[out.count++] = base;
+    return out;
+  }
+  const double height = std::sqrt(heightSquared);
+  out.points[out.count++] = base + leftOf(along) * height;
+  out.points[out.count++] = base - leftOf(along) * height;
+  return out;
+}
+
+}  // namespace
+
+Piece Piece::line(const ZqGePoint2d& from, const ZqGePoint2d& to) {
+  Piece piece;
+  piece.start = from;
+  piece.end = to;
+  return piece;
+}
+
+Piece Piece::arc(const ZqGePoint2d& centre, double radius, double startAngle, double sweep) {
+  Piece piece;
+  piece.kind = Kind::kArc;
+  piece.centre = centre;
+  piece.radius = radius;
+  piece.startAngle = startAngle;
+  piece.sweep = sweep;
+  piece.start = centre + radial(startAngle) * radius;
+  piece.end = centre + radial(startAngle + sweep) * radius;
+  return piece;
+}
+
+Piece Piece::bulgeArc(const ZqGePoint2d& from, const ZqGePoint2d& to, double bulge) {
+  const double sweep = 4.0 * std::atan(bulge);
+  const ZqGeVector2d chord = to - from;
+  const double halfChord = 0.5 * std::hypot(chord.x, chord.y);
+  const double radius = halfChord / std::abs(std::sin(0.5 * sweep));
+  // The centre lies on the chord's bisector, to the left of the chord for a counter-clockwise arc of less than a
+  // half turn.
+  const double towardCentre = halfChord / std::tan(0.5 * sweep);
+  const ZqGePoint2d centre = from + chord * 0.5 + leftOf(unit(chord)) * towardCentre;
+  Piece piece = arc(centre, radius, std::atan2(from.y - centre.y, from.x - centre.x), sweep);
+  piece.start = from;
+  piece.end = to;
+  return piece;
+}
+
+ZqGePoint2d Piece::pointAt(double t) const {
+  if (!isArc()) return start + (end - start) * t;
+  if (t == 0.0) return start;
+  if (t == endParam()) return end;
+  return centre + radial(startAngle + turn() * t) * radius;
+}
+
+ZqGeVector2d Piece::tangentAt(double t) const {
+  if (!isArc()) return unit(end - start);
+  return leftOf(radial(startAngle + turn() * t)) * turn();
+}
+
+Box Piece::box() const {
+  Box box{std::min(start.x, end.x), std::min(start.y, end.y), std::max(start.x, end.x), std::max(start.y, end.y)};
+  if (!isArc()) return box;
+  // The arc passes the extreme points of its circle whose angles it sweeps.
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    const double angle = quarter * 0.5 * std::numbers::pi;
+    if (angleTravelled(startAngle, radial(angle), turn()) > std::abs(sweep)) continue;
+    const ZqGePoint2d extreme = centre + radial(angle) * radius;
+    box.xMin = std::min(box.xMin, extreme.x);
+    box.xMax = std::max(box.xMax, extreme.x);
+    box.yMin = std::min(box.yMin, extreme.y);
+    box.yMax = std::max(box.yMax, extreme.y);
+  }
+  return box;
+}
+
+double Piece::carrierParamOf(const ZqGePoint2d& p) const {
+  if (isArc()) return angleTravelled(startAngle, p - centre, turn());
+  const ZqGeVector2d direction = end - start;
+  const double lengthSquared = direction.dotProduct(direction);
+  return lengthSquared > 0.0 ? (p - start).dotProduct(direction) / lengthSquared : 0.0;
+}
+
+double Piece::closestParam(const ZqGePoint2d& p) const {
+  if (!isArc()) return std::clamp(carrierParamOf(p), 0.0, 1.0);
+  const double t = carrierParamOf(p);
+  if (t <= endParam()) return t;
+  return distance(p, start) <= distance(p, end) ? 0.0 : endParam();
+}
+
+Piece Piece::offsetBy(double delta) const {
+  if (!isArc()) {
+    const ZqGeVector2d shift = leftOf(unit(end - start)) * delta;
+    return line(start + shift, end + shift);
+  }
+  // Left of a counter-clockwise arc is towards its centre.
+  return arc(centre, radius - turn() * delta, startAngle, sweep);
+}
+
+Piece Piece::between(double a, double b) const {
+  if (!isArc()) {
+    Piece piece = line(pointAt(a), pointAt(b));
+    piece.isGap = isGap;
+    return piece;
+  }
+  Piece piece = arc(centre, radius, startAngle + turn() * a, turn() * (b - a));
+  if (a == 0.0) piece.start = start;
+  if (b == endParam()) piece.end = end;
+  return piece;
+}
+
+Piece Piece::reversed() const {
+  if (!isArc()) {
+    Piece piece = line(end, start);
+    piece.isGap = isGap;
+    return piece;
+  }
+  Piece piece = arc(centre, radius, startAngle + sweep, -sweep);
+  piece.start = end;
+  piece.end = start;
+  return piece;
+}
+
+CarrierCrossings crossCarriers(const Piece& a, const Piece& b) {
+  if (!a.isArc() && !b.isArc()) return crossLines(a, b);
+  if (a.isArc() && b.isArc()) return crossCircles(a, b);
+  const Piece& straight = a.isArc() ? b : a;
+  const Piece& round = a.isArc() ? a : b;
+  return crossLineAndCircle(straight.start, straight.end - straight.start, round.centre, round.radius);
+}
+
+namespace {
+
+// The parameter of `p` on `piece` when it lies within `slack` (a length) of the piece's range; false otherwise.
+bool paramWithin(const Piece& piece, const ZqGePoint2d& p, double slack, double& t) {
+  t = piece.carrierParamOf(p);
+  if (!piece.isArc()) {
+    const double length = piece.length();
+    const double paramSlack = length > 0.0 ? slack / length : 0.0;
+    if (t < -paramSlack || t > 1.0 + paramSlack) return false;
+    t = std::clamp(t, 0.0, 1.0);
+    return true;
+  }
+  const double angleSlack = piece.radius > 0.0 ? slack / piece.radius : 0.0;
+  const double end = piece.endParam();
+  if (t <= end + angleSlack) {
+    t = std::min(t, end);
+    return true;
+  }
+  // Just before the start: the angle came out near a whole turn.
+  if (kTwoPi - t <= angleSlack) {
+    t = 0.0;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int crossPieces(const Piece& a, const Piece& b, std::array<PieceCrossing, 2>& out, double slack) {
+  const CarrierCrossings crossings = crossCarriers(a, b);
+  int count = 0;
+  for (int i = 0; i < crossings.count; ++i) {
+    PieceCrossing crossing;
+    if (paramWithin(a, crossings.points[i], slack, crossing.ta) &&
+        paramWithin(b, crossings.points[i], slack, crossing.tb))
+      out[count++] = crossing;
+  }
+  return count;
+}
+
+}  // namespace offset

@@ -1,0 +1,110 @@
+#pragma once
+
+// The pieces that the polyline offset works on: straight segments and circular arcs in the XY plane, held by value.
+// The offset runs on plain arrays of these so that a whole outline is offset without one allocation per piece; the
+// engine chains that callers pass in and receive are converted at the edges (OffsetConversion.h).
+//
+// Parameters: a segment runs from 0 at its start to 1 at its end; an arc from 0 at its start to |sweep| at its end,
+// measured as the angle travelled from the start in the arc's own direction. A carrier is the whole line or the
+// whole circle that a piece lies on, parametrised the same way (any real number on a line, [0, 2 pi) on a circle).
+
+#include <KvGe/ZqGePoint2d.h>
+#include <KvGe/ZqGeVector2d.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace offset {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+inline double cross(const ZqGeVector2d& a, const ZqGeVector2d& b) { return a.x * b.y - a.y * b.x; }
+inline double distance(const ZqGePoint2d& a, const ZqGePoint2d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+/// The vector turned a quarter turn counter-clockwise.
+inline ZqGeVector2d leftOf(const ZqGeVector2d& v) { return {-v.y, v.x}; }
+inline ZqGeVector2d unit(const ZqGeVector2d& v) {
+  const double length = std::hypot(v.x, v.y);
+  return length > 0.0 ? v / length : ZqGeVector2d(0.0, 0.0);
+}
+/// True when every coordinate of a and b differs by less than `tol`.
+inline bool withinPerCoordinate(const ZqGePoint2d& a, const ZqGePoint2d& b, double tol) {
+  return std::abs(a.x - b.x) < tol && std::abs(a.y - b.y) < tol;
+}
+
+/// An axis-aligned box; empty when min > max.
+struct Box {
+  double xMin = 1.0, yMin = 1.0, xMax = 0.0, yMax = 0.0;
+
+  bool overlaps(const Box& other, double slack) const {
+    return xMin <= other.xMax + slack && other.xMin <= xMax + slack && yMin <= other.yMax + slack &&
+           other.yMin <= yMax + slack;
+  }
+};
+
+struct Piece {
+  enum class Kind : unsigned char { kLine, kArc };
+
+  Kind kind = Kind::kLine;
+  /// True for a segment that the offset inserted to close a gap between two pieces.
+  bool isGap = false;
+  ZqGePoint2d start;
+  ZqGePoint2d end;
+  // Arcs only: centre, radius, the angle of the start from the centre, and the signed sweep (positive turns
+  // counter-clockwise). `start` and `end` are kept equal to the evaluated ends.
+  ZqGePoint2d centre;
+  double radius = 0.0;
+  double startAngle = 0.0;
+  double sweep = 0.0;
+
+  static Piece line(const ZqGePoint2d& from, const ZqGePoint2d& to);
+  static Piece arc(const ZqGePoint2d& centre, double radius, double startAngle, double sweep);
+  /// The arc from `from` to `to` whose bulge is tan(sweep / 4), counter-clockwise for a positive bulge.
+  static Piece bulgeArc(const ZqGePoint2d& from, const ZqGePoint2d& to, double bulge);
+
+  bool isArc() const { return kind == Kind::kArc; }
+  /// +1 for a counter-clockwise arc, -1 for a clockwise one (and for segments, which never ask).
+  double turn() const { return sweep >= 0.0 ? 1.0 : -1.0; }
+  /// The parameter at the end: 1 for a segment, |sweep| for an arc.
+  double endParam() const { return isArc() ? std::abs(sweep) : 1.0; }
+  double length() const { return isArc() ? std::abs(sweep) * radius : distance(start, end); }
+
+  ZqGePoint2d pointAt(double t) const;
+  /// The unit tangent in the direction of travel.
+  ZqGeVector2d tangentAt(double t) const;
+  ZqGeVector2d startTangent() const { return tangentAt(0.0); }
+  ZqGeVector2d endTangent() const { return tangentAt(endParam()); }
+  Box box() const;
+  /// The parameter of the carrier point nearest to `p`, not limited to the piece: any real on a line, the angle
+  /// travelled from the start in [0, 2 pi) on an arc.
+  double carrierParamOf(const ZqGePoint2d& p) const;
+  /// The point of the piece nearest to `p` and its parameter.
+  double closestParam(const ZqGePoint2d& p) const;
+  double distanceTo(const ZqGePoint2d& p) const { return distance(p, pointAt(closestParam(p))); }
+
+  /// The piece moved by `delta` to the left of its direction of travel. An arc that reaches or passes its centre
+  /// gives a radius of zero or less, which the caller reads as a vanished piece.
+  Piece offsetBy(double delta) const;
+  /// The same carrier from parameter a to parameter b (a < b, either may lie outside the piece).
+  Piece between(double a, double b) const;
+  void trimStart(double t) { *this = between(t, endParam()); }
+  void trimEnd(double t) { *this = between(0.0, t); }
+  Piece reversed() const;
+};
+
+/// The points where the carriers of a and b meet: none, one (a tangency) or two. Coincident carriers give none.
+struct CarrierCrossings {
+  int count = 0;
+  std::array<ZqGePoint2d, 2> points;
+};
+CarrierCrossings crossCarriers(const Piece& a, const Piece& b);
+
+/// A crossing of two pieces, as parameters on each.
+struct PieceCrossing {
+  double ta = 0.0;
+  double tb = 0.0;
+};
+/// The crossings of the pieces themselves (within `slack` of their parameter ranges, as lengths), at most two.
+int crossPieces(const Piece& a, const Piece& b, std::array<PieceCrossing, 2>& out, double slack = 1e-9);
+
+}  // namespace offset

@@ -1,0 +1,182 @@
+#include "api/offset/PolylineOffset.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/curves/CEllipArc.h"
+#include "engine/curves/CLine.h"
+#include "engine/curves/CPath.h"
+
+namespace offset {
+namespace {
+
+// Segments shorter than this in both coordinates are dropped from the source.
+constexpr double kPointTolerance = 0.01;
+// Long sources also lose vertices this close to the chord of their neighbours.
+constexpr double kChordTolerance = 1e-4;
+constexpr std::size_t kChordTestAbove = 200;
+// Parts may come this much nearer to the source than the distance before they count as overshooting.
+constexpr double kNearnessSlack = 1e-3;
+// A gap segment longer than this in a result is a joint that failed.
+constexpr double kLongestGap = 0.015;
+// Result ends within this of each other meet.
+constexpr double kTouching = 1e-6;
+// Result arcs wider than this are handed back in two halves.
+constexpr double kWidestArc = std::numbers::pi;
+
+bool isFinite(const ZqGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+bool isFinite(const Piece& piece) {
+  if (!isFinite(piece.start) || !isFinite(piece.end)) return false;
+  return !piece.isArc() || (isFinite(piece.centre) && std::isfinite(piece.radius) && std::isfinite(piece.sweep) &&
+                            std::isfinite(piece.startAngle));
+}
+
+bool touchesAnother(const std::vector<Outline>& results, std::size_t own, const ZqGePoint2d& point) {
+  for (std::size_t other = 0; other < results.size(); ++other) {
+    if (other == own) continue;
+    for (const Piece& piece : results[other].pieces)
+      if (piece.distanceTo(point) < kTouching) return true;
+  }
+  return false;
+}
+
+// The results hold together: a closed source gives closed chains, open chains stand apart, no wide gap survives.
+bool isSound(const std::vector<Outline>& results, bool closedSource) {
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const Outline& result = results[i];
+    if (closedSource && !result.closed) return false;
+    for (const Piece& piece : result.pieces)
+      if (piece.isGap && piece.length() > kLongestGap) return false;
+    if (!result.closed && (touchesAnother(results, i, result.pieces.front().start) ||
+                           touchesAnother(results, i, result.pieces.back().end)))
+      return false;
+  }
+  return true;
+}
+
+// Arcs of more than a half turn are split in two, so that every piece has distinct ends and a moderate bulge.
+void splitWideArcs(Outline& chain) {
+  std::vector<Piece> pieces;
+  pieces.reserve(chain.pieces.size() + 2);
+  for (const Piece& piece : chain.pieces) {
+    if (piece.isArc() && std::abs(piece.sweep) > kWidestArc) {
+      const double half = 0.5 * piece.endParam();
+      pieces.push_back(piece.between(0.0, half));
+      pieces.push_back(piece.between(half, piece.endParam()));
+    } else {
+      pieces.push_back(piece);
+    }
+  }
+  chain.pieces = std::move(pieces);
+}
+
+}  // namespace
+
+OffsetStatus offsetOutline(const Outline& source, double distance, const ZqGePoint2d& sidePoint, bool flip,
+                           std::vector<Outline>& results) {
+  results.clear();
+  if (source.pieces.empty() || !std::isfinite(distance) || !isFinite(sidePoint) ||
+      !std::all_of(source.pieces.begin(), source.pieces.end(), [](const Piece& piece) { return isFinite(piece); }))
+    return kOffsetBadPiece;
+
+  double largestGap = 0.0;
+  const double chordTolerance = source.pieces.size() > kChordTestAbove ? kChordTolerance : -1.0;
+  const Outline cleaned = mergeStraightRuns(mergeSegments(source, kPointTolerance, chordTolerance, largestGap));
+  if (cleaned.pieces.empty()) return kOffsetBadPiece;
+  int side = sideOfPoint(cleaned, sidePoint);
+  if (side == 0) return kOffsetBadPiece;
+  if (flip) side = -side;
+
+  const double delta = distance * side;
+  OffsetPieces offsets = offsetEachPiece(cleaned, delta);
+  removeSwallowedArcs(cleaned, offsets, distance);
+  if (offsets.pieces.empty()) return kOffsetBadPiece;
+  const bool allSurvived = offsets.pieces.size() == cleaned.pieces.size();
+
+  const JoinedChain joined = joinNeighbours(cleaned, std::move(offsets), delta);
+  if (joined.outline.pieces.empty()) return kOffsetEmpty;
+
+  CutSettings settings;
+  settings.delta = delta;
+  settings.nearest = std::abs(distance) - kNearnessSlack - largestGap;
+  settings.keepUncrossedWhole = !cleaned.closed && allSurvived && !joined.hasGapLines;
+  settings.cutAtSourceBand = !cleaned.closed && !settings.keepUncrossedWhole;
+  std::vector<Outline> chains = cutAndChain(cleaned, joined.outline, settings);
+  if (!isSound(chains, cleaned.closed)) return kOffsetJoinFailed;
+  for (Outline& chain : chains) splitWideArcs(chain);
+  results = std::move(chains);
+  return kOffsetOk;
+}
+
+namespace {
+
+ZqGePoint2d planar(const ZqGePoint3d& p) { return ZqGePoint2d(p.x, p.y); }
+
+// The piece that an engine segment or circular arc describes; false for any other curve.
+bool toPiece(const CCurve& curve, Piece& piece) {
+  if (curve.TypeCode() == kLineType) {
+    ZqGePoint3d start;
+    ZqGePoint3d end;
+    if (curve.StartPoint(start) != kGeoOk || curve.EndPoint(end) != kGeoOk) return false;
+    piece = Piece::line(planar(start), planar(end));
+    return true;
+  }
+  if (curve.TypeCode() != kEllipArcType) return false;
+  const auto& arc = static_cast<const CEllipArc&>(curve);
+  double radius = 0.0;
+  if (!arc.IsCircular(radius)) return false;
+  const ZqGeVector3d& u = arc.UAxis();
+  const ZqGeVector3d& v = arc.VAxis();
+  // Angles grow counter-clockwise when U x V points up the Z axis.
+  const double turn = u.x * v.y - u.y * v.x > 0.0 ? 1.0 : -1.0;
+  const double uAngle = std::atan2(u.y, u.x);
+  piece = Piece::arc(planar(arc.Center()), radius, uAngle + turn * arc.StartParam(),
+                     turn * (arc.EndParam() - arc.StartParam()));
+  ZqGePoint3d start;
+  ZqGePoint3d end;
+  if (arc.StartPoint(start) == kGeoOk) piece.start = planar(start);
+  if (arc.EndPoint(end) == kGeoOk) piece.end = planar(end);
+  return true;
+}
+
+std::unique_ptr<CCurve> toCurve(const Piece& piece) {
+  if (!piece.isArc())
+    return std::make_unique<CLine>(ZqGePoint3d(piece.start.x, piece.start.y, 0.0),
+                                   ZqGePoint3d(piece.end.x, piece.end.y, 0.0));
+  // A clockwise arc keeps its parameters increasing by a negated V.
+  const double turn = piece.turn();
+  const double r = piece.radius;
+  return std::make_unique<CEllipArc>(ZqGePoint3d(piece.centre.x, piece.centre.y, 0.0), ZqGeVector3d(r, 0.0, 0.0),
+                                     ZqGeVector3d(0.0, turn * r, 0.0), turn * piece.startAngle,
+                                     turn * piece.startAngle + std::abs(piece.sweep));
+}
+
+}  // namespace
+}  // namespace offset
+
+OffsetStatus GetOffsetPathCurves(std::unique_ptr<CPath>& source, std::vector<std::unique_ptr<CPath>>& results,
+                                 bool flip, double distance, const ZqGePoint3d& sidePoint) {
+  if (!source) return kOffsetBadPiece;
+  offset::Outline outline;
+  outline.closed = source->IsClosed();
+  outline.pieces.reserve(source->Count());
+  for (int i = 0; i < source->Count(); ++i) {
+    const CCurve* curve = source->GetAt(i);
+    offset::Piece piece;
+    if (curve == nullptr || !offset::toPiece(*curve, piece)) return kOffsetBadPiece;
+    outline.pieces.push_back(piece);
+  }
+  std::vector<offset::Outline> chains;
+  const OffsetStatus status =
+      offset::offsetOutline(outline, distance, ZqGePoint2d(sidePoint.x, sidePoint.y), flip, chains);
+  if (status != kOffsetOk) return status;
+  for (const offset::Outline& chain : chains) {
+    auto path = std::make_unique<CPath>(static_cast<int>(chain.pieces.size()));
+    for (const offset::Piece& piece : chain.pieces) path->AddCurve(offset::toCurve(piece).release(), 1);
+    path->Update();
+    path->SetFlag(CPath::kClosedFlag, chain.closed);
+    results.push_back(std::move(path));
+  }
+  return kOffsetOk;
+}

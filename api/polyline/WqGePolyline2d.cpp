@@ -1,0 +1,215 @@
+#include "api/polyline/WqGePolyline2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "engine/curves/CExtents.h"
+#include "platform/KvBase.h"
+
+namespace {
+
+// A distance this small counts as a hit: the projection stops looking.
+constexpr double kZeroDistance = KvBase::kDblEpsilon;
+// Parameters and lengths this close to a piece's end belong to that piece.
+constexpr double kEndMatch = KvBase::kDblEpsilon;
+
+bool isFinite(const ZqGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+ZqGePoint3d lifted(const ZqGePoint2d& p) { return ZqGePoint3d(p.x, p.y, 0.0); }
+
+}  // namespace
+
+WqGePolyline2d::WqGePolyline2d() = default;
+
+WqGePolyline2d::WqGePolyline2d(const ZqArray<ZqGePoint2d>& vertices, const ZqArray<double>& bulges)
+    : vertices_(vertices), bulges_(bulges) {
+  measure();
+}
+
+WqGePolyline2d::WqGePolyline2d(const WqGePolyline2d& other)
+    : CCurve(other),
+      vertices_(other.vertices_),
+      bulges_(other.bulges_),
+      pieces_(other.pieces_),
+      spanEnds_(other.spanEnds_),
+      lengthEnds_(other.lengthEnds_) {}
+
+WqGePolyline2d& WqGePolyline2d::operator=(const WqGePolyline2d& other) {
+  if (this == &other) return *this;
+  CCurve::operator=(other);
+  vertices_ = other.vertices_;
+  bulges_ = other.bulges_;
+  pieces_ = other.pieces_;
+  spanEnds_ = other.spanEnds_;
+  lengthEnds_ = other.lengthEnds_;
+  return *this;
+}
+
+WqGePolyline2d::~WqGePolyline2d() = default;
+
+void WqGePolyline2d::measure() {
+  pieces_.clear();
+  spanEnds_.clear();
+  lengthEnds_.clear();
+  const int n = vertices_.length();
+  if (n < 2) return;
+  for (int i = 0; i < n; ++i)
+    if (!isFinite(vertices_[i])) return;
+  for (int i = 0; i < n - 1; ++i)
+    if (!std::isfinite(bulgeAt(i))) return;
+  pieces_.reserve(n - 1);
+  spanEnds_.reserve(n - 1);
+  lengthEnds_.reserve(n - 1);
+  double span = 0.0;
+  double length = 0.0;
+  for (int i = 0; i < n - 1; ++i) {
+    const WqGePolyline2dCurveSeg& piece = pieces_.emplace_back(vertices_[i], vertices_[i + 1], bulgeAt(i));
+    double pieceLength = 0.0;
+    (void)piece.Length(pieceLength);
+    span += piece.ParamSpan();
+    length += pieceLength;
+    spanEnds_.push_back(span);
+    lengthEnds_.push_back(length);
+  }
+  if (!std::isfinite(span) || !std::isfinite(length)) {
+    // Coordinates too large to measure: no usable piece.
+    pieces_.clear();
+    spanEnds_.clear();
+    lengthEnds_.clear();
+  }
+}
+
+int WqGePolyline2d::firstPieceReaching(const std::vector<double>& ends, double value) noexcept {
+  // The ends grow with the index, so "end > value or end within kEndMatch of value" is "end >= value - kEndMatch".
+  const auto found = std::lower_bound(ends.begin(), ends.end(), value - kEndMatch);
+  return found == ends.end() ? -1 : static_cast<int>(found - ends.begin());
+}
+
+bool WqGePolyline2d::isEqualTo(const WqGePolyline2d& other, double tolerance) const noexcept {
+  const int n = vertices_.length();
+  if (n != other.vertices_.length()) return false;
+  for (int i = 0; i < n; ++i) {
+    if (!(vertices_[i].distanceTo(other.vertices_[i]) <= tolerance)) return false;
+  }
+  const int pieces = std::max(bulges_.length(), other.bulges_.length());
+  for (int i = 0; i < pieces && i < n - 1; ++i) {
+    if (!(std::fabs(bulgeAt(i) - other.bulgeAt(i)) <= tolerance)) return false;
+  }
+  return true;
+}
+
+void WqGePolyline2d::transformBy(const ZqGeMatrix2d& matrix) {
+  for (ZqGePoint2d& vertex : vertices_) vertex.transformBy(matrix);
+  const double determinant = matrix(0, 0) * matrix(1, 1) - matrix(0, 1) * matrix(1, 0);
+  if (determinant < 0)
+    for (double& bulge : bulges_) bulge = -bulge;
+  CCurve::operator=(*this);  // drops the cached box
+  measure();
+}
+
+CCurve* WqGePolyline2d::Clone() const {
+  try {
+    return new WqGePolyline2d(*this);
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // the engine's way of saying that memory ran out
+  }
+}
+
+GeoStatus WqGePolyline2d::EvaluateWithTangent(double t, ZqGePoint3d& point, ZqGeVector3d& derivative) const {
+  const int i = firstPieceReaching(spanEnds_, t);
+  if (i < 0) return kPolylineNoPiece;
+  return SegmentAt(i).EvaluateWithTangent(t - pieceStart(i), point, derivative);
+}
+
+GeoStatus WqGePolyline2d::Evaluate(double t, ZqGePoint3d& point) const {
+  const int i = firstPieceReaching(spanEnds_, t);
+  if (i < 0) return kPolylineNoPiece;
+  return SegmentAt(i).Evaluate(t - pieceStart(i), point);
+}
+
+GeoStatus WqGePolyline2d::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance,
+                                       double /*tolerance*/, double /*excluded*/) const {
+  int best = -1;
+  double bestDistance = 0.0;
+  double bestLocal = 0.0;
+  ZqGePoint3d bestPoint;
+  for (int i = 0; i < pieceCount(); ++i) {
+    ZqGePoint3d foot;
+    double local = 0.0;
+    double footDistance = 0.0;
+    if (SegmentAt(i).ProjectPoint(q, foot, local, footDistance) != kGeoOk) continue;
+    if (best < 0 || footDistance < bestDistance) {
+      best = i;
+      bestDistance = footDistance;
+      bestLocal = local;
+      bestPoint = foot;
+      if (KvT::IsZero(bestDistance, kZeroDistance)) break;
+    }
+  }
+  if (best < 0) return kPolylineNoPiece;
+  point = bestPoint;
+  distance = bestDistance;
+  t = pieceStart(best) + bestLocal;
+  return kGeoOk;
+}
+
+GeoStatus WqGePolyline2d::ClosestPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance,
+                                       bool skipStart) const {
+  distance = kGeoInfinity;
+  GeoStatus status = ProjectPoint(q, point, t, distance, 1e-9, kGeoInfinity);
+  if (status != kGeoOk) distance = kGeoInfinity;
+  if (pieceCount() == 0) {
+    // Without pieces only a single usable vertex can answer.
+    if (vertices_.length() != 1 || skipStart || !isFinite(vertices_[0])) return status;
+    const double d = std::hypot(vertices_[0].x - q.x, vertices_[0].y - q.y);
+    if (!(d < distance)) return status;
+    point = lifted(vertices_[0]);
+    t = 0.0;
+    distance = d;
+    return kGeoOk;
+  }
+  for (int k = skipStart ? 1 : 0; k <= pieceCount(); ++k) {
+    const double d = std::hypot(vertices_[k].x - q.x, vertices_[k].y - q.y);
+    if (d < distance) {
+      point = lifted(vertices_[k]);
+      t = pieceStart(k);
+      distance = d;
+      status = kGeoOk;
+    }
+  }
+  return status;
+}
+
+GeoStatus WqGePolyline2d::AddExtents(bool /*wholeCurve*/, bool /*skipStart*/, CExtents& extents,
+                                     const CTransform* transform) const {
+  if (transform != nullptr || pieceCount() == 0) return kGeoInvalid;
+  for (int i = 0; i < pieceCount(); ++i) SegmentAt(i).AddExtents(extents);
+  return kGeoOk;
+}
+
+GeoStatus WqGePolyline2d::Length(double& length) const {
+  length = lengthEnds_.empty() ? 0.0 : lengthEnds_.back();
+  return pieceCount() == 0 ? kPolylineNoPiece : kGeoOk;
+}
+
+GeoStatus WqGePolyline2d::ArcLengthAt(double t, double& length) const {
+  const int i = firstPieceReaching(spanEnds_, t);
+  if (i < 0) return kGeoNoResult;
+  const WqGePolyline2dCurveSeg& piece = SegmentAt(i);
+  // At the piece's end (within kEndMatch) the whole piece counts.
+  const double local = std::min(t - pieceStart(i), piece.ParamSpan());
+  double within = 0.0;
+  if (piece.ArcLengthAt(local, within) != kGeoOk) return kGeoNoResult;
+  length = (i == 0 ? 0.0 : lengthEnds_[i - 1]) + within;
+  return kGeoOk;
+}
+
+GeoStatus WqGePolyline2d::ParamAtLength(double s, double& t) const {
+  const int i = firstPieceReaching(lengthEnds_, s);
+  if (i < 0) return kGeoNoResult;
+  double local = 0.0;
+  if (SegmentAt(i).ParamAtLength(s - (i == 0 ? 0.0 : lengthEnds_[i - 1]), local) != kGeoOk) return kGeoNoResult;
+  t = pieceStart(i) + local;
+  return kGeoOk;
+}

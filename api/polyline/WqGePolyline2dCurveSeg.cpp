@@ -1,0 +1,168 @@
+#include "api/polyline/WqGePolyline2dCurveSeg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/KvBase.h"
+
+namespace {
+
+// A foot this close to an end of a piece counts as on the piece and snaps onto the end.
+constexpr double kEndSnap = 1e-9;
+// Lengths of straight pieces within this of an end parameter snap onto it.
+constexpr double kLengthSnap = 1e-10;
+// A straight piece whose squared length is at most this has no usable direction: it projects onto its start.
+constexpr double kTinySquaredLength = 1e-9;
+// A straight piece no longer than this has no parameter per length.
+constexpr double kTinyLength = 1e-9;
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+}  // namespace
+
+bool WqGePolyline2dCurveSeg::IsArc(const ZqGePoint2d& p, const ZqGePoint2d& q, double bulge) noexcept {
+  if (KvT::IsZero(bulge, KvBase::kDblEpsilon)) return false;
+  return !(KvT::IsEqual(p.x, q.x, KvBase::kDblEpsilon) && KvT::IsEqual(p.y, q.y, KvBase::kDblEpsilon));
+}
+
+WqGePolyline2dCurveSeg::WqGePolyline2dCurveSeg(const ZqGePoint2d& p, const ZqGePoint2d& q, double bulge) noexcept
+    : p_(p), q_(q), isArc_(IsArc(p, q, bulge)) {
+  if (!isArc_) return;
+  const double cx = q.x - p.x;
+  const double cy = q.y - p.y;
+  const double chord = std::hypot(cx, cy);
+  const double half = 2 * std::atan(bulge);  // half the signed sweep
+  const double sinHalf = std::sin(half);
+  // The centre lies on the chord's perpendicular bisector, to the left of the chord for a counter-clockwise arc
+  // below a half turn, at (chord / 2) cot(half) from the chord's middle.
+  const double along = 0.5 * std::cos(half) / sinHalf;
+  centre_ = ZqGePoint2d(0.5 * (p.x + q.x) - cy * along, 0.5 * (p.y + q.y) + cx * along);
+  radius_ = chord / (2 * std::fabs(sinHalf));
+  ux_ = p.x - centre_.x;
+  uy_ = p.y - centre_.y;
+  sense_ = bulge > 0 ? 1.0 : -1.0;
+  span_ = 2 * std::fabs(half);
+}
+
+GeoStatus WqGePolyline2dCurveSeg::Evaluate(double u, ZqGePoint3d& point) const noexcept {
+  if (!std::isfinite(u)) return kGeoInvalid;
+  if (!isArc_) {
+    point = ZqGePoint3d(p_.x + u * (q_.x - p_.x), p_.y + u * (q_.y - p_.y), 0.0);
+    return std::isfinite(point.x) && std::isfinite(point.y) ? kGeoOk : kGeoInvalid;
+  }
+  // P + U (cos u - 1) + V sin u with V = sense * left(U); cos u - 1 = -2 sin^2(u / 2) keeps small turns exact.
+  const double s = std::sin(0.5 * u);
+  const double cosMinusOne = -2 * s * s;
+  const double sinU = std::sin(u);
+  const double vx = -sense_ * uy_;
+  const double vy = sense_ * ux_;
+  point = ZqGePoint3d(p_.x + ux_ * cosMinusOne + vx * sinU, p_.y + uy_ * cosMinusOne + vy * sinU, 0.0);
+  return std::isfinite(point.x) && std::isfinite(point.y) ? kGeoOk : kGeoInvalid;
+}
+
+GeoStatus WqGePolyline2dCurveSeg::EvaluateWithTangent(double u, ZqGePoint3d& point,
+                                                      ZqGeVector3d& derivative) const noexcept {
+  const GeoStatus status = Evaluate(u, point);
+  if (status != kGeoOk) return status;
+  if (!isArc_) {
+    derivative = ZqGeVector3d(q_.x - p_.x, q_.y - p_.y, 0.0);
+    return kGeoOk;
+  }
+  const double sinU = std::sin(u);
+  const double cosU = std::cos(u);
+  const double vx = -sense_ * uy_;
+  const double vy = sense_ * ux_;
+  derivative = ZqGeVector3d(-ux_ * sinU + vx * cosU, -uy_ * sinU + vy * cosU, 0.0);
+  return kGeoOk;
+}
+
+GeoStatus WqGePolyline2dCurveSeg::ProjectPoint(const ZqGePoint3d& q, ZqGePoint3d& point, double& u,
+                                               double& distance) const noexcept {
+  if (!std::isfinite(q.x) || !std::isfinite(q.y)) return kGeoInvalid;
+  double foot = 0.0;
+  if (!isArc_) {
+    const double dx = q_.x - p_.x;
+    const double dy = q_.y - p_.y;
+    const double squaredLength = dx * dx + dy * dy;
+    if (squaredLength > kTinySquaredLength) {
+      foot = ((q.x - p_.x) * dx + (q.y - p_.y) * dy) / squaredLength;
+      if (foot < -kEndSnap || foot > 1 + kEndSnap) {
+        u = foot;
+        return kGeoNoResult;
+      }
+      foot = std::clamp(foot, 0.0, 1.0);
+    }
+  } else {
+    const double vx = q.x - centre_.x;
+    const double vy = q.y - centre_.y;
+    if (vx == 0.0 && vy == 0.0) {
+      foot = 0.5 * span_;  // every point of the arc is as near
+    } else {
+      // The angle from U to v in the arc's own sense, in [0, 2 pi).
+      double angle = sense_ * std::atan2(ux_ * vy - uy_ * vx, ux_ * vx + uy_ * vy);
+      if (angle < 0) angle += kTwoPi;
+      if (angle <= span_ + kEndSnap) {
+        foot = std::min(angle, span_);
+      } else if (angle >= kTwoPi - kEndSnap) {
+        foot = 0.0;
+      } else {
+        // Outside the arc: the angle past the nearer end, measured outwards from it.
+        u = angle - span_ < kTwoPi - angle ? angle : angle - kTwoPi;
+        return kGeoNoResult;
+      }
+    }
+  }
+  if (!std::isfinite(foot) || Evaluate(foot, point) != kGeoOk) return kGeoInvalid;
+  u = foot;
+  distance = std::hypot(q.x - point.x, q.y - point.y);
+  return std::isfinite(distance) ? kGeoOk : kGeoInvalid;
+}
+
+GeoStatus WqGePolyline2dCurveSeg::ArcLengthAt(double u, double& length) const noexcept {
+  if (!std::isfinite(u)) return kGeoInvalid;
+  if (isArc_) {
+    length = std::fabs(u) * radius_;
+    return kGeoOk;
+  }
+  if (u < -kLengthSnap || u > 1 + kLengthSnap) return kGeoInvalid;
+  double chord = 0.0;
+  (void)Length(chord);
+  length = std::clamp(u, 0.0, 1.0) * chord;
+  return kGeoOk;
+}
+
+GeoStatus WqGePolyline2dCurveSeg::Length(double& length) const noexcept {
+  length = isArc_ ? span_ * radius_ : std::hypot(q_.x - p_.x, q_.y - p_.y);
+  return kGeoOk;
+}
+
+GeoStatus WqGePolyline2dCurveSeg::ParamAtLength(double s, double& u) const noexcept {
+  if (!std::isfinite(s)) return kGeoInvalid;
+  if (isArc_) {
+    u = s / radius_;
+    return kGeoOk;
+  }
+  double chord = 0.0;
+  (void)Length(chord);
+  u = chord <= kTinyLength ? 0.0 : s / chord;
+  return kGeoOk;
+}
+
+void WqGePolyline2dCurveSeg::AddExtents(CExtents& extents) const {
+  extents.Add(ZqGePoint3d(p_.x, p_.y, 0.0));
+  extents.Add(ZqGePoint3d(q_.x, q_.y, 0.0));
+  if (!isArc_) return;
+  // The four points of the circle at the compass directions, each added when the arc passes it.
+  const double startAngle = std::atan2(uy_, ux_);
+  for (int k = 0; k < 4; ++k) {
+    const double direction = k * 0.5 * std::numbers::pi;
+    double turned = sense_ * (direction - startAngle);
+    turned = std::fmod(turned, kTwoPi);
+    if (turned < 0) turned += kTwoPi;
+    if (turned <= span_) {
+      extents.Add(
+          ZqGePoint3d(centre_.x + radius_ * std::cos(direction), centre_.y + radius_ * std::sin(direction), 0.0));
+    }
+  }
+}

@@ -1,0 +1,419 @@
+#include "curves/2d/GkGeEllipArc2dImpl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "curves/2d/GkGeCircArc2dImpl.h"
+#include "curves/2d/GkGeLinearEnt2dImpl.h"
+#include "curves/GkGeArcMath.h"
+#include "curves/GkGeSolveQuadratic.h"
+#include "foundation/context/GkGeContext.h"
+#include "foundation/values/Box2dExtents.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+// Angles, radii and sweeps this close to a boundary case count as on it.
+constexpr double kExactness = 1e-10;
+
+// Vectors at most this long are left as they are by the normalisations that must not fail.
+constexpr double kTinyLength = 1e-300;
+
+// The default chord error is this fraction of the minor radius; and the ellipse takes this many times more steps
+// than a circle of its minor radius would, since its curvature varies along it.
+constexpr double kDefaultEpsPerMinorRadius = 1.0 / 500;
+constexpr double kStepsPerCircleStep = 5.0;
+
+double lengthOrZeroAndNormalize(GkGeVector2d& v) {
+  const double length = v.length();
+  if (length > kTinyLength) v /= length;
+  return length;
+}
+
+// The signed polar angle of `v` from `axis` in (-pi, pi].
+double polarAngle(const GkGeVector2d& axis, const GkGeVector2d& v) {
+  const double unsignedAngle = axis.angleTo(v);
+  return axis.crossProduct(v) > 0.0 ? unsignedAngle : -unsignedAngle;
+}
+
+// The ellipse angle of the point in polar direction `theta` of the ellipse with radii `major` and `minor`, on the
+// same turn as `theta`. Scaling both sides of the half-angle relation by the radii, rather than dividing by one,
+// keeps an ellipse without size finite (every direction then gives angle 0 or pi).
+double circleToEllipseAngle(double theta, double major, double minor) {
+  if (std::abs(theta) <= kExactness) return 0.0;
+  if (std::abs(theta - kTwoPi) <= kExactness) return kTwoPi;
+  return wrapAngleNear(std::atan2(major * std::sin(theta), minor * std::cos(theta)), theta);
+}
+
+// The two ellipse angles where the point's coordinate along the normal of `direction` is extreme (they come from
+// the half-angle tangent of the zero of its derivative).
+void extremeAngles(const GkGeVector2d& semiMajor, const GkGeVector2d& semiMinor, const GkGeVector2d& direction,
+                   double (&angles)[2]) {
+  const double e = direction.x * semiMajor.y - direction.y * semiMajor.x;
+  const double f = direction.y * semiMinor.x - direction.x * semiMinor.y;
+  const double h = std::sqrt(e * e + f * f);
+  if (std::abs(f) > kExactness) {
+    angles[0] = 2.0 * std::atan2(h + e, f);
+    angles[1] = 2.0 * std::atan2(e - h, f);
+  } else {
+    angles[0] = 0.0;
+    angles[1] = kPi;
+  }
+}
+
+}  // namespace
+
+bool GkGeEllipArc2dImpl::isKindOf(ZqGe::EntityId id) const {
+  return id == ZqGe::kEllipArc2d || GkGeCurve2dImpl::isKindOf(id);
+}
+
+ZqGe::EntityId GkGeEllipArc2dImpl::type() const { return ZqGe::kEllipArc2d; }
+
+GkGeEntity2dImpl* GkGeEllipArc2dImpl::copy() const { return new GkGeEllipArc2dImpl(*this); }
+
+bool GkGeEllipArc2dImpl::isEqualTo(const GkGeEntity2dImpl& other, const GkGeTol& tol) const {
+  if (other.type() != ZqGe::kEllipArc2d) return false;
+  const auto& arc = static_cast<const GkGeEllipArc2dImpl&>(other);
+  return centre_.isEqualTo(arc.centre_, tol) && majorAxis_.isEqualTo(arc.majorAxis_, tol) &&
+         minorAxis_.isEqualTo(arc.minorAxis_, tol) && std::abs(majorRadius_ - arc.majorRadius_) <= tol.equalVector() &&
+         std::abs(minorRadius_ - arc.minorRadius_) <= tol.equalVector() &&
+         std::abs(startAng_ - arc.startAng_) <= tol.equalPoint() && std::abs(sweep_ - arc.sweep_) <= tol.equalPoint();
+}
+
+GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::transformBy(const GkGeMatrix2d& matrix) {
+  // The images of two conjugate semi-axes are conjugate semi-axes of the image; turning them by theta in the
+  // ellipse angle gives the principal ones, and a parameter keeps its point when the start angle turns back by it.
+  GkGeVector2d u = GkGeMatrix2d::multiplyVector(matrix, majorAxis_ * majorRadius_);
+  GkGeVector2d v = GkGeMatrix2d::multiplyVector(matrix, minorAxis_ * minorRadius_);
+  double theta = 0.0;
+  const double uv = u.dotProduct(v);
+  if (std::abs(uv) > 1e-12 * u.length() * v.length()) {
+    theta = std::atan2(2.0 * uv, u.lengthSqrd() - v.lengthSqrd()) / 2.0;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    const GkGeVector2d turnedU = u * c + v * s;
+    const GkGeVector2d turnedV = v * c - u * s;
+    u = turnedU;
+    v = turnedV;
+  }
+  if (v.lengthSqrd() > u.lengthSqrd()) {
+    const GkGeVector2d longer = v;
+    v = -u;
+    u = longer;
+    theta += kPi / 2;
+  }
+  centre_ = GkGeMatrix2d::multiplyPoint(matrix, centre_);
+  majorRadius_ = lengthOrZeroAndNormalize(u);
+  minorRadius_ = lengthOrZeroAndNormalize(v);
+  majorAxis_ = u;
+  minorAxis_ = v;
+  startAng_ = reduceAngle(startAng_ - theta);
+  return *this;
+}
+
+void GkGeEllipArc2dImpl::getInterval(GkGeInterval& interval) const { interval.set(0.0, std::abs(sweep_)); }
+
+GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::reverseParam() {
+  minorAxis_.negate();
+  startAng_ = kTwoPi - (startAng_ + sweep_);
+  return *this;
+}
+
+bool GkGeEllipArc2dImpl::isOn(double parameter, const GkGeTol&) const {
+  return parameter >= 0.0 && parameter <= std::abs(sweep_);
+}
+
+double GkGeEllipArc2dImpl::paramOf(const GkGePoint2d& point, const GkGeTol&) const {
+  GkGeVector2d v = point - centre_;
+  lengthOrZeroAndNormalize(v);
+  double theta = polarAngle(majorAxis_, v);
+  if (isClockWise()) theta = -theta;
+  const double t = parameterOfAngle(circleToEllipseAngle(theta, majorRadius_, minorRadius_));
+  // The arc's own start must come back as 0, not as a full turn lost in rounding.
+  const double largest = std::max(std::abs(majorRadius_), std::abs(minorRadius_));
+  return kTwoPi - t <= fullTurnSnap(largest, startAng_) ? 0.0 : t;
+}
+
+bool GkGeEllipArc2dImpl::isClosed(const GkGeTol& tol) const {
+  return std::max(majorRadius_, minorRadius_) * std::abs(std::abs(sweep_) - kTwoPi) <= tol.equalPoint();
+}
+
+bool GkGeEllipArc2dImpl::isPeriodic(double& period) const {
+  period = kTwoPi;
+  return isClosed(GkGeContext::gTol);
+}
+
+double GkGeEllipArc2dImpl::paramAtLength(double datum, double length, bool positiveDirection,
+                                         const GkGeTol& tol) const {
+  // The samples carry ellipse angles; the walk answers in curve parameters, so they are turned into those first.
+  const double upper = std::abs(sweep_);
+  const double from = positiveDirection ? datum : 0.0;
+  const double to = positiveDirection ? upper : datum;
+  GkArray<GkGePoint2d> points;
+  GkArray<double> angles;
+  if (from != to) getSamplePoints(from, to, positiveDirection ? tol.equalPoint() : 0.0, points, &angles);
+  const int count = std::min(points.length(), angles.length());
+  const double anglesStart = angles.isEmpty() ? 0.0 : angles[0];
+  auto parameterAt = [&](int i) { return from + std::abs(angles[i] - anglesStart); };
+  double walked = 0.0;
+  for (int step = 1; step < count; ++step) {
+    const int near = positiveDirection ? step - 1 : count - step;
+    const int far = positiveDirection ? step : count - step - 1;
+    const double before = walked;
+    walked += points[far].distanceTo(points[near]);
+    if (walked > length && walked > before) {
+      const double fraction = (length - before) / (walked - before);
+      return parameterAt(near) + (parameterAt(far) - parameterAt(near)) * fraction;
+    }
+  }
+  if (positiveDirection) return upper;
+  if (walked + tol.equalPoint() < length) GkGeContext::gErrorFunc(kGeInvalidInput);
+  return 0.0;
+}
+
+bool GkGeEllipArc2dImpl::hasStartPoint(GkGePoint2d& point) const {
+  point = startPoint();
+  return true;
+}
+
+bool GkGeEllipArc2dImpl::hasEndPoint(GkGePoint2d& point) const {
+  point = endPoint();
+  return true;
+}
+
+GkGePoint2d GkGeEllipArc2dImpl::evalPoint(double parameter) const { return pointAtAngle(angleAt(parameter)); }
+
+void GkGeEllipArc2dImpl::appendSamples(double from, double to, double approxEps, GkArray<GkGePoint2d>& points,
+                                       GkArray<double>* parameters) const {
+  if (approxEps <= 0.0) approxEps = minorRadius_ * kDefaultEpsPerMinorRadius;
+  if (from == to) {
+    from = 0.0;
+    to = sweep_;
+  }
+  // The points are built in the counter-clockwise frame of the major axis; a clockwise frame runs its angles the
+  // other way there.
+  const bool clockwise = isClockWise();
+  const double first = clockwise ? -startAng_ - from : startAng_ + from;
+  const double last = clockwise ? -startAng_ - to : startAng_ + to;
+  if (!requireFiniteAngles(first, last)) return;
+  const bool noMinor = std::abs(minorRadius_) <= kExactness;
+  const bool flat = noMinor || std::abs(majorRadius_) <= kExactness;
+  const double relativeEps = noMinor ? 0.0 : approxEps / minorRadius_;
+  const int steps = arcStepCount(last - first, arcStepAngle(relativeEps) / kStepsPerCircleStep);
+  const double step = (last - first) / steps;
+  const GkGeVector2d across = majorAxis_.perpVector();
+  points.setPhysicalLength(points.length() + steps + 1);
+  if (parameters != nullptr) parameters->setPhysicalLength(parameters->length() + steps + 1);
+  // Each step maps (R cos a, r sin a) to the same at a + step by one fixed matrix; a flat ellipse (a radius 0) would
+  // divide by that radius there and is evaluated point by point instead.
+  const double c = std::cos(step);
+  const double s = std::sin(step);
+  double x = majorRadius_ * std::cos(first);
+  double y = minorRadius_ * std::sin(first);
+  for (int k = 0; k <= steps; ++k) {
+    const double angle = first + k * step;
+    if (flat) {
+      x = majorRadius_ * std::cos(angle);
+      y = minorRadius_ * std::sin(angle);
+    }
+    points.append(centre_ + majorAxis_ * x + across * y);
+    if (parameters != nullptr) parameters->append(angle);
+    if (!flat) {
+      const double nextX = c * x - (majorRadius_ / minorRadius_) * s * y;
+      const double nextY = (minorRadius_ / majorRadius_) * s * x + c * y;
+      x = nextX;
+      y = nextY;
+    }
+  }
+}
+
+bool GkGeEllipArc2dImpl::intersectWith(const GkGeLinearEnt2dImpl& line, int& count, GkGePoint2d& p1, GkGePoint2d& p2,
+                                       const GkGeTol& tol) const {
+  count = 0;
+  const double e = tol.equalVector();
+  if (std::abs(sweep_) <= kExactness || majorAxis_.isZeroLength(e) || minorAxis_.isZeroLength(e) ||
+      std::abs(majorRadius_) <= e || std::abs(minorRadius_) <= e) {
+    return false;
+  }
+  const GkGePoint2d onLine = line.pointOnLine();
+  const GkGeVector2d d = line.direction();
+  GkGePoint2d candidates[2];
+  int found = 0;
+  if (d.isZeroLength(tol.equalPoint())) {
+    candidates[found++] = onLine;
+  } else {
+    // The line from the foot of the centre, X(s) = foot + s d, in the ellipse's coordinates; (u/R)^2 + (v/r)^2 = 1
+    // is a quadratic in s whose coefficients stay well scaled for any slope. Everything is taken relative to the
+    // centre, so that an ellipse far from the origin keeps the digits of its own size.
+    const GkGeVector2d fromCentre = onLine - centre_;
+    const GkGeVector2d toFoot = fromCentre - d * fromCentre.dotProduct(d);
+    const GkGePoint2d foot = centre_ + toFoot;
+    double fu = 0.0;
+    double fv = 0.0;
+    double du = 0.0;
+    double dv = 0.0;
+    frameComponents(toFoot, fu, fv);
+    frameComponents(d, du, dv);
+    const double a2 = majorRadius_ * majorRadius_;
+    const double b2 = minorRadius_ * minorRadius_;
+    double roots[2] = {0.0, 0.0};
+    const int kind = GkGeSolveQuadratic(roots, du * du / a2 + dv * dv / b2, 2.0 * (fu * du / a2 + fv * dv / b2),
+                                        fu * fu / a2 + fv * fv / b2 - 1.0);
+    if (kind == kGeQuadraticTwo) {
+      if (roots[1] < roots[0]) std::swap(roots[0], roots[1]);
+      candidates[found++] = foot + d * roots[0];
+      candidates[found++] = foot + d * roots[1];
+    } else if (kind == kGeQuadraticDouble || kind == kGeQuadraticComplex || kind == kGeQuadraticLinear) {
+      // A tangency, or a line that passes the ellipse: the nearest approach is kept if it touches within tol.
+      candidates[found++] = foot + d * roots[0];
+    }
+  }
+  for (int i = 0; i < found; ++i) {
+    const GkGePoint2d& q = candidates[i];
+    if (!line.isOn(q, tol) || !isOn(q, tol)) continue;
+    if (count == 1 && q.isEqualTo(p1, tol)) continue;  // a tangency counts once
+    (count == 0 ? p1 : p2) = q;
+    ++count;
+  }
+  return count > 0;
+}
+
+bool GkGeEllipArc2dImpl::isCircular(const GkGeTol& tol) const {
+  return std::abs(majorAxis_.dotProduct(minorAxis_)) <= tol.equalVector() &&
+         std::abs(majorRadius_ - minorRadius_) <= tol.equalPoint();
+}
+
+bool GkGeEllipArc2dImpl::isInside(const GkGePoint2d& point, const GkGeTol& tol) const {
+  const GkGeVector2d v = point - centre_;
+  const double d = v.length();
+  const double smaller = std::min(majorRadius_, minorRadius_);
+  const double larger = std::max(majorRadius_, minorRadius_);
+  if (d < smaller + tol.equalPoint()) return true;
+  if (d >= larger + tol.equalPoint()) return false;
+  const double a = circleToEllipseAngle(majorAxis_.angleTo(v), majorRadius_, minorRadius_);
+  const GkGeVector2d onEllipse = majorAxis_ * (majorRadius_ * std::cos(a)) + minorAxis_ * (minorRadius_ * std::sin(a));
+  return onEllipse.length() + tol.equalPoint() > d;
+}
+
+GkGePoint2d GkGeEllipArc2dImpl::center() const { return centre_; }
+double GkGeEllipArc2dImpl::minorRadius() const { return minorRadius_; }
+double GkGeEllipArc2dImpl::majorRadius() const { return majorRadius_; }
+GkGeVector2d GkGeEllipArc2dImpl::minorAxis() const { return minorAxis_; }
+GkGeVector2d GkGeEllipArc2dImpl::majorAxis() const { return majorAxis_; }
+
+double GkGeEllipArc2dImpl::startAng() const { return sweep_ < 0.0 ? reduceAngle(-startAng_) : startAng_; }
+
+double GkGeEllipArc2dImpl::endAng() const { return startAng() + std::abs(sweep_); }
+
+GkGePoint2d GkGeEllipArc2dImpl::startPoint() const { return evalPoint(0.0); }
+
+GkGePoint2d GkGeEllipArc2dImpl::endPoint() const { return evalPoint(std::abs(sweep_)); }
+
+bool GkGeEllipArc2dImpl::isClockWise() const { return majorAxis_.crossProduct(minorAxis_) < 0.0; }
+
+GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::setCenter(const GkGePoint2d& centre) {
+  centre_ = centre;
+  return *this;
+}
+
+GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::setMinorRadius(double radius) {
+  minorRadius_ = radius;
+  return *this;
+}
+
+GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::setMajorRadius(double radius) {
+  majorRadius_ = radius;
+  return *this;
+}
+
+GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::setAxes(const GkGeVector2d& majorAxis, const GkGeVector2d& minorAxis) {
+  const GkGeVector2d major = majorAxis.normal(GkGeContext::gTol);
+  const GkGeVector2d minor = minorAxis.normal(GkGeContext::gTol);
+  majorAxis_ = major;
+  minorAxis_ = minor;
+  return *this;
+}
+
+GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::setAngles(double a, double b) {
+  if (!requireFiniteAngles(a, b)) return *this;
+  startAng_ = a;
+  // An end behind the start moves forward by the whole turns that bring it level or ahead.
+  sweep_ = b >= a ? b - a : reduceAngle(b - a);
+  return *this;
+}
+
+GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::set(const GkGeCircArc2dImpl& arc) {
+  centre_ = arc.center();
+  majorAxis_ = GkGeVector2d::kXAxis;
+  minorAxis_ = GkGeVector2d::kYAxis;
+  majorRadius_ = minorRadius_ = arc.radius();
+  double phi = arc.refVec().angle();
+  if (arc.isClockWise()) {
+    minorAxis_ = -GkGeVector2d::kYAxis;
+    phi = -phi;
+  }
+  return setAngles(arc.startAng() + phi, arc.endAng() + phi);
+}
+
+GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::set(const GkGePoint2d& centre, const GkGeVector2d& majorAxis,
+                                            const GkGeVector2d& minorAxis, double majorRadius, double minorRadius,
+                                            double startAngle, double endAngle) {
+  if (!requireFiniteAngles(startAngle, endAngle)) return *this;
+  const GkGeVector2d major = majorAxis.normal(kGeZeroTol);
+  const GkGeVector2d minor = minorAxis.normal(kGeZeroTol);
+  centre_ = centre;
+  majorAxis_ = major;
+  minorAxis_ = minor;
+  majorRadius_ = majorRadius;
+  minorRadius_ = minorRadius;
+  return setAngles(startAngle, endAngle);
+}
+
+GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::set(const GkGePoint2d& centre, const GkGeVector2d& majorAxis,
+                                            const GkGeVector2d& minorAxis, double majorRadius, double minorRadius) {
+  const GkGeVector2d major = majorAxis.normal(GkGeContext::gTol);
+  const GkGeVector2d minor = minorAxis.normal(GkGeContext::gTol);
+  centre_ = centre;
+  majorAxis_ = major;
+  minorAxis_ = minor;
+  majorRadius_ = majorRadius;
+  minorRadius_ = minorRadius;
+  return setAngles(0.0, kTwoPi);
+}
+
+void GkGeEllipArc2dImpl::getOrthoExtents(Box2dExtents& box) const {
+  const double upper = std::abs(sweep_);
+  const GkGeVector2d semiMajor = majorAxis_ * majorRadius_;
+  const GkGeVector2d semiMinor = minorAxis_ * minorRadius_;
+  double parameters[6];
+  int count = 0;
+  for (const GkGeVector2d& direction : {GkGeVector2d::kXAxis, GkGeVector2d::kYAxis}) {
+    double angles[2];
+    extremeAngles(semiMajor, semiMinor, direction, angles);
+    for (double angle : angles) {
+      const double t = parameterOfAngle(angle);
+      if (t <= upper) parameters[count++] = t;
+    }
+  }
+  parameters[count++] = 0.0;
+  parameters[count++] = upper;
+  for (int i = 0; i < count; ++i) box.addPoint(evalPoint(parameters[i]));
+}
+
+double GkGeEllipArc2dImpl::parameterOfAngle(double angle) const {
+  const double t = angle - startAng_;
+  return reduceAngle(sweep_ < 0.0 ? -t : t);
+}
+
+GkGePoint2d GkGeEllipArc2dImpl::pointAtAngle(double angle) const {
+  return centre_ + majorAxis_ * (majorRadius_ * std::cos(angle)) + minorAxis_ * (minorRadius_ * std::sin(angle));
+}
+
+void GkGeEllipArc2dImpl::frameComponents(const GkGeVector2d& w, double& u, double& v) const {
+  const double det = majorAxis_.crossProduct(minorAxis_);
+  u = w.crossProduct(minorAxis_) / det;
+  v = majorAxis_.crossProduct(w) / det;
+}

@@ -1,0 +1,9 @@
+#include "engine/core/CUser.h"
+
+namespace {
+
+constinit CUser gUser;
+
+}  // namespace
+
+CUser& GetUser() { return gUser; }
