@@ -22,10 +22,10 @@ constexpr double kFillet = 0.41421356237309503;
 
 // Counter-clockwise, the first vertex repeated at the end.
 const std::vector<Vertex> kOutline = {
-    {5, 0, 0},    {35, 0, kFillet}, {40, 5, 0},   {40, 14, 0},   {70, 14, 0},       {70, 5, kFillet},
-    {75, 0, 0},   {105, 0, kFillet}, {110, 5, 0}, {110, 35, kFillet}, {105, 40, 0}, {95, 40, -1},
-    {85, 40, 0},  {75, 40, kFillet}, {70, 35, 0},  {70, 26, 0},   {40, 26, 0},       {40, 35, kFillet},
-    {35, 40, 0},  {5, 40, kFillet},  {0, 35, 0},   {0, 5, kFillet}, {5, 0, 0},
+    {5, 0, 0},   {35, 0, kFillet},  {40, 5, 0},  {40, 14, 0},        {70, 14, 0},  {70, 5, kFillet},
+    {75, 0, 0},  {105, 0, kFillet}, {110, 5, 0}, {110, 35, kFillet}, {105, 40, 0}, {95, 40, -1},
+    {85, 40, 0}, {75, 40, kFillet}, {70, 35, 0}, {70, 26, 0},        {40, 26, 0},  {40, 35, kFillet},
+    {35, 40, 0}, {5, 40, kFillet},  {0, 35, 0},  {0, 5, kFillet},    {5, 0, 0},
 };
 
 ZqGePolyline2d makeOutline() {

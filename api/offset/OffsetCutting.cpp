@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "api/offset/OffsetPhases.h"
+#include "api/offset/SourceProximity.h"
 
 namespace offset {
 namespace {
@@ -215,73 +216,6 @@ Outline extractBetween(const Outline& chain, const Cut& from, const Cut& to) {
   for (int i = 0; i <= to.index; ++i) addPiece(i, 0.0, i == to.index ? to.t : chain.pieces[i].endParam());
   return part;
 }
-
-// Answers whether points lie nearer than a reach to the source, through a grid of cells each listing the source
-// pieces that come within the reach of it.
-class SourceProximity {
- public:
-  SourceProximity(const Outline& source, double reach) : source_(source), reach_(reach) {
-    const std::size_t count = source.pieces.size();
-    if (count == 0 || !(reach > 0.0)) return;
-    std::vector<Box> boxes = boxesOf(source.pieces);
-    Box all = boxes.front();
-    for (Box& box : boxes) {
-      box = {box.xMin - reach, box.yMin - reach, box.xMax + reach, box.yMax + reach};
-      all = {std::min(all.xMin, box.xMin), std::min(all.yMin, box.yMin), std::max(all.xMax, box.xMax),
-             std::max(all.yMax, box.yMax)};
-    }
-    origin_ = ZqGePoint2d(all.xMin, all.yMin);
-    const double width = all.xMax - all.xMin;
-    const double height = all.yMax - all.yMin;
-    // About as many cells as pieces, none smaller than the reach.
-    cell_ = std::max({reach, std::sqrt(width * height / static_cast<double>(count)), 1e-300});
-    columns_ = std::min(cellsAlong(width), 4096);
-    rows_ = std::min(cellsAlong(height), 4096);
-    cell_ = std::max({cell_, width / columns_, height / rows_});
-    starts_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
-    forEachCell(boxes, [&](std::size_t cell, int) { ++starts_[cell + 1]; });
-    for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
-    entries_.resize(starts_.back());
-    std::vector<int> filled(starts_.begin(), starts_.end() - 1);
-    forEachCell(boxes, [&](std::size_t cell, int piece) { entries_[filled[cell]++] = piece; });
-  }
-
-  bool isNearer(const ZqGePoint2d& p) const {
-    if (entries_.empty()) return false;
-    const int column = static_cast<int>(std::floor((p.x - origin_.x) / cell_));
-    const int row = static_cast<int>(std::floor((p.y - origin_.y) / cell_));
-    if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return false;
-    const std::size_t cell = static_cast<std::size_t>(row) * columns_ + column;
-    for (int i = starts_[cell]; i < starts_[cell + 1]; ++i)
-      if (source_.pieces[entries_[i]].distanceTo(p) < reach_) return true;
-    return false;
-  }
-
- private:
-  int cellsAlong(double extent) const { return std::max(1, static_cast<int>(std::ceil(extent / cell_))); }
-
-  template <typename Visit>
-  void forEachCell(const std::vector<Box>& boxes, Visit visit) const {
-    for (int piece = 0; piece < static_cast<int>(boxes.size()); ++piece) {
-      const Box& box = boxes[piece];
-      const int c0 = std::clamp(static_cast<int>(std::floor((box.xMin - origin_.x) / cell_)), 0, columns_ - 1);
-      const int c1 = std::clamp(static_cast<int>(std::floor((box.xMax - origin_.x) / cell_)), 0, columns_ - 1);
-      const int r0 = std::clamp(static_cast<int>(std::floor((box.yMin - origin_.y) / cell_)), 0, rows_ - 1);
-      const int r1 = std::clamp(static_cast<int>(std::floor((box.yMax - origin_.y) / cell_)), 0, rows_ - 1);
-      for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) visit(static_cast<std::size_t>(r) * columns_ + c, piece);
-    }
-  }
-
-  const Outline& source_;
-  double reach_;
-  ZqGePoint2d origin_;
-  double cell_ = 1.0;
-  int columns_ = 0;
-  int rows_ = 0;
-  std::vector<int> starts_;
-  std::vector<int> entries_;
-};
 
 // A part overshoots when the start, middle or end of any of its pieces lies nearer to the source than the distance.
 bool comesTooClose(const Outline& part, const SourceProximity& proximity) {

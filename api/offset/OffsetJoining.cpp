@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "api/offset/OffsetPhases.h"
+#include "api/offset/SourceProximity.h"
 
 namespace offset {
 namespace {
@@ -184,30 +185,26 @@ void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& cor
     if (corner.isConvex(delta)) inserted.push_back(corner.arcAbout(delta));
 }
 
-// Whether the stretch of `carrier` from parameter a to b keeps the offset distance from both source pieces.
-bool stretchKeepsClear(const Piece& carrier, double a, double b, const Piece& sourcePrev, const Piece& sourceNext,
-                       double clearance) {
+// Whether the stretch of `carrier` from parameter a to b keeps the offset distance from the source.
+bool stretchKeepsClear(const Piece& carrier, double a, double b, const SourceProximity& proximity) {
   if (!(b > a)) return true;
   const Piece stretch = carrier.between(a, b);
-  for (int k = 1; k <= kExtensionSamples; ++k) {
-    const ZqGePoint2d p = stretch.pointAt(stretch.endParam() * k / kExtensionSamples);
-    if (sourcePrev.distanceTo(p) < clearance || sourceNext.distanceTo(p) < clearance) return false;
-  }
+  for (int k = 1; k <= kExtensionSamples; ++k)
+    if (proximity.isNearer(stretch.pointAt(stretch.endParam() * k / kExtensionSamples))) return false;
   return true;
 }
 
-// A trim that lengthens an arc, or a segment beside an arc, mitres the corner along a curve, which may bend back
-// towards the source: such a mitre must keep the distance from the corner's two source pieces.
-bool mitreKeepsClear(const Trim& trim, const Piece& prev, const Piece& next, const Piece& sourcePrev,
-                     const Piece& sourceNext, double delta) {
+// A trim that lengthens a piece mitres the corner. Between segments the mitre stays, whatever it reaches: the cutting
+// trims it. An arc's carrier bends, so a mitre along it may swing back towards the source between the points that
+// the cutting tests; such a mitre must keep the distance from the whole source, or the corner is rounded.
+bool mitreKeepsClear(const Trim& trim, const Piece& prev, const Piece& next, const SourceProximity& proximity) {
   if (!prev.isArc() && !next.isArc()) return true;
-  const double clearance = std::abs(delta) - kCornerClearance;
-  return stretchKeepsClear(prev, prev.endParam(), trim.prevEnd, sourcePrev, sourceNext, clearance) &&
-         stretchKeepsClear(next, trim.nextStart, 0.0, sourcePrev, sourceNext, clearance);
+  return stretchKeepsClear(prev, prev.endParam(), trim.prevEnd, proximity) &&
+         stretchKeepsClear(next, trim.nextStart, 0.0, proximity);
 }
 
 // The join of two pieces that were neighbours in the source.
-void joinNeighbourPair(Piece& prev, Piece& next, const Piece& sourcePrev, const Piece& sourceNext, double delta,
+void joinNeighbourPair(Piece& prev, Piece& next, const SourceProximity& proximity, double delta,
                        std::vector<Piece>& inserted) {
   if (distance(prev.end, next.start) <= kMeetingJoint) return;
   if (sameCarrier(prev, next)) return;
@@ -216,7 +213,7 @@ void joinNeighbourPair(Piece& prev, Piece& next, const Piece& sourcePrev, const 
     // A piece that would vanish stays whole: the gap segment and the cutting take care of it.
     return;
   }
-  if (trim.found && mitreKeepsClear(trim, prev, next, sourcePrev, sourceNext, delta)) {
+  if (trim.found && mitreKeepsClear(trim, prev, next, proximity)) {
     applyTrim(trim, prev, next);
     return;
   }
@@ -242,6 +239,7 @@ JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double d
   const int sourceCount = static_cast<int>(source.pieces.size());
   // What each joint inserts after its first piece.
   std::vector<std::vector<Piece>> inserted(count);
+  const SourceProximity proximity(source, std::abs(delta) - kCornerClearance);
   const int joints = source.closed && count > 1 ? count : count - 1;
   for (int i = 0; i < joints; ++i) {
     const int j = (i + 1) % count;
@@ -250,7 +248,7 @@ JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double d
     const int from = offsets.sourceIndex[i];
     const int to = offsets.sourceIndex[j];
     if ((from + 1) % sourceCount == to)
-      joinNeighbourPair(prev, next, source.pieces[from], source.pieces[to], delta, inserted[i]);
+      joinNeighbourPair(prev, next, proximity, delta, inserted[i]);
     else
       joinAcrossVanished(prev, next, skippedCorners(source, from, to), delta, inserted[i]);
   }

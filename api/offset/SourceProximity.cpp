@@ -1,0 +1,74 @@
+#include "api/offset/SourceProximity.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace offset {
+namespace {
+
+// Each axis has at most this many cells, whatever the outline's spread.
+constexpr int kMostCellsAlong = 4096;
+
+}  // namespace
+
+SourceProximity::SourceProximity(const Outline& source, double reach) : source_(source), reach_(reach) {
+  const std::size_t count = source.pieces.size();
+  if (count == 0 || !(reach > 0.0)) return;
+  std::vector<Box> boxes;
+  boxes.reserve(count);
+  for (const Piece& piece : source.pieces) {
+    const Box box = piece.box();
+    boxes.push_back({box.xMin - reach, box.yMin - reach, box.xMax + reach, box.yMax + reach});
+  }
+  Box all = boxes.front();
+  for (const Box& box : boxes)
+    all = {std::min(all.xMin, box.xMin), std::min(all.yMin, box.yMin), std::max(all.xMax, box.xMax),
+           std::max(all.yMax, box.yMax)};
+  origin_ = ZqGePoint2d(all.xMin, all.yMin);
+  const double width = all.xMax - all.xMin;
+  const double height = all.yMax - all.yMin;
+  // About as many cells as pieces, none smaller than the reach.
+  cell_ = std::max({reach, std::sqrt(width * height / static_cast<double>(count)), 1e-300});
+  columns_ = std::min(cellsAlong(width), kMostCellsAlong);
+  rows_ = std::min(cellsAlong(height), kMostCellsAlong);
+  cell_ = std::max({cell_, width / columns_, height / rows_});
+  starts_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
+  forEachCell(boxes, [&](std::size_t cell, int) { ++starts_[cell + 1]; });
+  for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+  entries_.resize(starts_.back());
+  std::vector<int> filled(starts_.begin(), starts_.end() - 1);
+  forEachCell(boxes, [&](std::size_t cell, int piece) { entries_[filled[cell]++] = piece; });
+}
+
+bool SourceProximity::isNearer(const ZqGePoint2d& p) const {
+  if (entries_.empty()) return false;
+  const double column = std::floor((p.x - origin_.x) / cell_);
+  const double row = std::floor((p.y - origin_.y) / cell_);
+  if (!(column >= 0.0 && row >= 0.0 && column < columns_ && row < rows_)) return false;
+  const std::size_t cell = static_cast<std::size_t>(row) * columns_ + static_cast<std::size_t>(column);
+  for (int i = starts_[cell]; i < starts_[cell + 1]; ++i)
+    if (source_.pieces[entries_[i]].distanceTo(p) < reach_) return true;
+  return false;
+}
+
+int SourceProximity::cellsAlong(double extent) const {
+  return std::max(1, static_cast<int>(std::min(std::ceil(extent / cell_), 1e9)));
+}
+
+template <typename Visit>
+void SourceProximity::forEachCell(const std::vector<Box>& boxes, Visit visit) const {
+  const auto cellOf = [&](double value, double from, int cells) {
+    return std::clamp(static_cast<int>(std::clamp(std::floor((value - from) / cell_), 0.0, 1e9)), 0, cells - 1);
+  };
+  for (int piece = 0; piece < static_cast<int>(boxes.size()); ++piece) {
+    const Box& box = boxes[piece];
+    const int c0 = cellOf(box.xMin, origin_.x, columns_);
+    const int c1 = cellOf(box.xMax, origin_.x, columns_);
+    const int r0 = cellOf(box.yMin, origin_.y, rows_);
+    const int r1 = cellOf(box.yMax, origin_.y, rows_);
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) visit(static_cast<std::size_t>(r) * columns_ + c, piece);
+  }
+}
+
+}  // namespace offset

@@ -1,0 +1,37 @@
+#pragma once
+
+// Whether points lie nearer than a reach to an outline, answered through a grid of cells each listing the pieces
+// that come within the reach of it, so that a query looks at a few pieces rather than all of them.
+
+#include <KvGe/ZqGePoint2d.h>
+
+#include <vector>
+
+#include "api/offset/OffsetPhases.h"
+
+namespace offset {
+
+class SourceProximity {
+ public:
+  /// Indexes `source`, which must outlive this object; a reach that is not positive makes every answer false.
+  SourceProximity(const Outline& source, double reach);
+
+  /// True when some piece of the source lies nearer than the reach to `p`.
+  bool isNearer(const ZqGePoint2d& p) const;
+
+ private:
+  int cellsAlong(double extent) const;
+  template <typename Visit>
+  void forEachCell(const std::vector<Box>& boxes, Visit visit) const;
+
+  const Outline& source_;
+  double reach_;
+  ZqGePoint2d origin_;
+  double cell_ = 1.0;
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<int> starts_;
+  std::vector<int> entries_;
+};
+
+}  // namespace offset
