@@ -27,7 +27,9 @@ void* CountedAllocation(std::size_t size) {
 
 }  // namespace
 
-// Every form that allocates with malloc frees with free, so sanitizers see matching pairs.
+// Every form that allocates with malloc frees with free, so sanitizers see matching pairs. The compiler cannot see
+// that these replacements belong together when it inlines a delete into a caller of new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   if (void* p = CountedAllocation(size)) return p;
   throw std::bad_alloc();
@@ -62,7 +64,7 @@ TEST(HotPathAllocation, CountingSeesAnAllocation) {
   EXPECT_GE(AllocationsOf([] { delete new CLine(); }), 1);
 }
 
-TEST(HotPathAllocation, LinesAndCircularArcsNeverAllocate) {
+TEST(HotPathAllocation, LinesAndArcsNeverAllocate) {
   const CLine segment(ZqGePoint3d(-3, 0.5, 0), ZqGePoint3d(3, 0.25, 0));
   const CLine crossing(ZqGePoint3d(0.1, -4, 0), ZqGePoint3d(0.2, 4, 0));
   const CRay ray(ZqGePoint3d(-5, -5, 0), ZqGeVector3d(1, 1.1, 0));
@@ -70,7 +72,9 @@ TEST(HotPathAllocation, LinesAndCircularArcsNeverAllocate) {
   const CEllipArc circle(ZqGePoint3d(0, 0, 0), ZqGeVector3d(2, 0, 0), ZqGeVector3d(0, 2, 0), 0, 2 * kPi);
   const CEllipArc arc(ZqGePoint3d(1, 1, 0), ZqGeVector3d(0, 1.5, 0), ZqGeVector3d(-1.5, 0, 0), 0.3, 4.0);
   const CEllipArc clockwise(ZqGePoint3d(-1, 0.5, 0), ZqGeVector3d(1.8, 0, 0), ZqGeVector3d(0, -1.8, 0), 0, 5.0);
-  const CCurve* curves[] = {&segment, &crossing, &ray, &unbounded, &circle, &arc, &clockwise};
+  // Elliptical arcs follow the same closed forms and keep off the heap too.
+  const CEllipArc ellipse(ZqGePoint3d(0.5, 0, 0), ZqGeVector3d(2.5, 0.5, 0), ZqGeVector3d(-0.2, 1, 0), 0, 5.5);
+  const CCurve* curves[] = {&segment, &crossing, &ray, &unbounded, &circle, &arc, &clockwise, &ellipse};
   // Result arrays as a caller keeps them: crossings of two such curves fit in their own storage.
   CRealArray params1;
   CRealArray params2;
