@@ -184,25 +184,25 @@ Outline mergeStraightRuns(const Outline& source) {
   Outline out;
   out.closed = source.closed;
   out.pieces.reserve(source.pieces.size());
-  std::optional<std::size_t> pending;
+  // The output segment that the next one may extend, if any.
+  Piece* pending = nullptr;
   for (const Piece& piece : source.pieces) {
     if (piece.isArc()) {
       out.pieces.push_back(piece);
-      pending.reset();
+      pending = nullptr;
       continue;
     }
-    if (pending) {
-      Piece& line = out.pieces[*pending];
-      const ZqGeVector2d along = piece.start - line.start;
+    if (pending != nullptr) {
+      const ZqGeVector2d along = piece.start - pending->start;
       const double length = std::hypot(along.x, along.y);
       if (length <= kStraightRun ||
           (unit(piece.end - piece.start) - along / length).length() / length <= kStraightRun) {
-        line.end = piece.end;
+        pending->end = piece.end;
         continue;
       }
     }
     out.pieces.push_back(piece);
-    pending = out.pieces.size() - 1;
+    pending = &out.pieces.back();
   }
   return out;
 }
