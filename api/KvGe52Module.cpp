@@ -1,5 +1,6 @@
 // The library's lifetime: what is built when it is loaded and taken down when it is unloaded, in one place so that
 // the order is plain. Constants that other constants need are built before them and taken down after them.
+#include "api/ZqGePlaneConstants.h"
 #include "curves/2d/GkGeLine2d.h"
 #include "platform/GkModule.h"
 
@@ -10,10 +11,12 @@ constexpr const char* kModuleName = "KvGe52";
 struct LibraryLifetime {
   LibraryLifetime() {
     GkGeLine2dAxes::make();
+    ZqGePlaneConstants::make();
     gkRegisterModule(kModuleName);
   }
   ~LibraryLifetime() {
     gkUnregisterModule(kModuleName);
+    ZqGePlaneConstants::destroy();
     GkGeLine2dAxes::destroy();
   }
 };

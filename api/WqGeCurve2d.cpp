@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "api/nurbs/ZqGeNurbsEngine.h"
 #include "api/polyline/ZqGePolylineCompanion.h"
 #include "curves/2d/GkGeCircArc2d.h"
 #include "curves/2d/GkGeEllipArc2d.h"
@@ -159,4 +160,6 @@ std::unique_ptr<CCurve> InnerNewCCurve(const ZqGeCurve2d& curve) {
   return std::unique_ptr<CCurve>(view.curve()->Clone());
 }
 
-std::unique_ptr<WqGeCurve2d> InnerNewNurbsCurve(const ZqGeCurve2d& /*curve*/) { return nullptr; }
+std::unique_ptr<WqGeCurve2d> InnerNewNurbsCurve(const ZqGeCurve2d& curve) {
+  return ZqGeNurbsEngine::newNurbsCurve(curve);
+}

@@ -73,6 +73,5 @@ CEllipArc engineArcOf(const GkGeEllipArc2d& arc);
 /// A new engine curve for `curve` (owned by the caller): a copy of what a wrapper would use; null for a kind without
 /// an engine form.
 std::unique_ptr<CCurve> InnerNewCCurve(const ZqGeCurve2d& curve);
-/// A wrapper around an engine NURBS curve for a NURBS handle. The engine has no path from the exported NURBS curve
-/// yet: always null.
+/// A wrapper around an engine NURBS curve for a NURBS handle; null when the handle holds no curve.
 std::unique_ptr<WqGeCurve2d> InnerNewNurbsCurve(const ZqGeCurve2d& curve);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "api/nurbs/ZqGeNurbCurve2dImp.h"
 #include "api/polyline/ZqGePolylineCompanion.h"
 
 ZqGeEntity2d::ZqGeEntity2d() noexcept = default;
@@ -18,6 +19,8 @@ ZqGeEntity2d& ZqGeEntity2d::operator=(const ZqGeEntity2d& other) {
   if (imp_ && other.imp_) *imp_ = *other.imp_;
   // A polyline's geometry lives beside its holder.
   (void)assignPolylineCompanion(*this, other);
+  // So does a NURBS curve's fit data.
+  (void)assignNurbsFitData(*this, other);
   return *this;
 }
 

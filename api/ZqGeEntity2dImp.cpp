@@ -13,6 +13,7 @@
 #include "foundation/entity/GkGeCurve2d.h"
 #include "foundation/entity/GkGeEntity2d.h"
 #include "foundation/entity/GkGeSplineEnt2d.h"
+#include "nurbs/GkGeNurbCurve2d.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ bool visitOwnedKind(ZqGe::EntityId id, Action&& action) {
     case ZqGe::kPolyline2d:
       action(static_cast<GkGePolyline2d*>(nullptr));
       return true;
+    case ZqGe::kNurbCurve2d:
+      action(static_cast<GkGeNurbCurve2d*>(nullptr));
+      return true;
     case ZqGe::kBoundBlock2d:
       action(static_cast<GkGeBoundBlock2d*>(nullptr));
       return true;
@@ -47,10 +51,6 @@ bool visitOwnedKind(ZqGe::EntityId id, Action&& action) {
       return false;
   }
 }
-
-// The ids for which the holder has a default kernel object to make.
-template <class Handle>
-constexpr bool kMakesDefault = !std::is_same_v<Handle, GkGeEntity2d>;
 
 }  // namespace
 
@@ -88,9 +88,7 @@ bool ZqGeEntity2dImp::operator==(const ZqGeEntity2dImp& other) const {
 
 GkGeEntity2d* ZqGeEntity2dImp::NewObject(ZqGe::EntityId id) {
   GkGeEntity2d* object = nullptr;
-  visitOwnedKind(id, [&]<class Handle>(Handle*) {
-    if constexpr (kMakesDefault<Handle>) object = new Handle;
-  });
+  visitOwnedKind(id, [&]<class Handle>(Handle*) { object = new Handle; });
   return object;
 }
 
@@ -117,7 +115,7 @@ GkGeEllipArc2d& ZqGeEntity2dImp::GetGkGeEllipArc2d() const { return static_cast<
 GkGeLine2d& ZqGeEntity2dImp::GetGkGeLine2d() const { return static_cast<GkGeLine2d&>(held()); }
 GkGeLineSeg2d& ZqGeEntity2dImp::GetGkGeLineSeg2d() const { return static_cast<GkGeLineSeg2d&>(held()); }
 GkGeLinearEnt2d& ZqGeEntity2dImp::GetGkGeLinearEnt2d() const { return static_cast<GkGeLinearEnt2d&>(held()); }
-GkGeNurbCurve2d& ZqGeEntity2dImp::GetGkGeNurbCurve2d() const { return reinterpret_cast<GkGeNurbCurve2d&>(held()); }
+GkGeNurbCurve2d& ZqGeEntity2dImp::GetGkGeNurbCurve2d() const { return static_cast<GkGeNurbCurve2d&>(held()); }
 GkGePolyline2d& ZqGeEntity2dImp::GetGkGePolyline2d() const { return static_cast<GkGePolyline2d&>(held()); }
 GkGeRay2d& ZqGeEntity2dImp::GetGkGeRay2d() const { return static_cast<GkGeRay2d&>(held()); }
 GkGeSplineEnt2d& ZqGeEntity2dImp::GetGkGeSplineEnt2d() const { return static_cast<GkGeSplineEnt2d&>(held()); }

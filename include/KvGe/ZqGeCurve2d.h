@@ -3,8 +3,8 @@
 // The root of the exported 2D curves. It makes no holder of its own: the concrete curve classes install theirs.
 //
 // The queries below answer segments, circular and elliptical arcs and polylines with the library's curve engine, and
-// every other kind (lines, rays, NURBS curves) with the kernel object in the holder. Each query says which, where
-// the two differ. On the engine path:
+// every other kind (lines, rays, NURBS curves) with the kernel object in the holder; NURBS curves answer
+// closestPointTo and distanceTo with the engine too. Each query says which, where the two differ. On the engine path:
 // - a circular arc runs counter-clockwise whatever its own sense: its parameter is the angle from the x axis,
 //   from its counter-clockwise start angle s in [0, 2 pi) to s + its sweep (a clockwise arc thus starts at its own
 //   end point), and its start and end points follow that direction;

@@ -13,6 +13,7 @@
 #include "engine/curves/CEllipArc.h"
 #include "engine/curves/CLine.h"
 #include "engine/curves/COffsetCurve.h"
+#include "engine/curves/CRay.h"
 #include "engine/pairs/CCurveCompositeCompositeCurve.h"
 #include "engine/pairs/CCurveCompositeCurve.h"
 #include "engine/pairs/CCurvePair.h"
@@ -118,6 +119,13 @@ TEST(ApparentIntersection, SkewLinesCrossWhenSeenAlongTheirCommonNormal) {
   ASSERT_EQ(t2.Count(), 1);
   EXPECT_NEAR(t1[0], 0.75, 1e-9);
   EXPECT_NEAR(t2[0], 0.25, 1e-9);
+  // A ray first and a segment second: the pair holds them the other way round, the arrays follow the caller.
+  const CRay upwards(ZqGePoint3d(1.5, -1, 5), ZqGeVector3d(0, 4, 0));
+  ASSERT_EQ(ApparentIntersectCurves(upwards, low, ZqGeVector3d(0, 0, 1), t1, t2, 1e-9), kGeoOk);
+  ASSERT_EQ(t1.Count(), 1);
+  ASSERT_EQ(t2.Count(), 1);
+  EXPECT_NEAR(t1[0], 0.25, 1e-9);
+  EXPECT_NEAR(t2[0], 0.75, 1e-9);
 }
 
 TEST(ApparentIntersection, CirclesSeenFromAbove) {

@@ -113,12 +113,14 @@ TEST(CNURBSProjection, ExcludedParameterNeverWins) {
 TEST(CNURBSProjection, NearestParamGivesAFootInXY) {
   kvge_test::Generator random(29);
   const auto curve = RandomCubic(random, 9, 5.0);
+  int settled = 0;
   for (int k = 0; k < 10; ++k) {
     const ZqGePoint3d q = kvge_test::RandomPoint<ZqGePoint3d>(random, 4.0);
     ZqGePoint3d foot;
     double t = 0;
     const GeoStatus status = curve->NearestParam(q, nullptr, foot, t);
     if (status != kGeoOk) continue;  // a foot at a domain end without a square turn
+    ++settled;
     ASSERT_GE(t, curve->StartParam());
     ASSERT_LE(t, curve->EndParam());
     ZqGePoint3d p;
@@ -130,6 +132,7 @@ TEST(CNURBSProjection, NearestParamGivesAFootInXY) {
       EXPECT_NEAR(((p.x - q.x) * d.x + (p.y - q.y) * d.y) / std::hypot(d.x, d.y), 0.0, 1e-5);
     }
   }
+  EXPECT_GE(settled, 8);
 }
 
 TEST(CNURBSProjection, PointsOnALongSplineAreOnIt) {

@@ -1,0 +1,324 @@
+#include "api/nurbs/ZqGeNurbsEngine.h"
+
+#include <KvGe/GkError.h>
+#include <KvGe/ZqGeCurve2d.h>
+#include <KvGe/ZqGeEntity2dImp.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "api/WqGeCurve2d.h"
+#include "engine/algebra/CBandedArray.h"
+#include "engine/spline/CNURBS.h"
+#include "nurbs/GkGeNurbCurve2d.h"
+
+namespace ZqGeNurbsEngine {
+namespace {
+
+// Fit points closer than this to the last kept one are the same point, whatever smaller tolerance is asked for.
+constexpr double kSmallestFitTolerance = 1e-9;
+// A tangent no longer than this is no tangent.
+constexpr double kShortestTangent = 1e-9;
+// Knots closer than this (relative to their size, at least 1) are one knot when the ends are clamped.
+constexpr double kSameKnot = 1e-10;
+
+bool isFinite(const ZqGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool isFinite(const ZqGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Appends knots 0 .. count - 1 of the engine curve's full sequence and its control points.
+void appendDefinition(const CNURBS& curve, int knotCount, ZqArray<double>& knots, ZqArray<ZqGePoint3d>& points) {
+  for (int i = 0; i < knotCount; ++i) knots.append(curve.Knots().KnotAt(i));
+  for (int i = 0; i < curve.ControlPointCount(); ++i) points.append(curve.ControlPoint(i));
+}
+
+// --- The cubic through fit points ---
+
+// The fit points that take part, and their chord-length parameters (the first 0).
+struct KeptPoints {
+  std::vector<ZqGePoint3d> points;
+  std::vector<double> params;
+};
+
+KeptPoints keepDistinct(const ZqArray<ZqGePoint3d>& fitPoints, double tolerance, bool closed) {
+  KeptPoints kept{{fitPoints[0]}, {0.0}};
+  double chord = 0.0;
+  for (int i = 1; i < fitPoints.length(); ++i) {
+    const double step = fitPoints[i].distanceTo(kept.points.back());
+    if (step <= tolerance) continue;
+    chord += step;
+    kept.points.push_back(fitPoints[i]);
+    kept.params.push_back(chord);
+  }
+  if (closed && kept.points.size() > 1) {
+    // A closed curve ends where it starts: without this its last span would run back to the start as a spike.
+    const double gap = kept.points.back().distanceTo(kept.points.front());
+    if (gap <= tolerance) {
+      kept.points.back() = kept.points.front();
+    } else {
+      kept.points.push_back(kept.points.front());
+      kept.params.push_back(chord + gap);
+    }
+  }
+  return kept;
+}
+
+// The tangent at the start of the periodic cubic through the kept points (which end at their start).
+bool periodicStartTangent(const CKnots& knots, const KeptPoints& kept, ZqGeVector3d& tangent) {
+  CPointArray data;
+  for (const ZqGePoint3d& p : kept.points) data.Add(p);
+  CNURBS* raw = nullptr;
+  if (CNURBS::InterpolateCubic(knots, data, raw) != kGeoOk || raw == nullptr) return false;
+  const std::unique_ptr<CNURBS> periodic(raw);
+  ZqGePoint3d point;
+  return periodic->EvaluateWithTangent(periodic->StartParam(), point, tangent) == kGeoOk && isFinite(tangent);
+}
+
+void setRow(CBandedArray& system, int row, int column, double value) { *system.Element(row, column) = value; }
+
+// The control points of the clamped cubic over `knots` (the start knot four times, then the kept points'
+// parameters): the first and last are the end points; the rows between interpolate the inner points; the second and
+// the last but one carry the end conditions, with a tangent P(1) - P(0) = tangent x (first span) / 3 (likewise at the
+// end), without one P(1) a chord-weighted mean of P(0) and P(2) (likewise at the end).
+bool solveCubic(const CKnots& knots, const KeptPoints& kept, const ZqGeVector3d* start, const ZqGeVector3d* end,
+                CControlPoints& solution) {
+  const int m = static_cast<int>(kept.points.size());
+  const int n = m + 2;
+  auto k = [&knots](int i) { return knots.KnotAt(i); };
+  GeoStatus status = kGeoOk;
+  CBandedArray system(n, 2, status);
+  if (status != kGeoOk) return false;
+  solution = CControlPoints(n, status);
+  if (status != kGeoOk) return false;
+
+  setRow(system, 0, 0, 1.0);
+  solution.At(0) = kept.points[0];
+
+  const double a = k(4) - k(3);
+  if (start != nullptr) {
+    setRow(system, 1, 0, -1.0);
+    setRow(system, 1, 1, 1.0);
+    solution.At(1) = ZqGePoint3d::kOrigin + *start * (a / 3.0);
+  } else {
+    const double b = k(5) - k(3);
+    setRow(system, 1, 0, -b / (a + b));
+    setRow(system, 1, 1, 1.0);
+    setRow(system, 1, 2, -a / (a + b));
+  }
+
+  std::array<double, CKnots::kMaxDegree + 1> basis{};
+  for (int r = 2; r <= m - 1; ++r) {
+    knots.EvaluateBasis(r + 1, k(r + 2), basis.data(), nullptr, nullptr);
+    for (int j = 0; j <= 3; ++j) setRow(system, r, r - 2 + j, basis[static_cast<std::size_t>(j)]);
+    solution.At(r) = kept.points[static_cast<std::size_t>(r - 1)];
+  }
+
+  const double c = k(m + 2) - k(m + 1);
+  if (end != nullptr) {
+    setRow(system, m, m, -1.0);
+    setRow(system, m, m + 1, 1.0);
+    solution.At(m) = ZqGePoint3d::kOrigin + *end * (c / 3.0);
+  } else {
+    const double d = k(m + 2) - k(m);
+    setRow(system, m, m - 1, -c / (c + d));
+    setRow(system, m, m, 1.0);
+    setRow(system, m, m + 1, -d / (c + d));
+  }
+
+  setRow(system, m + 1, m + 1, 1.0);
+  solution.At(m + 1) = kept.points.back();
+
+  if (system.Factorize() != kGeoOk || system.SolvePoints(solution) != kGeoOk) return false;
+  for (int i = 0; i < n; ++i)
+    if (!isFinite(solution.At(i))) return false;
+  return true;
+}
+
+// --- Clamping an engine definition ---
+
+// A definition in homogeneous form (w x, w y, w z, w) that knot insertion works on.
+struct Homogeneous {
+  int degree = 0;
+  std::vector<double> knots;
+  std::vector<std::array<double, 4>> points;
+};
+
+bool sameKnot(double a, double b) { return std::abs(a - b) <= kSameKnot * std::max({1.0, std::abs(a), std::abs(b)}); }
+
+// One more knot at `u` (Boehm's insertion), which lies in [knot degree, knot n].
+void insertKnot(Homogeneous& curve, double u) {
+  const int p = curve.degree;
+  const int n = static_cast<int>(curve.points.size());
+  int span = p;
+  while (span + 1 < n && curve.knots[static_cast<std::size_t>(span + 1)] <= u) ++span;
+  std::vector<std::array<double, 4>> points;
+  points.reserve(curve.points.size() + 1);
+  for (int i = 0; i <= n; ++i) {
+    const auto at = [&](int j) { return curve.points[static_cast<std::size_t>(j)]; };
+    if (i <= span - p) {
+      points.push_back(at(i));
+    } else if (i > span) {
+      points.push_back(at(i - 1));
+    } else {
+      const double low = curve.knots[static_cast<std::size_t>(i)];
+      const double high = curve.knots[static_cast<std::size_t>(i + p)];
+      const double alpha = high > low ? (u - low) / (high - low) : 0.0;
+      std::array<double, 4> mixed{};
+      for (std::size_t c = 0; c < 4; ++c) mixed[c] = alpha * at(i)[c] + (1.0 - alpha) * at(i - 1)[c];
+      points.push_back(mixed);
+    }
+  }
+  curve.points = std::move(points);
+  curve.knots.insert(curve.knots.begin() + span + 1, u);
+}
+
+// Clamps the start at knot degree: that knot is raised to multiplicity degree, the control points and knots before
+// the curve's range are dropped, and the first knot becomes the start.
+void clampStart(Homogeneous& curve) {
+  const int p = curve.degree;
+  const double a = curve.knots[static_cast<std::size_t>(p)];
+  if (sameKnot(curve.knots.front(), a)) return;
+  const auto multiplicity = [&] {
+    return static_cast<int>(
+        std::count_if(curve.knots.begin(), curve.knots.end(), [&](double k) { return sameKnot(k, a); }));
+  };
+  for (int s = multiplicity(); s < p; ++s) insertKnot(curve, a);
+  const auto first =
+      static_cast<int>(std::find_if(curve.knots.begin(), curve.knots.end(), [&](double k) { return sameKnot(k, a); }) -
+                       curve.knots.begin());
+  const int drop = multiplicity() > p ? first : first - 1;
+  curve.knots.erase(curve.knots.begin(), curve.knots.begin() + drop);
+  curve.points.erase(curve.points.begin(), curve.points.begin() + drop);
+  for (int i = 0; i <= p; ++i) curve.knots[static_cast<std::size_t>(i)] = a;
+}
+
+void reverse(Homogeneous& curve) {
+  std::reverse(curve.knots.begin(), curve.knots.end());
+  for (double& k : curve.knots) k = -k;
+  std::reverse(curve.points.begin(), curve.points.end());
+}
+
+void clampEnds(Homogeneous& curve) {
+  clampStart(curve);
+  reverse(curve);
+  clampStart(curve);
+  reverse(curve);
+}
+
+}  // namespace
+
+bool buildFromPoints(const ZqArray<ZqGePoint2d>& points, int& degree, bool& closed, ZqArray<double>& knots,
+                     ZqArray<ZqGePoint3d>& controlPoints) {
+  std::vector<ZqGePoint3d> wide;
+  wide.reserve(static_cast<std::size_t>(points.length()));
+  for (const ZqGePoint2d& p : points) wide.emplace_back(p.x, p.y, 0.0);
+  if (std::any_of(wide.begin(), wide.end(), [](const ZqGePoint3d& p) { return !isFinite(p); })) return false;
+  CNURBS* raw = nullptr;
+  if (CNURBS::CreateThroughPoints(static_cast<int>(wide.size()), wide.data(), raw) != kGeoOk || raw == nullptr)
+    return false;
+  const std::unique_ptr<CNURBS> curve(raw);
+  degree = curve->Degree();
+  closed = !curve->Knots().IsOpen();
+  const int n = curve->ControlPointCount();
+  appendDefinition(*curve, closed ? n + 1 : n + degree + 1, knots, controlPoints);
+  return true;
+}
+
+bool buildFitData(ZqArray<double>& knots, ZqArray<ZqGePoint3d>& controlPoints, const ZqArray<ZqGePoint3d>& fitPoints,
+                  bool closed, double tolerance, const ZqGeVector3d& startTangent, const ZqGeVector3d& endTangent) {
+  if (fitPoints.length() < 2) return false;
+  knots.removeAll();
+  controlPoints.removeAll();
+  if (std::any_of(fitPoints.begin(), fitPoints.end(), [](const ZqGePoint3d& p) { return !isFinite(p); }) ||
+      !isFinite(startTangent) || !isFinite(endTangent) || std::isnan(tolerance))
+    return false;
+  tolerance = std::max(tolerance, kSmallestFitTolerance);
+
+  const KeptPoints kept = keepDistinct(fitPoints, tolerance, closed);
+  const int m = static_cast<int>(kept.points.size());
+  if (m < 2) return false;
+
+  GeoStatus status = kGeoOk;
+  CKnots cubicKnots(3, m, status);
+  if (status != kGeoOk) return false;
+  for (int i = 0; i < m - 1; ++i)
+    if (cubicKnots.Add(kept.params[static_cast<std::size_t>(i)]) != kGeoOk) return false;
+  cubicKnots.SetKnot(m - 1, kept.params.back());
+
+  ZqGeVector3d start = startTangent;
+  ZqGeVector3d end = endTangent;
+  bool hasStart = start.length() > kShortestTangent;
+  bool hasEnd = end.length() > kShortestTangent;
+  if (closed) {
+    if (!periodicStartTangent(cubicKnots, kept, start)) return false;
+    end = start;
+    hasStart = hasEnd = true;
+  }
+
+  if (cubicKnots.InsertKnot(0.0, 0, 3) != kGeoOk) return false;
+  auto solution = std::make_unique<CControlPoints>();
+  if (!solveCubic(cubicKnots, kept, hasStart ? &start : nullptr, hasEnd ? &end : nullptr, *solution)) return false;
+
+  auto curveKnots = std::make_unique<CKnots>(cubicKnots);
+  const CNURBS curve(curveKnots.release(), solution.release(), status);
+  if (status != kGeoOk) return false;
+  appendDefinition(curve, curve.ControlPointCount() + 4, knots, controlPoints);
+  return true;
+}
+
+std::unique_ptr<CNURBS> engineNurbsOf(int degree, const ZqArray<double>& knots, const ZqArray<ZqGePoint3d>& points,
+                                      const ZqArray<double>& weights) {
+  const int n = points.length();
+  const bool rational = !weights.isEmpty();
+  if (degree < 1 || n < 2 || knots.length() < n + degree + 1 || (rational && weights.length() != n)) return nullptr;
+
+  Homogeneous curve{degree, std::vector<double>(knots.begin(), knots.begin() + n + degree + 1), {}};
+  for (int i = 0; i < n; ++i) {
+    const double w = rational ? weights[i] : 1.0;
+    curve.points.push_back({points[i].x * w, points[i].y * w, points[i].z * w, w});
+  }
+  clampEnds(curve);
+
+  const int count = static_cast<int>(curve.points.size());
+  std::vector<ZqGePoint3d> euclidean;
+  std::vector<double> plainWeights;
+  for (const auto& p : curve.points) {
+    euclidean.emplace_back(p[0] / p[3], p[1] / p[3], p[2] / p[3]);
+    plainWeights.push_back(p[3]);
+  }
+  CNURBS* raw = nullptr;
+  if (CNURBS::CreateFromData(count, euclidean.data(), degree, static_cast<int>(curve.knots.size()), curve.knots.data(),
+                             rational ? plainWeights.data() : nullptr, raw) != kGeoOk)
+    return nullptr;
+  return std::unique_ptr<CNURBS>(raw);
+}
+
+std::unique_ptr<WqGeCurve2d> newNurbsCurve(const ZqGeCurve2d& curve) {
+  const ZqGeEntity2dImp* holder = curve.imp();
+  if (holder == nullptr || holder->Type() != ZqGe::kNurbCurve2d || !holder->HoldsKindOf(ZqGe::kNurbCurve2d))
+    return nullptr;
+  int degree = 0;
+  bool rational = false;
+  bool periodic = false;
+  GkGeKnotVector kernelKnots;
+  GkArray<GkGePoint2d> kernelPoints;
+  GkArray<double> kernelWeights;
+  try {
+    holder->GetGkGeNurbCurve2d().getDefinitionData(degree, rational, periodic, kernelKnots, kernelPoints,
+                                                   kernelWeights);
+  } catch (const GkError&) {
+    return nullptr;
+  }
+  ZqArray<double> knots;
+  ZqArray<ZqGePoint3d> points;
+  ZqArray<double> weights;
+  for (int i = 0; i < kernelKnots.length(); ++i) knots.append(kernelKnots[i]);
+  for (const GkGePoint2d& p : kernelPoints) points.append(ZqGePoint3d(p.x, p.y, 0.0));
+  for (const double w : kernelWeights) weights.append(w);
+  std::unique_ptr<CNURBS> engine = engineNurbsOf(degree, knots, points, weights);
+  if (!engine) return nullptr;
+  return std::make_unique<WqGeCurve2d>(std::unique_ptr<CCurve>(engine.release()));
+}
+
+}  // namespace ZqGeNurbsEngine

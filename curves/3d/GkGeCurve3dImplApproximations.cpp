@@ -1,0 +1,271 @@
+// The members of the 3D curve base that need concrete curve classes: the base is declared in foundation/entity/,
+// which may not see the curves, so these are defined here. The destructor is the class's key function: defining it
+// here keeps the base's virtual table, which names these members, out of the foundation.
+//
+// The generic answers work on the curve's samples taken as a chain of points (GkGePointChain3d.h): its box, its
+// straightness, its plane and its area, and the crossings of its chords with those of another curve.
+
+#include <cmath>
+#include <limits>
+
+#include "curves/3d/GkGeBoundBlock3d.h"
+#include "curves/3d/GkGeCurvePairDispatch3d.h"
+#include "curves/3d/GkGeLine3d.h"
+#include "curves/3d/GkGeLineSeg3dImpl.h"
+#include "curves/3d/GkGePointChain3d.h"
+#include "curves/3d/GkGePointOnCurve3d.h"
+#include "foundation/context/GkGeContext.h"
+#include "foundation/context/GkGeNotImplemented.h"
+#include "foundation/entity/GkGeCurve3d.h"
+#include "foundation/entity/GkGeCurve3dImpl.h"
+#include "foundation/entity/GkGePlane.h"
+#include "foundation/values/Box2dExtents.h"
+
+GkGeCurve3dImpl::~GkGeCurve3dImpl() = default;
+
+namespace {
+
+// The point that a point-on-curve result stands for: the curve's point at its parameter. A result filled without a
+// curve handle (the implementation objects do not know their handles) is evaluated on `curve`.
+GkGePoint3d pointOf(const GkGePointOnCurve3d& result, const GkGeCurve3dImpl& curve) {
+  return result.curve() != nullptr ? result.point() : curve.evalPoint(result.parameter());
+}
+
+// The samples of the curve's whole interval at `approxEps`; an unbounded curve cannot be approximated and raises
+// kGeInvalidInput (nothing is sampled should the error function return).
+GkArray<GkGePoint3d> samplesOfWhole(const GkGeCurve3dImpl& curve, double approxEps) {
+  GkArray<GkGePoint3d> samples;
+  const GkGeInterval interval = curve.interval();
+  if (!interval.isBounded()) {
+    GkGeContext::gErrorFunc(kGeInvalidInput);
+    return samples;
+  }
+  curve.getSamplePoints(interval.lowerBound(), interval.upperBound(), approxEps, samples, nullptr);
+  return samples;
+}
+
+// Two straight curves lie in one plane unless they are skew; `plane` gets one that holds both.
+bool lineCoplanarity(const GkGeLine3d& a, const GkGeLine3d& b, GkGePlane& plane, const GkGeTol& tol) {
+  const GkGePoint3d pa = a.pointOnLine();
+  const GkGeVector3d da = a.lineImpl().rawDirection();
+  const GkGeVector3d db = b.lineImpl().rawDirection();
+  const GkGeVector3d across = b.pointOnLine() - pa;
+  GkGeVector3d normal = da.crossProduct(db);
+  if (normal.isZeroLength(tol.equalVector() * da.length() * db.length())) {
+    // Parallel: the plane through one line and a point of the other, or any plane through a single line.
+    normal = da.crossProduct(across);
+    if (normal.isZeroLength(tol.equalPoint() * da.length())) normal = da.perpVector();
+    plane.set(pa, normal);
+    return true;
+  }
+  normal = normal.normal(GkGeContext::gTol);
+  if (std::abs(across.dotProduct(normal)) > tol.equalPoint()) return false;  // skew
+  plane.set(pa, normal);
+  return true;
+}
+
+// A straight curve lies in a plane when both of its defining points do and it runs along the plane.
+bool lineLiesIn(const GkGeLine3d& line, const GkGePlane& plane, const GkGeTol& tol) {
+  const GkGePoint3d p = line.pointOnLine();
+  return plane.isOn(p, tol) && plane.isOn(p + line.direction(), tol);
+}
+
+// Calls `record` with every crossing of a chord ending at a vertex in [aFirst, aEnd) of `a` with one of `b`'s
+// (chord i runs from vertex i - 1 to vertex i). Runs of chords whose boxes lie apart are passed over whole, so that
+// the work follows the crossings rather than the product of the two counts.
+template <class Record>
+void crossChords(const GkArray<GkGePoint3d>& a, int aFirst, int aEnd, const GkArray<GkGePoint3d>& b, int bFirst,
+                 int bEnd, const GkGeTol& tol, Record& record) {
+  // Below this many chords on both sides, testing every pair costs less than splitting further.
+  constexpr int kDirectPairs = 8;
+  const auto boxOf = [](const GkArray<GkGePoint3d>& chain, int first, int end, GkGePoint3d& low, GkGePoint3d& high) {
+    low = high = chain[first - 1];
+    for (int i = first; i < end; ++i) extendMinMaxBox3d(low, high, chain[i]);
+  };
+  GkGePoint3d aLow, aHigh, bLow, bHigh;
+  boxOf(a, aFirst, aEnd, aLow, aHigh);
+  boxOf(b, bFirst, bEnd, bLow, bHigh);
+  const double t = tol.equalPoint();
+  if (aLow.x > bHigh.x + t || bLow.x > aHigh.x + t || aLow.y > bHigh.y + t || bLow.y > aHigh.y + t ||
+      aLow.z > bHigh.z + t || bLow.z > aHigh.z + t)
+    return;
+  const int aCount = aEnd - aFirst;
+  const int bCount = bEnd - bFirst;
+  if (aCount > kDirectPairs || bCount > kDirectPairs) {
+    if (aCount >= bCount) {
+      const int middle = aFirst + aCount / 2;
+      crossChords(a, aFirst, middle, b, bFirst, bEnd, tol, record);
+      crossChords(a, middle, aEnd, b, bFirst, bEnd, tol, record);
+    } else {
+      const int middle = bFirst + bCount / 2;
+      crossChords(a, aFirst, aEnd, b, bFirst, middle, tol, record);
+      crossChords(a, aFirst, aEnd, b, middle, bEnd, tol, record);
+    }
+    return;
+  }
+  for (int i = aFirst; i < aEnd; ++i) {
+    const GkGeLineSeg3dImpl chord(a[i - 1], a[i]);
+    for (int j = bFirst; j < bEnd; ++j) {
+      GkGePoint3d crossing;
+      if (chord.intersectWith(GkGeLineSeg3dImpl(b[j - 1], b[j]), crossing, tol)) record(crossing);
+    }
+  }
+}
+
+}  // namespace
+
+GkGePoint3d GkGeCurve3dImpl::closestPointTo(const GkGeCurve3d& other, GkGePoint3d& pointOnOther,
+                                            const GkGeTol& tol) const {
+  GkGePointOnCurve3d onThis;
+  GkGePointOnCurve3d onOther;
+  getClosestPointTo(other, onThis, onOther, tol);
+  pointOnOther = pointOf(onOther, other.curveImpl());
+  return pointOf(onThis, *this);
+}
+
+GkGePoint3d GkGeCurve3dImpl::closestPointTo(const GkGePoint3d& point, const GkGeTol& tol) const {
+  const GkGeInterval range = interval();
+  if (!range.isBounded()) {
+    geNotImplemented("GkGeCurve3dImpl::closestPointTo", type());
+    return {};
+  }
+  GkArray<GkGePoint3d> samples;
+  getSamplePoints(range.lowerBound(), range.upperBound(), tol.equalPoint(), samples, nullptr);
+  if (samples.length() == 0) {
+    GkGeContext::gErrorFunc(kGeSingularMatrix);
+    return {};
+  }
+  GkGePoint3d result = samples[0];  // a curve that samples to one point is that point
+  double best = std::numeric_limits<double>::max();
+  for (int i = 1; i < samples.length(); ++i) {
+    const GkGeLineSeg3dImpl chord(samples[i - 1], samples[i]);
+    const GkGePoint3d candidate = chord.closestPointTo(point, tol);
+    const double distanceSquared = (candidate - point).lengthSqrd();
+    if (distanceSquared < best) {
+      best = distanceSquared;
+      result = candidate;
+    }
+  }
+  return result;
+}
+
+GkGePoint3d GkGeCurve3dImpl::projClosestPointTo(const GkGeCurve3d& other, const GkGeVector3d& direction,
+                                                GkGePoint3d& pointOnOther, const GkGeTol& tol) const {
+  GkGePointOnCurve3d onThis;
+  GkGePointOnCurve3d onOther;
+  getProjClosestPointTo(other, direction, onThis, onOther, tol);
+  pointOnOther = pointOf(onOther, other.curveImpl());
+  return pointOf(onThis, *this);
+}
+
+GkGePoint3d GkGeCurve3dImpl::projClosestPointTo(const GkGePoint3d& point, const GkGeVector3d& direction,
+                                                const GkGeTol& tol) const {
+  GkGePointOnCurve3d onCurve;
+  getProjClosestPointTo(point, direction, onCurve, tol);
+  return pointOf(onCurve, *this);
+}
+
+void GkGeCurve3dImpl::orthoBoundBlock(GkGeBoundBlock3d& block) const {
+  const GkArray<GkGePoint3d> samples = samplesOfWhole(*this, 0.0);
+  chainBox(samples, block);
+}
+
+bool GkGeCurve3dImpl::isLinear(GkGeLine3d& line, const GkGeTol& tol) const {
+  const GkArray<GkGePoint3d> samples = samplesOfWhole(*this, tol.equalPoint());
+  return chainIsLinear(samples, line, tol);
+}
+
+bool GkGeCurve3dImpl::isPlanar(GkGePlane& plane, const GkGeTol& tol) const {
+  GkArray<GkGePoint3d> samples = samplesOfWhole(*this, tol.equalPoint());
+  if (samples.length() == 2) {
+    // The chord alone says nothing of the curve between its ends: three evenly spaced points decide whether it
+    // turns, and a straight one gets a plane that contains it.
+    GkArray<GkGePoint3d> three;
+    getSamplePoints(3, three);
+    const GkGeVector3d firstChord = three[1] - three[0];
+    const GkGeVector3d secondChord = three[2] - three[1];
+    if (secondChord.isCodirectionalTo(firstChord, GkGeContext::gTol)) {
+      plane.set(three[0], firstChord.perpVector());
+      return true;
+    }
+    samples = three;
+  }
+  return chainIsPlanar(samples, plane, tol);
+}
+
+bool GkGeCurve3dImpl::isCoplanarWith(const GkGeCurve3d& other, GkGePlane& plane, const GkGeTol& tol) const {
+  GkGeLine3d thisLine;
+  GkGeLine3d otherLine;
+  const bool thisStraight = isLinear(thisLine, tol);
+  const bool otherStraight = other.curveImpl().isLinear(otherLine, tol);
+  if (thisStraight && otherStraight) return lineCoplanarity(thisLine, otherLine, plane, tol);
+  GkGePlane thisPlane;
+  GkGePlane otherPlane;
+  if (thisStraight) {
+    // A straight curve lies in many planes: the question is whether it lies in the other's.
+    if (!other.curveImpl().isPlanar(otherPlane, tol) || !lineLiesIn(thisLine, otherPlane, tol)) return false;
+    plane = otherPlane;
+    return true;
+  }
+  if (!isPlanar(thisPlane, tol)) return false;
+  if (otherStraight) {
+    if (!lineLiesIn(otherLine, thisPlane, tol)) return false;
+  } else if (!other.curveImpl().isPlanar(otherPlane, tol) || !thisPlane.isCoplanarTo(otherPlane, tol)) {
+    return false;
+  }
+  plane = thisPlane;
+  return true;
+}
+
+bool GkGeCurve3dImpl::area(double from, double to, double& value, const GkGeTol& tol) const {
+  if (from > to) return false;  // the piece runs backwards: no figure to measure
+  GkArray<GkGePoint3d> samples;
+  if (from == to) {
+    // The whole figure. For a closed curve the ends of its interval bound the whole loop as well, so that
+    // case needs nothing of its own: sampling [lower, upper] gives the same polygon.
+    samples = samplesOfWhole(*this, tol.equalPoint());
+  } else {
+    getSamplePoints(from, to, tol.equalPoint(), samples, nullptr);
+  }
+  if (samples.length() == 0) return false;
+  GkGePlane scratch;
+  if (!chainIsPlanar(samples, scratch, tol)) return false;
+  value = chainArea(samples);
+  return true;
+}
+
+GkGeCurvePairDispatcher3d gkGeCurvePairDispatcher3d = nullptr;
+
+bool GkGeCurve3dImpl::intersectWith(const GkGeCurve3d& other, GkArray<GkGePoint3d>& points,
+                                    GkArray<double>& paramsOnThis, GkArray<double>& paramsOnOther,
+                                    GkArray<GkGeInterval>& overlapsOnThis, GkArray<GkGeInterval>& overlapsOnOther,
+                                    const GkGeTol& tol) const {
+  if (gkGeCurvePairDispatcher3d != nullptr) {
+    bool handled = false;
+    const bool found = gkGeCurvePairDispatcher3d(
+        *this, other, {points, paramsOnThis, paramsOnOther, overlapsOnThis, overlapsOnOther}, tol, handled);
+    if (handled) return found;
+  }
+
+  GkArray<GkGePoint3d> thisSamples;
+  GkArray<GkGePoint3d> otherSamples;
+  getSamplePoints(nullptr, tol.equalPoint(), thisSamples, nullptr);
+  other.getSamplePoints(nullptr, tol.equalPoint(), otherSamples, nullptr);
+  if (thisSamples.length() < 2 || otherSamples.length() < 2) return false;
+
+  // The crossings of the two chains' chords; a crossing at a vertex shared by two chords is reported once. What the
+  // caller's arrays held before stays as it was: the parameters of the new points are appended after it.
+  const int before = points.length();
+  const auto record = [&](const GkGePoint3d& crossing) {
+    for (int k = before; k < points.length(); ++k)
+      if (points[k].isEqualTo(crossing, tol)) return;
+    points.append(crossing);
+  };
+  crossChords(thisSamples, 1, thisSamples.length(), otherSamples, 1, otherSamples.length(), tol, record);
+  if (points.length() == before) return false;
+  for (int k = before; k < points.length(); ++k) {
+    paramsOnThis.append(paramOf(points[k], tol));
+    paramsOnOther.append(other.paramOf(points[k], tol));
+  }
+  return true;
+}

@@ -1,0 +1,380 @@
+#include "foundation/entity/GkGeCurve3dImpl.h"
+
+#include <KvGe/GkError.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "foundation/context/GkGeContext.h"
+#include "foundation/context/GkGeNotImplemented.h"
+
+// The destructor, the closest points, the approximations through polylines (linearity, planarity, coplanarity, area,
+// the axis-aligned box) and the intersection fallback are defined in curves/3d/GkGeCurve3dImplApproximations.cpp.
+
+namespace {
+
+// Sampling at this tolerance asks a class for its finest regular sampling.
+constexpr double kFinestSampling = 0.0;
+// What an approximation tolerance of 0 stands for in the adaptive sampling.
+constexpr double kSmallestApproxEps = 1e-15;
+// A piece is halved at most this often: deep enough for any flatness a double can show, and it bounds the work at
+// 2^21 + 1 points.
+constexpr int kMaxSubdivisionDepth = 20;
+// The two inner points at which a piece is tested for flatness besides its middle: irrational fractions, so that a
+// periodic wiggle cannot hide in all three at once.
+constexpr double kInnerFraction = 0.3102637180713;
+constexpr double kOuterFraction = 0.6897362819287;
+
+GkGeInterval intervalOf(const GkGeCurve3dImpl& curve) {
+  GkGeInterval interval(GkGeInterval::kDefaultTolerance);
+  curve.getInterval(interval);
+  return interval;
+}
+
+void appendSample(const GkGePoint3d& point, double parameter, GkArray<GkGePoint3d>& points,
+                  GkArray<double>* parameters) {
+  points.append(point);
+  if (parameters != nullptr) parameters->append(parameter);
+}
+
+// The samples of one adaptive run, gathered before they go to the caller's arrays in one step: those arrays grow by
+// a fixed step, so appending up to 2^21 points one by one would copy them over and over.
+struct SampleRun {
+  std::vector<GkGePoint3d> points;
+  std::vector<double> parameters;
+  void add(const GkGePoint3d& point, double parameter) {
+    points.push_back(point);
+    parameters.push_back(parameter);
+  }
+};
+
+// True when the curve between a and b lies within `eps` of the chord at its middle and at the two inner points.
+bool isFlat(const GkGeCurve3dImpl& curve, double a, double b, const GkGePoint3d& pa, const GkGePoint3d& pb,
+            const GkGePoint3d& pm, double eps) {
+  const GkGeTol tol(eps, eps);
+  const GkGeVector3d chord = pb - pa;
+  if (!pm.isEqualTo(pa + chord * 0.5, tol)) return false;
+  if (!curve.evalPoint(kInnerFraction * a + kOuterFraction * b).isEqualTo(pa + chord * kOuterFraction, tol))
+    return false;
+  return curve.evalPoint(kOuterFraction * a + kInnerFraction * b).isEqualTo(pa + chord * kInnerFraction, tol);
+}
+
+void subdivide(const GkGeCurve3dImpl& curve, double a, double b, const GkGePoint3d& pa, const GkGePoint3d& pb,
+               double eps, int depth, SampleRun& run) {
+  if (depth > kMaxSubdivisionDepth) return;
+  const double m = (a + b) * 0.5;
+  const GkGePoint3d pm = curve.evalPoint(m);
+  if (isFlat(curve, a, b, pa, pb, pm, eps)) return;
+  subdivide(curve, a, m, pa, pm, eps, depth + 1, run);
+  run.add(pm, m);
+  subdivide(curve, m, b, pm, pb, eps, depth + 1, run);
+}
+
+// The walk of `paramAtLength` along sampled chords, from the sample nearest the datum outwards.
+struct ChordWalk {
+  bool reached = false;  // some chord took the walked length beyond the length asked for
+  double parameter = 0;  // the interpolated parameter when reached
+  double walked = 0;     // the whole sampled length otherwise
+};
+
+ChordWalk walkChords(const GkArray<GkGePoint3d>& points, const GkArray<double>& parameters, double length,
+                     bool fromFirst) {
+  ChordWalk walk;
+  const int count = std::min(points.length(), parameters.length());
+  for (int step = 1; step < count; ++step) {
+    const int near = fromFirst ? step - 1 : count - step;
+    const int far = fromFirst ? step : count - step - 1;
+    const double before = walk.walked;
+    walk.walked += points[far].distanceTo(points[near]);
+    // The total must exceed the length strictly; a chord of no length cannot be interpolated on.
+    if (walk.walked > length && walk.walked > before) {
+      const double fraction = (length - before) / (walk.walked - before);
+      walk.reached = true;
+      walk.parameter = parameters[near] + (parameters[far] - parameters[near]) * fraction;
+      return walk;
+    }
+  }
+  return walk;
+}
+
+}  // namespace
+
+bool GkGeCurve3dImpl::isKindOf(ZqGe::EntityId id) const {
+  return id == ZqGe::kCurve3d || GkGeEntity3dImpl::isKindOf(id);
+}
+
+ZqGe::EntityId GkGeCurve3dImpl::type() const { return ZqGe::kCurve3d; }
+
+GkGeEntity3dImpl* GkGeCurve3dImpl::copy() const {
+  geNotImplemented("GkGeCurve3dImpl::copy", type());
+  return nullptr;
+}
+
+bool GkGeCurve3dImpl::isOn(const GkGePoint3d& point, const GkGeTol& tol) const {
+  double parameter = 0.0;
+  return isOn(point, parameter, tol);
+}
+
+void GkGeCurve3dImpl::getInterval(GkGeInterval&, GkGePoint3d&, GkGePoint3d&) const {
+  geNotImplemented("GkGeCurve3dImpl::getInterval", type());
+}
+
+void GkGeCurve3dImpl::getInterval(GkGeInterval&) const { geNotImplemented("GkGeCurve3dImpl::getInterval", type()); }
+
+GkGeCurve3dImpl& GkGeCurve3dImpl::reverseParam() {
+  geNotImplemented("GkGeCurve3dImpl::reverseParam", type());
+  return *this;
+}
+
+bool GkGeCurve3dImpl::setInterval(const GkGeInterval&) {
+  geNotImplemented("GkGeCurve3dImpl::setInterval", type());
+  return false;
+}
+
+bool GkGeCurve3dImpl::setInterval() {
+  geNotImplemented("GkGeCurve3dImpl::setInterval", type());
+  return false;
+}
+
+double GkGeCurve3dImpl::distanceTo(const GkGeCurve3d&, const GkGeTol&) const {
+  geNotImplemented("GkGeCurve3dImpl::distanceTo", type());
+  return 0.0;
+}
+
+double GkGeCurve3dImpl::distanceTo(const GkGePoint3d& point, const GkGeTol& tol) const {
+  return point.distanceTo(closestPointTo(point, tol));
+}
+
+void GkGeCurve3dImpl::getClosestPointTo(const GkGeCurve3d&, GkGePointOnCurve3d&, GkGePointOnCurve3d&,
+                                        const GkGeTol&) const {
+  geNotImplemented("GkGeCurve3dImpl::getClosestPointTo", type());
+}
+
+void GkGeCurve3dImpl::getClosestPointTo(const GkGePoint3d&, GkGePointOnCurve3d&, const GkGeTol&) const {
+  geNotImplemented("GkGeCurve3dImpl::getClosestPointTo", type());
+}
+
+void GkGeCurve3dImpl::getProjClosestPointTo(const GkGeCurve3d&, const GkGeVector3d&, GkGePointOnCurve3d&,
+                                            GkGePointOnCurve3d&, const GkGeTol&) const {
+  geNotImplemented("GkGeCurve3dImpl::getProjClosestPointTo", type());
+}
+
+void GkGeCurve3dImpl::getProjClosestPointTo(const GkGePoint3d&, const GkGeVector3d&, GkGePointOnCurve3d&,
+                                            const GkGeTol&) const {
+  geNotImplemented("GkGeCurve3dImpl::getProjClosestPointTo", type());
+}
+
+bool GkGeCurve3dImpl::getNormalPoint(const GkGePoint3d&, GkGePointOnCurve3d&, const GkGeTol&) const {
+  geNotImplemented("GkGeCurve3dImpl::getNormalPoint", type());
+  return false;
+}
+
+void GkGeCurve3dImpl::boundBlock(const GkGeInterval&, GkGeBoundBlock3d&) const {
+  geNotImplemented("GkGeCurve3dImpl::boundBlock", type());
+}
+
+void GkGeCurve3dImpl::boundBlock(GkGeBoundBlock3d&) const { geNotImplemented("GkGeCurve3dImpl::boundBlock", type()); }
+
+void GkGeCurve3dImpl::orthoBoundBlock(const GkGeInterval&, GkGeBoundBlock3d&) const {
+  geNotImplemented("GkGeCurve3dImpl::orthoBoundBlock", type());
+}
+
+GkGeEntity3d* GkGeCurve3dImpl::project(const GkGePlane&, const GkGeVector3d&, const GkGeTol&) const {
+  geNotImplemented("GkGeCurve3dImpl::project", type());
+  return nullptr;
+}
+
+GkGeEntity3d* GkGeCurve3dImpl::orthoProject(const GkGePlane&, const GkGeTol&) const {
+  geNotImplemented("GkGeCurve3dImpl::orthoProject", type());
+  return nullptr;
+}
+
+bool GkGeCurve3dImpl::isOn(double, const GkGeTol&) const {
+  geNotImplemented("GkGeCurve3dImpl::isOn", type());
+  return false;
+}
+
+bool GkGeCurve3dImpl::isOn(const GkGePoint3d& point, double& parameter, const GkGeTol& tol) const {
+  parameter = paramOf(point, GkGeContext::gTol);
+  GkGePoint3d end;
+  if (hasStartPoint(end) && end.isEqualTo(point, tol)) return true;
+  if (hasEndPoint(end) && end.isEqualTo(point, tol)) return true;
+  if (!isOn(parameter, tol)) return false;
+  return evalPoint(parameter).isEqualTo(point, tol);
+}
+
+double GkGeCurve3dImpl::paramOf(const GkGePoint3d&, const GkGeTol&) const {
+  geNotImplemented("GkGeCurve3dImpl::paramOf", type());
+  return 0.0;
+}
+
+void GkGeCurve3dImpl::getTrimmedOffset(double, const GkGeVector3d&, std::vector<GkGeCurve3d*>&, int,
+                                       const GkGeTol&) const {
+  geNotImplemented("GkGeCurve3dImpl::getTrimmedOffset", type());
+}
+
+bool GkGeCurve3dImpl::isClosed(const GkGeTol& tol) const {
+  GkGePoint3d start;
+  GkGePoint3d end;
+  return hasStartPoint(start) && hasEndPoint(end) && start.isEqualTo(end, tol);
+}
+
+bool GkGeCurve3dImpl::isPeriodic(double&) const {
+  geNotImplemented("GkGeCurve3dImpl::isPeriodic", type());
+  return false;
+}
+
+double GkGeCurve3dImpl::length(double tol) const {
+  const GkGeInterval interval = intervalOf(*this);
+  if (!interval.isBounded()) {
+    geNotImplemented("GkGeCurve3dImpl::length", type());
+    return 0.0;
+  }
+  return length(interval.lowerBound(), interval.upperBound(), tol);
+}
+
+double GkGeCurve3dImpl::length(double from, double to, double) const {
+  GkArray<GkGePoint3d> points;
+  getSamplePoints(from, to, kFinestSampling, points, nullptr);
+  double sum = 0.0;
+  for (int i = 1; i < points.length(); ++i) sum += points[i].distanceTo(points[i - 1]);
+  return sum;
+}
+
+double GkGeCurve3dImpl::paramAtLength(double datum, double length, bool positiveDirection, double tol) const {
+  const GkGeInterval interval = intervalOf(*this);
+  GkArray<GkGePoint3d> points;
+  GkArray<double> parameters;
+  if (positiveDirection) {
+    getSamplePoints(datum, interval.upperBound(), tol, points, &parameters);
+    const ChordWalk walk = walkChords(points, parameters, length, /*fromFirst=*/true);
+    return walk.reached ? walk.parameter : interval.upperBound();
+  }
+  getSamplePoints(interval.lowerBound(), datum, kFinestSampling, points, &parameters);
+  const ChordWalk walk = walkChords(points, parameters, length, /*fromFirst=*/false);
+  if (walk.reached) return walk.parameter;
+  if (length > walk.walked + tol) GkGeContext::gErrorFunc(kGeInvalidInput);
+  return interval.lowerBound();
+}
+
+bool GkGeCurve3dImpl::isDegenerate(ZqGe::EntityId&, const GkGeTol&) const {
+  geNotImplemented("GkGeCurve3dImpl::isDegenerate", type());
+  return false;
+}
+
+bool GkGeCurve3dImpl::isDegenerate(GkGeEntity3d*&, const GkGeTol&) const {
+  geNotImplemented("GkGeCurve3dImpl::isDegenerate", type());
+  return false;
+}
+
+void GkGeCurve3dImpl::getSplitCurves(double, GkGeCurve3d*&, GkGeCurve3d*&) const {
+  geNotImplemented("GkGeCurve3dImpl::getSplitCurves", type());
+}
+
+bool GkGeCurve3dImpl::explode(std::vector<GkGeCurve3d*>&, std::vector<int>&, const GkGeInterval*) const {
+  geNotImplemented("GkGeCurve3dImpl::explode", type());
+  return false;
+}
+
+void GkGeCurve3dImpl::getLocalClosestPoints(const GkGeCurve3d&, GkGePointOnCurve3d&, GkGePointOnCurve3d&,
+                                            const GkGeInterval*, const GkGeInterval*, const GkGeTol&) const {
+  geNotImplemented("GkGeCurve3dImpl::getLocalClosestPoints", type());
+}
+
+void GkGeCurve3dImpl::getLocalClosestPoints(const GkGePoint3d&, GkGePointOnCurve3d&, const GkGeInterval*,
+                                            const GkGeTol&) const {
+  geNotImplemented("GkGeCurve3dImpl::getLocalClosestPoints", type());
+}
+
+bool GkGeCurve3dImpl::hasStartPoint(GkGePoint3d&) const {
+  geNotImplemented("GkGeCurve3dImpl::hasStartPoint", type());
+  return false;
+}
+
+bool GkGeCurve3dImpl::hasEndPoint(GkGePoint3d&) const {
+  geNotImplemented("GkGeCurve3dImpl::hasEndPoint", type());
+  return false;
+}
+
+GkGePoint3d GkGeCurve3dImpl::evalPoint(double, int, GkArray<GkGeVector3d>&) const {
+  geNotImplemented("GkGeCurve3dImpl::evalPoint", type());
+  return {};
+}
+
+GkGePoint3d GkGeCurve3dImpl::evalPoint(double parameter) const {
+  GkArray<GkGeVector3d> noDerivatives;
+  return evalPoint(parameter, 0, noDerivatives);
+}
+
+void GkGeCurve3dImpl::getSamplePoints(const GkGeInterval* interval, double approxEps, GkArray<GkGePoint3d>& points,
+                                      GkArray<double>* parameters) const {
+  points.setLogicalLength(0);
+  if (parameters != nullptr) parameters->setLogicalLength(0);
+  appendSamples(interval, approxEps, points, parameters);
+}
+
+void GkGeCurve3dImpl::getSamplePoints(double from, double to, double approxEps, GkArray<GkGePoint3d>& points,
+                                      GkArray<double>* parameters) const {
+  points.setLogicalLength(0);
+  if (parameters != nullptr) parameters->setLogicalLength(0);
+  appendSamples(from, to, approxEps, points, parameters);
+}
+
+void GkGeCurve3dImpl::getSamplePoints(int count, GkArray<GkGePoint3d>& points, GkArray<double>& parameters) const {
+  points.setLogicalLength(0);
+  parameters.setLogicalLength(0);
+  appendSamplesByCount(count, points, &parameters);
+}
+
+void GkGeCurve3dImpl::getSamplePoints(int count, GkArray<GkGePoint3d>& points) const {
+  points.setLogicalLength(0);
+  appendSamplesByCount(count, points, nullptr);
+}
+
+void GkGeCurve3dImpl::getSamplePoints(double from, double to, double approxEps, GkArray<GkGePoint3d>& points,
+                                      GkArray<double>& parameters) const {
+  getSamplePoints(from, to, approxEps, points, &parameters);
+}
+
+void GkGeCurve3dImpl::appendSamples(const GkGeInterval* interval, double approxEps, GkArray<GkGePoint3d>& points,
+                                    GkArray<double>* parameters) const {
+  const GkGeInterval range = interval != nullptr ? *interval : intervalOf(*this);
+  if (!range.isBounded()) return;
+  appendSamples(range.lowerBound(), range.upperBound(), approxEps, points, parameters);
+}
+
+void GkGeCurve3dImpl::appendSamplesByCount(int count, GkArray<GkGePoint3d>& points, GkArray<double>* parameters) const {
+  const GkGeInterval interval = intervalOf(*this);
+  if (!interval.isBounded() || count < 1) return;
+  const double lower = interval.lowerBound();
+  appendSample(evalPoint(lower), lower, points, parameters);
+  if (count == 1) return;
+  // Each inner parameter is computed from the lower bound, so no rounding accumulates along the curve.
+  const double step = (interval.upperBound() - lower) / (count - 1);
+  for (int i = 1; i < count - 1; ++i) appendSample(evalPoint(lower + i * step), lower + i * step, points, parameters);
+  // A closed curve's end repeats its start.
+  if (!isClosed(GkGeContext::gTol))
+    appendSample(evalPoint(interval.upperBound()), interval.upperBound(), points, parameters);
+}
+
+void GkGeCurve3dImpl::appendSamples(double from, double to, double approxEps, GkArray<GkGePoint3d>& points,
+                                    GkArray<double>* parameters) const {
+  if (!std::isfinite(from) || !std::isfinite(to)) {
+    GkGeContext::gErrorFunc(kGeInvalidInput);
+    return;
+  }
+  const double eps = approxEps == 0.0 ? kSmallestApproxEps : approxEps;
+  const GkGePoint3d start = evalPoint(from);
+  const GkGePoint3d end = evalPoint(to);
+  SampleRun run;
+  run.add(start, from);
+  subdivide(*this, from, to, start, end, eps, 0, run);
+  run.add(end, to);
+  const int count = static_cast<int>(run.points.size());
+  points.setPhysicalLength(points.length() + count);
+  if (parameters != nullptr) parameters->setPhysicalLength(parameters->length() + count);
+  for (int i = 0; i < count; ++i) appendSample(run.points[i], run.parameters[i], points, parameters);
+}
+
+GkGeInterval GkGeCurve3dImpl::interval() const { return intervalOf(*this); }

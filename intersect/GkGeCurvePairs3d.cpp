@@ -1,0 +1,190 @@
+// The dispatch table of the curve pairs: for a curve object of a kind with pair routines, the routine for the other
+// curve's kind. The object is wrapped in a temporary handle of its own kind, built from its defining data, and a
+// routine that takes it as its second operand gets the outputs swapped, so that they always belong to the right
+// curve.
+//
+//   this \ other  circ arc      ellip arc       line           segment        polyline       NURBS
+//   line          Lin/Circ      Lin/Ellip       Lin/Lin        Lin/Seg        Lin/Poly       Line/Nurb
+//   segment       Lin/Circ      Lin/Ellip       Lin/Seg *      Lin/Lin        Seg/Poly       Curve/Nurb
+//   circ arc      Circ/Circ     Circ/Ellip      Lin/Circ *     Lin/Circ *     Circ/Poly      Curve/Nurb
+//   ellip arc     Circ/Ellip *  Ellip/Ellip     Lin/Ellip *    Lin/Ellip *    Ellip/Poly     Curve/Nurb
+//   polyline      Circ/Poly *   Ellip/Poly *    Lin/Poly *     Seg/Poly *     Poly/Poly      Poly/Nurb
+//   NURBS         Curve/Nurb *  Curve/Nurb *    Line/Nurb *    Curve/Nurb *   Poly/Nurb *    Curve/Nurb *
+//
+// (Lin: a straight curve, Seg: a segment, Circ and Ellip: the arcs, Poly: a polyline; * this object is the
+// routine's second operand.) Any other kind of other curve gives false with nothing appended.
+
+#include "intersect/GkGeCurvePairs3d.h"
+
+#include "curves/3d/GkGeCircArc3d.h"
+#include "curves/3d/GkGeEllipArc3d.h"
+#include "curves/3d/GkGeLine3d.h"
+#include "curves/3d/GkGeLineSeg3d.h"
+#include "curves/3d/GkGePolyline3d.h"
+#include "nurbs/GkGeNurbCurve3d.h"
+
+namespace {
+
+using Results = GkGeCurvePairResults3d;
+
+// The other curve as the handle of its kind (handles of every kind are one pointer to the object; the accessors
+// check the object's kind).
+template <typename Handle>
+const Handle& as(const GkGeCurve3d& curve) {
+  return static_cast<const Handle&>(curve);
+}
+
+bool lineWith(const GkGeLine3d& self, const GkGeCurve3d& other, const Results& out, const GkGeTol& tol) {
+  switch (other.type()) {
+    case ZqGe::kCircArc3d:
+      return intersectLinearWithCircArc3d(self, as<GkGeCircArc3d>(other), out, tol);
+    case ZqGe::kEllipArc3d:
+      return intersectLinearWithEllipArc3d(self, as<GkGeEllipArc3d>(other), out, tol);
+    case ZqGe::kLine3d:
+      return intersectLinearWithLinear3d(self, as<GkGeLine3d>(other), out, tol);
+    case ZqGe::kLineSeg3d:
+      return intersectLinearWithLineSeg3d(self, as<GkGeLineSeg3d>(other), out, tol);
+    case ZqGe::kPolyline3d:
+      return intersectLinearWithPolyline3d(self, as<GkGePolyline3d>(other), out, tol);
+    case ZqGe::kNurbCurve3d:
+      return intersectLineWithNurbCurve3d(self, as<GkGeNurbCurve3d>(other), out, tol);
+    default:
+      return false;
+  }
+}
+
+bool segmentWith(const GkGeLineSeg3d& self, const GkGeCurve3d& other, const Results& out, const GkGeTol& tol) {
+  switch (other.type()) {
+    case ZqGe::kCircArc3d:
+      return intersectLinearWithCircArc3d(self, as<GkGeCircArc3d>(other), out, tol);
+    case ZqGe::kEllipArc3d:
+      return intersectLinearWithEllipArc3d(self, as<GkGeEllipArc3d>(other), out, tol);
+    case ZqGe::kLine3d:
+      return intersectLinearWithLineSeg3d(as<GkGeLine3d>(other), self, out.swapped(), tol);
+    case ZqGe::kLineSeg3d:
+      return intersectLinearWithLinear3d(self, as<GkGeLineSeg3d>(other), out, tol);
+    case ZqGe::kPolyline3d:
+      return intersectLineSegWithPolyline3d(self, as<GkGePolyline3d>(other), out, tol);
+    case ZqGe::kNurbCurve3d:
+      return intersectCurveWithNurbCurve3d(self, as<GkGeNurbCurve3d>(other), out, tol);
+    default:
+      return false;
+  }
+}
+
+bool circArcWith(const GkGeCircArc3d& self, const GkGeCurve3d& other, const Results& out, const GkGeTol& tol) {
+  switch (other.type()) {
+    case ZqGe::kCircArc3d:
+      return intersectCircArcWithCircArc3d(self, as<GkGeCircArc3d>(other), out, tol);
+    case ZqGe::kEllipArc3d:
+      return intersectCircArcWithEllipArc3d(self, as<GkGeEllipArc3d>(other), out, tol);
+    case ZqGe::kLine3d:
+    case ZqGe::kLineSeg3d:
+      return intersectLinearWithCircArc3d(as<GkGeLinearEnt3d>(other), self, out.swapped(), tol);
+    case ZqGe::kPolyline3d:
+      return intersectCircArcWithPolyline3d(self, as<GkGePolyline3d>(other), out, tol);
+    case ZqGe::kNurbCurve3d:
+      return intersectCurveWithNurbCurve3d(self, as<GkGeNurbCurve3d>(other), out, tol);
+    default:
+      return false;
+  }
+}
+
+bool ellipArcWith(const GkGeEllipArc3d& self, const GkGeCurve3d& other, const Results& out, const GkGeTol& tol) {
+  switch (other.type()) {
+    case ZqGe::kCircArc3d:
+      return intersectCircArcWithEllipArc3d(as<GkGeCircArc3d>(other), self, out.swapped(), tol);
+    case ZqGe::kEllipArc3d:
+      return intersectEllipArcWithEllipArc3d(self, as<GkGeEllipArc3d>(other), out, tol);
+    case ZqGe::kLine3d:
+    case ZqGe::kLineSeg3d:
+      return intersectLinearWithEllipArc3d(as<GkGeLinearEnt3d>(other), self, out.swapped(), tol);
+    case ZqGe::kPolyline3d:
+      return intersectEllipArcWithPolyline3d(self, as<GkGePolyline3d>(other), out, tol);
+    case ZqGe::kNurbCurve3d:
+      return intersectCurveWithNurbCurve3d(self, as<GkGeNurbCurve3d>(other), out, tol);
+    default:
+      return false;
+  }
+}
+
+bool polylineWith(const GkGePolyline3d& self, const GkGeCurve3d& other, const Results& out, const GkGeTol& tol) {
+  const Results swapped = out.swapped();
+  switch (other.type()) {
+    case ZqGe::kCircArc3d:
+      return intersectCircArcWithPolyline3d(as<GkGeCircArc3d>(other), self, swapped, tol);
+    case ZqGe::kEllipArc3d:
+      return intersectEllipArcWithPolyline3d(as<GkGeEllipArc3d>(other), self, swapped, tol);
+    case ZqGe::kLine3d:
+      return intersectLinearWithPolyline3d(as<GkGeLine3d>(other), self, swapped, tol);
+    case ZqGe::kLineSeg3d:
+      return intersectLineSegWithPolyline3d(as<GkGeLineSeg3d>(other), self, swapped, tol);
+    case ZqGe::kPolyline3d:
+      return intersectPolylineWithPolyline3d(self, as<GkGePolyline3d>(other), out, tol);
+    case ZqGe::kNurbCurve3d:
+      return intersectPolylineWithNurbCurve3d(self, as<GkGeNurbCurve3d>(other), out, tol);
+    default:
+      return false;
+  }
+}
+
+bool nurbCurveWith(const GkGeNurbCurve3d& self, const GkGeCurve3d& other, const Results& out, const GkGeTol& tol) {
+  const Results swapped = out.swapped();
+  switch (other.type()) {
+    case ZqGe::kLine3d:
+      return intersectLineWithNurbCurve3d(as<GkGeLine3d>(other), self, swapped, tol);
+    case ZqGe::kPolyline3d:
+      return intersectPolylineWithNurbCurve3d(as<GkGePolyline3d>(other), self, swapped, tol);
+    case ZqGe::kCircArc3d:
+    case ZqGe::kEllipArc3d:
+    case ZqGe::kLineSeg3d:
+    case ZqGe::kNurbCurve3d:
+      return intersectCurveWithNurbCurve3d(other, self, swapped, tol);
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool GkGeCurvePairs3d::dispatch(const GkGeCurve3dImpl& self, const GkGeCurve3d& other, const Results& results,
+                                const GkGeTol& tol, bool& handled) {
+  handled = true;
+  switch (self.type()) {
+    case ZqGe::kLine3d: {
+      const auto& line = static_cast<const GkGeLine3dImpl&>(self);
+      return lineWith(GkGeLine3d(line.pointOnLine(), line.rawDirection()), other, results, tol);
+    }
+    case ZqGe::kLineSeg3d: {
+      // Parameters on the segment are its own, over its own interval.
+      const auto& segment = static_cast<const GkGeLineSeg3dImpl&>(self);
+      GkGeLineSeg3d wrapped;
+      wrapped.segmentImpl() = segment;
+      return segmentWith(wrapped, other, results, tol);
+    }
+    case ZqGe::kCircArc3d: {
+      const auto& arc = static_cast<const GkGeCircArc3dImpl&>(self);
+      const GkGeCircArc3d wrapped(arc.center(), arc.normal(), arc.refVec(), arc.radius(), arc.startAng(), arc.endAng());
+      return circArcWith(wrapped, other, results, tol);
+    }
+    case ZqGe::kEllipArc3d: {
+      const auto& e = static_cast<const GkGeEllipArc3dImpl&>(self);
+      const GkGeEllipArc3d wrapped(e.center(), e.majorAxis(), e.minorAxis(), e.majorRadius(), e.minorRadius(),
+                                   e.startAng(), e.endAng());
+      return ellipArcWith(wrapped, other, results, tol);
+    }
+    case ZqGe::kPolyline3d:
+      return polylineWith(GkGePolyline3d(static_cast<const GkGePolyline3dImpl&>(self).vertices()), other, results, tol);
+    case ZqGe::kNurbCurve3d: {
+      const GkGeNurbCurve3d wrapped(static_cast<GkGe_NurbCurve3dImpl*>(self.copy()));
+      return nurbCurveWith(wrapped, other, results, tol);
+    }
+    default:
+      handled = false;
+      return false;
+  }
+}
+
+void GkGeCurvePairs3d::install() noexcept { gkGeCurvePairDispatcher3d = &GkGeCurvePairs3d::dispatch; }
+
+void GkGeCurvePairs3d::uninstall() noexcept { gkGeCurvePairDispatcher3d = nullptr; }

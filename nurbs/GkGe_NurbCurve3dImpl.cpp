@@ -1,0 +1,495 @@
+// Construction, copying, the definition setters and getters and the spline accessors of the NURBS curve.
+
+#include "nurbs/GkGe_NurbCurve3dImpl.h"
+
+#include <KvGe/GkError.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/context/GkGeContext.h"
+#include "foundation/context/GkGeNotImplemented.h"
+
+namespace {
+
+// Ends whose knots differ by no more than this count as clamped (absolutely, or relative to the knots' size).
+constexpr double kClampedAbsolute = 1e-10;
+constexpr double kClampedRelative = 1e-12;
+// The ends of a periodic curve that differ by no more than this fraction of its largest coordinate are one point:
+// rounding near large coordinates must not make the closing step add a loop.
+constexpr double kPeriodicEndsRelative = 1e-14;
+
+bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+bool clampedPair(double a, double b) {
+  return std::abs(a - b) <= kClampedAbsolute ||
+         std::abs(a - b) <= kClampedRelative * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+}  // namespace
+
+GkGe_NurbCurve3dImpl::GkGe_NurbCurve3dImpl(int dimension) : dimension_(dimension == 2 ? 2 : 3) {}
+
+GkGe_NurbCurve3dImpl::GkGe_NurbCurve3dImpl(const GkGe_NurbCurve3dImpl& other)
+    : GkGeSplineEnt3dImpl(other), dimension_(other.dimension_) {
+  assign(other, true);
+}
+
+GkGe_NurbCurve3dImpl::GkGe_NurbCurve3dImpl(int dimension, int degree, const GkGeKnotVector& knots,
+                                           const GkArray<GkGePoint3d>& controlPoints, const GkArray<double>& weights,
+                                           bool periodic)
+    : GkGe_NurbCurve3dImpl(dimension) {
+  setFromDefinition(degree, knots, controlPoints, weights, periodic);
+}
+
+GkGe_NurbCurve3dImpl::GkGe_NurbCurve3dImpl(int dimension, const GkArray<GkGePoint3d>& fitPoints,
+                                           const GkGeVector3d& startTangent, const GkGeVector3d& endTangent,
+                                           bool startTangentDefined, bool endTangentDefined,
+                                           GkGeKnotParameterization parameterization, const GkGeTol& fitTolerance)
+    : GkGe_NurbCurve3dImpl(dimension) {
+  // Fit data that is not finite leaves the curve empty.
+  if (!setFitData(fitPoints, startTangent, endTangent, parameterization, fitTolerance)) return;
+  startTangentDefined_ = startTangentDefined;
+  endTangentDefined_ = endTangentDefined;
+}
+
+GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::operator=(const GkGe_NurbCurve3dImpl& other) {
+  assign(other, true);
+  return *this;
+}
+
+GkGe_NurbCurve3dImpl::~GkGe_NurbCurve3dImpl() = default;
+
+void GkGe_NurbCurve3dImpl::assign(const GkGe_NurbCurve3dImpl& other, bool withFitData) {
+  if (&other == this) return;
+  sisl::Curve copied;
+  if (other.record_) {
+    copied = sisl::copy(*other.record_);
+    if (!copied) throw std::bad_alloc();
+  }
+  dimension_ = other.dimension_;
+  record_ = std::move(copied);
+  knots_ = other.knots_;
+  degreeOnly_ = other.degreeOnly_;
+  storedDegree_ = other.storedDegree_;
+  if (withFitData) {
+    fitPoints_ = other.fitPoints_;
+    startTangent_ = other.startTangent_;
+    endTangent_ = other.endTangent_;
+    periodic_ = other.periodic_;
+    startTangentDefined_ = other.startTangentDefined_;
+    endTangentDefined_ = other.endTangentDefined_;
+    fitTolerance_ = other.fitTolerance_;
+    interval_ = other.interval_;
+    parameterization_ = other.parameterization_;
+    evalMode_ = other.evalMode_;
+    fitSegments_ = other.fitSegments_;
+  } else {
+    fitSegments_.clear();
+  }
+}
+
+bool GkGe_NurbCurve3dImpl::isKindOf(ZqGe::EntityId id) const {
+  return id == ZqGe::kNurbCurve3d || GkGeSplineEnt3dImpl::isKindOf(id);
+}
+
+ZqGe::EntityId GkGe_NurbCurve3dImpl::type() const { return ZqGe::kNurbCurve3d; }
+
+GkGeEntity3dImpl* GkGe_NurbCurve3dImpl::copy() const { return new GkGe_NurbCurve3dImpl(*this); }
+
+const SISLCurve* GkGe_NurbCurve3dImpl::record() const {
+  ensureRecord();
+  return record_.get();
+}
+
+// --- Definition ---
+
+void GkGe_NurbCurve3dImpl::readDefinition(int& degree, std::vector<double>& knots, std::vector<GkGePoint3d>& points,
+                                          std::vector<double>& weights) const {
+  knots.clear();
+  points.clear();
+  weights.clear();
+  degree = 0;
+  if (!record_) return;
+  const sisl::CurveData d = sisl::data(*record_);
+  degree = d.order - 1;
+  knots.assign(d.knots, d.knots + d.count + d.order);
+  for (int i = 0; i < d.count; ++i) {
+    const double* c = d.coefficients + i * d.dimension;
+    points.emplace_back(c[0], c[1], d.dimension == 3 ? c[2] : 0.0);
+    if (d.rational) weights.push_back(d.weighted[i * (d.dimension + 1) + d.dimension]);
+  }
+}
+
+sisl::Curve GkGe_NurbCurve3dImpl::makeRecord(int degree, const std::vector<double>& knots,
+                                             const std::vector<GkGePoint3d>& points,
+                                             const std::vector<double>* weights) const {
+  const int n = static_cast<int>(points.size());
+  const bool rational = weights != nullptr;
+  const int stride = rational ? dimension_ + 1 : dimension_;
+  std::vector<double> coefficients(static_cast<std::size_t>(n * stride));
+  for (int i = 0; i < n; ++i) {
+    const double w = rational ? (*weights)[i] : 1.0;
+    const double xyz[3] = {points[i].x, points[i].y, points[i].z};
+    for (int j = 0; j < dimension_; ++j) coefficients[i * stride + j] = xyz[j] * w;
+    if (rational) coefficients[i * stride + dimension_] = w;
+  }
+  if (static_cast<int>(knots.size()) != n + degree + 1) return sisl::Curve();
+  return sisl::create(n, degree + 1, knots.data(), coefficients.data(), rational, dimension_);
+}
+
+sisl::Curve GkGe_NurbCurve3dImpl::clampEnds(sisl::Curve curve) const {
+  const sisl::CurveData d = sisl::data(*curve);
+  const int degree = d.order - 1;
+  const double* t = d.knots;
+  const int n = d.count;
+  if (clampedPair(t[0], t[degree]) && clampedPair(t[n], t[n + degree])) return curve;
+  const double start = t[degree];
+  const double end = t[n];
+  sisl::Curve before, after;
+  sisl::subdivide(*curve, end, before, after);
+  if (!before) return sisl::Curve();
+  sisl::Curve head, tail;
+  sisl::subdivide(*before, start, head, tail);
+  return tail;
+}
+
+void GkGe_NurbCurve3dImpl::setDefinition(int degree, const double* knots, int knotCount,
+                                         const GkGePoint3d* controlPoints, int controlPointCount, const double* weights,
+                                         bool periodic, bool purge) {
+  const auto invalid = [] { GkGeContext::gErrorFunc(kGeInvalidNurbsData); };
+  const int m = std::max(knotCount, 0);
+  int n = std::max(controlPointCount, 0);
+  if (degree < 0 || (m > 0 && !knots)) return invalid();
+  for (int i = 0; i < m; ++i) {
+    if (!std::isfinite(knots[i])) return invalid();
+  }
+
+  if (n == 0) {
+    // A degree and knots without control points: stored alone, no curve.
+    if (purge) dropFitData();
+    interval_.set();
+    invalidateCurve();
+    degreeOnly_ = true;
+    storedDegree_ = degree;
+    knots_ = GkGeKnotVector(m, knots, GkGeKnotVector::kDefaultTolerance);
+    return;
+  }
+
+  bool decreasing = false;
+  for (int i = 1; i < m; ++i) {
+    if (knots[i] < knots[i - 1]) {
+      decreasing = true;
+      invalid();
+    }
+  }
+  if (decreasing || !controlPoints) return;
+  const bool rational = weights != nullptr;
+  for (int i = 0; i < n; ++i) {
+    if (!finitePoint(controlPoints[i])) return invalid();
+    if (rational && !(weights[i] > 0.0 && std::isfinite(weights[i]))) return invalid();
+  }
+
+  const int d = degree;
+  std::vector<GkGePoint3d> points(controlPoints, controlPoints + n);
+  std::vector<double> w;
+  if (rational) w.assign(weights, weights + n);
+  std::vector<double> t;
+  if (periodic && m == n + 1) {
+    // Periodic wrap: the last d points go in front again, and the knot spacing repeats at both ends.
+    if (n < d) return invalid();
+    std::vector<GkGePoint3d> wrapped(points.end() - d, points.end());
+    wrapped.insert(wrapped.end(), points.begin(), points.end());
+    points = std::move(wrapped);
+    if (rational) {
+      std::vector<double> wrappedWeights(w.end() - d, w.end());
+      wrappedWeights.insert(wrappedWeights.end(), w.begin(), w.end());
+      w = std::move(wrappedWeights);
+    }
+    t.assign(static_cast<std::size_t>(n + 2 * d + 1), 0.0);
+    for (int i = 0; i < m; ++i) t[d + i] = knots[i];
+    for (int i = 0; i < d; ++i) {
+      t[d + m + i] = t[d + m + i - 1] + (knots[i + 1] - knots[i]);
+      t[d - 1 - i] = t[d - i] - (knots[m - 1 - i] - knots[m - 2 - i]);
+    }
+    n += d;
+  } else if (m == n) {
+    // As many knots as points: clamped ends at the first and last knot, the inner knots from index d on.
+    if (n < d + 1) return invalid();
+    t.assign(static_cast<std::size_t>(d + 1), knots[0]);
+    for (int i = d; i <= n - 2; ++i) t.push_back(knots[i]);
+    t.insert(t.end(), static_cast<std::size_t>(d + 1), knots[n - 1]);
+  } else {
+    if (m != n + d + 1) return invalid();
+    t.assign(knots, knots + m);
+  }
+  if (n < d + 1) return invalid();
+
+  sisl::Curve curve = makeRecord(d, t, points, rational ? &w : nullptr);
+  if (!curve) return invalid();
+  curve = clampEnds(std::move(curve));
+  if (!curve) return invalid();
+  if (periodic) {
+    // Ends that differ only by rounding are made one point.
+    const sisl::CurveData cd = sisl::data(*curve);
+    const int stride = cd.dimension;
+    const double* first = cd.coefficients;
+    const double* last = cd.coefficients + (cd.count - 1) * stride;
+    double largest = 0.0, gap = 0.0;
+    for (int j = 0; j < stride; ++j) {
+      largest = std::max({largest, std::abs(first[j]), std::abs(last[j])});
+      gap = std::max(gap, std::abs(first[j] - last[j]));
+    }
+    if (gap > 0.0 && gap <= kPeriodicEndsRelative * largest) {
+      int dd = 0;
+      std::vector<double> tk, ww;
+      std::vector<GkGePoint3d> pp;
+      GkGe_NurbCurve3dImpl scratch(dimension_);
+      scratch.record_ = std::move(curve);
+      scratch.readDefinition(dd, tk, pp, ww);
+      pp.back() = pp.front();
+      if (!ww.empty()) ww.back() = ww.front();
+      curve = makeRecord(dd, tk, pp, ww.empty() ? nullptr : &ww);
+      if (!curve) return invalid();
+    }
+  }
+
+  if (purge) dropFitData();
+  interval_.set();
+  degreeOnly_ = false;
+  record_ = std::move(curve);
+  periodic_ = periodic;
+  if (periodic) makeClosed();
+}
+
+void GkGe_NurbCurve3dImpl::setFromDefinition(int degree, const GkGeKnotVector& knots,
+                                             const GkArray<GkGePoint3d>& controlPoints, const GkArray<double>& weights,
+                                             bool periodic) {
+  const int m = knots.length();
+  const int n = controlPoints.length();
+  if (n > 0) {
+    const bool countsFit = n == m - degree - 1 || n == m || (periodic && n == m - 1);
+    if (!countsFit) return GkGeContext::gErrorFunc(kGeInvalidNurbsData);
+    if (!weights.isEmpty() && weights.length() != n) return GkGeContext::gErrorFunc(kGeInvalidNurbsData);
+  }
+  setDefinition(degree, knots.getArray().data(), m, controlPoints.data(), n,
+                weights.isEmpty() ? nullptr : weights.data(), periodic, true);
+}
+
+void GkGe_NurbCurve3dImpl::invalidateCurve() {
+  if (parameterization_ != kKnotsStored) {
+    knots_ = GkGeKnotVector(knots_.tolerance());
+  } else if (knots_.isEmpty()) {
+    knots();
+  }
+  record_.reset();
+  periodic_ = false;
+  degreeOnly_ = false;
+}
+
+void GkGe_NurbCurve3dImpl::getDefinitionData(int& degree, bool& rational, bool& periodic, GkGeKnotVector& knots,
+                                             GkArray<GkGePoint3d>& controlPoints, GkArray<double>& weights) const {
+  ensureRecord();
+  periodic = periodic_;
+  if (!record_) {
+    rational = false;
+    degree = 0;
+    knots.setLogicalLength(0);
+    controlPoints = GkArray<GkGePoint3d>();
+    weights = GkArray<double>();
+    return;
+  }
+  const sisl::CurveData d = sisl::data(*record_);
+  rational = d.rational;
+  degree = d.order - 1;
+  for (int i = 0; i < d.count; ++i) {
+    const double* c = d.coefficients + i * d.dimension;
+    controlPoints.append(GkGePoint3d(c[0], c[1], d.dimension == 3 ? c[2] : 0.0));
+  }
+  if (rational) {
+    for (int i = 0; i < d.count; ++i) weights.append(d.weighted[i * (d.dimension + 1) + d.dimension]);
+  } else {
+    weights = GkArray<double>();
+  }
+  knots.set(d.count + d.order, d.knots, knots.tolerance());
+}
+
+// --- Accessors ---
+
+int GkGe_NurbCurve3dImpl::degree() const {
+  ensureRecord();
+  if (degreeOnly_) return storedDegree_;
+  return record_ ? sisl::data(*record_).order - 1 : 0;
+}
+
+int GkGe_NurbCurve3dImpl::order() const { return degree() + 1; }
+
+int GkGe_NurbCurve3dImpl::numKnots() const {
+  ensureRecord();
+  if (degreeOnly_) return knots_.length();
+  if (!record_) return 0;
+  const sisl::CurveData d = sisl::data(*record_);
+  return d.count + d.order;
+}
+
+GkGeKnotVector GkGe_NurbCurve3dImpl::knots() const {
+  ensureRecord();
+  auto& stored = const_cast<GkGeKnotVector&>(knots_);
+  if (record_) {
+    const sisl::CurveData d = sisl::data(*record_);
+    stored.set(d.count + d.order, d.knots, GkGeKnotVector::kDefaultTolerance);
+  } else if (!degreeOnly_) {
+    stored = GkGeKnotVector(stored.tolerance());
+  }
+  return knots_;
+}
+
+double GkGe_NurbCurve3dImpl::knotAt(int index) const {
+  ensureRecord();
+  if (degreeOnly_) return knots_[index];
+  if (record_) {
+    const sisl::CurveData d = sisl::data(*record_);
+    if (index >= 0 && index < d.count + d.order) return d.knots[index];
+  }
+  throw GkError_InvalidIndex();
+}
+
+GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::setKnotAt(int index, double value) {
+  ensureRecord();
+  if (!record_) throw GkError_InvalidIndex();
+  const sisl::CurveData d = sisl::data(*record_);
+  if (index < 0 || index >= d.count + d.order) throw GkError_InvalidIndex();
+  int deg = 0;
+  std::vector<double> t, w;
+  std::vector<GkGePoint3d> p;
+  readDefinition(deg, t, p, w);
+  t[index] = value;
+  sisl::Curve curve = std::isfinite(value) ? makeRecord(deg, t, p, w.empty() ? nullptr : &w) : sisl::Curve();
+  if (!curve) {
+    GkGeContext::gErrorFunc(kGeInvalidNurbsData);
+    return *this;
+  }
+  purgeFitData();
+  record_ = std::move(curve);
+  return *this;
+}
+
+int GkGe_NurbCurve3dImpl::numControlPoints() const {
+  ensureRecord();
+  return record_ ? sisl::data(*record_).count : 0;
+}
+
+GkGePoint3d GkGe_NurbCurve3dImpl::controlPointAt(int index) const {
+  ensureRecord();
+  if (record_) {
+    const sisl::CurveData d = sisl::data(*record_);
+    if (index >= 0 && index < d.count) {
+      const double* c = d.coefficients + index * d.dimension;
+      return {c[0], c[1], d.dimension == 3 ? c[2] : 0.0};
+    }
+  }
+  throw GkError_InvalidIndex();
+}
+
+GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::setControlPointAt(int index, const GkGePoint3d& point) {
+  ensureRecord();
+  if (!record_ || index < 0 || index >= sisl::data(*record_).count) throw GkError_InvalidIndex();
+  int deg = 0;
+  std::vector<double> t, w;
+  std::vector<GkGePoint3d> p;
+  readDefinition(deg, t, p, w);
+  p[index] = point;
+  if (dimension_ == 2) p[index].z = 0.0;
+  sisl::Curve curve = finitePoint(point) ? makeRecord(deg, t, p, w.empty() ? nullptr : &w) : sisl::Curve();
+  if (!curve) {
+    GkGeContext::gErrorFunc(kGeInvalidNurbsData);
+    return *this;
+  }
+  purgeFitData();
+  record_ = std::move(curve);
+  return *this;
+}
+
+bool GkGe_NurbCurve3dImpl::isRational() const {
+  ensureRecord();
+  return record_ && sisl::data(*record_).rational;
+}
+
+int GkGe_NurbCurve3dImpl::numWeights() const { return isRational() ? sisl::data(*record_).count : 0; }
+
+double GkGe_NurbCurve3dImpl::weightAt(int index) const {
+  if (isRational()) {
+    const sisl::CurveData d = sisl::data(*record_);
+    if (index >= 0 && index < d.count) return d.weighted[index * (d.dimension + 1) + d.dimension];
+  }
+  throw GkError_InvalidIndex();
+}
+
+GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::setWeightAt(int index, double weight) {
+  ensureRecord();
+  if (!record_ || index < 0 || index >= sisl::data(*record_).count) throw GkError_InvalidIndex();
+  int deg = 0;
+  std::vector<double> t, w;
+  std::vector<GkGePoint3d> p;
+  readDefinition(deg, t, p, w);
+  if (w.empty()) w.assign(p.size(), 1.0);
+  w[index] = weight;
+  sisl::Curve curve = makeRecord(deg, t, p, &w);
+  if (!curve) {
+    GkGeContext::gErrorFunc(kGeInvalidNurbsData);
+    return *this;
+  }
+  purgeFitData();
+  record_ = std::move(curve);
+  return *this;
+}
+
+GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::makeRational(double weight) {
+  ensureRecord();
+  if (!(weight > 0.0 && std::isfinite(weight))) {
+    GkGeContext::gErrorFunc(kGeInvalidNurbsData);
+    return *this;
+  }
+  purgeFitData();
+  if (!record_) return *this;
+  int deg = 0;
+  std::vector<double> t, w;
+  std::vector<GkGePoint3d> p;
+  readDefinition(deg, t, p, w);
+  w.assign(p.size(), weight);
+  GkArray<double> weights;
+  GkArray<GkGePoint3d> points;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    points.append(p[i]);
+    weights.append(w[i]);
+  }
+  setFromDefinition(deg, GkGeKnotVector(static_cast<int>(t.size()), t.data()), points, weights, periodic_);
+  return *this;
+}
+
+int GkGe_NurbCurve3dImpl::evalMode() const { return evalMode_; }
+
+GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::setEvalMode(int mode) {
+  evalMode_ = static_cast<unsigned char>(mode);
+  return *this;
+}
+
+bool GkGe_NurbCurve3dImpl::getParamsOfC1Discontinuity(GkArray<double>&, const GkGeTol&) const {
+  geNotImplemented("GkGe_NurbCurve3dImpl::getParamsOfC1Discontinuity", type());
+  return false;
+}
+
+bool GkGe_NurbCurve3dImpl::getParamsOfG1Discontinuity(GkArray<double>&, const GkGeTol&) const {
+  geNotImplemented("GkGe_NurbCurve3dImpl::getParamsOfG1Discontinuity", type());
+  return false;
+}
+
+GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::makeNonPeriodic() {
+  geNotImplemented("GkGe_NurbCurve3dImpl::makeNonPeriodic", type());
+  return *this;
+}
+
+GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::makeOpen() {
+  geNotImplemented("GkGe_NurbCurve3dImpl::makeOpen", type());
+  return *this;
+}

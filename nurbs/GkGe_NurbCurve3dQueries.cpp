@@ -1,0 +1,456 @@
+// The read-only operations of the NURBS curve: range, evaluation, parameter of a point, closedness, planarity,
+// linearity, degeneracy, equality, arc length, sampling and the box.
+
+#include <KvGe/GkError.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "curves/3d/GkGeBoundBlock3d.h"
+#include "curves/3d/GkGeLine3d.h"
+#include "curves/3d/GkGePosition3d.h"
+#include "foundation/context/GkGeContext.h"
+#include "foundation/entity/GkGePlane.h"
+#include "nurbs/GkGe_NurbCurve3dImpl.h"
+
+namespace {
+
+// Gauss-Legendre nodes and weights on [-1, 1], seven points: exact for polynomials up to degree 13.
+constexpr std::array<double, 7> kGaussNodes = {-0.9491079123427585, -0.7415311855993945, -0.4058451513773972, 0.0,
+                                               0.4058451513773972,  0.7415311855993945,  0.9491079123427585};
+constexpr std::array<double, 7> kGaussWeights = {0.1294849661688697, 0.2797053914892766, 0.3818300505051189,
+                                                 0.4179591836734694, 0.3818300505051189, 0.2797053914892766,
+                                                 0.1294849661688697};
+// Halving a span for the arc length stops when the two halves agree with the whole to this fraction, or at this
+// depth (a span then counts 2^depth pieces, ample for any speed that a spline can have).
+constexpr double kLengthRelative = 1e-14;
+constexpr int kLengthMaxDepth = 12;
+// Control points farther from the origin than this (squared) are sampled moved next to it.
+constexpr double kFarSquared = 1e20;
+// Sampling tolerances: a thousandth of the extent when none is given, never below this fraction of the extent nor
+// below an absolute floor.
+constexpr double kDefaultSampleFraction = 1e-3;
+constexpr double kMinSampleFraction = 1e-8;
+constexpr double kMinSampleEps = 5e-10;
+constexpr double kBoxSampleEps = 1e-6;
+
+bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// Return codes of the plane fit through control points.
+enum PlaneFit { kPlaneFound = 0, kPlaneOnPoints = 12, kPlaneLinear = 13, kPlanePoint = 14 };
+
+PlaneFit planeThroughPoints(const std::vector<GkGePoint3d>& points, GkGePlane& plane, const GkGeTol& tol) {
+  if (points.empty()) return kPlaneLinear;
+  std::array<int, 3> lowest = {0, 0, 0}, highest = {0, 0, 0};
+  for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+    const double c[3] = {points[i].x, points[i].y, points[i].z};
+    for (int a = 0; a < 3; ++a) {
+      const double lo[3] = {points[lowest[a]].x, points[lowest[a]].y, points[lowest[a]].z};
+      const double hi[3] = {points[highest[a]].x, points[highest[a]].y, points[highest[a]].z};
+      if (c[a] < lo[a]) lowest[a] = i;
+      if (c[a] > hi[a]) highest[a] = i;
+    }
+  }
+  const double ex = points[highest[0]].x - points[lowest[0]].x;
+  const double ey = points[highest[1]].y - points[lowest[1]].y;
+  const double ez = points[highest[2]].z - points[lowest[2]].z;
+  const int axis = (ex > ey && ex > ez) ? 0 : (ey > ez ? 1 : 2);
+  const GkGePoint3d a = points[lowest[axis]];
+  const GkGePoint3d b = points[highest[axis]];
+  if (a.isEqualTo(b, GkGeContext::gTol)) return kPlanePoint;
+  const GkGeVector3d u = b - a;
+  GkGeVector3d c;
+  double largest = -1.0;
+  for (const GkGePoint3d& p : points) {
+    const GkGeVector3d cross = u.crossProduct(p - a);
+    if (cross.lengthSqrd() > largest) {
+      largest = cross.lengthSqrd();
+      c = cross;
+    }
+  }
+  if (largest <= u.lengthSqrd() * tol.equalPoint() * tol.equalPoint()) return kPlaneLinear;
+  const double normalTol = u.length() * tol.equalPoint();
+  const GkGePoint3d middle = a + u * 0.5;
+  plane.set(middle, c.normal(GkGeTol(normalTol, normalTol)));
+  for (const GkGePoint3d& p : points) {
+    if (!plane.isOn(p, tol)) return kPlaneOnPoints;
+  }
+  return kPlaneFound;
+}
+
+}  // namespace
+
+// --- Range ---
+
+double GkGe_NurbCurve3dImpl::curveStartParam() const {
+  ensureRecord();
+  if (!record_) return 0.0;
+  double s, e;
+  sisl::range(*record_, s, e);
+  return s;
+}
+
+double GkGe_NurbCurve3dImpl::curveEndParam() const {
+  ensureRecord();
+  if (!record_) return 0.0;
+  double s, e;
+  sisl::range(*record_, s, e);
+  return e;
+}
+
+double GkGe_NurbCurve3dImpl::startParam() const {
+  if (interval_.isBoundedBelow()) return interval_.lowerBound();
+  return curveStartParam();
+}
+
+double GkGe_NurbCurve3dImpl::endParam() const {
+  if (interval_.isBoundedAbove()) return interval_.upperBound();
+  return curveEndParam();
+}
+
+void GkGe_NurbCurve3dImpl::getInterval(GkGeInterval& interval) const { interval.set(startParam(), endParam()); }
+
+void GkGe_NurbCurve3dImpl::getInterval(GkGeInterval& interval, GkGePoint3d& start, GkGePoint3d& end) const {
+  getInterval(interval);
+  start = startPoint();
+  end = endPoint();
+}
+
+double GkGe_NurbCurve3dImpl::clampParam(double x) const {
+  ensureRecord();
+  if (!record_ || !std::isfinite(x)) return 0.0;
+  double s, e;
+  sisl::range(*record_, s, e);
+  if (s > e) {
+    GkGeContext::gErrorFunc(kGeBadParameterRange);
+    return 0.0;
+  }
+  if ((x < s || x > e) && isRecordClosed(fitTolerance_)) x += std::ceil((s - x) / (e - s)) * (e - s);
+  return std::clamp(x, s, e);
+}
+
+bool GkGe_NurbCurve3dImpl::isRecordClosed(const GkGeTol& tol) const {
+  ensureRecord();
+  if (!record_) return false;
+  if (periodic_) return true;
+  return sisl::isClosed(*record_, tol.equalPoint());
+}
+
+// --- Evaluation ---
+
+GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter) const {
+  ensureRecord();
+  if (!record_ || !std::isfinite(parameter)) return GkGePoint3d();
+  double values[3] = {0.0, 0.0, 0.0};
+  int hint = 0;
+  sisl::evaluate(*record_, 0, clampParam(parameter), hint, values);
+  return {values[0], values[1], dimension_ == 3 ? values[2] : 0.0};
+}
+
+GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter, int derivativeCount,
+                                            GkArray<GkGeVector3d>& derivatives) const {
+  ensureRecord();
+  derivativeCount = std::max(derivativeCount, 0);
+  if (!record_) {
+    derivatives = GkArray<GkGeVector3d>();
+    return GkGePoint3d();
+  }
+  if (!std::isfinite(parameter)) {
+    derivatives = GkArray<GkGeVector3d>();
+    derivatives.setLogicalLength(derivativeCount);
+    return GkGePoint3d();
+  }
+  const int dim = dimension_;
+  constexpr int kOnStack = 4;
+  std::array<double, kOnStack * 3> small{};
+  std::vector<double> large;
+  double* values = small.data();
+  if (derivativeCount >= kOnStack) {
+    large.assign(static_cast<std::size_t>((derivativeCount + 1) * dim), 0.0);
+    values = large.data();
+  }
+  int hint = 0;
+  sisl::evaluate(*record_, derivativeCount, clampParam(parameter), hint, values);
+  derivatives.setLogicalLength(derivativeCount);
+  for (int i = 1; i <= derivativeCount; ++i) {
+    const double* v = values + i * dim;
+    derivatives[i - 1] = GkGeVector3d(v[0], v[1], dim == 3 ? v[2] : 0.0);
+  }
+  return {values[0], values[1], dim == 3 ? values[2] : 0.0};
+}
+
+GkGePoint3d GkGe_NurbCurve3dImpl::startPoint() const { return evalPoint(startParam()); }
+
+GkGePoint3d GkGe_NurbCurve3dImpl::endPoint() const { return evalPoint(endParam()); }
+
+bool GkGe_NurbCurve3dImpl::hasStartPoint(GkGePoint3d& point) const {
+  point = startPoint();
+  return true;
+}
+
+bool GkGe_NurbCurve3dImpl::hasEndPoint(GkGePoint3d& point) const {
+  point = endPoint();
+  return true;
+}
+
+bool GkGe_NurbCurve3dImpl::isOn(double parameter, const GkGeTol& tol) const {
+  return startParam() + tol.equalPoint() < parameter && parameter < endParam() - tol.equalPoint();
+}
+
+// --- Parameter of a point ---
+
+double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& tol) const {
+  ensureRecord();
+  if (!record_ || !finitePoint(point)) return 0.0;
+  // The search runs on a copy moved so that the point is the origin: the library's steps then measure the distance
+  // itself and not the coordinates.
+  int deg = 0;
+  std::vector<double> t, w;
+  std::vector<GkGePoint3d> p;
+  readDefinition(deg, t, p, w);
+  for (GkGePoint3d& q : p) q -= point.asVector();
+  const sisl::Curve moved = makeRecord(deg, t, p, w.empty() ? nullptr : &w);
+  if (!moved) return 0.0;
+  const double origin[3] = {0.0, 0.0, 0.0};
+  const double eps = tol.equalPoint() > 0.0 ? tol.equalPoint() : GkGeContext::gTol.equalPoint();
+
+  std::vector<double> candidates;
+  double local = 0.0, distance = 0.0;
+  if (sisl::closestPoint(*moved, origin, eps, local, distance)) {
+    candidates.push_back(local);
+    if (distance <= eps) return local;
+  }
+  sisl::closestPoints(*moved, origin, eps, candidates);
+  if (candidates.empty()) return 0.0;
+  double best = candidates.front();
+  double bestDistance = evalPoint(best).distanceTo(point);
+  for (double c : candidates) {
+    const double d = evalPoint(c).distanceTo(point);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = c;
+    }
+  }
+  return best;
+}
+
+// --- Shape queries ---
+
+bool GkGe_NurbCurve3dImpl::isClosed(const GkGeTol& tol) const {
+  ensureRecord();
+  if (!record_) return false;
+  if (!interval_.isBounded() && hasFitData()) {
+    return fitPoints_.first().distanceTo(fitPoints_.last()) <= tol.equalPoint();
+  }
+  return startPoint().isEqualTo(endPoint(), tol);
+}
+
+bool GkGe_NurbCurve3dImpl::isPeriodic(double& period) const {
+  if (periodic_) {
+    period = endParam() - startParam();
+    return true;
+  }
+  period = 0.0;
+  return false;
+}
+
+bool GkGe_NurbCurve3dImpl::isPlanar(GkGePlane& plane, const GkGeTol& tol) const {
+  if (dimension_ == 2) return true;
+  ensureRecord();
+  int deg = 0;
+  std::vector<double> t, w;
+  std::vector<GkGePoint3d> p;
+  readDefinition(deg, t, p, w);
+  return planeThroughPoints(p, plane, tol) == kPlaneFound;
+}
+
+bool GkGe_NurbCurve3dImpl::isLinear(GkGeLine3d& line, const GkGeTol& tol) const {
+  if (isClosed(GkGeContext::gTol)) return false;
+  const GkGePoint3d start = startPoint();
+  const GkGePoint3d end = endPoint();
+  const GkGeVector3d along = end - start;
+  if (along.isZeroLength(tol.equalPoint())) return false;
+  const GkGeLine3d candidate(start, end);
+  const int count = numControlPoints();
+  for (int i = 0; i < count; ++i) {
+    if (!candidate.isOn(controlPointAt(i), tol)) return false;
+  }
+  line = candidate;
+  return true;
+}
+
+bool GkGe_NurbCurve3dImpl::isDegenerate(GkGeEntity3d*& degenerateEntity, const GkGeTol& tol) const {
+  if (!degenerateEntity) return false;
+  ensureRecord();
+  if (numControlPoints() == 0) return true;
+  if (!sisl::isDegenerate(*record_, tol.equalPoint())) return false;
+  degenerateEntity = new GkGePosition3d(controlPointAt(0));
+  return true;
+}
+
+bool GkGe_NurbCurve3dImpl::isDegenerate(ZqGe::EntityId& degenerateType, const GkGeTol& tol) const {
+  GkGePosition3d placeholder(GkGePoint3d::kOrigin);
+  GkGeEntity3d* entity = &placeholder;
+  if (!isDegenerate(entity, tol)) return false;
+  if (entity != &placeholder) {
+    degenerateType = entity->type();
+    delete entity;
+  }
+  return true;
+}
+
+bool GkGe_NurbCurve3dImpl::isEqualTo(const GkGeEntity3dImpl& entity, const GkGeTol& tol) const {
+  if (entity.type() != ZqGe::kNurbCurve3d) return false;
+  const auto& other = static_cast<const GkGe_NurbCurve3dImpl&>(entity);
+  if (other.dimension_ != dimension_ || !interval_.isEqualAtLower(other.interval_) ||
+      !interval_.isEqualAtUpper(other.interval_) || periodic_ != other.periodic_ || evalMode_ != other.evalMode_) {
+    return false;
+  }
+  if (hasFitData()) {
+    if (!other.hasFitData() || fitPoints_.length() != other.fitPoints_.length()) return false;
+    for (int i = 0; i < fitPoints_.length(); ++i) {
+      if (!fitPoints_[i].isEqualTo(other.fitPoints_[i], GkGeContext::gTol)) return false;
+    }
+    return startTangent_.isEqualTo(other.startTangent_, tol) && endTangent_.isEqualTo(other.endTangent_, tol) &&
+           std::abs(fitTolerance_.equalPoint() - other.fitTolerance_.equalPoint()) <= tol.equalPoint() &&
+           startTangentDefined_ == other.startTangentDefined_ && endTangentDefined_ == other.endTangentDefined_ &&
+           parameterization_ == other.parameterization_;
+  }
+  ensureRecord();
+  other.ensureRecord();
+  int d1 = 0, d2 = 0;
+  std::vector<double> t1, t2, w1, w2;
+  std::vector<GkGePoint3d> p1, p2;
+  readDefinition(d1, t1, p1, w1);
+  other.readDefinition(d2, t2, p2, w2);
+  if (d1 != d2 || p1.size() != p2.size() || w1 != w2 || t1.size() != t2.size()) return false;
+  for (std::size_t i = 0; i < p1.size(); ++i) {
+    if (!p1[i].isEqualTo(p2[i], GkGeContext::gTol)) return false;
+  }
+  for (std::size_t i = 0; i < t1.size(); ++i) {
+    if (std::abs(t1[i] - t2[i]) > tol.equalPoint()) return false;
+  }
+  return true;
+}
+
+// --- Length ---
+
+double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) const {
+  ensureRecord();
+  if (!record_) return 0.0;
+  if (!std::isfinite(from) || !std::isfinite(to)) return 0.0;
+  double s, e;
+  sisl::range(*record_, s, e);
+  if (from < s || to > e) {
+    GkGeContext::gErrorFunc(kGeInvalidInput);
+    from = std::max(from, s);
+    to = std::min(to, e);
+  }
+  if (!(to - from > 1e-10)) return 0.0;
+
+  const SISLCurve& curve = *record_;
+  int hint = 0;
+  const auto speed = [&](double u) {
+    double values[6] = {0, 0, 0, 0, 0, 0};
+    sisl::evaluate(curve, 1, u, hint, values);
+    const double* d = values + dimension_;
+    return GkGeVector3d(d[0], d[1], dimension_ == 3 ? d[2] : 0.0).length();  // scaled: no overflow
+  };
+  const auto gauss = [&](double a, double b) {
+    const double half = 0.5 * (b - a), mid = 0.5 * (a + b);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < kGaussNodes.size(); ++i) sum += kGaussWeights[i] * speed(mid + half * kGaussNodes[i]);
+    return sum * half;
+  };
+  // Adaptive halving of one span, bounded in depth.
+  const auto adaptive = [&](auto&& self, double a, double b, double whole, int depth) -> double {
+    const double m = 0.5 * (a + b);
+    const double left = gauss(a, m), right = gauss(m, b);
+    if (depth >= kLengthMaxDepth || std::abs(left + right - whole) <= kLengthRelative * std::abs(left + right)) {
+      return left + right;
+    }
+    return self(self, a, m, left, depth + 1) + self(self, m, b, right, depth + 1);
+  };
+
+  // Span by span: the speed is smooth inside each knot interval.
+  const sisl::CurveData d = sisl::data(curve);
+  double total = 0.0;
+  double a = from;
+  for (int i = d.order; i <= d.count && a < to; ++i) {
+    const double b = std::min(d.knots[i], to);
+    if (b > a) {
+      total += adaptive(adaptive, a, b, gauss(a, b), 0);
+      a = b;
+    }
+  }
+  return total;
+}
+
+// --- Sampling and box ---
+
+double GkGe_NurbCurve3dImpl::controlPointBoxSize() const {
+  if (!record_) return 0.0;
+  const sisl::CurveData d = sisl::data(*record_);
+  double size = 0.0;
+  for (int j = 0; j < d.dimension; ++j) {
+    double lo = d.coefficients[j], hi = d.coefficients[j];
+    for (int i = 1; i < d.count; ++i) {
+      lo = std::min(lo, d.coefficients[i * d.dimension + j]);
+      hi = std::max(hi, d.coefficients[i * d.dimension + j]);
+    }
+    size = std::max(size, hi - lo);
+  }
+  return size;
+}
+
+void GkGe_NurbCurve3dImpl::appendSamples(double from, double to, double approxEps, GkArray<GkGePoint3d>& points,
+                                         GkArray<double>* parameters) const {
+  ensureRecord();
+  if (!record_ || !std::isfinite(from) || !std::isfinite(to) || std::isnan(approxEps)) return;
+  const double boxSize = controlPointBoxSize();
+  double eps = approxEps;
+  if (eps < 0.0) {
+    eps = -eps;
+  } else {
+    if (eps == 0.0) eps = boxSize * kDefaultSampleFraction;
+    eps = std::max(eps, boxSize * kMinSampleFraction);
+    eps = std::max(eps, kMinSampleEps);
+  }
+  const double period = curveEndParam() - curveStartParam();
+  if (period <= 1e-10) return;
+  if (from > to && isRecordClosed(GkGeTol(eps, eps))) to += std::ceil((from - to) / period) * period;
+  if (boxSize == 0.0) {
+    points.append(evalPoint(from));
+    points.append(evalPoint(to));
+    if (parameters) {
+      parameters->append(from);
+      parameters->append(to);
+    }
+    return;
+  }
+  if (controlPointAt(0).asVector().lengthSqrd() <= kFarSquared) {
+    GkGeSplineEnt3dImpl::appendSamples(from, to, eps, points, parameters);
+    return;
+  }
+  appendSamplesNearOrigin(from, to, eps, points, parameters);
+}
+
+void GkGe_NurbCurve3dImpl::appendSamplesNearOrigin(double from, double to, double eps, GkArray<GkGePoint3d>& points,
+                                                   GkArray<double>* parameters) const {
+  const GkGeVector3d offset = controlPointAt(0).asVector();
+  GkGe_NurbCurve3dImpl moved(*this);
+  moved.purgeFitData();
+  moved.transformBy(GkGeMatrix3d::translation(-offset));
+  const int first = points.length();
+  moved.GkGeSplineEnt3dImpl::appendSamples(from, to, eps, points, parameters);
+  for (int i = first; i < points.length(); ++i) points[i] += offset;
+}
+
+void GkGe_NurbCurve3dImpl::orthoBoundBlock(GkGeBoundBlock3d& block) const {
+  GkArray<GkGePoint3d> samples;
+  appendSamples(startParam(), endParam(), kBoxSampleEps, samples, nullptr);
+  if (samples.isEmpty()) throw GkError_InvalidIndex();
+  block.set(samples[0], samples[0]);
+  for (const GkGePoint3d& p : samples) block.extend(p);
+}

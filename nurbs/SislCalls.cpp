@@ -1,0 +1,258 @@
+#include "nurbs/SislCalls.h"
+
+#include <sisl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+// The library reports its failures through this routine. Its own version cannot go into a shared library, so the
+// kernel supplies it: one line on the standard error stream, as the library writes it.
+extern "C" void s6err(const char* routine, int error, int position) {
+  std::fprintf(stderr, "spline library: error %d in %s, at %d\n", error, routine ? routine : "?", position);
+}
+
+namespace sisl {
+namespace {
+
+// The intersection routines keep process-wide recursion counters: one caller at a time.
+std::mutex gIntersectionLock;
+
+bool allFinite(const double* values, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!std::isfinite(values[i])) return false;
+  }
+  return true;
+}
+
+// Releases what a closest-point or intersection routine hands back.
+struct IntersectionResults {
+  double* params1 = nullptr;
+  double* params2 = nullptr;
+  SISLIntcurve** curves = nullptr;
+  int curveCount = 0;
+  ~IntersectionResults() {
+    std::free(params1);
+    std::free(params2);
+    if (curves) freeIntcrvlist(curves, curveCount);
+  }
+};
+
+// A result record is kept only when it is as sound as the ones we make.
+Curve checked(SISLCurve* raw) {
+  Curve curve(raw);
+  if (!curve) return curve;
+  const CurveData d = data(*curve);
+  const double* coefficients = d.rational ? d.weighted : d.coefficients;
+  if (!isSoundDefinition(d.count, d.order, d.knots, coefficients, d.rational, d.dimension)) curve.reset();
+  return curve;
+}
+
+}  // namespace
+
+void CurveRelease::operator()(SISLCurve* curve) const noexcept {
+  if (curve) freeCurve(curve);
+}
+
+CurveData data(const SISLCurve& curve) {
+  CurveData d;
+  d.order = curve.ik;
+  d.count = curve.in;
+  d.dimension = curve.idim;
+  d.rational = curve.ikind == 2 || curve.ikind == 4;
+  d.knots = curve.et;
+  d.coefficients = curve.ecoef;
+  d.weighted = d.rational ? curve.rcoef : nullptr;
+  return d;
+}
+
+bool isSoundDefinition(int count, int order, const double* knots, const double* coefficients, bool rational,
+                       int dimension) {
+  if (order < 1 || count < order || (dimension != 2 && dimension != 3) || !knots || !coefficients) return false;
+  const int knotCount = count + order;
+  if (!allFinite(knots, knotCount)) return false;
+  for (int i = 1; i < knotCount; ++i) {
+    if (knots[i] < knots[i - 1]) return false;
+  }
+  if (!(knots[order - 1] < knots[count])) return false;
+  const int stride = rational ? dimension + 1 : dimension;
+  if (!allFinite(coefficients, count * stride)) return false;
+  if (rational) {
+    for (int i = 0; i < count; ++i) {
+      if (!(coefficients[i * stride + dimension] > 0.0)) return false;
+    }
+  }
+  return true;
+}
+
+Curve create(int count, int order, const double* knots, const double* coefficients, bool rational, int dimension) {
+  if (!isSoundDefinition(count, order, knots, coefficients, rational, dimension)) return Curve();
+  const int stride = rational ? dimension + 1 : dimension;
+  std::vector<double> t(knots, knots + count + order);
+  std::vector<double> c(coefficients, coefficients + count * stride);
+  // Knots beyond an order-fold one at either end carry nothing: drop them with their coefficients.
+  while (count > order && t[order] == t[0]) {
+    t.erase(t.begin());
+    c.erase(c.begin(), c.begin() + stride);
+    --count;
+  }
+  while (count > order && t[count - 1] == t[count + order - 1]) {
+    t.pop_back();
+    c.resize(c.size() - static_cast<std::size_t>(stride));
+    --count;
+  }
+  return checked(newCurve(count, order, t.data(), c.data(), rational ? 2 : 1, dimension, 1));
+}
+
+Curve copy(const SISLCurve& curve) { return checked(copyCurve(const_cast<SISLCurve*>(&curve))); }
+
+void reverse(SISLCurve& curve) { s1706(&curve); }
+
+void range(const SISLCurve& curve, double& start, double& end) {
+  int status = 0;
+  start = 0.0;
+  end = 0.0;
+  s1363(const_cast<SISLCurve*>(&curve), &start, &end, &status);
+}
+
+bool isClosed(const SISLCurve& curve, double eps) {
+  if (!std::isfinite(eps)) return false;
+  int status = 0;
+  s1364(const_cast<SISLCurve*>(&curve), eps, &status);
+  return status == 1;
+}
+
+bool evaluate(const SISLCurve& curve, int derivatives, double t, int& hint, double* values) {
+  if (!std::isfinite(t) || derivatives < 0) return false;
+  int status = 0;
+  s1221(const_cast<SISLCurve*>(&curve), derivatives, t, &hint, values, &status);
+  return status >= 0;
+}
+
+bool closestPoint(const SISLCurve& curve, const double* point, double eps, double& t, double& distance) {
+  if (!allFinite(point, curve.idim) || !(eps > 0.0) || !std::isfinite(eps)) return false;
+  int status = 0;
+  t = 0.0;
+  distance = 0.0;
+  s1957(const_cast<SISLCurve*>(&curve), const_cast<double*>(point), curve.idim, 0.0, eps, &t, &distance, &status);
+  return status >= 0 && std::isfinite(t) && std::isfinite(distance);
+}
+
+bool closestPoints(const SISLCurve& curve, const double* point, double eps, std::vector<double>& params) {
+  if (!allFinite(point, curve.idim) || !(eps > 0.0) || !std::isfinite(eps)) return false;
+  IntersectionResults results;
+  int pointCount = 0;
+  int status = 0;
+  s1953(const_cast<SISLCurve*>(&curve), const_cast<double*>(point), curve.idim, 0.0, eps, &pointCount, &results.params1,
+        &results.curveCount, &results.curves, &status);
+  if (status < 0) return false;
+  for (int i = 0; i < pointCount && results.params1; ++i) params.push_back(results.params1[i]);
+  for (int i = 0; i < results.curveCount && results.curves; ++i) {
+    const SISLIntcurve* stretch = results.curves[i];
+    if (!stretch || !stretch->epar1) continue;
+    for (int j = 0; j < stretch->ipoint; ++j) params.push_back(stretch->epar1[j * stretch->ipar1]);
+  }
+  return true;
+}
+
+bool isDegenerate(const SISLCurve& curve, double eps) {
+  if (!std::isfinite(eps) || eps < 0.0) return false;
+  int degenerate = 0;
+  int status = 0;
+  s1451(const_cast<SISLCurve*>(&curve), eps, &degenerate, &status);
+  return status >= 0 && degenerate != 0;
+}
+
+bool subdivide(const SISLCurve& curve, double t, Curve& first, Curve& second) {
+  first.reset();
+  second.reset();
+  if (!std::isfinite(t)) return false;
+  SISLCurve* a = nullptr;
+  SISLCurve* b = nullptr;
+  int status = 0;
+  s1710(const_cast<SISLCurve*>(&curve), t, &a, &b, &status);
+  first = checked(a);
+  second = checked(b);
+  return status >= 0;
+}
+
+Curve join(const SISLCurve& first, const SISLCurve& second) {
+  if (first.idim != second.idim) return Curve();
+  SISLCurve* joined = nullptr;
+  int status = 0;
+  s1715(const_cast<SISLCurve*>(&first), const_cast<SISLCurve*>(&second), 1, 0, &joined, &status);
+  Curve result = checked(joined);
+  if (status < 0) result.reset();
+  return result;
+}
+
+Curve raiseOrder(const SISLCurve& curve, int order) {
+  if (order < curve.ik) return Curve();
+  SISLCurve* raised = nullptr;
+  int status = 0;
+  s1750(const_cast<SISLCurve*>(&curve), order, &raised, &status);
+  Curve result = checked(raised);
+  if (status < 0) result.reset();
+  return result;
+}
+
+Curve insertKnot(const SISLCurve& curve, double t) {
+  if (!std::isfinite(t)) return Curve();
+  SISLCurve* inserted = nullptr;
+  int status = 0;
+  s1017(const_cast<SISLCurve*>(&curve), &inserted, t, &status);
+  Curve result = checked(inserted);
+  if (status < 0) result.reset();
+  return result;
+}
+
+bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std::vector<CrossingParams>& crossings) {
+  if (first.idim != second.idim || !(eps > 0.0) || !std::isfinite(eps)) return false;
+  IntersectionResults results;
+  int pointCount = 0;
+  int status = 0;
+  {
+    std::lock_guard<std::mutex> guard(gIntersectionLock);
+    s1857(const_cast<SISLCurve*>(&first), const_cast<SISLCurve*>(&second), 0.0, eps, &pointCount, &results.params1,
+          &results.params2, &results.curveCount, &results.curves, &status);
+  }
+  if (status < 0) return false;
+  for (int i = 0; i < pointCount && results.params1 && results.params2; ++i) {
+    crossings.push_back({results.params1[i], results.params2[i]});
+  }
+  for (int i = 0; i < results.curveCount && results.curves; ++i) {
+    const SISLIntcurve* stretch = results.curves[i];
+    if (!stretch || !stretch->epar1 || !stretch->epar2) continue;
+    for (int j = 0; j < stretch->ipoint; ++j) {
+      crossings.push_back({stretch->epar1[j * stretch->ipar1], stretch->epar2[j * stretch->ipar2]});
+    }
+  }
+  return true;
+}
+
+bool intersectLine2d(const SISLCurve& curve, const double point[2], const double direction[2], double eps,
+                     std::vector<double>& params) {
+  if (curve.idim != 2 || !allFinite(point, 2) || !allFinite(direction, 2) || !(eps > 0.0) || !std::isfinite(eps)) {
+    return false;
+  }
+  if (direction[0] == 0.0 && direction[1] == 0.0) return false;
+  IntersectionResults results;
+  int pointCount = 0;
+  int status = 0;
+  {
+    std::lock_guard<std::mutex> guard(gIntersectionLock);
+    s1850(const_cast<SISLCurve*>(&curve), const_cast<double*>(point), const_cast<double*>(direction), 2, 0.0, eps,
+          &pointCount, &results.params1, &results.curveCount, &results.curves, &status);
+  }
+  if (status < 0) return false;
+  for (int i = 0; i < pointCount && results.params1; ++i) params.push_back(results.params1[i]);
+  for (int i = 0; i < results.curveCount && results.curves; ++i) {
+    const SISLIntcurve* stretch = results.curves[i];
+    if (!stretch || !stretch->epar1) continue;
+    for (int j = 0; j < stretch->ipoint; ++j) params.push_back(stretch->epar1[j * stretch->ipar1]);
+  }
+  return true;
+}
+
+}  // namespace sisl

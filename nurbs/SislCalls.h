@@ -1,0 +1,94 @@
+#pragma once
+
+// The NURBS kernel's one door to the spline library. Every call into the library goes through these functions and
+// nothing else includes its header. Records are owned by `sisl::Curve`, which releases them on every path; the
+// functions check their inputs first, so that nothing that could make the library loop, read out of bounds or divide
+// by zero reaches it: a record can only be made from finite knots that never decrease and span a range, finite
+// coefficients and positive weights, and every parameter or point handed over is finite.
+//
+// Records created here are open (non-periodic in the library's sense) and own their arrays.
+
+#include <memory>
+#include <vector>
+
+struct SISLCurve;
+
+namespace sisl {
+
+struct CurveRelease {
+  void operator()(SISLCurve* curve) const noexcept;
+};
+/// An owned record; null stands for "no curve".
+using Curve = std::unique_ptr<SISLCurve, CurveRelease>;
+
+/// The arrays of a record, read in place; valid while the record lives unchanged. The coefficients are Euclidean,
+/// point i at i * dimension; when rational, `weighted` holds (w x, w y[, w z], w) at i * (dimension + 1).
+struct CurveData {
+  int order = 0;
+  int count = 0;
+  int dimension = 0;
+  bool rational = false;
+  double* knots = nullptr;
+  double* coefficients = nullptr;
+  double* weighted = nullptr;
+};
+CurveData data(const SISLCurve& curve);
+
+/// True when a record of `count` coefficients of order `order` can be made from these arrays: order >= 1,
+/// count >= order, dimension 2 or 3, count + order finite knots that never decrease with knot[order - 1] < knot[count],
+/// finite coefficients and, when rational, positive weights (the last value of each point).
+bool isSoundDefinition(int count, int order, const double* knots, const double* coefficients, bool rational,
+                       int dimension);
+
+/// A new record from scratch copies of the arrays (the library may write into what it is given). `coefficients` are
+/// the Euclidean points for a polynomial curve and the weighted ones (w x, .., w) for a rational curve. Surplus end
+/// knots (beyond an order-fold one) are dropped together with their coefficients. Null when the data is not sound or
+/// the library makes nothing.
+Curve create(int count, int order, const double* knots, const double* coefficients, bool rational, int dimension);
+/// A deep copy; null when the library makes none.
+Curve copy(const SISLCurve& curve);
+/// Reverses the parameter direction in place: the new knots are start + end - the old ones.
+void reverse(SISLCurve& curve);
+
+/// The parameter range, knot[order - 1] to knot[count].
+void range(const SISLCurve& curve, double& start, double& end);
+/// True when the two ends of the record coincide within `eps`.
+bool isClosed(const SISLCurve& curve, double eps);
+/// Position and `derivatives` derivatives at `t` (which must lie in the range) into `values`, position first,
+/// (derivatives + 1) * dimension values. `hint` speeds up the search of the knot interval; start it at 0. False (and
+/// `values` untouched) for a non-finite t or a failure.
+bool evaluate(const SISLCurve& curve, int derivatives, double t, int& hint, double* values);
+/// A local closest point to `point` (dimension values): its parameter and distance. False on failure or non-finite
+/// input.
+bool closestPoint(const SISLCurve& curve, const double* point, double eps, double& t, double& distance);
+/// The parameters of every closest point the library reports for `point`, appended to `params`: the isolated
+/// points and the guide points of the stretches at equal distance. False on failure or non-finite input.
+bool closestPoints(const SISLCurve& curve, const double* point, double eps, std::vector<double>& params);
+/// True when the curve collapses to a point within `eps`.
+bool isDegenerate(const SISLCurve& curve, double eps);
+
+/// The pieces before and after `t`; either may come back null (at an end the library may give one piece only).
+/// False when the library fails or t is not finite.
+bool subdivide(const SISLCurve& curve, double t, Curve& first, Curve& second);
+/// The end of `first` joined to the start of `second`; null on failure.
+Curve join(const SISLCurve& first, const SISLCurve& second);
+/// The same curve at order `order` (not below the present one); null on failure.
+Curve raiseOrder(const SISLCurve& curve, int order);
+/// The same curve with one more knot at `t`; null on failure.
+Curve insertKnot(const SISLCurve& curve, double t);
+
+/// One crossing of two curves: a parameter on each.
+struct CrossingParams {
+  double onFirst;
+  double onSecond;
+};
+/// The crossings of two records of one dimension, appended to `crossings`: the isolated ones, then the guide points
+/// of the stretches where the curves coincide. The library keeps
+/// process-wide state in this routine: calls are serialised by one lock. False on failure.
+bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std::vector<CrossingParams>& crossings);
+/// The crossings of a 2D record with the line through `point` along `direction` (their parameters on the curve
+/// appended to `params`); serialised like `intersect`. False on failure or non-finite input.
+bool intersectLine2d(const SISLCurve& curve, const double point[2], const double direction[2], double eps,
+                     std::vector<double>& params);
+
+}  // namespace sisl

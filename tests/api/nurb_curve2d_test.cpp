@@ -1,0 +1,477 @@
+// The exported 2D NURBS curve through the shared library: definitions against an independent de Boor evaluation,
+// periodic curves against their closed forms, curves through control points and fit points, the fit-data record,
+// transforms, projection and bad data.
+
+#include <KvGe/GkError.h>
+#include <KvGe/ZqGeEntity2dImp.h>
+#include <KvGe/ZqGeLine2d.h>
+#include <KvGe/ZqGeMatrix2d.h>
+#include <KvGe/ZqGeNurbCurve2d.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "support/DeBoor.h"
+#include "support/GeMatchers.h"
+
+using kvge_test::DeBoor;
+using kvge_test::IsNear;
+using kvge_test::SplineData;
+
+namespace {
+
+constexpr double kHalfRoot2 = std::numbers::sqrt2 / 2;
+
+ZqArray<double> arrayOf(const std::vector<double>& values) {
+  ZqArray<double> array;
+  for (const double v : values) array.append(v);
+  return array;
+}
+
+ZqArray<ZqGePoint2d> arrayOf(const std::vector<ZqGePoint2d>& points) {
+  ZqArray<ZqGePoint2d> array;
+  for (const ZqGePoint2d& p : points) array.append(p);
+  return array;
+}
+
+ZqGePoint2d toPoint(const kvge_test::PlanePoint& p) { return {p.x, p.y}; }
+
+// A definition and its size, for tolerances relative to it.
+struct Definition {
+  std::string name;
+  SplineData data;
+  double size;
+
+  void setOn(ZqGeNurbCurve2d& curve, bool periodic = false) const {
+    std::vector<ZqGePoint2d> points;
+    for (const auto& p : data.points) points.emplace_back(p.x, p.y);
+    curve.set(data.degree, arrayOf(data.knots), arrayOf(points), arrayOf(data.weights), periodic);
+  }
+  ZqGeNurbCurve2d curve() const {
+    ZqGeNurbCurve2d c;
+    setOn(c);
+    return c;
+  }
+};
+
+// The full circle of radius r about c as nine rational quadratic pieces' control points: exact, counter-clockwise,
+// starting at c + (r, 0), over [0, 4].
+Definition circle(double cx, double cy, double r) {
+  const double unit[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+  SplineData data{2, {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4}, {}, {}};
+  for (int i = 0; i < 9; ++i) {
+    data.points.push_back({cx + r * unit[i][0], cy + r * unit[i][1]});
+    data.weights.push_back(i % 2 == 0 ? 1.0 : kHalfRoot2);
+  }
+  return {"circle", data, std::max({std::abs(cx), std::abs(cy), r})};
+}
+
+Definition openCubic(double offset) {
+  SplineData data{3, {0, 0, 0, 0, 0.5, 2, 3, 3, 3, 3}, {}, {}};
+  const double xy[6][2] = {{0, 0}, {1, 2}, {3, 3}, {4, -1}, {6, 0}, {7, 2}};
+  for (const auto& p : xy) data.points.push_back({offset + p[0], offset + p[1]});
+  return {"open cubic", data, std::max(7.0, std::abs(offset))};
+}
+
+Definition rationalQuartic() {
+  SplineData data{4, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1}, {{0, 0}, {1, 3}, {2, -1}, {4, 4}, {5, 0}}, {1, 0.5, 3, 0.25, 2}};
+  return {"rational quartic", data, 5.0};
+}
+
+std::vector<Definition> definitions() {
+  Definition farCircle = circle(3e6, -2e6, 250);
+  farCircle.name = "circle far from the origin";
+  Definition farCubic = openCubic(1e7);
+  farCubic.name = "open cubic far from the origin";
+  return {circle(1, 2, 3), farCircle, openCubic(0), farCubic, rationalQuartic()};
+}
+
+std::vector<double> paramsAcross(double from, double to, int count) {
+  std::vector<double> params;
+  for (int i = 0; i <= count; ++i) params.push_back(from + (to - from) * i / count);
+  return params;
+}
+
+// A fit tolerance small enough to keep every point.
+const ZqGeTol kFine(1e-10, 1e-10);
+
+}  // namespace
+
+TEST(NurbCurve2d, DefinitionsEvaluateAsDeBoor) {
+  for (const Definition& d : definitions()) {
+    SCOPED_TRACE(d.name);
+    const ZqGeNurbCurve2d curve = d.curve();
+    const double start = d.data.knots[static_cast<std::size_t>(d.data.degree)];
+    const double end = d.data.knots[d.data.points.size()];
+    EXPECT_DOUBLE_EQ(curve.startParam(), start);
+    EXPECT_DOUBLE_EQ(curve.endParam(), end);
+    for (double t : paramsAcross(start, end, 37)) {
+      bool ok = false;
+      EXPECT_THAT(curve.evalPoint(t, &ok), IsNear(toPoint(DeBoor(d.data, t)), 1e-12 * d.size)) << t;
+      EXPECT_TRUE(ok);
+    }
+  }
+}
+
+TEST(NurbCurve2d, CircleDefinitionIsACircleAndMeasuresAsOne) {
+  for (const auto& [cx, cy, r] : {std::array{1.0, 2.0, 3.0}, std::array{3e6, -2e6, 250.0}}) {
+    SCOPED_TRACE(cx);
+    const ZqGeNurbCurve2d curve = circle(cx, cy, r).curve();
+    for (double t : paramsAcross(0, 4, 29)) {
+      const ZqGePoint2d p = curve.evalPoint(t);
+      EXPECT_NEAR(std::hypot(p.x - cx, p.y - cy), r, 1e-12 * std::max(r, std::abs(cx)));
+    }
+    // The length of the first quarter, from the parameter 1 (the point (cx, cy + r)) is a quarter turn.
+    bool ok = false;
+    EXPECT_NEAR(curve.distanceOfParam(1.0, &ok), r * std::numbers::pi / 2, 1e-9 * r);
+    EXPECT_TRUE(ok);
+    EXPECT_THAT(curve.endPoint(), IsNear(curve.startPoint(), 1e-12 * std::abs(cx)));
+  }
+}
+
+TEST(NurbCurve2d, PeriodicDefinitionWrapsRoundAsTheClosedForm) {
+  // A uniform periodic cubic. The n + 1 knots wrap round with the last three points leading, so at knot i the curve
+  // is (P[i-3] + 4 P[i-2] + P[i-1]) / 6 and in the middle of the span after it (P[i-3] + 23 P[i-2] + 23 P[i-1] +
+  // P[i]) / 48, indices taken round the points.
+  const std::vector<ZqGePoint2d> p = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {-5, 5}};
+  for (const double offset : {0.0, 1e6}) {
+    SCOPED_TRACE(offset);
+    std::vector<ZqGePoint2d> moved;
+    for (const ZqGePoint2d& q : p) moved.emplace_back(q.x + offset, q.y + offset);
+    ZqGeNurbCurve2d curve;
+    curve.set(3, arrayOf({0, 1, 2, 3, 4, 5}), arrayOf(moved), ZqArray<double>(), /*periodic=*/true);
+    const int n = static_cast<int>(moved.size());
+    auto at = [&](int i) { return moved[static_cast<std::size_t>((i % n + n) % n)]; };
+    auto mix = [](std::initializer_list<std::pair<double, ZqGePoint2d>> terms, double total) {
+      double x = 0, y = 0;
+      for (const auto& [w, q] : terms) x += w * q.x, y += w * q.y;
+      return ZqGePoint2d(x / total, y / total);
+    };
+    const double tol = 1e-12 * std::max(10.0, offset);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_THAT(curve.evalPoint(i), IsNear(mix({{1, at(i - 3)}, {4, at(i - 2)}, {1, at(i - 1)}}, 6), tol)) << i;
+      EXPECT_THAT(curve.evalPoint(i + 0.5),
+                  IsNear(mix({{1, at(i - 3)}, {23, at(i - 2)}, {23, at(i - 1)}, {1, at(i)}}, 48), tol))
+          << i;
+    }
+    EXPECT_THAT(curve.endPoint(), IsNear(curve.startPoint(), tol));
+  }
+}
+
+TEST(NurbCurve2d, ControlPointsBecomeTheCurvesDefinition) {
+  // The closed unit square: the periodic uniform cubic over it reaches 1/24 and 23/24 in mid-span, both ways.
+  ZqGeNurbCurve2d square;
+  ASSERT_TRUE(square.set(arrayOf({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}})));
+  EXPECT_DOUBLE_EQ(square.startParam(), 0.0);
+  EXPECT_DOUBLE_EQ(square.endParam(), 4.0);
+  double low = 1, high = 0;
+  for (double t : paramsAcross(0, 4, 400)) {
+    const ZqGePoint2d q = square.evalPoint(t);
+    low = std::min({low, q.x, q.y});
+    high = std::max({high, q.x, q.y});
+  }
+  EXPECT_NEAR(low, 1.0 / 24, 1e-12);
+  EXPECT_NEAR(high, 23.0 / 24, 1e-12);
+  int squareDegree = 0;
+  bool squareRational = true, squarePeriodic = false;
+  ZqArray<double> squareKnots, squareWeights;
+  ZqArray<ZqGePoint2d> squareControls;
+  double squareKnotTolerance = 0;
+  square.getDefinitionData(squareDegree, squareRational, squarePeriodic, squareKnots, squareControls, squareWeights,
+                           squareKnotTolerance);
+  EXPECT_EQ(squareDegree, 3);
+  EXPECT_TRUE(squarePeriodic);
+
+  // Open lists: a clamped uniform curve through the end points whose control points are the points.
+  for (const std::vector<ZqGePoint2d>& points :
+       {std::vector<ZqGePoint2d>{{0, 0}, {2, 3}, {5, 1}}, std::vector<ZqGePoint2d>{{0, 0}, {2, 3}, {5, 1}, {6, 6}},
+        std::vector<ZqGePoint2d>{{1e6, 0}, {1e6 + 2, 3}, {1e6 + 5, 1}, {1e6 + 6, 6}, {1e6 + 9, 0}}}) {
+    SCOPED_TRACE(points.size());
+    ZqGeNurbCurve2d curve;
+    ASSERT_TRUE(curve.set(arrayOf(points)));
+    int degree = -1;
+    bool rational = true, periodic = true;
+    ZqArray<double> knots, weights;
+    ZqArray<ZqGePoint2d> controls;
+    double knotTolerance = 0;
+    curve.getDefinitionData(degree, rational, periodic, knots, controls, weights, knotTolerance);
+    EXPECT_EQ(degree, std::min<int>(3, static_cast<int>(points.size()) - 1));
+    EXPECT_FALSE(rational);
+    EXPECT_FALSE(periodic);
+    EXPECT_DOUBLE_EQ(knotTolerance, 1e-9);
+    ASSERT_EQ(controls.length(), static_cast<int>(points.size()));
+    for (int i = 0; i < controls.length(); ++i)
+      EXPECT_THAT(controls[i], IsNear(points[static_cast<std::size_t>(i)], 0));
+    EXPECT_THAT(curve.startPoint(), IsNear(points.front(), 1e-9));
+    EXPECT_THAT(curve.endPoint(), IsNear(points.back(), 1e-9));
+  }
+}
+
+TEST(NurbCurve2d, TooFewControlPointsAnswerFalseAndKeepTheCurve) {
+  const Definition d = openCubic(0);
+  ZqGeNurbCurve2d curve = d.curve();
+  for (const std::vector<ZqGePoint2d>& points :
+       {std::vector<ZqGePoint2d>{{0, 0}, {1, 1}}, std::vector<ZqGePoint2d>{{0, 0}, {1, 1}, {0, 0}},
+        std::vector<ZqGePoint2d>{{0, 0}, {std::nan(""), 1}, {2, 0}}}) {
+    EXPECT_FALSE(curve.set(arrayOf(points)));
+    EXPECT_THAT(curve.evalPoint(1.0), IsNear(toPoint(DeBoor(d.data, 1.0)), 1e-12));
+  }
+}
+
+TEST(NurbCurve2d, FitsPassThroughTheirPointsWithTheirTangents) {
+  struct Case {
+    std::string name;
+    std::vector<ZqGePoint2d> points;
+    ZqGeVector2d start, end;
+  };
+  const std::vector<ZqGePoint2d> wave = {{0, 0}, {1, 2}, {3, 2.5}, {4, 0}, {6, -1}, {9, 1}};
+  std::vector<ZqGePoint2d> farWave;
+  for (const ZqGePoint2d& p : wave) farWave.emplace_back(p.x + 5e6, p.y - 3e6);
+  const std::vector<Case> cases = {
+      {"natural ends", wave, {0, 0}, {0, 0}},           {"given tangents", wave, {1, 3}, {2, -1}},
+      {"start tangent only", wave, {0, -4}, {0, 0}},    {"far from the origin", farWave, {1, 1}, {1, 0}},
+      {"two points", {{0, 0}, {4, 3}}, {0, 0}, {0, 0}}, {"three points", {{0, 0}, {4, 3}, {8, 0}}, {0, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZqGeNurbCurve2d curve;
+    curve.setFitData(arrayOf(c.points), c.start, c.end, kFine, /*closed=*/false, /*rebuild=*/true);
+    // The curve runs over the chord lengths and meets point i at the length of the polygon up to it.
+    double chord = 0;
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      if (i > 0) chord += (c.points[i] - c.points[i - 1]).length();
+      EXPECT_THAT(curve.evalPoint(chord), IsNear(c.points[i], 1e-9 * (1 + std::abs(c.points[i].x)))) << i;
+    }
+    EXPECT_NEAR(curve.endParam(), chord, 1e-12 * chord);
+    if (c.start.length() > 0) {
+      EXPECT_THAT(curve.getFirstDeriv(0), IsNear(c.start, 1e-9));
+    }
+    if (c.end.length() > 0) {
+      EXPECT_THAT(curve.getFirstDeriv(chord), IsNear(c.end, 1e-9));
+    }
+  }
+}
+
+TEST(NurbCurve2d, ClosedFitsReturnToTheirStartSmoothly) {
+  const std::vector<ZqGePoint2d> ring = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
+  std::vector<ZqGePoint2d> repeated = ring;
+  repeated.push_back(ring.front());
+  std::vector<ZqGePoint2d> nearlyRepeated = ring;
+  nearlyRepeated.push_back({10, 1e-12});
+  for (const auto& [name, points] : {std::pair{"open list", ring}, std::pair{"first point repeated", repeated},
+                                     std::pair{"nearly repeated", nearlyRepeated}}) {
+    SCOPED_TRACE(name);
+    ZqGeNurbCurve2d curve;
+    curve.setFitData(arrayOf(points), ZqGeVector2d(0, 0), ZqGeVector2d(0, 0), ZqGeTol(1e-9, 1e-9), /*closed=*/true);
+    EXPECT_THAT(curve.startPoint(), IsNear(ring.front(), 1e-12));
+    EXPECT_THAT(curve.endPoint(), IsNear(ring.front(), 1e-12));
+    EXPECT_THAT(curve.getFirstDeriv(curve.endParam()), IsNear(curve.getFirstDeriv(curve.startParam()), 1e-9));
+    // No spike: a smooth closed curve through the four points of a circle of radius 10 stays near it.
+    for (double t : paramsAcross(curve.startParam(), curve.endParam(), 200)) {
+      const ZqGePoint2d p = curve.evalPoint(t);
+      EXPECT_NEAR(std::hypot(p.x, p.y), 10, 1.5) << t;
+    }
+  }
+}
+
+TEST(NurbCurve2d, FitPointsWithinTheToleranceCountOnce) {
+  ZqGeNurbCurve2d curve;
+  curve.setFitData(arrayOf({{0, 0}, {3, 4}, {3, 4 + 1e-4}, {6, 0}}), ZqGeVector2d(0, 0), ZqGeVector2d(0, 0),
+                   ZqGeTol(1e-3, 1e-3));
+  EXPECT_NEAR(curve.endParam(), 10, 1e-12);  // the chord lengths 5 + 5: the near duplicate took no part
+  // Too few distinct points: neither the curve nor the fit data changes.
+  const ZqGePoint2d before = curve.evalPoint(5);
+  curve.setFitData(arrayOf({{1, 1}, {1, 1 + 1e-4}}), ZqGeVector2d(0, 0), ZqGeVector2d(0, 0), ZqGeTol(1e-3, 1e-3));
+  EXPECT_THAT(curve.evalPoint(5), IsNear(before, 0));
+  ZqArray<ZqGePoint2d> stored;
+  ZqGeTol tol;
+  bool defined = true;
+  ZqGeVector2d start, end;
+  EXPECT_TRUE(curve.getFitData(stored, tol, defined, start, end));
+  EXPECT_EQ(stored.length(), 4);
+}
+
+TEST(NurbCurve2d, BadDefinitionsRaiseAndKeepThePreviousCurve) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::string name;
+    int degree;
+    std::vector<double> knots;
+    std::vector<ZqGePoint2d> points;
+    std::vector<double> weights;
+  };
+  const std::vector<ZqGePoint2d> four = {{0, 0}, {1, 1}, {2, 0}, {3, 1}};
+  const std::vector<Case> cases = {
+      {"decreasing knots", 2, {0, 0, 0, 1, 0.5, 1, 1}, four, {}},
+      {"knot count", 2, {0, 0, 0, 1, 1, 1}, four, {}},
+      {"negative degree", -1, {0, 1, 2, 3}, four, {}},
+      {"too few points", 3, {0, 0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 1}, {2, 0}}, {}},
+      {"zero weight", 2, {0, 0, 0, 1, 2, 2, 2}, four, {1, 0, 1, 1}},
+      {"negative weight", 2, {0, 0, 0, 1, 2, 2, 2}, four, {1, -2, 1, 1}},
+      {"weight count", 2, {0, 0, 0, 1, 2, 2, 2}, four, {1, 1, 1}},
+      {"NaN point", 2, {0, 0, 0, 1, 2, 2, 2}, {{0, 0}, {nan, 1}, {2, 0}, {3, 1}}, {}},
+      {"infinite knot", 2, {0, 0, 0, 1, inf, inf, inf}, four, {}},
+      {"NaN weight", 2, {0, 0, 0, 1, 2, 2, 2}, four, {1, nan, 1, 1}},
+  };
+  const Definition good = rationalQuartic();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZqGeNurbCurve2d curve = good.curve();
+    int code = -1;
+    try {
+      curve.set(c.degree, arrayOf(c.knots), arrayOf(c.points), arrayOf(c.weights), false);
+    } catch (const GkError& error) {
+      code = error.code();
+    }
+    EXPECT_EQ(code, 144);
+    EXPECT_EQ(curve.Type(), ZqGe::kNurbCurve2d);
+    for (double t : {0.0, 0.3, 1.0}) EXPECT_THAT(curve.evalPoint(t), IsNear(toPoint(DeBoor(good.data, t)), 1e-12));
+  }
+}
+
+TEST(NurbCurve2d, FitDataRecordKeepsWhatItWasGiven) {
+  ZqGeNurbCurve2d fresh;
+  ZqArray<ZqGePoint2d> points;
+  points.append({7, 7});
+  ZqGeTol tol(1, 1);
+  bool defined = true;
+  ZqGeVector2d start(1, 1), end(1, 1);
+  EXPECT_FALSE(fresh.getFitData(points, tol, defined, start, end));
+  EXPECT_EQ(points.length(), 0);
+  EXPECT_EQ(tol.equalPoint(), 1e-11);
+  EXPECT_EQ(tol.equalVector(), 1e-11);
+
+  // Without rebuilding the curve stays as it was; the record keeps the points, the equalPoint and the flag.
+  const Definition d = openCubic(0);
+  ZqGeNurbCurve2d curve = d.curve();
+  const ZqArray<ZqGePoint2d> given = arrayOf({{0, 0}, {1, 5}, {2, 0}});
+  curve.setFitData(given, ZqGeVector2d(1, 0), ZqGeVector2d(0, 0), ZqGeTol(1e-3, 2e-3), true, /*rebuild=*/false);
+  EXPECT_THAT(curve.evalPoint(1.0), IsNear(toPoint(DeBoor(d.data, 1.0)), 1e-12));
+  EXPECT_TRUE(curve.getFitData(points, tol, defined, start, end));
+  ASSERT_EQ(points.length(), 3);
+  EXPECT_THAT(points[1], IsNear(ZqGePoint2d(1, 5), 0));
+  EXPECT_EQ(tol.equalVector(), 2e-3);
+  EXPECT_EQ(tol.equalPoint(), 2e-3);
+  EXPECT_FALSE(defined);  // the end tangent is (0, 0)
+  EXPECT_THAT(start, IsNear(ZqGeVector2d(1, 0), 0));
+
+  // Translation moves the points and leaves the tangents; scaling by 2 doubles the tangents.
+  curve.setFitData(given, ZqGeVector2d(1, 0), ZqGeVector2d(0, 2), ZqGeTol(), false, false);
+  curve.transformBy(ZqGeMatrix2d::translation(ZqGeVector2d(5, 0)));
+  curve.getFitData(points, tol, defined, start, end);
+  EXPECT_TRUE(defined);
+  EXPECT_THAT(points[1], IsNear(ZqGePoint2d(6, 5), 1e-15));
+  EXPECT_THAT(start, IsNear(ZqGeVector2d(1, 0), 1e-15));
+  curve.transformBy(ZqGeMatrix2d::scaling(2, ZqGePoint2d(3, 3)));
+  curve.getFitData(points, tol, defined, start, end);
+  EXPECT_THAT(points[1], IsNear(ZqGePoint2d(9, 7), 1e-14));
+  EXPECT_THAT(end, IsNear(ZqGeVector2d(0, 4), 1e-15));
+
+  // Copies and assignments carry the record; assigning a curve to itself keeps it.
+  ZqGeNurbCurve2d copy(curve);
+  ZqGeNurbCurve2d assigned;
+  assigned = curve;
+  auto& self = assigned;
+  assigned = self;
+  for (const ZqGeNurbCurve2d* c : {&copy, &assigned}) {
+    ZqArray<ZqGePoint2d> got;
+    ASSERT_TRUE(c->getFitData(got, tol, defined, start, end));
+    ASSERT_EQ(got.length(), 3);
+    EXPECT_THAT(got[1], IsNear(ZqGePoint2d(9, 7), 1e-14));
+    EXPECT_THAT(c->evalPoint(1.0), IsNear(curve.evalPoint(1.0), 0));
+  }
+}
+
+TEST(NurbCurve2d, DefinitionDataIsAppended) {
+  const Definition d = rationalQuartic();
+  const ZqGeNurbCurve2d curve = d.curve();
+  int degree = 0;
+  bool rational = false, periodic = true;
+  ZqArray<double> knots, weights;
+  ZqArray<ZqGePoint2d> points;
+  double knotTolerance = 0;
+  for (int pass = 1; pass <= 2; ++pass) {
+    curve.getDefinitionData(degree, rational, periodic, knots, points, weights, knotTolerance);
+    EXPECT_EQ(knots.length(), pass * 10);
+    EXPECT_EQ(points.length(), pass * 5);
+    EXPECT_EQ(weights.length(), pass * 5);
+  }
+  EXPECT_EQ(degree, 4);
+  EXPECT_TRUE(rational);
+  EXPECT_FALSE(periodic);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_THAT(points[5 + i], IsNear(toPoint(d.data.points[static_cast<std::size_t>(i)]), 1e-15));
+    EXPECT_DOUBLE_EQ(weights[5 + i], d.data.weights[static_cast<std::size_t>(i)]);
+  }
+}
+
+TEST(NurbCurve2d, TransformCommutesWithEvaluation) {
+  const std::vector<std::pair<std::string, ZqGeMatrix2d>> matrices = {
+      {"translation", ZqGeMatrix2d::translation(ZqGeVector2d(-4e5, 3e5))},
+      {"rotation", ZqGeMatrix2d::rotation(0.7, ZqGePoint2d(2, -1))},
+      {"scaling", ZqGeMatrix2d::scaling(3.5, ZqGePoint2d(1, 1))},
+      {"shear", ZqGeMatrix2d::shear(0.4, -0.2)},
+      {"mirroring", ZqGeMatrix2d::mirroring(ZqGeLine2d(ZqGePoint2d(0, 1), ZqGePoint2d(1, 3)))},
+  };
+  for (const Definition& d : definitions()) {
+    for (const auto& [name, matrix] : matrices) {
+      SCOPED_TRACE(d.name + ", " + name);
+      const ZqGeNurbCurve2d original = d.curve();
+      ZqGeNurbCurve2d image = original;
+      image.transformBy(matrix);
+      const double start = original.startParam();
+      const double end = original.endParam();
+      for (double t : paramsAcross(start, end, 11)) {
+        ZqGePoint2d expected = original.evalPoint(t);
+        expected.transformBy(matrix);
+        EXPECT_THAT(image.evalPoint(t), IsNear(expected, 1e-9 * (d.size + 4e5))) << t;
+      }
+    }
+  }
+}
+
+TEST(NurbCurve2d, ClosestPointOfACurveWithoutDataFails) {
+  const ZqGeNurbCurve2d empty;
+  bool ok = true;
+  (void)empty.closestPointTo(ZqGePoint2d(1, 1), ZqGeContext::gTol, &ok);
+  EXPECT_FALSE(ok);
+}
+
+TEST(NurbCurve2d, HoldersMakeAndCopyNurbsCurves) {
+  ZqGeEntity2dImp made(ZqGe::kNurbCurve2d);
+  EXPECT_TRUE(made.HoldsKindOf(ZqGe::kNurbCurve2d));
+  EXPECT_TRUE(made.HoldsKindOf(ZqGe::kSplineEnt2d));
+  const ZqGeNurbCurve2d curve = rationalQuartic().curve();
+  const ZqGeEntity2dImp copy(*curve.imp());
+  ASSERT_TRUE(copy.HoldsKindOf(ZqGe::kNurbCurve2d));
+  made = *curve.imp();
+  const ZqGeNurbCurve2d adopted(nullptr);
+  EXPECT_EQ(adopted.Type(), ZqGe::kNurbCurve2d);
+  EXPECT_EQ(adopted.startParam(), 0.0);  // an empty curve
+}
+TEST(NurbCurve2d, ClosestPointsOnARationalArcFarFromTheOrigin) {
+  // A circle: the closest point to q lies on the ray from the centre through q, at the radius.
+  for (const auto& [cx, cy, r] : {std::array{0.0, 0.0, 2.0}, std::array{4e6, 1e6, 30.0}}) {
+    SCOPED_TRACE(cx);
+    const ZqGeNurbCurve2d curve = circle(cx, cy, r).curve();
+    for (const double angle : {0.3, 1.9, 3.5, 5.2}) {
+      for (const double distance : {0.1 * r, 2.5 * r}) {
+        const ZqGePoint2d q(cx + distance * std::cos(angle), cy + distance * std::sin(angle));
+        const ZqGePoint2d foot(cx + r * std::cos(angle), cy + r * std::sin(angle));
+        bool ok = false;
+        EXPECT_THAT(curve.closestPointTo(q, ZqGeContext::gTol, &ok), IsNear(foot, 1e-9 * std::max(r, cx)));
+        EXPECT_TRUE(ok);
+        // The length along the curve from its start at angle 0 to the foot.
+        EXPECT_NEAR(curve.distanceTo(q, ZqGeContext::gTol, &ok), r * angle, 1e-8 * std::max(r, cx));
+        EXPECT_TRUE(ok);
+      }
+    }
+  }
+}

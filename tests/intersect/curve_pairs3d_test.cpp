@@ -1,0 +1,165 @@
+// The curve pairs through the curves' own intersectWith: every cell of the dispatch table, in general position.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "curves/3d/GkGeCircArc3d.h"
+#include "curves/3d/GkGeEllipArc3d.h"
+#include "curves/3d/GkGeLine3d.h"
+#include "curves/3d/GkGeLineSeg3d.h"
+#include "curves/3d/GkGePolyline3d.h"
+#include "curves/3d/GkGeRay3d.h"
+#include "nurbs/GkGeNurbCurve3d.h"
+#include "support/GeMatchers.h"
+#include "tests/intersect/PairTestSupport.h"
+
+namespace {
+
+using kvge_pairs_test::bruteForceCrossings;
+using kvge_pairs_test::Outputs;
+
+const auto* const kInstalled = testing::AddGlobalTestEnvironment(new kvge_pairs_test::PairsInstalled);
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kNear = 1e-8;
+
+GkArray<GkGePoint3d> vertices(std::initializer_list<GkGePoint3d> points) {
+  GkArray<GkGePoint3d> out;
+  for (const GkGePoint3d& p : points) out.append(p);
+  return out;
+}
+
+// Two curves of each kind in the XY plane, crossing each other at clear angles; the first of a pair of kinds plays
+// A, the second B.
+enum Kind { kArc, kEllipse, kLine, kSegment, kPolyline, kNurbs, kKinds };
+const char* const kKindNames[kKinds] = {"circular arc", "elliptical arc", "line", "segment", "polyline", "NURBS"};
+
+std::unique_ptr<GkGeCurve3d> makeCurve(Kind kind, bool first) {
+  const GkGeVector3d z(0, 0, 1);
+  switch (kind) {
+    case kArc:
+      return first ? std::make_unique<GkGeCircArc3d>(GkGePoint3d(), z, GkGeVector3d(1, 0, 0), 2.0, 0.0, 2 * kPi)
+                   : std::make_unique<GkGeCircArc3d>(GkGePoint3d(2.5, 0.3, 0), z, GkGeVector3d(1, 0, 0), 1.5, 0.5, 5.5);
+    case kEllipse:
+      return first ? std::make_unique<GkGeEllipArc3d>(GkGePoint3d(0.3, -0.2, 0), GkGeVector3d(1, 0, 0),
+                                                      GkGeVector3d(0, 1, 0), 3.0, 1.2)
+                   : std::make_unique<GkGeEllipArc3d>(
+                         GkGePoint3d(-0.5, 0.4, 0), GkGeVector3d(std::cos(0.5), std::sin(0.5), 0),
+                         GkGeVector3d(-std::sin(0.5), std::cos(0.5), 0), 2.5, 0.8, 0.2, 4.0);
+    case kLine:
+      return first ? std::make_unique<GkGeLine3d>(GkGePoint3d(-3, 0.5, 0), GkGeVector3d(2, 0, 0))
+                   : std::make_unique<GkGeLine3d>(GkGePoint3d(0.1, -0.3, 0), GkGeVector3d(1, 1.3, 0));
+    case kSegment: {
+      if (first) return std::make_unique<GkGeLineSeg3d>(GkGePoint3d(1.5, -3, 0), GkGePoint3d(1.5, 3, 0));
+      // A segment over an interval of its own: its parameters are reported in that interval.
+      auto segment = std::make_unique<GkGeLineSeg3d>(GkGePoint3d(-1.2, -0.4, 0), GkGePoint3d(2.7, 2.5, 0));
+      segment->setInterval(GkGeInterval(-0.5, 1.0));
+      return segment;
+    }
+    case kPolyline:
+      return std::make_unique<GkGePolyline3d>(
+          first ? vertices({{-4, -1, 0}, {-1.3, 1.7, 0}, {0.7, -1.9, 0}, {2.6, 1.1, 0}, {4.2, -0.6, 0}})
+                : vertices({{-3.5, 2.1, 0}, {-0.4, -2.6, 0}, {1.9, 2.4, 0}, {3.8, -1.7, 0}}));
+    case kNurbs:
+    case kKinds:
+      break;
+  }
+  return std::make_unique<GkGeNurbCurve3d>();
+}
+
+// Pairs that go through the NURBS kernel, which has no curve/curve intersection yet: they answer false.
+bool throughNurbs(Kind a, Kind b) {
+  return a == kNurbs || b == kNurbs || (a == kEllipse && (b == kEllipse || b == kArc)) || (a == kArc && b == kEllipse);
+}
+
+// Similarity maps that take the XY plane into general position.
+std::vector<std::pair<std::string, GkGeMatrix3d>> generalPositions() {
+  const GkGeMatrix3d rigid =
+      GkGeMatrix3d::translation({1.5, -2.0, 0.7}) * GkGeMatrix3d::rotation(0.9, {1.0, 2.0, -0.5}, {0.3, 0.1, -1.2});
+  return {{"rigid", rigid}, {"rigid and scaled", rigid * GkGeMatrix3d::scaling(2.5, {0.4, 0.4, 0.4})}};
+}
+
+// The parameter lies in the curve's interval and evaluates to the point.
+void expectParamOf(const GkGeCurve3d& curve, double param, const GkGePoint3d& point) {
+  GkGeInterval range;
+  curve.getInterval(range);
+  if (range.isBoundedBelow()) {
+    EXPECT_GE(param, range.lowerBound() - 1e-9);
+  }
+  if (range.isBoundedAbove()) {
+    EXPECT_LE(param, range.upperBound() + 1e-9);
+  }
+  EXPECT_THAT(curve.evalPoint(param), IsNear(point, kNear));
+}
+
+TEST(CurvePairs3d, EveryCellInGeneralPositionFindsTheCrossingsOnBothCurvesEitherWayRound) {
+  for (const auto& [where, map] : generalPositions()) {
+    for (int i = 0; i < kKinds; ++i) {
+      for (int j = 0; j < kKinds; ++j) {
+        const Kind kindA = static_cast<Kind>(i);
+        const Kind kindB = static_cast<Kind>(j);
+        SCOPED_TRACE(where + ": " + kKindNames[i] + " with " + kKindNames[j]);
+        auto a = makeCurve(kindA, true);
+        auto b = makeCurve(kindB, false);
+        const int expected =
+            throughNurbs(kindA, kindB) ? 0 : bruteForceCrossings(*a, *b, GkGePoint3d(), {1, 0, 0}, {0, 1, 0});
+        a->transformBy(map);
+        b->transformBy(map);
+
+        Outputs ab;
+        EXPECT_EQ(ab.intersect(*a, *b), expected > 0);
+        EXPECT_TRUE(ab.appendedOnly());
+        ASSERT_EQ(ab.found(), expected);
+        for (int k = 1; k <= expected; ++k) {
+          expectParamOf(*a, ab.onA[k], ab.points[k]);
+          expectParamOf(*b, ab.onB[k], ab.points[k]);
+        }
+
+        Outputs ba;
+        EXPECT_EQ(ba.intersect(*b, *a), expected > 0);
+        EXPECT_TRUE(ba.appendedOnly());
+        ASSERT_EQ(ba.found(), expected);
+        for (int k = 1; k <= expected; ++k) {
+          int match = 1;
+          for (int m = 2; m <= expected; ++m)
+            if (ba.points[m].distanceTo(ab.points[k]) < ba.points[match].distanceTo(ab.points[k])) match = m;
+          EXPECT_THAT(ba.points[match], IsNear(ab.points[k], kNear));
+          EXPECT_NEAR(ba.onA[match], ab.onB[k], 1e-8);
+          EXPECT_NEAR(ba.onB[match], ab.onA[k], 1e-8);
+        }
+      }
+    }
+  }
+}
+
+TEST(CurvePairs3d, TheTableCasesCrossAtLeastOnce) {
+  // Guards the table above against cases that meet nowhere and so prove little.
+  for (int i = 0; i < kKinds; ++i)
+    for (int j = 0; j < kKinds; ++j) {
+      if (throughNurbs(static_cast<Kind>(i), static_cast<Kind>(j))) continue;
+      auto a = makeCurve(static_cast<Kind>(i), true);
+      auto b = makeCurve(static_cast<Kind>(j), false);
+      EXPECT_GT(bruteForceCrossings(*a, *b, GkGePoint3d(), {1, 0, 0}, {0, 1, 0}), 0)
+          << kKindNames[i] << " with " << kKindNames[j];
+    }
+}
+
+TEST(CurvePairs3d, ARayAndKindsWithoutRoutinesMeetNothing) {
+  const GkGeRay3d ray(GkGePoint3d(-5, 0, 0), GkGeVector3d(1, 0, 0));
+  for (int i = 0; i < kKinds; ++i) {
+    auto curve = makeCurve(static_cast<Kind>(i), true);
+    Outputs fromCurve, fromRay;
+    EXPECT_FALSE(fromCurve.intersect(*curve, ray)) << kKindNames[i];
+    EXPECT_FALSE(fromRay.intersect(ray, *curve)) << kKindNames[i];
+    EXPECT_EQ(fromCurve.points.length(), 1);
+    EXPECT_EQ(fromRay.points.length(), 1);
+  }
+}
+
+}  // namespace

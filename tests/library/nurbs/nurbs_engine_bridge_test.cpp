@@ -1,0 +1,152 @@
+// The bridges between the exported NURBS curve and the engine's B-splines: curves through control points, cubic fits,
+// clamping of unclamped definitions, and the engine form of a NURBS handle used by the curve queries.
+
+#include <KvGe/ZqGeNurbCurve2d.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "api/WqGeCurve2d.h"
+#include "api/nurbs/ZqGeNurbsEngine.h"
+#include "engine/spline/CNURBS.h"
+#include "support/DeBoor.h"
+#include "support/GeMatchers.h"
+
+using kvge_test::DeBoor;
+using kvge_test::IsNear;
+using kvge_test::SplineData;
+
+namespace {
+
+template <class T>
+std::vector<T> valuesOf(const ZqArray<T>& array) {
+  return std::vector<T>(array.begin(), array.end());
+}
+
+ZqArray<ZqGePoint2d> points2d(std::initializer_list<ZqGePoint2d> points) {
+  ZqArray<ZqGePoint2d> array;
+  for (const ZqGePoint2d& p : points) array.append(p);
+  return array;
+}
+
+ZqArray<ZqGePoint3d> points3d(std::initializer_list<ZqGePoint3d> points) {
+  ZqArray<ZqGePoint3d> array;
+  for (const ZqGePoint3d& p : points) array.append(p);
+  return array;
+}
+
+}  // namespace
+
+TEST(NurbsEngineBridge, ControlPointCurvesTakeTheEnginesDegreeAndClosedness) {
+  struct Case {
+    const char* name;
+    ZqArray<ZqGePoint2d> points;
+    int degree;
+    bool closed;
+    std::vector<double> knots;
+  };
+  const std::vector<Case> cases = {
+      {"three open points", points2d({{0, 0}, {1, 1}, {2, 0}}), 2, false, {0, 0, 0, 1, 1, 1}},
+      {"five open points", points2d({{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}}), 3, false, {0, 0, 0, 0, 1, 2, 2, 2, 2}},
+      {"closed square", points2d({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), 3, true, {0, 1, 2, 3, 4}},
+      {"three closed", points2d({{0, 0}, {1, 0}, {1, 1}, {0, 1e-13}}), 2, true, {0, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int degree = 0;
+    bool closed = !c.closed;
+    ZqArray<double> knots;
+    ZqArray<ZqGePoint3d> controls;
+    ASSERT_TRUE(ZqGeNurbsEngine::buildFromPoints(c.points, degree, closed, knots, controls));
+    EXPECT_EQ(degree, c.degree);
+    EXPECT_EQ(closed, c.closed);
+    EXPECT_THAT(valuesOf(knots), testing::ElementsAreArray(c.knots));
+    ASSERT_EQ(controls.length(), c.points.length() - (c.closed ? 1 : 0));
+    for (int i = 0; i < controls.length(); ++i)
+      EXPECT_THAT(controls[i], IsNear(ZqGePoint3d(c.points[i].x, c.points[i].y, 0), 0));
+  }
+  int degree = 0;
+  bool closed = false;
+  ZqArray<double> knots;
+  ZqArray<ZqGePoint3d> controls;
+  EXPECT_FALSE(ZqGeNurbsEngine::buildFromPoints(points2d({{0, 0}, {1, 0}, {0, 0}}), degree, closed, knots, controls));
+  EXPECT_EQ(knots.length(), 0);
+}
+
+TEST(NurbsEngineBridge, FitsSkipPointsWithinTheTolerance) {
+  ZqArray<double> knots;
+  ZqArray<ZqGePoint3d> controls;
+  const ZqGeVector3d none(0, 0, 0);
+  // The second point lies within 1e-3 of the first: four kept points, six control points, ten knots.
+  ASSERT_TRUE(ZqGeNurbsEngine::buildFitData(
+      knots, controls, points3d({{0, 0, 0}, {1e-4, 0, 0}, {3, 4, 0}, {6, 0, 0}, {6, 5, 0}}), false, 1e-3, none, none));
+  EXPECT_THAT(valuesOf(knots), testing::ElementsAre(0, 0, 0, 0, 5, 10, 15, 15, 15, 15));
+  EXPECT_EQ(controls.length(), 6);
+  // A tolerance of 0 acts as 1e-9: points 1e-10 apart are one, points 1e-8 apart are two.
+  EXPECT_FALSE(
+      ZqGeNurbsEngine::buildFitData(knots, controls, points3d({{1, 1, 0}, {1, 1 + 1e-10, 0}}), false, 0, none, none));
+  EXPECT_EQ(knots.length(), 0);  // emptied on failure
+  EXPECT_TRUE(
+      ZqGeNurbsEngine::buildFitData(knots, controls, points3d({{1, 1, 0}, {1, 1 + 1e-8, 0}}), false, 0, none, none));
+  // A single point leaves the outputs as they were.
+  EXPECT_FALSE(ZqGeNurbsEngine::buildFitData(knots, controls, points3d({{1, 1, 0}}), false, 0, none, none));
+  EXPECT_EQ(knots.length(), 8);
+}
+
+TEST(NurbsEngineBridge, UnclampedDefinitionsKeepTheirRange) {
+  // A uniform cubic on knots 0 .. 9: the kernel's curve covers [3, 6]; the engine's must cover the same, not wrap.
+  const SplineData data{
+      3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {{0, 0}, {1, 3}, {3, 4}, {5, 1}, {6, -2}, {8, 0}}, {1, 2, 0.5, 1, 3, 1}};
+  for (const bool rational : {false, true}) {
+    SCOPED_TRACE(rational);
+    SplineData d = data;
+    if (!rational) d.weights.clear();
+    ZqArray<double> knots, weights;
+    ZqArray<ZqGePoint3d> points;
+    for (const double k : d.knots) knots.append(k);
+    for (const auto& p : d.points) points.append(ZqGePoint3d(p.x, p.y, 0));
+    for (const double w : d.weights) weights.append(w);
+    const std::unique_ptr<CNURBS> engine = ZqGeNurbsEngine::engineNurbsOf(3, knots, points, weights);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_NEAR(engine->StartParam(), 3, 1e-12);
+    EXPECT_NEAR(engine->EndParam(), 6, 1e-12);
+    for (double t = 3; t <= 6; t += 0.25) {
+      ZqGePoint3d p;
+      ASSERT_EQ(engine->Evaluate(t, p), kGeoOk);
+      const auto expected = DeBoor(d, t);
+      EXPECT_THAT(p, IsNear(ZqGePoint3d(expected.x, expected.y, 0), 1e-12)) << t;
+    }
+  }
+}
+
+TEST(NurbsEngineBridge, NurbsHandlesGetAnEngineCurveForTheQueries) {
+  // A rational circle of radius 30 far from the origin: the closest point lies on the ray from the centre.
+  const double cx = 4e6, cy = 1e6, r = 30, h = std::numbers::sqrt2 / 2;
+  const double unit[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+  ZqArray<double> knots, weights;
+  ZqArray<ZqGePoint2d> points;
+  for (const double k : {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4}) knots.append(k);
+  for (int i = 0; i < 9; ++i) {
+    points.append(ZqGePoint2d(cx + r * unit[i][0], cy + r * unit[i][1]));
+    weights.append(i % 2 == 0 ? 1.0 : h);
+  }
+  ZqGeNurbCurve2d curve;
+  curve.set(2, knots, points, weights, false);
+  const std::unique_ptr<WqGeCurve2d> engine = ZqGeNurbsEngine::newNurbsCurve(curve);
+  ASSERT_NE(engine, nullptr);
+  ASSERT_TRUE(*engine);
+  for (const double angle : {0.4, 2.0, 4.4}) {
+    const ZqGePoint2d q(cx + 3 * r * std::cos(angle), cy + 3 * r * std::sin(angle));
+    ZqGePoint2d foot;
+    ASSERT_TRUE(engine->closestPoint(q, foot));
+    EXPECT_THAT(foot, IsNear(ZqGePoint2d(cx + r * std::cos(angle), cy + r * std::sin(angle)), 1e-7));
+    double length = 0;
+    ASSERT_TRUE(engine->lengthToPoint(q, length));
+    EXPECT_NEAR(length, r * angle, 1e-7);
+  }
+  // No engine form for a curve without data, nor for another kind.
+  EXPECT_EQ(ZqGeNurbsEngine::newNurbsCurve(ZqGeNurbCurve2d()), nullptr);
+}

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <KvGe/GkError.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NurbsTestSupport.h"
+#include "foundation/context/GkGeContext.h"
+#include "nurbs/GkGeNurbCurve3d.h"
+#include "support/GeErrors.h"
+#include "support/GeMatchers.h"
+
+namespace {
+
+using nurbs_test::Definition;
+using nurbs_test::makeCurve;
+
+constexpr GkGeTol kTol{1e-10, 1e-10};
+
+struct NamedCurve {
+  std::string name;
+  Definition definition;
+};
+
+// Polynomial, rational and closed curves, near the origin and far from it.
+std::vector<NamedCurve> editedCurves() {
+  const GkGeVector3d far(-2.3e6, 5.1e6, 1.7e6);
+  const Definition loop{3,
+                        {0, 0, 0, 0, 1, 2, 3, 3, 3, 3},
+                        {{0, 0, 0}, {2, -1, 0.5}, {3, 2, 0}, {1, 4, -0.5}, {-1, 2, 0}, {0, 0, 0}},
+                        {1, 1.5, 0.7, 2, 1.2, 1}};
+  return {{"cubic", nurbs_test::spaceCubic()},
+          {"rational", nurbs_test::rationalQuadratic()},
+          {"closed rational", loop},
+          {"far cubic", nurbs_test::spaceCubic().movedBy(far)},
+          {"far rational", nurbs_test::rationalQuadratic().movedBy(far)},
+          {"far closed", loop.movedBy(far)}};
+}
+
+// The largest distance between the curve and the definition at the same parameters (`map` turns a parameter of the
+// curve into one of the definition).
+template <class Map>
+double largestGap(const GkGe_NurbCurve3dImpl& curve, const Definition& d, double a, double b, Map map) {
+  double gap = 0.0;
+  for (int i = 0; i <= 40; ++i) {
+    const double u = a + (b - a) * i / 40;
+    gap = std::max(gap, curve.evalPoint(u).distanceTo(d.at(map(u))));
+  }
+  return gap;
+}
+double largestGap(const GkGe_NurbCurve3dImpl& curve, const Definition& d, double a, double b) {
+  return largestGap(curve, d, a, b, [](double u) { return u; });
+}
+
+TEST(NurbCurve3dEditing, EditsKeepTheShape) {
+  for (const auto& [name, d] : editedCurves()) {
+    SCOPED_TRACE(name);
+    const double tol = 1e-12 * d.size();
+    const double s = d.start(), e = d.end();
+    const double cut = s + 0.37 * (e - s);
+
+    GkGe_NurbCurve3dImpl inserted = makeCurve(d);
+    inserted.insertKnot(cut);
+    EXPECT_EQ(inserted.numControlPoints(), static_cast<int>(d.points.size()) + 1);
+    EXPECT_LE(largestGap(inserted, d, s, e), tol) << "knot insertion";
+
+    GkGe_NurbCurve3dImpl raised = makeCurve(d);
+    raised.elevateDegree(2);
+    EXPECT_EQ(raised.degree(), d.degree + 2);
+    EXPECT_LE(largestGap(raised, d, s, e), tol) << "order raising";
+
+    GkGe_NurbCurve3dImpl reversed = makeCurve(d);
+    reversed.reverseParam();
+    EXPECT_DOUBLE_EQ(reversed.startParam(), s);
+    EXPECT_LE(largestGap(reversed, d, s, e, [&](double u) { return s + e - u; }), tol) << "reversal";
+
+    GkGeCurve3d* first = nullptr;
+    GkGeCurve3d* second = nullptr;
+    makeCurve(d).getSplitCurves(cut, first, second);
+    std::unique_ptr<GkGeCurve3d> own1(first), own2(second);
+    ASSERT_TRUE(first && second);
+    GkGe_NurbCurve3dImpl& head = static_cast<GkGeNurbCurve3d*>(first)->nurbImpl();
+    GkGe_NurbCurve3dImpl& tail = static_cast<GkGeNurbCurve3d*>(second)->nurbImpl();
+    EXPECT_DOUBLE_EQ(head.endParam(), cut);
+    EXPECT_DOUBLE_EQ(tail.startParam(), cut);
+    EXPECT_LE(largestGap(head, d, s, cut), tol) << "first piece";
+    EXPECT_LE(largestGap(tail, d, cut, e), tol) << "second piece";
+
+    if (name.find("closed") == std::string::npos) {
+      GkGe_NurbCurve3dImpl joined(head);
+      joined.joinWith(tail);
+      EXPECT_DOUBLE_EQ(joined.startParam(), s);
+      EXPECT_DOUBLE_EQ(joined.endParam(), e);
+      EXPECT_LE(largestGap(joined, d, s, e), tol) << "joining";
+    }
+
+    GkGe_NurbCurve3dImpl trimmed = makeCurve(d);
+    const double from = s + 0.2 * (e - s), to = s + 0.9 * (e - s);
+    trimmed.trimByParams(from, to);
+    EXPECT_DOUBLE_EQ(trimmed.startParam(), from);
+    EXPECT_DOUBLE_EQ(trimmed.endParam(), to);
+    EXPECT_LE(largestGap(trimmed, d, from, to), tol) << "trimming";
+  }
+}
+
+TEST(NurbCurve3dEditing, TransformsCommuteWithEvaluation) {
+  const GkGeMatrix3d rigid = GkGeMatrix3d::rotation(0.9, GkGeVector3d(1, -2, 0.5), GkGePoint3d(3, 1, -2)) *
+                             GkGeMatrix3d::scaling(2.5, GkGePoint3d(1, 1, 1));
+  GkGeMatrix3d sheared;
+  sheared(0, 1) = 0.7;
+  sheared(2, 0) = -0.3;
+  for (const auto& [name, d] : editedCurves()) {
+    for (const GkGeMatrix3d& m : {rigid, sheared}) {
+      SCOPED_TRACE(name);
+      GkGe_NurbCurve3dImpl curve = makeCurve(d);
+      curve.transformBy(m);
+      for (int i = 0; i <= 20; ++i) {
+        const double u = d.start() + (d.end() - d.start()) * i / 20;
+        GkGePoint3d expected = d.at(u);
+        EXPECT_THAT(curve.evalPoint(u), IsNear(expected.transformBy(m), 1e-12 * 2.5 * d.size()));
+      }
+    }
+  }
+}
+
+TEST(NurbCurve3dEditing, FittedCurvesTransformWithoutRebuilding) {
+  GkArray<GkGePoint3d> points;
+  for (const GkGePoint3d& p : {GkGePoint3d(0, 0, 0), GkGePoint3d(1, 2, 0), GkGePoint3d(3, 1, 1), GkGePoint3d(4, 3, 0)})
+    points.append(p);
+  const GkGeMatrix3d scale = GkGeMatrix3d::scaling(3.0, GkGePoint3d(1, 0, 0));
+  for (const bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse ? "reversed" : "scaled");
+    // The start tangent is left undefined: the transform keeps it so.
+    GkGe_NurbCurve3dImpl curve(3, points, GkGeVector3d(), GkGeVector3d(0, 1, 0), false, true, kKnotsByChordLength,
+                               kTol);
+    const GkGe_NurbCurve3dImpl original(curve);
+    if (reverse) curve.reverseParam();
+    curve.transformBy(scale);
+    EXPECT_TRUE(curve.hasFitData());
+    const double s = curve.startParam(), e = curve.endParam();
+    std::vector<GkGePoint3d> before;
+    for (int i = 0; i <= 10; ++i) before.push_back(curve.evalPoint(s + (e - s) * i / 10));
+    for (int i = 0; i <= 10; ++i) {
+      const double u = s + (e - s) * i / 10;
+      GkGePoint3d expected = original.evalPoint(reverse ? s + e - u : u);
+      EXPECT_THAT(before[i], IsNear(expected.transformBy(scale), 1e-12 * 20));
+    }
+    curve.transformBy(GkGeMatrix3d());
+    for (int i = 0; i <= 10; ++i) EXPECT_THAT(curve.evalPoint(s + (e - s) * i / 10), IsNear(before[i], 1e-13));
+    GkGeVector3d ts, te;
+    bool sd = true, ed = true;
+    curve.getFitTangents(ts, te, sd, ed);
+    EXPECT_EQ(sd, reverse);
+    EXPECT_EQ(ed, !reverse);
+  }
+}
+
+TEST(NurbCurve3dEditing, FailedEditsRaiseAndKeepTheCurve) {
+  const Definition d = nurbs_test::spaceCubic();
+  struct Case {
+    std::string name;
+    std::function<void(GkGe_NurbCurve3dImpl&)> edit;
+  };
+  const std::vector<Case> cases = {
+      {"knot beyond the end", [](auto& c) { c.insertKnot(2.6); }},
+      {"knot NaN", [](auto& c) { c.insertKnot(std::nan("")); }},
+      {"negative raise", [](auto& c) { c.elevateDegree(-1); }},
+      {"trim reversed", [](auto& c) { c.trimByParams(2.0, 1.0); }},
+      {"trim below the start", [](auto& c) { c.trimByParams(-0.5, 1.0); }},
+      {"trim NaN", [](auto& c) { c.trimByParams(std::nan(""), 1.0); }},
+      {"join with empty", [](auto& c) { c.joinWith(GkGe_NurbCurve3dImpl(3)); }},
+      {"join apart", [&](auto& c) { c.joinWith(makeCurve(nurbs_test::rationalQuadratic())); }},
+      {"split beyond the end",
+       [](auto& c) {
+         GkGeCurve3d *a = nullptr, *b = nullptr;
+         c.getSplitCurves(2.5 + 2e-9, a, b);
+         EXPECT_EQ(a, nullptr);
+         EXPECT_EQ(b, nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GkGe_NurbCurve3dImpl curve = makeCurve(d);
+    EXPECT_EQ(ErrorCodeOf([&] { c.edit(curve); }), kGeInvalidInput);
+    EXPECT_EQ(curve.numControlPoints(), 6);
+    EXPECT_LE(largestGap(curve, d, 0, 2.5), 1e-14 * d.size());
+  }
+  // Without a record the join has nothing to extend.
+  GkGe_NurbCurve3dImpl empty(3);
+  EXPECT_EQ(ErrorCodeOf([&] { empty.joinWith(makeCurve(d)); }), kGeInvalidInput);
+}
+
+TEST(NurbCurve3dEditing, SplitAndTrimAtTheEnds) {
+  const Definition d = nurbs_test::spaceCubic();
+  // Within 1e-9 of an end the cut is at that end: one piece, the whole curve.
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "start" : "end");
+    GkGeCurve3d* first = nullptr;
+    GkGeCurve3d* second = nullptr;
+    makeCurve(d).getSplitCurves(atStart ? 0.5e-9 : 2.5 - 0.5e-9, first, second);
+    std::unique_ptr<GkGeCurve3d> own1(first), own2(second);
+    GkGeCurve3d* whole = atStart ? second : first;
+    EXPECT_EQ(atStart ? first : second, nullptr);
+    ASSERT_NE(whole, nullptr);
+    const GkGe_NurbCurve3dImpl& impl = static_cast<GkGeNurbCurve3d*>(whole)->nurbImpl();
+    EXPECT_EQ(impl.startParam(), 0.0);
+    EXPECT_EQ(impl.endParam(), 2.5);
+    EXPECT_LE(largestGap(impl, d, 0, 2.5), 1e-14 * d.size());
+  }
+
+  GkGe_NurbCurve3dImpl whole = makeCurve(d);
+  whole.trimByParams(0, 2.5);
+  EXPECT_LE(largestGap(whole, d, 0, 2.5), 1e-14 * d.size());
+  GkGe_NurbCurve3dImpl empty = makeCurve(d);
+  empty.trimByParams(1.0, 1.0);
+  EXPECT_EQ(empty.numControlPoints(), 0);
+}
+
+TEST(NurbCurve3dEditing, JoiningScalesTheWeightsToAgree) {
+  // The second curve is rational with weight 4 at its start, the first polynomial: the join keeps both shapes.
+  const Definition a{2, {0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}}, {}};
+  const Definition b{2, {0, 0, 0, 1, 1, 1}, {{2, 0, 0}, {3, -2, 1}, {5, 0, 0}}, {4, 1, 2}};
+  GkGe_NurbCurve3dImpl joined = makeCurve(a);
+  joined.joinWith(makeCurve(b));
+  ASSERT_EQ(joined.numControlPoints(), 5);
+  const double size = 5.0;
+  EXPECT_LE(largestGap(joined, a, 0, 1), 1e-12 * size);
+  EXPECT_LE(largestGap(joined, b, 1, 2, [](double u) { return u - 1; }), 1e-12 * size);
+}
+
+TEST(NurbCurve3dEditing, ClosingLeavesTheCurveAndMeetsItsStart) {
+  for (const auto& [name, d] :
+       std::vector<NamedCurve>{{"quartic moved", nurbs_test::quartic().movedBy(GkGeVector3d(1.79, 1.79, 0))},
+                               {"cubic", nurbs_test::spaceCubic()},
+                               {"quadratic", Definition{2, {0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {2, 3, 0}, {4, 0, 0}}, {}}},
+                               {"rational", nurbs_test::rationalQuadratic()}}) {
+    SCOPED_TRACE(name);
+    GkGe_NurbCurve3dImpl curve = makeCurve(d);
+    curve.makeClosed();
+    EXPECT_GE(curve.degree(), 3);
+    EXPECT_TRUE(curve.isClosed(kTol));
+    double period = 0;
+    EXPECT_TRUE(curve.isPeriodic(period));
+    EXPECT_DOUBLE_EQ(curve.startParam(), d.start());
+    EXPECT_LE(largestGap(curve, d, d.start(), d.end()), 1e-12 * d.size());
+    if (name == "cubic") {
+      EXPECT_EQ(curve.numControlPoints(), static_cast<int>(d.points.size()) + 3);
+    }
+    // Closing again changes nothing.
+    const int count = curve.numControlPoints();
+    curve.makeClosed();
+    EXPECT_EQ(curve.numControlPoints(), count);
+  }
+
+  // Fit data closes through its first point.
+  GkArray<GkGePoint3d> fit;
+  for (const GkGePoint3d& p : {GkGePoint3d(0, 0, 0), GkGePoint3d(2, 0, 0), GkGePoint3d(3, 2, 0), GkGePoint3d(0, 3, 0)})
+    fit.append(p);
+  GkGe_NurbCurve3dImpl fitted(3, fit, GkGeVector3d(), GkGeVector3d(), false, false, kKnotsByChordLength, kTol);
+  fitted.makeClosed();
+  EXPECT_FALSE(fitted.hasFitData());
+  EXPECT_TRUE(fitted.isClosed(kTol));
+  for (const GkGePoint3d& p : fit) EXPECT_LE(fitted.evalPoint(fitted.paramOf(p, kTol)).distanceTo(p), 1e-12);
+}
+
+TEST(NurbCurve3dEditing, ControlPointsComeAndGo) {
+  const Definition d = nurbs_test::spaceCubic();  // knots 0 0 0 0 0.7 1.1 2.5 2.5 2.5 2.5
+  GkGe_NurbCurve3dImpl curve = makeCurve(d);
+  EXPECT_FALSE(curve.addControlPointAt(0.0, GkGePoint3d(1, 1, 1), 1.0));
+  EXPECT_FALSE(curve.addControlPointAt(2.5, GkGePoint3d(1, 1, 1), 1.0));
+  ASSERT_TRUE(curve.addControlPointAt(1.5, GkGePoint3d(5, 5, 5), 1.0));
+  EXPECT_EQ(curve.numControlPoints(), 7);
+  EXPECT_EQ(curve.knotAt(6), 1.5);
+
+  for (const int index : {0, 1}) {
+    GkGe_NurbCurve3dImpl fewer = makeCurve(d);
+    ASSERT_TRUE(fewer.deleteControlPointAt(index));
+    EXPECT_EQ(fewer.numControlPoints(), 5);
+    EXPECT_EQ(fewer.knotAt(4), 1.1);  // the knot at degree + 1 went
+  }
+  const Definition minimal{2, {0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {}};
+  GkGe_NurbCurve3dImpl least = makeCurve(minimal);
+  EXPECT_FALSE(least.deleteControlPointAt(0));
+  EXPECT_EQ(least.numControlPoints(), 3);
+}
+
+}  // namespace

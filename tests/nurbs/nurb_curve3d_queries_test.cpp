@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <KvGe/GkError.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "NurbsTestSupport.h"
+#include "curves/3d/GkGeBoundBlock3d.h"
+#include "curves/3d/GkGeLine3d.h"
+#include "foundation/context/GkGeContext.h"
+#include "foundation/entity/GkGePlane.h"
+#include "nurbs/GkGeNurbCurve3d.h"
+#include "support/GeErrors.h"
+#include "support/GeMatchers.h"
+#include "support/Random.h"
+
+namespace {
+
+using nurbs_test::Definition;
+using nurbs_test::makeCurve;
+
+constexpr GkGeTol kTol{1e-10, 1e-10};
+
+// The length of the independent evaluation by chords: the error falls with the square of the chord count.
+double chordLength(const Definition& d, double a, double b, int count = 200000) {
+  double sum = 0.0;
+  GkGePoint3d previous = d.at(a);
+  for (int i = 1; i <= count; ++i) {
+    const GkGePoint3d next = d.at(a + (b - a) * i / count);
+    sum += next.distanceTo(previous);
+    previous = next;
+  }
+  return sum;
+}
+
+Definition bezier(std::vector<GkGePoint3d> points) {
+  const int n = static_cast<int>(points.size());
+  std::vector<double> knots(n, 0.0);
+  knots.insert(knots.end(), n, 1.0);
+  return {n - 1, knots, points, {}};
+}
+
+TEST(NurbCurve3dQueries, ParametersOnAndBeyondTheEnds) {
+  const Definition d = nurbs_test::spaceCubic();
+  const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+  EXPECT_FALSE(curve.isOn(curve.startParam(), kTol));
+  EXPECT_FALSE(curve.isOn(curve.endParam(), kTol));
+  EXPECT_TRUE(curve.isOn(1.0, kTol));
+  // An open curve clamps.
+  EXPECT_THAT(curve.evalPoint(d.end() + 3), IsNear(d.at(d.end()), 1e-14));
+  EXPECT_THAT(curve.evalPoint(std::nan("")), IsNear(GkGePoint3d::kOrigin, 0.0));
+  EXPECT_EQ(curve.length(0.0, std::nan(""), 1e-6), 0.0);
+
+  // A closed record moves by whole periods, also far away.
+  const Definition loop{2, {0, 0, 0, 1, 2, 3, 3, 3}, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {-1, 3, 0}, {0, 0, 0}}, {}};
+  const GkGe_NurbCurve3dImpl closed = makeCurve(loop);
+  ASSERT_TRUE(closed.isRecordClosed(kTol));
+  EXPECT_THAT(closed.evalPoint(3.0 + 0.4), IsNear(loop.at(0.4), 1e-14));
+  EXPECT_THAT(closed.evalPoint(0.4 - 3e6), IsNear(loop.at(0.4), 1e-8));
+  EXPECT_THAT(closed.evalPoint(-1.0), IsNear(loop.at(2.0), 1e-14));
+
+  GkGe_NurbCurve3dImpl bounded = makeCurve(d);
+  ASSERT_TRUE(bounded.setInterval(GkGeInterval(0.5, 2.0)));
+  GkGeInterval interval;
+  bounded.getInterval(interval);
+  EXPECT_EQ(interval.lowerBound(), 0.5);
+  EXPECT_EQ(interval.upperBound(), 2.0);
+  EXPECT_THAT(bounded.startPoint(), IsNear(d.at(0.5), 1e-14));
+  EXPECT_FALSE(bounded.setInterval(GkGeInterval(-0.5, 2.0)));
+  EXPECT_TRUE(GkGe_NurbCurve3dImpl(closed).setInterval(GkGeInterval(-0.5, 2.0)));
+}
+
+TEST(NurbCurve3dQueries, EmptyCurveAnswersNeutrally) {
+  GkGe_NurbCurve3dImpl curve(3);
+  GkGePoint3d p(1, 1, 1);
+  EXPECT_TRUE(curve.hasStartPoint(p));
+  EXPECT_THAT(p, IsNear(GkGePoint3d::kOrigin, 0.0));
+  EXPECT_FALSE(curve.isClosed(kTol));
+  EXPECT_EQ(curve.paramOf(GkGePoint3d(1, 2, 3), kTol), 0.0);
+  EXPECT_EQ(curve.length(0, 1, 1e-6), 0.0);
+  GkArray<GkGePoint3d> samples;
+  curve.appendSamples(0, 1, 0, samples, nullptr);
+  EXPECT_TRUE(samples.isEmpty());
+  GkGeBoundBlock3d box;
+  EXPECT_THROW(curve.orthoBoundBlock(box), GkError_InvalidIndex);
+}
+
+TEST(NurbCurve3dQueries, LengthAgreesWithClosedFormsAndChords) {
+  // The quarter circle: pi / 2 exactly, far away too.
+  for (const GkGeVector3d offset : {GkGeVector3d(), GkGeVector3d(4e6, -4e6, 1e6)}) {
+    const GkGe_NurbCurve3dImpl arc = makeCurve(nurbs_test::quarterCircle().movedBy(offset));
+    EXPECT_NEAR(arc.length(0, 1, 1e-6), std::numbers::pi / 2, offset.length() > 0 ? 1e-9 : 1e-14);
+  }
+  // Huge: the speed must not overflow on the way.
+  Definition huge = nurbs_test::quarterCircle();
+  for (GkGePoint3d& p : huge.points) p = p * 1e200;
+  EXPECT_NEAR(makeCurve(huge).length(0, 1, 1e-6) / 1e200, std::numbers::pi / 2, 1e-14);
+  // A quadratic Bezier that folds back on itself, moved far: the length of its chords.
+  const Definition fold = bezier({{1e4, 1e4, 0}, {1e4 + 3, 1e4 + 1, 0}, {1e4 + 1.5, 1e4 + 0.5, 0}});
+  const GkGe_NurbCurve3dImpl folded = makeCurve(fold);
+  EXPECT_NEAR(folded.length(0, 1, 1e-6), chordLength(fold, 0, 1), 1e-8);
+  EXPECT_NEAR(folded.length(0, 1, 1e-6), 2.635231, 1e-6);
+  // Pieces of a curve with inner knots, rational and not.
+  for (const Definition& d : {nurbs_test::spaceCubic(), nurbs_test::rationalQuadratic()}) {
+    const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+    const double a = d.start() + 0.13, b = d.end() - 0.31;
+    EXPECT_NEAR(curve.length(a, b, 1e-6), chordLength(d, a, b), 1e-8 * chordLength(d, a, b));
+    EXPECT_EQ(curve.length(b, a, 1e-6), 0.0);
+    EXPECT_EQ(curve.length(a, a, 1e-6), 0.0);
+    EXPECT_EQ(ErrorCodeOf([&] { curve.length(d.start() - 0.1, b, 1e-6); }), kGeInvalidInput);
+  }
+}
+
+TEST(NurbCurve3dQueries, ParamOfInvertsEvaluation) {
+  // A point whose library search from afar stops short of it.
+  const Definition hard = bezier({{6000, 5000, 0}, {7000, 5000, 0}, {2000, 1000, 0}, {8000, 7000, 0}});
+  const GkGe_NurbCurve3dImpl hardCurve = makeCurve(hard);
+  EXPECT_NEAR(hardCurve.paramOf(hard.at(0.6), kTol), 0.6, 1e-9);
+  EXPECT_NEAR(hardCurve.paramOf(GkGePoint3d(4992, 3704, 0), kTol), 0.6, 1e-9);
+
+  kvge_test::Generator random(5);
+  for (const Definition& base : {nurbs_test::spaceCubic(), nurbs_test::rationalQuadratic()}) {
+    for (const GkGeVector3d offset : {GkGeVector3d(), GkGeVector3d(2e6, 3e5, -1e6)}) {
+      const Definition d = base.movedBy(offset);
+      const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+      for (int i = 0; i < 10; ++i) {
+        const double u = kvge_test::Uniform(random, d.start(), d.end());
+        const double found = curve.paramOf(d.at(u), kTol);
+        EXPECT_LE(d.at(found).distanceTo(d.at(u)), 1e-9 * d.size()) << u;
+      }
+      // A point off the curve gets the parameter of its foot: no other sample is nearer.
+      const GkGePoint3d off = d.at(1.0) + GkGeVector3d(0.0, 0.0, 0.3);
+      const double foot = curve.paramOf(off, kTol);
+      for (int i = 0; i <= 400; ++i) {
+        const double u = d.start() + (d.end() - d.start()) * i / 400;
+        EXPECT_GE(d.at(u).distanceTo(off), d.at(foot).distanceTo(off) - 1e-9 * d.size());
+      }
+    }
+  }
+  EXPECT_EQ(hardCurve.paramOf(GkGePoint3d(std::nan(""), 0, 0), kTol), 0.0);
+}
+
+TEST(NurbCurve3dQueries, ShapeQueries) {
+  // A planar curve placed in a tilted plane.
+  const GkGeMatrix3d tilt = GkGeMatrix3d::rotation(0.7, GkGeVector3d(1, 2, 3), GkGePoint3d(1, 0, 0));
+  Definition flat = nurbs_test::spaceCubic();
+  for (GkGePoint3d& p : flat.points) p.set(p.x, p.y, 0).transformBy(tilt);
+  GkGePlane plane;
+  EXPECT_TRUE(makeCurve(flat).isPlanar(plane, kTol));
+  for (const GkGePoint3d& p : flat.points) EXPECT_TRUE(plane.isOn(p, kTol));
+  EXPECT_FALSE(makeCurve(nurbs_test::spaceCubic()).isPlanar(plane, kTol));
+
+  // Collinear control points: linear, not planar.
+  const Definition straight{2, {0, 0, 0, 1, 1, 1}, {{1, 1, 1}, {2, 3, 4}, {4, 7, 10}}, {}};
+  GkGeLine3d line;
+  EXPECT_TRUE(makeCurve(straight).isLinear(line, kTol));
+  EXPECT_TRUE(line.isOn(GkGePoint3d(3, 5, 7), kTol));
+  EXPECT_FALSE(makeCurve(straight).isPlanar(plane, kTol));
+  EXPECT_FALSE(makeCurve(flat).isLinear(line, kTol));
+  EXPECT_TRUE(makeCurve(straight, 2).isPlanar(plane, kTol));
+
+  // A curve collapsed to a point.
+  const Definition point{2, {0, 0, 0, 1, 1, 1}, {{3, 4, 5}, {3, 4, 5}, {3, 4, 5}}, {}};
+  GkGeEntity3d* entity = nullptr;
+  EXPECT_FALSE(makeCurve(point).isDegenerate(entity, kTol));
+  ZqGe::EntityId kind = ZqGe::kEntity3d;
+  EXPECT_TRUE(makeCurve(point).isDegenerate(kind, kTol));
+  EXPECT_EQ(kind, ZqGe::kPosition3d);
+  kind = ZqGe::kEntity3d;
+  EXPECT_FALSE(makeCurve(flat).isDegenerate(kind, kTol));
+
+  // Closedness and equality.
+  const Definition loop{2, {0, 0, 0, 1, 2, 3, 3, 3}, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {-1, 3, 0}, {0, 0, 0}}, {}};
+  EXPECT_TRUE(makeCurve(loop).isClosed(kTol));
+  EXPECT_FALSE(makeCurve(flat).isClosed(kTol));
+  const GkGe_NurbCurve3dImpl a = makeCurve(flat);
+  GkGe_NurbCurve3dImpl b = makeCurve(flat);
+  EXPECT_TRUE(a.isEqualTo(b, kTol));
+  b.transformBy(GkGeMatrix3d::translation(GkGeVector3d(0, 0, 1e-6)));
+  EXPECT_FALSE(a.isEqualTo(b, kTol));
+}
+
+TEST(NurbCurve3dQueries, SamplesLieOnTheCurveInOrder) {
+  for (const GkGeVector3d offset : {GkGeVector3d(), GkGeVector3d(3e10, -2e10, 1e10)}) {
+    SCOPED_TRACE(offset.x);
+    const Definition d = nurbs_test::rationalQuadratic().movedBy(offset);
+    const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+    GkArray<GkGePoint3d> points;
+    GkArray<double> params;
+    curve.appendSamples(d.start(), d.end(), 1e-3, points, &params);
+    ASSERT_GT(points.length(), 10);
+    ASSERT_EQ(points.length(), params.length());
+    for (int i = 0; i < points.length(); ++i) {
+      EXPECT_THAT(points[i], IsNear(d.at(params[i]), 1e-14 * d.size()));
+      if (i == 0) continue;
+      EXPECT_GE(params[i], params[i - 1]);
+      // The chord to the next sample stays within the tolerance of the curve at its middle.
+      {
+        const GkGePoint3d middle = d.at(0.5 * (params[i] + params[i - 1]));
+        const GkGePoint3d chordMiddle = points[i - 1] + (points[i] - points[i - 1]) * 0.5;
+        EXPECT_LE(middle.distanceTo(chordMiddle), 1e-3 + 1e-14 * d.size());
+      }
+    }
+  }
+  // The box holds the curve.
+  const Definition d = nurbs_test::spaceCubic();
+  GkGeBoundBlock3d box;
+  makeCurve(d).orthoBoundBlock(box);
+  for (int i = 0; i <= 100; ++i) EXPECT_TRUE(box.contains(d.at(d.end() * i / 100), GkGeTol(1e-6, 1e-6)));
+}
+
+}  // namespace
