@@ -147,42 +147,31 @@ std::vector<Corner> skippedCorners(const Outline& source, int from, int to) {
   return corners;
 }
 
-bool staysClearOf(const std::vector<Corner>& corners, const Piece& piece, double clearance) {
-  return std::all_of(corners.begin(), corners.end(),
-                     [&](const Corner& corner) { return piece.distanceTo(corner.vertex) >= clearance; });
-}
-
-// The join of prev and next across source pieces that vanished: the direct join when it is sound, else both left as
-// they are with an arc about each convex corner skipped, which the cutting then trims.
+// The join of prev and next across source pieces that vanished. Where the skipped corners include a convex one, the
+// offset runs round it at the distance: both pieces stay as they are and each convex corner gets its arc, which the
+// cutting trims (a direct join would cut across the region that the rounds enclose). Otherwise the direct join is
+// taken when it lengthens or shortens both pieces; failing that both stay, and the gap is closed.
 void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& corners, double delta,
                         std::vector<Piece>& inserted) {
   const bool anyConvex =
       std::any_of(corners.begin(), corners.end(), [&](const Corner& corner) { return corner.isConvex(delta); });
-  const double clearance = std::abs(delta) - kCornerClearance;
+  if (anyConvex) {
+    for (const Corner& corner : corners)
+      if (corner.isConvex(delta)) inserted.push_back(corner.arcAbout(delta));
+    return;
+  }
   Piece joinedPrev = prev;
   Piece joinedNext = next;
-  bool lengthensBoth = false;
-  bool shortensBoth = false;
   if (!prev.isArc() && !next.isArc() && sameCarrier(joinedPrev, joinedNext)) {
-    const bool nextAhead = (next.start - prev.end).dotProduct(prev.end - prev.start) > 0.0;
-    lengthensBoth = nextAhead;
-    shortensBoth = !nextAhead;
-  } else if (const Trim trim = findTrim(prev, next); trim.found && !trim.prevVanishes && !trim.nextVanishes) {
-    lengthensBoth = trim.prevEnd > prev.endParam() && trim.nextStart < 0.0;
-    shortensBoth = trim.prevEnd < prev.endParam() && trim.nextStart > 0.0;
-    applyTrim(trim, joinedPrev, joinedNext);
-  }
-  // Lengthened pieces reach round a convex corner only while they keep the distance from it; shortened ones must
-  // not skip a convex corner at all, since its round would be lost.
-  const bool clear = staysClearOf(corners, joinedPrev, clearance) && staysClearOf(corners, joinedNext, clearance);
-  const bool accepted = (lengthensBoth && (!anyConvex || clear)) || (shortensBoth && !anyConvex);
-  if (accepted) {
     prev = joinedPrev;
     next = joinedNext;
     return;
   }
-  for (const Corner& corner : corners)
-    if (corner.isConvex(delta)) inserted.push_back(corner.arcAbout(delta));
+  const Trim trim = findTrim(prev, next);
+  if (!trim.found || trim.prevVanishes || trim.nextVanishes) return;
+  const bool lengthensBoth = trim.prevEnd > prev.endParam() && trim.nextStart < 0.0;
+  const bool shortensBoth = trim.prevEnd < prev.endParam() && trim.nextStart > 0.0;
+  if (lengthensBoth || shortensBoth) applyTrim(trim, prev, next);
 }
 
 // Whether the stretch of `carrier` from parameter a to b keeps the offset distance from the source.
