@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: all deps release test example asan tsan format format-check clean
+.PHONY: all deps release test example asan tsan bench fuzz fuzz-smoke format format-check clean
 
 all: release
 
@@ -29,6 +29,24 @@ tsan: deps
 	cmake --preset tsan $(CMAKE_ARGS)
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS) $(CTEST_ARGS)
+
+bench: deps
+	cmake --preset release -DKVGE_BUILD_BENCH=ON $(CMAKE_ARGS)
+	cmake --build --preset release -j $(JOBS) --target kvge_bench
+	build/release/bench/kvge_bench $(BENCH_ARGS)
+
+# The fuzz programs, built with clang and the address and undefined-behaviour checks; run one with a corpus folder,
+# e.g. build/fuzz/fuzz/polyline_fuzz -max_total_time=600 corpus/
+FUZZ_FLAGS = -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+fuzz: deps
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DKVGE_BUILD_TESTS=OFF -DKVGE_BUILD_FUZZ=ON "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" $(CMAKE_ARGS) -DKVGE_WERROR=OFF
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_programs
+
+# A short run of every fuzz program from a fixed seed.
+FUZZ_RUNS ?= 20000
+fuzz-smoke: fuzz
+	for program in build/fuzz/fuzz/*_fuzz; do $$program -seed=1 -runs=$(FUZZ_RUNS) -timeout=10 || exit 1; done
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -2,6 +2,7 @@
 // the order is plain. Constants that other constants need are built before them and taken down after them.
 #include "api/ZqGePlaneConstants.h"
 #include "curves/2d/GkGeLine2d.h"
+#include "intersect/GkGeCurvePairs3d.h"
 #include "platform/GkModule.h"
 
 namespace {
@@ -12,10 +13,12 @@ struct LibraryLifetime {
   LibraryLifetime() {
     GkGeLine2dAxes::make();
     ZqGePlaneConstants::make();
+    GkGeCurvePairs3d::install();
     gkRegisterModule(kModuleName);
   }
   ~LibraryLifetime() {
     gkUnregisterModule(kModuleName);
+    GkGeCurvePairs3d::uninstall();
     ZqGePlaneConstants::destroy();
     GkGeLine2dAxes::destroy();
   }

@@ -1,6 +1,8 @@
 #include <KvGe/GkError.h>
 #include <KvGe/ZqGeLinearEnt2d.h>
 
+#include <cmath>
+
 #include "api/ZqGeEntity2dHolders.h"
 #include "api/ZqGeKernelTwins.h"
 #include "curves/2d/GkGeLinearEnt2d.h"
@@ -34,6 +36,8 @@ bool ZqGeLinearEnt2d::intersectWith(const ZqGeLinearEnt2d& other, ZqGePoint2d& p
   GkGePoint2d crossing = toKernel(point);  // the kernel leaves it untouched for parallel entities
   const bool within =
       holder().GetGkGeLinearEnt2d().intersectWith(other.holder().GetGkGeLinearEnt2d(), crossing, toKernel(tol));
+  // Entities through points at infinity can meet at no point that a double holds: no crossing, point untouched.
+  if (!std::isfinite(crossing.x) || !std::isfinite(crossing.y)) return false;
   point = toExported(crossing);
   return within;
 }

@@ -122,6 +122,13 @@ bool ZqGeNurbCurve2d::set(const ZqArray<ZqGePoint2d>& points) {
 ZqGeNurbCurve2d& ZqGeNurbCurve2d::setFitData(const ZqArray<ZqGePoint2d>& fitPoints, const ZqGeVector2d& startTangent,
                                              const ZqGeVector2d& endTangent, const ZqGeTol& fitTolerance, bool closed,
                                              bool rebuild) {
+  // The record is made first, so that a failing allocation leaves both the curve and its fit data as they were.
+  auto record = std::make_unique<ZqGeNurbCurve2dImp>();
+  record->fitPoints = fitPoints;
+  record->startTangent = startTangent;
+  record->endTangent = endTangent;
+  record->fitTolerance = fitTolerance.equalPoint();
+  record->closed = closed;
   if (rebuild) {
     ZqArray<ZqGePoint3d> wide(fitPoints.length());
     for (const ZqGePoint2d& p : fitPoints) wide.append(ZqGePoint3d(p.x, p.y, 0.0));
@@ -133,13 +140,7 @@ ZqGeNurbCurve2d& ZqGeNurbCurve2d::setFitData(const ZqArray<ZqGePoint2d>& fitPoin
       return *this;
     setKernelCurve(holder().GetGkGeNurbCurve2d(), 3, knots, controlPoints, ZqArray<double>(), closed);
   }
-  ZqGeNurbCurve2dImp record;
-  record.fitPoints = fitPoints;
-  record.startTangent = startTangent;
-  record.endTangent = endTangent;
-  record.fitTolerance = fitTolerance.equalPoint();
-  record.closed = closed;
-  *fitData_ = std::move(record);
+  fitData_ = std::move(record);
   return *this;
 }
 

@@ -1,5 +1,5 @@
 // The dispatch table of the curve pairs: for a curve object of a kind with pair routines, the routine for the other
-// curve's kind. The object is wrapped in a temporary handle of its own kind, built from its defining data, and a
+// curve's kind. The object is wrapped in a temporary handle of its own kind holding a copy of it, and a
 // routine that takes it as its second operand gets the outputs swapped, so that they always belong to the right
 // curve.
 //
@@ -163,14 +163,14 @@ bool GkGeCurvePairs3d::dispatch(const GkGeCurve3dImpl& self, const GkGeCurve3d& 
       return segmentWith(wrapped, other, results, tol);
     }
     case ZqGe::kCircArc3d: {
-      const auto& arc = static_cast<const GkGeCircArc3dImpl&>(self);
-      const GkGeCircArc3d wrapped(arc.center(), arc.normal(), arc.refVec(), arc.radius(), arc.startAng(), arc.endAng());
+      // A copy of the arc itself, so that every angle stays as it is (a backward sweep too).
+      GkGeCircArc3d wrapped(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 1.0, 0.0, 1.0);
+      wrapped.arcImpl() = static_cast<const GkGeCircArc3dImpl&>(self);
       return circArcWith(wrapped, other, results, tol);
     }
     case ZqGe::kEllipArc3d: {
-      const auto& e = static_cast<const GkGeEllipArc3dImpl&>(self);
-      const GkGeEllipArc3d wrapped(e.center(), e.majorAxis(), e.minorAxis(), e.majorRadius(), e.minorRadius(),
-                                   e.startAng(), e.endAng());
+      GkGeEllipArc3d wrapped;
+      wrapped.ellipseImpl() = static_cast<const GkGeEllipArc3dImpl&>(self);
       return ellipArcWith(wrapped, other, results, tol);
     }
     case ZqGe::kPolyline3d:

@@ -9,7 +9,8 @@
 // the curves' own: a line's or a segment's t, an arc's angle, a polyline's arc length from its first vertex.
 //
 // The pairs that involve a NURBS curve, and the two pairs of an elliptical arc with another arc, are intersected as
-// NURBS curves. Until the NURBS kernel offers its curve/curve intersection they answer false and append nothing.
+// NURBS curves by the NURBS kernel (GkGeNurbsIntersections.h), which finds clear crossings but may miss tangencies
+// and a few crossings of general splines.
 
 #include "curves/3d/GkGeCurvePairDispatch3d.h"
 

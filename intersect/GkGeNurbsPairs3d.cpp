@@ -12,24 +12,12 @@
 #include "foundation/entity/GkGePlane.h"
 #include "intersect/GkGeCurvePairs3d.h"
 #include "nurbs/GkGeNurbCurve3d.h"
+#include "nurbs/GkGeNurbsIntersections.h"
 
 namespace {
 
-// What the NURBS kernel reports for a pair: the crossing points, and each overlap as an interval on the first curve
-// (a NURBS curve, or the NURBS form of an elliptical arc) together with the points at its two ends.
-struct NurbsCrossings {
-  GkArray<GkGePoint3d> points;
-  GkArray<GkGeInterval> overlaps;
-  GkArray<GkGePoint3d> overlapEnds;  // two per overlap: at its lower and at its upper bound
-};
-
-// The NURBS kernel's curve/curve intersection of `first` (a NURBS curve, or an elliptical arc to be converted into
-// one) with `second` (a segment, an arc or a NURBS curve). The NURBS kernel offers no such operation yet, so every
-// pair answers false, as a curve without a NURBS record does, and nothing is reported.
-bool crossAsNurbs(const GkGeCurve3d&, const GkGeCurve3d&, const GkGeTol&, NurbsCrossings&) { return false; }
-
 // The overlap intervals of `crossings`, as parameter intervals on `curve` (not sorted).
-GkGeInterval overlapOn(const GkGeCurve3d& curve, const NurbsCrossings& crossings, int k, double tolerance) {
+GkGeInterval overlapOn(const GkGeCurve3d& curve, const GkGeNurbsCrossings3d& crossings, int k, double tolerance) {
   GkGeInterval interval(tolerance);
   interval.set(curve.paramOf(crossings.overlapEnds[2 * k], GkGeContext::gTol),
                curve.paramOf(crossings.overlapEnds[2 * k + 1], GkGeContext::gTol));
@@ -39,8 +27,8 @@ GkGeInterval overlapOn(const GkGeCurve3d& curve, const NurbsCrossings& crossings
 // `converted` (an elliptical arc) as a NURBS curve against `other`; the results belong to `converted` first.
 bool ellipseAsNurbsWith(const GkGeCurve3d& converted, const GkGeCurve3d& other, const GkGeCurvePairResults3d& results,
                         const GkGeTol& tol) {
-  NurbsCrossings crossings;
-  if (!crossAsNurbs(converted, other, tol, crossings)) return false;
+  GkGeNurbsCrossings3d crossings;
+  if (!intersectAsNurbs3d(converted, other, tol, crossings)) return false;
   for (const GkGePoint3d& point : crossings.points)
     results.appendPoint(point, converted.paramOf(point, tol), other.paramOf(point, tol));
   for (int k = 0; k < crossings.overlaps.length(); ++k)
@@ -71,8 +59,8 @@ bool intersectLineWithNurbCurve3d(const GkGeLinearEnt3d& a, const GkGeNurbCurve3
   if (!a.intersectWith(GkGePlane(centre, u), middle, tol)) return false;
   const GkGeLineSeg3d stand(middle - u * reach, middle + u * reach);
 
-  NurbsCrossings crossings;
-  if (!crossAsNurbs(b, stand, tol, crossings)) return false;
+  GkGeNurbsCrossings3d crossings;
+  if (!intersectAsNurbs3d(b, stand, tol, crossings)) return false;
   for (const GkGePoint3d& point : crossings.points)
     results.appendPoint(point, a.paramOf(point, tol), b.paramOf(point, tol));
   for (int k = 0; k < crossings.overlaps.length(); ++k)
@@ -82,8 +70,8 @@ bool intersectLineWithNurbCurve3d(const GkGeLinearEnt3d& a, const GkGeNurbCurve3
 
 bool intersectCurveWithNurbCurve3d(const GkGeCurve3d& a, const GkGeNurbCurve3d& b,
                                    const GkGeCurvePairResults3d& results, const GkGeTol& tol) {
-  NurbsCrossings crossings;
-  if (!crossAsNurbs(b, a, tol, crossings)) return false;
+  GkGeNurbsCrossings3d crossings;
+  if (!intersectAsNurbs3d(b, a, tol, crossings)) return false;
   for (const GkGePoint3d& point : crossings.points)
     results.appendPoint(point, a.paramOf(point, tol), b.paramOf(point, tol));
   for (int k = 0; k < crossings.overlaps.length(); ++k)
@@ -101,8 +89,8 @@ bool intersectPolylineWithNurbCurve3d(const GkGePolyline3d& a, const GkGeNurbCur
   for (int i = 0; i + 1 < n; ++i) {
     const GkGePoint3d from = a.vertexAt(i);
     const GkGePoint3d to = a.vertexAt(i + 1);
-    NurbsCrossings crossings;
-    if (crossAsNurbs(b, GkGeLineSeg3d(from, to), tol, crossings)) {
+    GkGeNurbsCrossings3d crossings;
+    if (intersectAsNurbs3d(b, GkGeLineSeg3d(from, to), tol, crossings)) {
       found = true;
       for (const GkGePoint3d& point : crossings.points)
         results.appendPoint(point, lengthBefore + point.distanceTo(from), b.paramOf(point, tol));

@@ -30,6 +30,8 @@
 #include "nurbs/SislCalls.h"
 #include "platform/GkArray.h"
 
+class GkGeEllipArc3dImpl;
+class GkGeLinearEnt3d;
 class GkGeNurbCurve3d;
 
 /// How fit points get their parameters (u0 = 0): by chord length, by the square root of the chord length, by their
@@ -69,6 +71,14 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   GkGe_NurbCurve3dImpl(int dimension, const GkArray<GkGePoint3d>& fitPoints, const GkGeVector3d& startTangent,
                        const GkGeVector3d& endTangent, bool startTangentDefined, bool endTangentDefined,
                        GkGeKnotParameterization parameterization, const GkGeTol& fitTolerance);
+  /// The straight curve of order 2 from the entity's start point to its end point over the entity's interval, so that
+  /// it has the entity's parameters (a segment: [0, 1]). A segment of no length gives a curve that stays at its
+  /// point. An interval without extent leaves the curve empty; an entity without end points (a line, a ray) gets the
+  /// not-implemented report of its interval.
+  GkGe_NurbCurve3dImpl(int dimension, const GkGeLinearEnt3d& entity);
+  /// `curve` as a NURBS curve: the straight curve of a linear entity (as above), `setFromArc` for a circular or
+  /// elliptical arc. Other kinds raise kGeInvalidInput and leave the curve empty.
+  GkGe_NurbCurve3dImpl(int dimension, const GkGeCurve3d& curve, int minimumSpans);
   /// `assign(other, true)`.
   GkGe_NurbCurve3dImpl& operator=(const GkGe_NurbCurve3dImpl& other);
   ~GkGe_NurbCurve3dImpl() override;
@@ -251,6 +261,32 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// The order raised by `amount` (the fit data stays); a negative amount or a failure raises kGeInvalidInput.
   virtual GkGe_NurbCurve3dImpl& elevateDegree(int amount);
 
+  // --- Intersection and conversion (GkGeNurbsIntersections.cpp) ---
+  /// The curve of `arc`, a circular or elliptical arc (other kinds raise kGeInvalidInput), exactly, as a rational
+  /// quadratic of at least `minimumSpans` spans and at least one per quarter turn of sweep: the parameter runs from
+  /// the start angle to the end angle and meets the arc at the span ends, though in between it does not follow the
+  /// angle (an arc of negative sweep is taken from its end angle up). An arc of no sweep raises kGeInvalidNurbsData
+  /// (144). The fit data is dropped.
+  GkGe_NurbCurve3dImpl& setFromArc(const GkGeCurve3d& arc, int minimumSpans);
+  /// The crossings with `other` (a NURBS curve, a segment, or a circular or elliptical arc taken as its NURBS form)
+  /// within tol.equalPoint: `points` and `overlaps` are emptied, then get the crossing points and the stretches where
+  /// the curves coincide, each as an interval of this curve's parameters (lower <= upper, tolerance 1e-12). False
+  /// when nothing is found, for a curve without record, an arc of no sweep, any other kind of `other`, and when the
+  /// spline library fails.
+  /// The library misses a few per cent of the crossings of general splines, and tangencies often: rely on clear
+  /// crossings.
+  bool intersectCurve(const GkGeCurve3d& other, GkArray<GkGePoint3d>& points, GkArray<GkGeInterval>& overlaps,
+                      const GkGeTol& tol) const;
+  /// Appends the crossings with `other`: each point with its parameter on this curve and on `other` (`paramOf`),
+  /// each overlap as an interval on this curve (from `intersectCurve`) and one on `other` (the parameters of the
+  /// overlap's end points, in that order). A segment, an arc or a NURBS curve through `intersectCurve`; a polyline
+  /// edge by edge, its parameter being the arc length, a point on a vertex counted once, overlaps with edges not
+  /// reported; an unbounded line through the pair routines installed at start-up (GkGeCurvePairDispatch3d.h,
+  /// false without them). Other kinds: false, nothing appended.
+  bool intersectWith(const GkGeCurve3d& other, GkArray<GkGePoint3d>& points, GkArray<double>& paramsOnThis,
+                     GkArray<double>& paramsOnOther, GkArray<GkGeInterval>& overlapsOnThis,
+                     GkArray<GkGeInterval>& overlapsOnOther, const GkGeTol& tol) const override;
+
   // --- Definition and building (used inside the kernel) ---
   /// Sets the curve from raw arrays. With `periodic` and one knot more than points, the last `degree` points are
   /// repeated in front and the knot spacing at both ends, and the curve then closed; with as many knots as points,
@@ -314,6 +350,13 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   double controlPointBoxSize() const;
   // The closing cubic of `makeClosed` for a curve held by its definition.
   void closeDefinition();
+  // The straight curve of a linear entity's object (see the constructor).
+  void setStraight(const GkGeCurve3dImpl& linear);
+  // `setFromArc` for an ellipse object.
+  void setFromEllipse(const GkGeEllipArc3dImpl& ellipse, int minimumSpans);
+  // The crossings of this record with `other` as `intersectCurve` reports them (outputs emptied first).
+  bool intersectRecord(const SISLCurve& other, GkArray<GkGePoint3d>& points, GkArray<GkGeInterval>& overlaps,
+                       const GkGeTol& tol) const;
 
   sisl::Curve record_;
   int dimension_ = 3;

@@ -49,6 +49,12 @@ Curve checked(SISLCurve* raw) {
   return curve;
 }
 
+// A record with the same arrays and none of the library's caches.
+Curve rebuilt(const SISLCurve& curve) {
+  const CurveData d = data(curve);
+  return create(d.count, d.order, d.knots, d.rational ? d.weighted : d.coefficients, d.rational, d.dimension);
+}
+
 }  // namespace
 
 void CurveRelease::operator()(SISLCurve* curve) const noexcept {
@@ -207,15 +213,19 @@ Curve insertKnot(const SISLCurve& curve, double t) {
   return result;
 }
 
-bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std::vector<CrossingParams>& crossings) {
+bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std::vector<CrossingParams>& crossings,
+               std::vector<CoincidentStretch>& stretches) {
   if (first.idim != second.idim || !(eps > 0.0) || !std::isfinite(eps)) return false;
+  Curve a = rebuilt(first);
+  Curve b = rebuilt(second);
+  if (!a || !b) return false;
   IntersectionResults results;
   int pointCount = 0;
   int status = 0;
   {
     std::lock_guard<std::mutex> guard(gIntersectionLock);
-    s1857(const_cast<SISLCurve*>(&first), const_cast<SISLCurve*>(&second), 0.0, eps, &pointCount, &results.params1,
-          &results.params2, &results.curveCount, &results.curves, &status);
+    s1857(a.get(), b.get(), 0.0, eps, &pointCount, &results.params1, &results.params2, &results.curveCount,
+          &results.curves, &status);
   }
   if (status < 0) return false;
   for (int i = 0; i < pointCount && results.params1 && results.params2; ++i) {
@@ -223,10 +233,11 @@ bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std:
   }
   for (int i = 0; i < results.curveCount && results.curves; ++i) {
     const SISLIntcurve* stretch = results.curves[i];
-    if (!stretch || !stretch->epar1 || !stretch->epar2) continue;
-    for (int j = 0; j < stretch->ipoint; ++j) {
-      crossings.push_back({stretch->epar1[j * stretch->ipar1], stretch->epar2[j * stretch->ipar2]});
-    }
+    if (!stretch || !stretch->epar1 || !stretch->epar2 || stretch->ipoint < 1) continue;
+    // A stretch of one guide point starts and ends there.
+    const int last = stretch->ipoint > 1 ? 1 : 0;
+    stretches.push_back({{stretch->epar1[0], stretch->epar2[0]},
+                         {stretch->epar1[last * stretch->ipar1], stretch->epar2[last * stretch->ipar2]}});
   }
   return true;
 }

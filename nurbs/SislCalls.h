@@ -82,10 +82,19 @@ struct CrossingParams {
   double onFirst;
   double onSecond;
 };
-/// The crossings of two records of one dimension, appended to `crossings`: the isolated ones, then the guide points
-/// of the stretches where the curves coincide. The library keeps
-/// process-wide state in this routine: calls are serialised by one lock. False on failure.
-bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std::vector<CrossingParams>& crossings);
+/// A stretch where two curves coincide, given by the parameters at its first two guide points on each curve, in
+/// the library's order: on either curve the second may lie below the first.
+struct CoincidentStretch {
+  CrossingParams from;
+  CrossingParams to;
+};
+/// The crossings of two records of one dimension within `eps`: the isolated ones appended to `crossings`, the
+/// stretches where the curves coincide to `stretches`. The library caches a box in each record it intersects and
+/// trusts it later, so a record changed in place would be missed; it is therefore given fresh copies, and the records
+/// passed here are left untouched. The library keeps process-wide state in this routine: calls are serialised by
+/// one lock. False on failure (nothing appended) and for an `eps` that is not positive and finite.
+bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std::vector<CrossingParams>& crossings,
+               std::vector<CoincidentStretch>& stretches);
 /// The crossings of a 2D record with the line through `point` along `direction` (their parameters on the curve
 /// appended to `params`); serialised like `intersect`. False on failure or non-finite input.
 bool intersectLine2d(const SISLCurve& curve, const double point[2], const double direction[2], double eps,

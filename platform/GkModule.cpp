@@ -5,11 +5,10 @@
 
 namespace {
 std::mutex gModulesLock;
-// Built on first use and never destroyed, so that registration works in any order of start-up and shut-down.
-std::vector<std::string>& modules() {
-  static auto* list = new std::vector<std::string>;
-  return *list;
-}
+// Constant-initialised, so that it is there before any start-up code runs and is taken down only after all shut-down
+// code has run; unlike a list made on the heap, unloading the library frees it.
+constinit std::vector<std::string> gModules;
+std::vector<std::string>& modules() { return gModules; }
 }  // namespace
 
 void gkRegisterModule(const char* name) {

@@ -9,6 +9,8 @@ namespace {
 constexpr double kTangencyTolerance = 1e-10;
 // A point this far along the circle beyond an arc's end still belongs to the arc.
 constexpr double kArcEndTolerance = 1e-10;
+// Circles too large to square their sizes are intersected at this power of two smaller, which scales exactly.
+constexpr int kHugeCircleShift = 520;
 
 // True when angle `a` lies on the counter-clockwise arc from `start` to `end`, within `slack` radians.
 bool angleOnArc(double a, double start, double end, double slack) {
@@ -38,6 +40,20 @@ int KvT::ComputerIntersectArcAndArc(double cx1, double cy1, double r1, double st
   const double dx = cx2 - cx1, dy = cy2 - cy1;
   const double d = std::hypot(dx, dy);
   if (d == 0) return 0;  // concentric: no crossing, also when the circles coincide
+  if (!std::isfinite(d) || !std::isfinite(d * d + r1 * r1 + r2 * r2)) {
+    const auto down = [](double v) { return std::ldexp(v, -kHugeCircleShift); };
+    int result = ComputerIntersectArcAndArc(down(cx1), down(cy1), down(r1), start1, end1, down(cx2), down(cy2),
+                                            down(r2), start2, end2, x1, y1, x2, y2);
+    // A crossing beyond the largest double cannot be handed back.
+    const auto up = [](double& x, double& y) {
+      x = std::ldexp(x, kHugeCircleShift);
+      y = std::ldexp(y, kHugeCircleShift);
+      return std::isfinite(x) && std::isfinite(y);
+    };
+    if ((result & kFirstPointBits) == kFirstPointBits && !up(x1, y1)) result &= ~kFirstPointBits;
+    if ((result & kSecondPointBits) == kSecondPointBits && !up(x2, y2)) result &= ~kSecondPointBits;
+    return result;
+  }
   const double scale = std::fmax(std::fmax(r1, r2), d);
   const double outside = d - (r1 + r2), inside = std::fabs(r1 - r2) - d;
   if (outside > kTangencyTolerance * scale || inside > kTangencyTolerance * scale) return 0;

@@ -243,10 +243,14 @@ ZqGePoint2d middleOf(const Outline& part) {
 }
 
 bool isDuplicate(const Outline& part, const std::vector<Outline>& kept) {
+  // Points that differ by more than kMeeting in one coordinate are farther apart than that: most pairs are told
+  // apart without measuring a distance.
+  const auto meet = [](const ZqGePoint2d& a, const ZqGePoint2d& b) {
+    return std::abs(a.x - b.x) <= kMeeting && std::abs(a.y - b.y) <= kMeeting && distance(a, b) <= kMeeting;
+  };
   return std::any_of(kept.begin(), kept.end(), [&](const Outline& other) {
-    return distance(part.pieces.front().start, other.pieces.front().start) <= kMeeting &&
-           distance(part.pieces.back().end, other.pieces.back().end) <= kMeeting &&
-           distance(middleOf(part), middleOf(other)) <= kMeeting;
+    return meet(part.pieces.front().start, other.pieces.front().start) &&
+           meet(part.pieces.back().end, other.pieces.back().end) && meet(middleOf(part), middleOf(other));
   });
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
 #include "engine/curves/CEllipArc.h"
 #include "engine/curves/CLine.h"
@@ -113,7 +115,8 @@ namespace {
 
 ZqGePoint2d planar(const ZqGePoint3d& p) { return ZqGePoint2d(p.x, p.y); }
 
-// The piece that an engine segment or circular arc describes; false for any other curve.
+}  // namespace
+
 bool toPiece(const CCurve& curve, Piece& piece) {
   if (curve.TypeCode() == kLineType) {
     ZqGePoint3d start;
@@ -140,16 +143,25 @@ bool toPiece(const CCurve& curve, Piece& piece) {
   return true;
 }
 
-std::unique_ptr<CCurve> toCurve(const Piece& piece) {
+EngineCurve toEngineCurve(const Piece& piece) {
   if (!piece.isArc())
-    return std::make_unique<CLine>(ZqGePoint3d(piece.start.x, piece.start.y, 0.0),
-                                   ZqGePoint3d(piece.end.x, piece.end.y, 0.0));
+    return CLine(ZqGePoint3d(piece.start.x, piece.start.y, 0.0), ZqGePoint3d(piece.end.x, piece.end.y, 0.0));
   // A clockwise arc keeps its parameters increasing by a negated V.
   const double turn = piece.turn();
   const double r = piece.radius;
-  return std::make_unique<CEllipArc>(ZqGePoint3d(piece.centre.x, piece.centre.y, 0.0), ZqGeVector3d(r, 0.0, 0.0),
-                                     ZqGeVector3d(0.0, turn * r, 0.0), turn * piece.startAngle,
-                                     turn * piece.startAngle + std::abs(piece.sweep));
+  return CEllipArc(ZqGePoint3d(piece.centre.x, piece.centre.y, 0.0), ZqGeVector3d(r, 0.0, 0.0),
+                   ZqGeVector3d(0.0, turn * r, 0.0), turn * piece.startAngle,
+                   turn * piece.startAngle + std::abs(piece.sweep));
+}
+
+namespace {
+
+std::unique_ptr<CCurve> toCurve(const Piece& piece) {
+  return std::visit(
+      [](const auto& curve) -> std::unique_ptr<CCurve> {
+        return std::make_unique<std::decay_t<decltype(curve)>>(curve);
+      },
+      toEngineCurve(piece));
 }
 
 }  // namespace

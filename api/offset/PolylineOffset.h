@@ -9,10 +9,14 @@
 #include <KvGe/ZqGePoint3d.h>
 
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "api/offset/OffsetPhases.h"
+#include "engine/curves/CEllipArc.h"
+#include "engine/curves/CLine.h"
 
+class CCurve;
 class CPath;
 
 enum OffsetStatus : int {
@@ -38,5 +42,13 @@ namespace offset {
 /// The same offset on pieces held by value: the results replace the contents of `results`.
 OffsetStatus offsetOutline(const Outline& source, double distance, const ZqGePoint2d& sidePoint, bool flip,
                            std::vector<Outline>& results);
+
+/// The piece that an engine segment or circular arc describes (its ends as the curve evaluates them); false for
+/// any other curve.
+bool toPiece(const CCurve& curve, Piece& piece);
+/// The engine segment or circular arc of a piece, held by value; a clockwise arc becomes a counter-clockwise
+/// parametrisation by a negated V axis.
+using EngineCurve = std::variant<CLine, CEllipArc>;
+EngineCurve toEngineCurve(const Piece& piece);
 
 }  // namespace offset

@@ -8,6 +8,11 @@ namespace {
 
 // Each axis has at most this many cells, whatever the outline's spread.
 constexpr int kMostCellsAlong = 4096;
+// The grid has at most about this many cells per source piece.
+constexpr double kCellsPerPiece = 16.0;
+// A piece's box stands for the piece only when the point lies this much (relative to the sizes involved) beyond
+// the reach from it, so that rounding in the box never decides what the distance would.
+constexpr double kBoxSlack = 1e-9;
 
 }  // namespace
 
@@ -16,8 +21,10 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
   if (count == 0 || !(reach > 0.0)) return;
   std::vector<Box> boxes;
   boxes.reserve(count);
+  pieceBoxes_.reserve(count);
   for (const Piece& piece : source.pieces) {
     const Box box = piece.box();
+    pieceBoxes_.push_back(box);
     boxes.push_back({box.xMin - reach, box.yMin - reach, box.xMax + reach, box.yMax + reach});
   }
   Box all = boxes.front();
@@ -27,8 +34,12 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
   origin_ = ZqGePoint2d(all.xMin, all.yMin);
   const double width = all.xMax - all.xMin;
   const double height = all.yMax - all.yMin;
-  // About as many cells as pieces, none smaller than the reach.
-  cell_ = std::max({reach, std::sqrt(width * height / static_cast<double>(count)), 1e-300});
+  // An outline fills a thin band of its box, so the cells are about as large as its pieces, none smaller than the
+  // reach, and at most kCellsPerPiece per piece over the whole box.
+  double pieceExtents = 0.0;
+  for (const Box& box : pieceBoxes_) pieceExtents += std::max(box.xMax - box.xMin, box.yMax - box.yMin);
+  cell_ = std::max({reach, pieceExtents / static_cast<double>(count),
+                    std::sqrt(width * height / (kCellsPerPiece * static_cast<double>(count))), 1e-300});
   columns_ = std::min(cellsAlong(width), kMostCellsAlong);
   rows_ = std::min(cellsAlong(height), kMostCellsAlong);
   cell_ = std::max({cell_, width / columns_, height / rows_});
@@ -46,19 +57,29 @@ bool SourceProximity::isNearer(const ZqGePoint2d& p) const {
   const double row = std::floor((p.y - origin_.y) / cell_);
   if (!(column >= 0.0 && row >= 0.0 && column < columns_ && row < rows_)) return false;
   const std::size_t cell = static_cast<std::size_t>(row) * columns_ + static_cast<std::size_t>(column);
-  for (int i = starts_[cell]; i < starts_[cell + 1]; ++i)
+  const double limit = reach_ + kBoxSlack * (1.0 + reach_ + std::abs(p.x) + std::abs(p.y));
+  for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) {
+    const Box& box = pieceBoxes_[entries_[i]];
+    const double dx = p.x < box.xMin ? box.xMin - p.x : p.x > box.xMax ? p.x - box.xMax : 0.0;
+    const double dy = p.y < box.yMin ? box.yMin - p.y : p.y > box.yMax ? p.y - box.yMax : 0.0;
+    if (dx > limit || dy > limit || dx * dx + dy * dy > limit * limit) continue;
     if (source_.pieces[entries_[i]].distanceTo(p) < reach_) return true;
+  }
   return false;
 }
 
 int SourceProximity::cellsAlong(double extent) const {
-  return std::max(1, static_cast<int>(std::min(std::ceil(extent / cell_), 1e9)));
+  // Spreads too wide to measure (infinite or NaN ratios) get one cell.
+  const double cells = std::ceil(extent / cell_);
+  return cells > 1.0 ? static_cast<int>(std::min(cells, 1e9)) : 1;
 }
 
 template <typename Visit>
 void SourceProximity::forEachCell(const std::vector<Box>& boxes, Visit visit) const {
   const auto cellOf = [&](double value, double from, int cells) {
-    return std::clamp(static_cast<int>(std::clamp(std::floor((value - from) / cell_), 0.0, 1e9)), 0, cells - 1);
+    const double cell = std::floor((value - from) / cell_);
+    if (!(cell > 0.0)) return 0;  // NaN included
+    return cell < cells - 1 ? static_cast<int>(cell) : cells - 1;
   };
   for (int piece = 0; piece < static_cast<int>(boxes.size()); ++piece) {
     const Box& box = boxes[piece];

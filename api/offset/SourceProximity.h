@@ -32,6 +32,8 @@ class SourceProximity {
   int rows_ = 0;
   std::vector<int> starts_;
   std::vector<int> entries_;
+  // Each source piece's own box: a point farther than the reach from it needs no distance measured.
+  std::vector<Box> pieceBoxes_;
 };
 
 }  // namespace offset

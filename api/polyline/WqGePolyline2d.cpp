@@ -14,7 +14,19 @@ constexpr double kZeroDistance = KvBase::kDblEpsilon;
 // Parameters and lengths this close to a piece's end belong to that piece.
 constexpr double kEndMatch = KvBase::kDblEpsilon;
 
+// Every computed point of a piece lies within this much (relative to the coordinates' size) of its exact box.
+constexpr double kRunBoxSlack = 1e-9;
+// The nearest vertex's distance grows by this fraction before it bounds the search, so that rounding of the squared
+// distances cannot make a run look farther than one of its feet.
+constexpr double kReachSlack = 1e-12;
+
 bool isFinite(const ZqGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+double squaredDistance(const ZqGePoint2d& p, const ZqGePoint3d& q) {
+  const double dx = p.x - q.x;
+  const double dy = p.y - q.y;
+  return dx * dx + dy * dy;
+}
 
 ZqGePoint3d lifted(const ZqGePoint2d& p) { return ZqGePoint3d(p.x, p.y, 0.0); }
 
@@ -33,7 +45,8 @@ WqGePolyline2d::WqGePolyline2d(const WqGePolyline2d& other)
       bulges_(other.bulges_),
       pieces_(other.pieces_),
       spanEnds_(other.spanEnds_),
-      lengthEnds_(other.lengthEnds_) {}
+      lengthEnds_(other.lengthEnds_),
+      runBoxes_(other.runBoxes_) {}
 
 WqGePolyline2d& WqGePolyline2d::operator=(const WqGePolyline2d& other) {
   if (this == &other) return *this;
@@ -43,6 +56,7 @@ WqGePolyline2d& WqGePolyline2d::operator=(const WqGePolyline2d& other) {
   pieces_ = other.pieces_;
   spanEnds_ = other.spanEnds_;
   lengthEnds_ = other.lengthEnds_;
+  runBoxes_ = other.runBoxes_;
   return *this;
 }
 
@@ -52,6 +66,7 @@ void WqGePolyline2d::measure() {
   pieces_.clear();
   spanEnds_.clear();
   lengthEnds_.clear();
+  runBoxes_.clear();
   const int n = vertices_.length();
   if (n < 2) return;
   for (int i = 0; i < n; ++i)
@@ -77,6 +92,17 @@ void WqGePolyline2d::measure() {
     pieces_.clear();
     spanEnds_.clear();
     lengthEnds_.clear();
+    return;
+  }
+  runBoxes_.reserve((n - 1 + kRunLength - 1) / kRunLength);
+  for (int first = 0; first < n - 1; first += kRunLength) {
+    CExtents extents;
+    for (int i = first; i < std::min(first + kRunLength, n - 1); ++i) pieces_[i].AddExtents(extents);
+    const double size = std::max(
+        {std::fabs(extents.XMin()), std::fabs(extents.XMax()), std::fabs(extents.YMin()), std::fabs(extents.YMax())});
+    const double slack = kRunBoxSlack * (1.0 + size);
+    runBoxes_.push_back(
+        {extents.XMin() - slack, extents.YMin() - slack, extents.XMax() + slack, extents.YMax() + slack});
   }
 }
 
@@ -128,38 +154,55 @@ GeoStatus WqGePolyline2d::Evaluate(double t, ZqGePoint3d& point) const {
   return SegmentAt(i).Evaluate(t - pieceStart(i), point);
 }
 
-GeoStatus WqGePolyline2d::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance,
-                                       double /*tolerance*/, double /*excluded*/) const {
+bool WqGePolyline2d::nearestFootWithin(const ZqGePoint3d& q, double reach, ZqGePoint3d& point, double& t,
+                                       double& distance) const {
+  const double squaredReach = reach * reach;
   int best = -1;
   double bestDistance = 0.0;
   double bestLocal = 0.0;
   ZqGePoint3d bestPoint;
-  for (int i = 0; i < pieceCount(); ++i) {
-    ZqGePoint3d foot;
-    double local = 0.0;
-    double footDistance = 0.0;
-    if (SegmentAt(i).ProjectPoint(q, foot, local, footDistance) != kGeoOk) continue;
-    if (best < 0 || footDistance < bestDistance) {
-      best = i;
-      bestDistance = footDistance;
-      bestLocal = local;
-      bestPoint = foot;
-      if (KvT::IsZero(bestDistance, kZeroDistance)) break;
+  for (std::size_t run = 0; run < runBoxes_.size(); ++run) {
+    const RunBox& box = runBoxes_[run];
+    const double dx = std::max({box.xMin - q.x, 0.0, q.x - box.xMax});
+    const double dy = std::max({box.yMin - q.y, 0.0, q.y - box.yMax});
+    if (dx * dx + dy * dy > squaredReach) continue;
+    const int first = static_cast<int>(run) * kRunLength;
+    const int last = std::min(first + kRunLength, pieceCount());
+    for (int i = first; i < last; ++i) {
+      ZqGePoint3d foot;
+      double local = 0.0;
+      double footDistance = 0.0;
+      if (SegmentAt(i).ProjectPoint(q, foot, local, footDistance) != kGeoOk) continue;
+      if (best < 0 || footDistance < bestDistance) {
+        best = i;
+        bestDistance = footDistance;
+        bestLocal = local;
+        bestPoint = foot;
+        if (KvT::IsZero(bestDistance, kZeroDistance)) {
+          run = runBoxes_.size();
+          break;
+        }
+      }
     }
   }
-  if (best < 0) return kPolylineNoPiece;
+  if (best < 0) return false;
   point = bestPoint;
   distance = bestDistance;
   t = pieceStart(best) + bestLocal;
-  return kGeoOk;
+  return true;
+}
+
+GeoStatus WqGePolyline2d::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance,
+                                       double /*tolerance*/, double /*excluded*/) const {
+  return nearestFootWithin(q, kGeoInfinity, point, t, distance) ? kGeoOk : kPolylineNoPiece;
 }
 
 GeoStatus WqGePolyline2d::ClosestPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance,
                                        bool skipStart) const {
   distance = kGeoInfinity;
-  GeoStatus status = ProjectPoint(q, point, t, distance, 1e-9, kGeoInfinity);
-  if (status != kGeoOk) distance = kGeoInfinity;
   if (pieceCount() == 0) {
+    GeoStatus status = ProjectPoint(q, point, t, distance, 1e-9, kGeoInfinity);
+    if (status != kGeoOk) distance = kGeoInfinity;
     // Without pieces only a single usable vertex can answer.
     if (vertices_.length() != 1 || skipStart || !isFinite(vertices_[0])) return status;
     const double d = std::hypot(vertices_[0].x - q.x, vertices_[0].y - q.y);
@@ -169,7 +212,19 @@ GeoStatus WqGePolyline2d::ClosestPoint(ZqGePoint3d q, ZqGePoint3d& point, double
     distance = d;
     return kGeoOk;
   }
-  for (int k = skipStart ? 1 : 0; k <= pieceCount(); ++k) {
+  // The nearest vertex bounds the answer: a piece whose run lies farther can give neither the nearest foot nor one
+  // that a vertex would not replace. Pieces within the zero distance are always visited, so the search stops where
+  // a full walk would. A bound that is not finite skips nothing.
+  const int firstVertex = skipStart ? 1 : 0;
+  double nearestSquared = kGeoInfinity;
+  for (int k = firstVertex; k <= pieceCount(); ++k)
+    nearestSquared = std::min(nearestSquared, squaredDistance(vertices_[k], q));
+  const double reach = std::max(std::sqrt(nearestSquared), kZeroDistance) * (1.0 + kReachSlack);
+  const double squaredReach = reach * reach;
+  GeoStatus status = nearestFootWithin(q, reach, point, t, distance) ? kGeoOk : kPolylineNoPiece;
+  if (status != kGeoOk) distance = kGeoInfinity;
+  for (int k = firstVertex; k <= pieceCount(); ++k) {
+    if (squaredDistance(vertices_[k], q) > squaredReach) continue;  // farther than the nearest vertex
     const double d = std::hypot(vertices_[k].x - q.x, vertices_[k].y - q.y);
     if (d < distance) {
       point = lifted(vertices_[k]);

@@ -14,8 +14,9 @@
 // pieces: its domain is [0, 0] and evaluation, projection and measuring fail.
 //
 // Cost: the pieces (centres and radii of the arcs) and the running sums of spans and lengths are kept beside the
-// data, so evaluation and measuring find their piece by binary search; a projection visits every piece once.
-// Nothing allocates per query.
+// data, so evaluation and measuring find their piece by binary search; a projection visits every piece once. The
+// closest point also keeps a box for each run of consecutive pieces and skips the runs that lie farther than the
+// nearest vertex, which finds the same point as visiting them all. Nothing allocates per query.
 
 #include <KvGe/ZqArray.h>
 #include <KvGe/ZqGeMatrix2d.h>
@@ -115,6 +116,16 @@ class WqGePolyline2d : public CCurve {
   void measure();
   /// The piece whose end is the first at or beyond `value` (within 1e-13) in `ends`, or -1 when all lie before it.
   static int firstPieceReaching(const std::vector<double>& ends, double value) noexcept;
+  /// The nearest foot of `q` on the pieces of the runs whose box comes within `reach`, with the tie and stopping
+  /// rules of ProjectPoint; false when none of them has a foot.
+  bool nearestFootWithin(const ZqGePoint3d& q, double reach, ZqGePoint3d& point, double& t, double& distance) const;
+
+  /// The box of a run of kRunLength consecutive pieces (the last run may be shorter), grown a little so that every
+  /// computed point of its pieces lies inside it.
+  struct RunBox {
+    double xMin, yMin, xMax, yMax;
+  };
+  static constexpr int kRunLength = 8;
 
   ZqArray<ZqGePoint2d> vertices_;
   ZqArray<double> bulges_;
@@ -123,4 +134,5 @@ class WqGePolyline2d : public CCurve {
   std::vector<WqGePolyline2dCurveSeg> pieces_;
   std::vector<double> spanEnds_;
   std::vector<double> lengthEnds_;
+  std::vector<RunBox> runBoxes_;
 };

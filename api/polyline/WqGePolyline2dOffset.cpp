@@ -1,100 +1,96 @@
-// Offsetting a bulge polyline: the polyline becomes an engine chain of lines and arcs, the offset works on the
-// chain, and every resulting chain becomes a new polyline.
+// Offsetting a bulge polyline: each piece becomes an engine line or arc on the stack and from it a piece held by
+// value, the offset works on the outline of those, and every resulting outline becomes a new polyline through the
+// bulge vertices of its pieces' engine curves. Nothing is allocated per piece but the outlines' own arrays.
 
 #include <KvGe/ZqGeKnotVector.h>
 #include <KvGe/ZqGePolyline2d.h>
 
 #include <cmath>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "api/offset/PolylineOffset.h"
 #include "api/polyline/WqGePolyline2d.h"
 #include "engine/curves/CEllipArc.h"
 #include "engine/curves/CLine.h"
-#include "engine/curves/CPath.h"
 #include "platform/KvBase.h"
 
 namespace {
 
-// Pieces shorter than this are left out of the chain: their offset has no direction to speak of.
+// Pieces shorter than this are left out of the outline: their offset has no direction to speak of.
 constexpr double kShortestPiece = 1e-6;
+// An outline whose last piece ends this close to the start of its first is closed, as an engine chain decides.
+constexpr double kClosingGap = 1e-6;
 
 ZqGePoint3d lifted(const ZqGePoint2d& p) { return ZqGePoint3d(p.x, p.y, 0.0); }
 
-// Appends the piece from p to q with `bulge` to `chain`.
-GeoStatus AddPathPiece(CPath& chain, double bulge, const ZqGePoint3d& p, const ZqGePoint3d& q) {
-  if (!KvT::IsZero(bulge, KvBase::kDblEpsilon)) {
-    GeoStatus status = kGeoOk;
-    auto arc = std::make_unique<CEllipArc>(p, q, bulge, status);
-    if (status != kGeoOk) return status;
-    return chain.AddCurve(arc.release(), 1);
-  }
-  return chain.AddCurve(std::make_unique<CLine>(p, q).release(), 1);
-}
-
-// The polyline as a chain of engine lines and arcs, without its pieces shorter than kShortestPiece.
-GeoStatus FillPath(const WqGePolyline2d& polyline, CPath& chain) {
-  if (polyline.pieceCount() == 0) return kGeoInvalid;
-  const ZqArray<ZqGePoint2d>& vertices = polyline.vertices();
+// The piece from p to q with `bulge`, through the engine curve that describes it; false when there is none.
+bool MakePiece(double bulge, const ZqGePoint3d& p, const ZqGePoint3d& q, offset::Piece& piece) {
+  if (KvT::IsZero(bulge, KvBase::kDblEpsilon)) return offset::toPiece(CLine(p, q), piece);
   GeoStatus status = kGeoOk;
-  for (int i = 0; i < polyline.pieceCount() && status == kGeoOk; ++i) {
-    if (vertices[i].distanceTo(vertices[i + 1]) < kShortestPiece) continue;
-    status = AddPathPiece(chain, polyline.bulgeAt(i), lifted(vertices[i]), lifted(vertices[i + 1]));
-  }
-  (void)chain.Update();
-  return status;
+  const CEllipArc arc(p, q, bulge, status);
+  return status == kGeoOk && offset::toPiece(arc, piece);
 }
 
-// Whether every piece of the chain is a bounded straight piece or a circular arc.
-bool IsPolylineChain(const CPath& chain) {
-  if (chain.Count() == 0) return false;
-  for (int i = 0; i < chain.Count(); ++i) {
-    const CCurve* piece = chain.GetAt(i);
-    if (piece == nullptr) return false;
-    switch (piece->TypeCode()) {
-      case kLineType:
-        break;
-      case kRayType:
-      case kUnboundedLineType:
-        if (!piece->IsBounded()) return false;
-        break;
-      case kEllipArcType: {
-        double radius = 0.0;
-        if (!static_cast<const CEllipArc*>(piece)->IsCircular(radius)) return false;
-        break;
-      }
-      default:
-        return false;
-    }
+// The polyline as an outline of pieces, without its pieces shorter than kShortestPiece; false when a piece cannot
+// be made.
+bool FillOutline(const WqGePolyline2d& polyline, offset::Outline& outline) {
+  if (polyline.pieceCount() == 0) return false;
+  const ZqArray<ZqGePoint2d>& vertices = polyline.vertices();
+  outline.pieces.reserve(polyline.pieceCount());
+  for (int i = 0; i < polyline.pieceCount(); ++i) {
+    if (vertices[i].distanceTo(vertices[i + 1]) < kShortestPiece) continue;
+    offset::Piece piece;
+    if (!MakePiece(polyline.bulgeAt(i), lifted(vertices[i]), lifted(vertices[i + 1]), piece)) return false;
+    outline.pieces.push_back(piece);
   }
+  outline.closed = !outline.pieces.empty() &&
+                   lifted(outline.pieces.front().start).distanceTo(lifted(outline.pieces.back().end)) < kClosingGap;
   return true;
 }
 
-// A new polyline through the chain's pieces, or null when the chain holds a piece a polyline cannot.
-std::unique_ptr<ZqGePolyline2d> PathToPolyline(const CPath& chain) {
-  if (!IsPolylineChain(chain)) return nullptr;
-  ZqArray<ZqGePoint2d> points(chain.Count() + 1);
-  ZqArray<double> bulges(chain.Count() + 1);
-  for (int i = 0; i < chain.Count(); ++i) {
+// Whether an engine curve made from a piece is one that a bulge polyline holds: a segment or a circular arc.
+bool IsPolylinePiece(const offset::EngineCurve& curve) {
+  double radius = 0.0;
+  const auto* arc = std::get_if<CEllipArc>(&curve);
+  return arc == nullptr || arc->IsCircular(radius);
+}
+
+// A new polyline through the outline's pieces, or null when it holds a piece a polyline cannot or gives fewer than
+// two vertices.
+std::unique_ptr<ZqGePolyline2d> OutlineToPolyline(const offset::Outline& outline) {
+  if (outline.pieces.empty()) return nullptr;
+  const int count = static_cast<int>(outline.pieces.size());
+  ZqArray<ZqGePoint2d> points(count + 1);
+  ZqArray<double> bulges(count + 1);
+  ZqGePoint3d lastEnd;
+  GeoStatus lastEndStatus = kGeoNoResult;
+  for (const offset::Piece& piece : outline.pieces) {
+    const offset::EngineCurve engine = offset::toEngineCurve(piece);
+    if (!IsPolylinePiece(engine)) return nullptr;
+    const CCurve& curve = std::visit([](const auto& c) -> const CCurve& { return c; }, engine);
+    lastEndStatus = curve.EndPoint(lastEnd);
     ZqGePoint3d starts[2];
     double pieceBulges[2] = {0.0, 0.0};
-    int count = 0;
-    if (chain.GetAt(i)->ToBulgeVertices(starts, pieceBulges, count) != kGeoOk || count > 2) continue;
-    for (int k = 0; k < count; ++k) {
+    int found = 0;
+    if (curve.ToBulgeVertices(starts, pieceBulges, found) != kGeoOk || found > 2) continue;
+    for (int k = 0; k < found; ++k) {
       points.append(ZqGePoint2d(starts[k].x, starts[k].y));
       bulges.append(pieceBulges[k]);
     }
   }
-  if (chain.IsClosed()) {
+  if (outline.closed) {
     if (points.length() >= 2) {
       points.append(ZqGePoint2d(points[0]));
       bulges.append(0.0);
     }
-  } else if (ZqGePoint3d end; chain.GetAt(chain.Count() - 1)->EndPoint(end) == kGeoOk) {
-    points.append(ZqGePoint2d(end.x, end.y));
+  } else if (lastEndStatus == kGeoOk) {
+    points.append(ZqGePoint2d(lastEnd.x, lastEnd.y));
     bulges.append(0.0);
   }
+  // Pieces whose ends round to one point (an offset far beyond the source's size) leave no polyline.
+  if (points.length() < 2) return nullptr;
   return std::make_unique<ZqGePolyline2d>(ZqGeKnotVector(bulges), points);
 }
 
@@ -103,18 +99,17 @@ std::unique_ptr<ZqGePolyline2d> PathToPolyline(const CPath& chain) {
 bool WqGePolyline2d::offsetCurves(double distance, const ZqGePoint3d& sidePoint, std::vector<ZqGePolyline2d*>& out,
                                   bool flip) const {
   if (!std::isfinite(distance) || !std::isfinite(sidePoint.x) || !std::isfinite(sidePoint.y)) return false;
-  auto chain = std::make_unique<CPath>();
-  if (FillPath(*this, *chain) != kGeoOk) return false;
-  std::vector<std::unique_ptr<CPath>> results;
-  const int status = GetOffsetPathCurves(chain, results, flip, distance, sidePoint);
-  chain.reset();
+  offset::Outline source;
+  if (!FillOutline(*this, source)) return false;
+  std::vector<offset::Outline> results;
+  const OffsetStatus status =
+      offset::offsetOutline(source, distance, ZqGePoint2d(sidePoint.x, sidePoint.y), flip, results);
   if (status != kOffsetOk || results.empty()) return false;
   // Converted in full before anything reaches `out`, so that a failure leaves the caller's polylines alone.
   std::vector<std::unique_ptr<ZqGePolyline2d>> polylines;
   polylines.reserve(results.size());
-  for (const std::unique_ptr<CPath>& result : results) {
-    if (!result) return false;
-    std::unique_ptr<ZqGePolyline2d> polyline = PathToPolyline(*result);
+  for (const offset::Outline& result : results) {
+    std::unique_ptr<ZqGePolyline2d> polyline = OutlineToPolyline(result);
     if (!polyline) return false;
     polylines.push_back(std::move(polyline));
   }

@@ -6,6 +6,7 @@
 #include "curves/2d/GkGeLine2dImpl.h"
 #include "foundation/context/GkGeContext.h"
 #include "foundation/context/GkGeNotImplemented.h"
+#include "foundation/entity/CurveChords.h"
 
 namespace {
 
@@ -93,12 +94,7 @@ GkGePoint2d GkGeLinearEnt2dImpl::evalPoint(double parameter) const { return poin
 
 void GkGeLinearEnt2dImpl::appendSamples(double from, double to, double, GkArray<GkGePoint2d>& points,
                                         GkArray<double>* parameters) const {
-  points.append(evalPoint(from));
-  points.append(evalPoint(to));
-  if (parameters != nullptr) {
-    parameters->append(from);
-    parameters->append(to);
-  }
+  curve_chords::appendEnds(*this, from, to, points, parameters);
 }
 
 bool GkGeLinearEnt2dImpl::crossSupportingLines(const GkGeLinearEnt2dImpl& other, GkGePoint2d& point, double& parameter,

@@ -5,6 +5,9 @@
 #include "curves/3d/GkGeCircArc3dImpl.h"
 #include "foundation/entity/GkGeCurve3d.h"
 
+class GkGeLinearEnt3d;
+class GkGePlanarEnt;
+
 class GkGeCircArc3d : public GkGeCurve3d {
  public:
   /// The arc about `centre` in the plane of `normal`, from `startAngle` to `endAngle` measured from `refVec` (the
@@ -32,6 +35,22 @@ class GkGeCircArc3d : public GkGeCurve3d {
   bool isInside(const GkGePoint3d& point, const GkGeTol& tol = GkGeContext::gTol) const {
     return arcImpl().isInside(point, tol);
   }
+
+  // The arc's intersections with a second entity; see GkGeCircArc3dImpl. Defined in GkGeCircArc3d.cpp.
+  using GkGeCurve3d::intersectWith;
+  bool intersectWith(const GkGeLinearEnt3d& line, int& count, GkGePoint3d& point1, GkGePoint3d& point2,
+                     const GkGeTol& tol = GkGeContext::gTol) const;
+  bool intersectWith(const GkGeCircArc3d& other, int& count, GkGePoint3d& point1, GkGePoint3d& point2,
+                     const GkGeTol& tol = GkGeContext::gTol) const;
+  bool intersectWith(const GkGePlanarEnt& plane, int& count, GkGePoint3d& point1, GkGePoint3d& point2,
+                     const GkGeTol& tol = GkGeContext::gTol) const;
+  bool projIntersectWith(const GkGeLinearEnt3d& line, const GkGeVector3d& direction, int& count, GkGePoint3d& onArc1,
+                         GkGePoint3d& onArc2, GkGePoint3d& onLine1, GkGePoint3d& onLine2,
+                         const GkGeTol& tol = GkGeContext::gTol) const;
+  GkGePoint3d closestPointToPlanarEnt(const GkGePlanarEnt& plane, GkGePoint3d& onPlane,
+                                      const GkGeTol& tol = GkGeContext::gTol) const;
+  GkGeCircArc3d& setTangentToCurves(const GkGeCurve3d& curve1, const GkGeCurve3d& curve2, double radius, double& param1,
+                                    double& param2, bool& success);
 
   GkGeCircArc3d& setAngles(double startAngle, double endAngle);
   GkGeCircArc3d& set(const GkGePoint3d& p1, const GkGePoint3d& p2, const GkGePoint3d& p3, ZqGe::ErrorCondition& status);

@@ -137,6 +137,14 @@ class GkGeCircArc3dImpl : public GkGeCurve3dImpl {
   /// leaves a negative sweep, and one more than a turn ahead a sweep beyond a turn). Non-finite angles raise
   /// kGeInvalidInput and nothing changes.
   virtual GkGeCircArc3dImpl& setAngles(double start, double end);
+  /// Makes this arc the fillet of radius |radius| between `curve1` and `curve2`, each a circular arc or a straight
+  /// curve: of the candidate circles, the one whose tangent points lie nearest the points at `param1` on curve1 and
+  /// `param2` on curve2; the arc runs the short way from the tangent point on curve1 to the one on curve2, and the
+  /// two parameters become theirs. Two arcs must be coplanar, an arc and a straight curve must lie in one plane,
+  /// two straight curves must cross; between two arcs the fillet lies inside both. `success` tells; on failure
+  /// nothing changes. Defined in GkGeCircArc3dIntersections.cpp.
+  virtual GkGeCircArc3dImpl& setTangentToCurves(const GkGeCurve3d& curve1, const GkGeCurve3d& curve2, double radius,
+                                                double& param1, double& param2, bool& success);
   /// The arc tangent to three curves: not built; nothing changes.
   KVGE_FIXED_RESULT("the arc unchanged")
   virtual GkGeCircArc3dImpl& set(const GkGeCurve3d& curve1, const GkGeCurve3d& curve2, const GkGeCurve3d& curve3,

@@ -6,6 +6,8 @@
 #include "foundation/entity/GkGeCurve3d.h"
 
 class GkGeCircArc3d;
+class GkGeLinearEnt3d;
+class GkGePlanarEnt;
 
 class GkGeEllipArc3d : public GkGeCurve3d {
  public:
@@ -36,6 +38,18 @@ class GkGeEllipArc3d : public GkGeCurve3d {
   GkGePoint3d endPoint() const { return ellipseImpl().endPoint(); }
   /// The unit tangent direction at `angle`.
   GkGeVector3d tangentAtAngle(double angle) const { return ellipseImpl().tangentAtAngle(angle); }
+  // The arc's intersections with a second entity; see GkGeEllipArc3dImpl. Defined in GkGeEllipArc3d.cpp.
+  using GkGeCurve3d::intersectWith;
+  bool intersectWith(const GkGeLinearEnt3d& line, int& count, GkGePoint3d& point1, GkGePoint3d& point2,
+                     const GkGeTol& tol = GkGeContext::gTol) const;
+  bool intersectWith(const GkGePlanarEnt& plane, int& count, GkGePoint3d& point1, GkGePoint3d& point2,
+                     const GkGeTol& tol = GkGeContext::gTol) const;
+  bool projIntersectWith(const GkGeLinearEnt3d& line, const GkGeVector3d& direction, int& count, GkGePoint3d& onArc1,
+                         GkGePoint3d& onArc2, GkGePoint3d& onLine1, GkGePoint3d& onLine2,
+                         const GkGeTol& tol = GkGeContext::gTol) const;
+  GkGePoint3d closestPointToPlanarEnt(const GkGePlanarEnt& plane, GkGePoint3d& onPlane,
+                                      const GkGeTol& tol = GkGeContext::gTol) const;
+
   GkGeEllipArc3d& setAngles(double startAngle, double endAngle);
 
   /// The object held (checked to be an elliptical arc).

@@ -4,6 +4,7 @@
 
 #include "curves/3d/GkGePointOnCurve3d.h"
 #include "foundation/context/GkGeContext.h"
+#include "foundation/entity/CurveChords.h"
 #include "foundation/entity/GkGeCurve3d.h"
 
 GkGeLine3dImpl::~GkGeLine3dImpl() = default;
@@ -85,12 +86,7 @@ bool GkGeLine3dImpl::hasEndPoint(GkGePoint3d&) const { return false; }
 
 void GkGeLine3dImpl::appendSamples(double from, double to, double, GkArray<GkGePoint3d>& points,
                                    GkArray<double>* parameters) const {
-  points.append(evalPoint(from));
-  points.append(evalPoint(to));
-  if (parameters != nullptr) {
-    parameters->append(from);
-    parameters->append(to);
-  }
+  curve_chords::appendEnds(*this, from, to, points, parameters);
 }
 
 GkGeLine3dImpl& GkGeLine3dImpl::set(const GkGePoint3d& p1, const GkGePoint3d& p2) { return set(p1, p2 - p1); }

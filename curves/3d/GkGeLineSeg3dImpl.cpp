@@ -5,6 +5,7 @@
 #include "curves/3d/GkGeBoundBlock3d.h"
 #include "foundation/context/GkGeContext.h"
 #include "foundation/context/GkGeNotImplemented.h"
+#include "foundation/entity/CurveChords.h"
 #include "foundation/entity/GkGePlane.h"
 
 GkGeLineSeg3dImpl::~GkGeLineSeg3dImpl() = default;
@@ -96,12 +97,7 @@ bool GkGeLineSeg3dImpl::hasEndPoint(GkGePoint3d& point) const {
 
 void GkGeLineSeg3dImpl::appendSamples(double from, double to, double, GkArray<GkGePoint3d>& points,
                                       GkArray<double>* parameters) const {
-  points.append(evalPoint(from));
-  points.append(evalPoint(to));
-  if (parameters != nullptr) {
-    parameters->append(from);
-    parameters->append(to);
-  }
+  curve_chords::appendEnds(*this, from, to, points, parameters);
 }
 
 bool GkGeLineSeg3dImpl::overlap(const GkGeLinearEnt3dImpl& other, GkGeLinearEnt3d*&, const GkGeTol& tol) const {

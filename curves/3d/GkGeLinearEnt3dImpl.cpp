@@ -146,6 +146,8 @@ bool GkGeLinearEnt3dImpl::intersectWith(const GkGeLinearEnt3dImpl& other, GkGePo
   const double det = a * c - b * b;
   if (det == 0.0) return false;
   point = point_ + direction_ * ((d * c - b * e) / det);
+  // Directions too long to square overflow the equations; no crossing is then claimed.
+  if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return false;
   const bool onThis = type() == ZqGe::kLine3d || isOn(point, tol);
   const bool onOther = other.type() == ZqGe::kLine3d || other.isOn(point, tol);
   return onThis && onOther;

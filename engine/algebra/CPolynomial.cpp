@@ -306,9 +306,10 @@ CPolynomial& CPolynomial::Multiply(const CPolynomial& other) {
     return *this;
   }
   std::vector<double> product(static_cast<std::size_t>(count_ + other.count_ - 1), 0.0);
-  for (int j = 0; j < count_; ++j)
-    for (int k = 0; k < other.count_; ++k)
-      product[static_cast<std::size_t>(j + k)] += Coefficient(j) * other.Coefficient(k);
+  for (int j = 0; j < count_; ++j) {
+    double* row = product.data() + j;
+    for (int k = 0; k < other.count_; ++k) row[k] += Coefficient(j) * other.Coefficient(k);
+  }
   coefficients_ = std::move(product);
   count_ = static_cast<int>(coefficients_.size());
   return *this;

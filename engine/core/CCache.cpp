@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CTransform.h"
+
 namespace {
 
 // Ray ends are clipped to the box of 16-bit coordinates, the largest a display list holds.
@@ -36,3 +38,11 @@ GeoStatus CCache::Reserved5() { return kGeoInvalid; }
 GeoStatus CCache::Reserved6() { return kGeoInvalid; }
 
 bool CCache::OmitsStart() const { return true; }
+
+GeoStatus CCache::AddMappedPoint(const ZqGePoint3d& point, double t, const CTransform* transform) {
+  if (transform == nullptr) return AddPoint(point, t);
+  ZqGePoint3d image;
+  const GeoStatus status = transform->TransformPoint(point, image);
+  if (status != kGeoOk) return status;
+  return AddPoint(image, t);
+}

@@ -6,6 +6,8 @@
 #include "engine/core/CGeoObject.h"
 #include "engine/core/GeoStatus.h"
 
+class CTransform;  // engine/core/CTransform.h
+
 /// A point sink: tessellation, end-point emission and hit tests feed the points they produce, in order, into
 /// a sink, which stores, measures or tests them. The base sink accepts nothing.
 ///
@@ -31,4 +33,8 @@ class CCache : public CGeoObject {
   /// True when the sink does not want the first point of a tessellated piece (for instance because it already
   /// holds the end of the previous piece). The base answers true.
   virtual bool OmitsStart() const;
+
+  /// `AddPoint(point, t)` with the point mapped through `transform` first (as it is when `transform` is null); a
+  /// point the transform cannot map is not added, and its status is returned.
+  GeoStatus AddMappedPoint(const ZqGePoint3d& point, double t, const CTransform* transform);
 };

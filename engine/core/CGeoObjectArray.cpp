@@ -32,7 +32,8 @@ GeoStatus CGeoObjectArray::MakeRoom(int index, int n) {
     std::vector<std::unique_ptr<CGeoObject>> gap(static_cast<std::size_t>(n));
     items_.insert(at, std::make_move_iterator(gap.begin()), std::make_move_iterator(gap.end()));
   } else {
-    items_.resize(static_cast<std::size_t>(index + n));
+    const int grownCount = index + n;
+    items_.resize(static_cast<std::size_t>(grownCount));
   }
   count_ = static_cast<int>(items_.size());
   return kGeoOk;

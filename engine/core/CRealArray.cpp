@@ -25,7 +25,8 @@ CRealArray::CRealArray(int count, GeoStatus& status) {
 
 CRealArray::CRealArray(const CRealArray& other, GeoStatus& status) : CRealArray(other) { status = kGeoOk; }
 
-CRealArray::CRealArray(const CRealArray& other) : CGeoArray() {
+// The base's counts describe this array's own storage, which AssignFrom sizes: they are not copied.
+CRealArray::CRealArray(const CRealArray& other) : CGeoArray() {  // NOLINT(bugprone-copy-constructor-init)
   AssignFrom(other);
   growStep_ = kDefaultGrowStep;
 }

@@ -62,6 +62,32 @@ double Norm(const ZqGeVector3d& v) { return std::sqrt(Dot3(v, v)); }
 /// use it so that rounding never carries them past the far end of a domain.
 double ClampBetween(double x, double a, double b) { return a <= b ? std::clamp(x, a, b) : std::clamp(x, b, a); }
 
+// Adds the n - 1 inner points of a division, the i-th as `pointAt(i, t, point)` gives it, then the end of a closed
+// curve. On any failure both arrays are left empty and the failure is returned.
+template <class PointAt>
+GeoStatus AddDivisionPoints(const CCurve& curve, int n, PointAt pointAt, CPointArray& points, CRealArray* params) {
+  const auto add = [&](GeoStatus status, double t, const ZqGePoint3d& point) {
+    if (status == kGeoOk) status = points.Add(point);
+    if (status == kGeoOk && params != nullptr) status = params->Add(t);
+    if (status != kGeoOk) {
+      points.Clear();
+      if (params != nullptr) params->Clear();
+    }
+    return status;
+  };
+  for (int i = 1; i < n; ++i) {
+    double t = 0.0;
+    ZqGePoint3d point;
+    const GeoStatus found = pointAt(i, t, point);
+    const GeoStatus status = add(found, t, point);
+    if (status != kGeoOk) return status;
+  }
+  if (!curve.IsClosed()) return kGeoOk;
+  ZqGePoint3d end;
+  const GeoStatus found = curve.EndPoint(end);
+  return add(found, curve.EndParam(), end);
+}
+
 }  // namespace
 
 CCurve::CCurve() = default;
@@ -479,27 +505,13 @@ GeoStatus CCurve::DivideEqually(int n, CPointArray& points, CRealArray* params) 
   if (n <= 1) return kGeoOk;
   const double start = StartParam();
   const double step = (EndParam() - start) / n;
-  const auto fail = [&](GeoStatus status) {
-    points.Clear();
-    if (params != nullptr) params->Clear();
-    return status;
-  };
-  for (int i = 1; i < n; ++i) {
-    const double t = start + i * step;
-    ZqGePoint3d point;
-    GeoStatus status = Evaluate(t, point);
-    if (status == kGeoOk) status = points.Add(point);
-    if (status == kGeoOk && params != nullptr) status = params->Add(t);
-    if (status != kGeoOk) return fail(status);
-  }
-  if (IsClosed()) {
-    ZqGePoint3d end;
-    GeoStatus status = EndPoint(end);
-    if (status == kGeoOk) status = points.Add(end);
-    if (status == kGeoOk && params != nullptr) status = params->Add(EndParam());
-    if (status != kGeoOk) return fail(status);
-  }
-  return kGeoOk;
+  return AddDivisionPoints(
+      *this, n,
+      [&](int i, double& t, ZqGePoint3d& point) {
+        t = start + i * step;
+        return Evaluate(t, point);
+      },
+      points, params);
 }
 
 GeoStatus CCurve::DivideByLength(int n, CPointArray& points, CRealArray* params) const {
@@ -508,27 +520,9 @@ GeoStatus CCurve::DivideByLength(int n, CPointArray& points, CRealArray* params)
   if (n <= 1) return kGeoOk;
   double total = 0.0;
   if (Length(total) != kGeoOk) return kGeoInvalid;
-  const auto fail = [&](GeoStatus status) {
-    points.Clear();
-    if (params != nullptr) params->Clear();
-    return status;
-  };
-  for (int i = 1; i < n; ++i) {
-    double t = 0.0;
-    ZqGePoint3d point;
-    GeoStatus status = PointAtLength(i * total / n, t, point);
-    if (status == kGeoOk) status = points.Add(point);
-    if (status == kGeoOk && params != nullptr) status = params->Add(t);
-    if (status != kGeoOk) return fail(status);
-  }
-  if (IsClosed()) {
-    ZqGePoint3d end;
-    GeoStatus status = EndPoint(end);
-    if (status == kGeoOk) status = points.Add(end);
-    if (status == kGeoOk && params != nullptr) status = params->Add(EndParam());
-    if (status != kGeoOk) return fail(status);
-  }
-  return kGeoOk;
+  return AddDivisionPoints(
+      *this, n, [&](int i, double& t, ZqGePoint3d& point) { return PointAtLength(i * total / n, t, point); }, points,
+      params);
 }
 
 GeoStatus CCurve::ArcLengthAt(double t, double& length) const { return IntegrateSpeed(StartParam(), t, length); }

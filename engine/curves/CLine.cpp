@@ -39,14 +39,6 @@ bool IsLineLike(const CCurve& curve) {
   return type == kLineType || type == kRayType || type == kUnboundedLineType;
 }
 
-GeoStatus AddMapped(CCache& sink, const ZqGePoint3d& point, double t, const CTransform* transform) {
-  if (transform == nullptr) return sink.AddPoint(point, t);
-  ZqGePoint3d image;
-  const GeoStatus status = transform->TransformPoint(point, image);
-  if (status != kGeoOk) return status;
-  return sink.AddPoint(image, t);
-}
-
 }  // namespace
 
 CLine::CLine(const CUnboundedLine& line, GeoStatus& status) {
@@ -165,12 +157,12 @@ GeoStatus CLine::Tessellate(double t0, double t1, double, const CTransform* tran
   ZqGePoint3d point;
   if (!sink.OmitsStart()) {
     Evaluate(t0, point);
-    const GeoStatus status = AddMapped(sink, point, t0, transform);
+    const GeoStatus status = sink.AddMappedPoint(point, t0, transform);
     if (status != kGeoOk) return status;
   }
   GeoStatus status = Evaluate(t1, point);
   if (status != kGeoOk) return status;
-  return AddMapped(sink, point, t1, transform);
+  return sink.AddMappedPoint(point, t1, transform);
 }
 
 GeoStatus CLine::SeedParams(CRealArray& params, const double*, const double*) const { return params.Add(0.0); }

@@ -7,18 +7,6 @@
 #include "engine/core/Geo3d.h"
 #include "engine/curves/CPlane.h"
 
-namespace {
-
-GeoStatus AddMapped(CCache& sink, const ZqGePoint3d& point, double t, const CTransform* transform) {
-  if (transform == nullptr) return sink.AddPoint(point, t);
-  ZqGePoint3d image;
-  const GeoStatus status = transform->TransformPoint(point, image);
-  if (status != kGeoOk) return status;
-  return sink.AddPoint(image, t);
-}
-
-}  // namespace
-
 CRay::CRay(const ZqGePoint3d& origin, const ZqGeVector3d& direction)
     : CLine(origin, ZqGePoint3d(direction.x, direction.y, direction.z)) {}
 
@@ -69,7 +57,7 @@ GeoStatus CRay::SignedArea(double&, const ZqGeVector3d*) const { return kGeoInva
 
 GeoStatus CRay::TessellateWhole(double, const CTransform* transform, CCache& sink) const {
   if (!sink.OmitsStart()) {
-    const GeoStatus status = AddMapped(sink, p0_, 0.0, transform);
+    const GeoStatus status = sink.AddMappedPoint(p0_, 0.0, transform);
     if (status != kGeoOk) return status;
   }
   ZqGePoint3d origin = p0_;
@@ -88,12 +76,12 @@ GeoStatus CRay::Tessellate(double t0, double t1, double chordTolerance, const CT
   ZqGePoint3d point;
   if (!sink.OmitsStart()) {
     GeoStatus status = Evaluate(t0, point);
-    if (status == kGeoOk) status = AddMapped(sink, point, t0, transform);
+    if (status == kGeoOk) status = sink.AddMappedPoint(point, t0, transform);
     if (status != kGeoOk) return status;
   }
   const GeoStatus status = Evaluate(t1, point);
   if (status != kGeoOk) return status;
-  return AddMapped(sink, point, t1, transform);
+  return sink.AddMappedPoint(point, t1, transform);
 }
 
 GeoStatus CRay::TrimEnd(double) { return kGeoInvalid; }
@@ -134,17 +122,23 @@ GeoStatus CRay::EndPoint(ZqGePoint3d&) const { return kGeoNoResult; }
 
 GeoStatus CRay::ToBulgeVertices(ZqGePoint3d*, double*, int&) const { return kGeoInvalid; }
 
+// NOLINTNEXTLINE(bugprone-parent-virtual-call): the generic rule of every curve, not the segment's
 GeoStatus CRay::ToLine(int& count, CCurve*& out) { return CCurve::ToLine(count, out); }
 
 bool CRay::MergeCollinear(const CCurve&) { return false; }
 
 CCurve* CRay::ProjectOntoPlane(const CPlane& plane, const ZqGeVector3d* direction, int) const {
-  const ZqGeVector3d along = direction != nullptr ? *direction : -plane.Normal();
   ZqGePoint3d origin;
   ZqGeVector3d projected;
-  if (plane.ProjectAlong(p0_, along, origin, 0) != kGeoOk) return nullptr;
-  if (plane.ProjectVectorAlong(Direction(), along, projected, 0) != kGeoOk) return nullptr;
+  if (!ProjectOriginAndDirection(plane, direction, origin, projected)) return nullptr;
   return new CRay(origin, projected);
+}
+
+bool CRay::ProjectOriginAndDirection(const CPlane& plane, const ZqGeVector3d* direction, ZqGePoint3d& origin,
+                                     ZqGeVector3d& projected) const {
+  const ZqGeVector3d along = direction != nullptr ? *direction : -plane.Normal();
+  return plane.ProjectAlong(p0_, along, origin, 0) == kGeoOk &&
+         plane.ProjectVectorAlong(Direction(), along, projected, 0) == kGeoOk;
 }
 
 GeoStatus CRay::DivideEqually(int, CPointArray&, CRealArray*) const { return kGeoInvalid; }

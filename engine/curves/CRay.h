@@ -87,4 +87,7 @@ class CRay : public CLine {
  protected:
   /// The ray form of a segment copy: `line` already holds O and V in its two fields.
   explicit CRay(const CLine& line) : CLine(line) {}
+  /// O projected as a point and V as a vector along `direction` (or the plane's normal); false when either fails.
+  bool ProjectOriginAndDirection(const CPlane& plane, const ZqGeVector3d* direction, ZqGePoint3d& origin,
+                                 ZqGeVector3d& projected) const;
 };

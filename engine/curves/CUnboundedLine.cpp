@@ -17,14 +17,6 @@ constexpr double kZeroRange = 1e-6;
 
 bool IsFinite(double t) { return std::abs(t) < kGeoInfinity; }
 
-GeoStatus AddMapped(CCache& sink, const ZqGePoint3d& point, double t, const CTransform* transform) {
-  if (transform == nullptr) return sink.AddPoint(point, t);
-  ZqGePoint3d image;
-  const GeoStatus status = transform->TransformPoint(point, image);
-  if (status != kGeoOk) return status;
-  return sink.AddPoint(image, t);
-}
-
 }  // namespace
 
 CUnboundedLine::CUnboundedLine(const ZqGePoint3d& origin, const ZqGeVector3d& direction)
@@ -35,8 +27,10 @@ CUnboundedLine::CUnboundedLine(const CLine& lineLike)
 
 CCurve* CUnboundedLine::Clone() const { return new CUnboundedLine(*this); }
 
+// NOLINTNEXTLINE(bugprone-parent-virtual-call): the generic rule of every curve, not the ray's
 bool CUnboundedLine::NormalizeParameter(double& t) const { return CCurve::NormalizeParameter(t); }
 
+// NOLINTNEXTLINE(bugprone-parent-virtual-call): the generic rule of every curve, not the ray's
 bool CUnboundedLine::IsDegenerate() const { return CCurve::IsDegenerate(); }
 
 GeoStatus CUnboundedLine::AddExtents(bool, bool, CExtents& extents, const CTransform* transform) const {
@@ -72,10 +66,10 @@ GeoStatus CUnboundedLine::SignedArea(double& accumulator, const ZqGeVector3d* no
 GeoStatus CUnboundedLine::TessellateWhole(double, const CTransform* transform, CCache& sink) const {
   if (IsBounded()) {
     if (!sink.OmitsStart()) {
-      const GeoStatus status = AddMapped(sink, p0_ + Direction() * lo_, lo_, transform);
+      const GeoStatus status = sink.AddMappedPoint(p0_ + Direction() * lo_, lo_, transform);
       if (status != kGeoOk) return status;
     }
-    return AddMapped(sink, p0_ + Direction() * hi_, hi_, transform);
+    return sink.AddMappedPoint(p0_ + Direction() * hi_, hi_, transform);
   }
   ZqGePoint3d origin = p0_;
   ZqGeVector3d direction = Direction();
@@ -93,10 +87,10 @@ GeoStatus CUnboundedLine::Tessellate(double t0, double t1, double chordTolerance
                                      CCache& sink) const {
   if (t0 > -kGeoInfinity && t1 < kGeoInfinity) {
     if (!sink.OmitsStart()) {
-      const GeoStatus status = AddMapped(sink, p0_ + Direction() * t0, t0, transform);
+      const GeoStatus status = sink.AddMappedPoint(p0_ + Direction() * t0, t0, transform);
       if (status != kGeoOk) return status;
     }
-    return AddMapped(sink, p0_ + Direction() * t1, t1, transform);
+    return sink.AddMappedPoint(p0_ + Direction() * t1, t1, transform);
   }
   return TessellateWhole(chordTolerance, transform, sink);
 }
@@ -120,6 +114,7 @@ GeoStatus CUnboundedLine::TrimEnd(double t) {
   return kGeoOk;
 }
 
+// NOLINTNEXTLINE(bugprone-parent-virtual-call): the generic rule of every curve, not the ray's
 GeoStatus CUnboundedLine::SubCurve(double a, double b, CCurve*& out) { return CCurve::SubCurve(a, b, out); }
 
 GeoStatus CUnboundedLine::Reverse() {
@@ -160,11 +155,9 @@ GeoStatus CUnboundedLine::ToBulgeVertices(ZqGePoint3d* points, double* bulges, i
 }
 
 CCurve* CUnboundedLine::ProjectOntoPlane(const CPlane& plane, const ZqGeVector3d* direction, int) const {
-  const ZqGeVector3d along = direction != nullptr ? *direction : -plane.Normal();
   ZqGePoint3d origin;
   ZqGeVector3d projected;
-  if (plane.ProjectAlong(p0_, along, origin, 0) != kGeoOk) return nullptr;
-  if (plane.ProjectVectorAlong(Direction(), along, projected, 0) != kGeoOk) return nullptr;
+  if (!ProjectOriginAndDirection(plane, direction, origin, projected)) return nullptr;
   return new CUnboundedLine(origin, projected);
 }
 

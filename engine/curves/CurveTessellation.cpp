@@ -90,12 +90,61 @@ GeoStatus CheckChord(const CCurve& curve, SampleGenerator& random, const ZqGePoi
   return kGeoOk;
 }
 
-GeoStatus Emit(CCache& sink, const ZqGePoint3d& point, double t, const CTransform* transform) {
-  if (transform == nullptr) return sink.AddPoint(point, t);
-  ZqGePoint3d image;
-  const GeoStatus status = transform->TransformPoint(point, image);
-  if (status != kGeoOk) return status;
-  return sink.AddPoint(image, t);
+// The squared chord errors that steer the steps: the allowed one, the one good enough to stop trying, and the one
+// a grown or shrunk step aims at.
+struct StepErrors {
+  double allowed;
+  double goodEnough;
+  double aim;
+};
+
+// One step from `tc` (at point `p`) towards `t1`, first tried at length `h`: trial steps grow and shrink inside a
+// bracket of flat and bent chords. The step taken is the last flat trial, or failing that the last trial evaluated;
+// it goes to `takenT` and `takenP`.
+GeoStatus FindStep(const CCurve& curve, SampleGenerator& random, double tc, const ZqGePoint3d& p, double t1, double h,
+                   const StepErrors& errors, double& takenT, ZqGePoint3d& takenP) {
+  double lo = tc, hi = t1;
+  bool first = true;
+  double tn = std::min(tc + h, t1);
+  takenT = tc;
+  takenP = p;
+  bool haveFlat = false;
+  double lastT = tn;
+  ZqGePoint3d lastP = p;
+  for (int trial = 0; trial < kMaxTrials; ++trial) {
+    ZqGePoint3d pn;
+    GeoStatus status = curve.Evaluate(tn, pn);
+    if (status != kGeoOk) return status;
+    ChordResult chord;
+    status = CheckChord(curve, random, p, tc, pn, tn, errors.allowed, chord);
+    if (status != kGeoOk) return status;
+    lastT = tn;
+    lastP = pn;
+    if (chord.flat) {
+      lo = tn;
+      takenT = tn;
+      takenP = pn;
+      haveFlat = true;
+      if (chord.error > errors.goodEnough) break;
+    } else {
+      hi = std::max(tc, tn);
+    }
+    if (chord.error <= kNoError) {
+      tn = first ? hi : 0.5 * (lo + hi);
+    } else {
+      const double growth = std::pow(errors.aim / chord.error, 0.25);
+      tn = std::abs(growth - 1.0) <= kNearOne ? 0.5 * (lo + hi) : tc + growth * h;
+    }
+    if (tn > hi || tn < lo) tn = 0.5 * (lo + hi);
+    first = false;
+    h = tn - tc;
+    if (lo + kClosedBracket > hi) break;
+  }
+  if (!haveFlat || !(takenT > tc)) {
+    takenT = lastT;
+    takenP = lastP;
+  }
+  return kGeoOk;
 }
 
 }  // namespace
@@ -105,15 +154,14 @@ GeoStatus CCurve::Tessellate(double t0, double t1, double chordTolerance, const 
   if (!std::isfinite(t0) || !std::isfinite(t1)) return kGeoBadInput;
   if (t0 + kTinyRange > t1) return kGeoOk;
   const double tolerance2 = chordTolerance * chordTolerance;
-  const double goodEnough = kGoodEnough * tolerance2;
-  const double aim = kAimFraction * tolerance2;
+  const StepErrors errors{tolerance2, kGoodEnough * tolerance2, kAimFraction * tolerance2};
   SampleGenerator random;
 
   ZqGePoint3d p;
   GeoStatus status = Evaluate(t0, p);
   if (status != kGeoOk) return status;
   if (!sink.OmitsStart()) {
-    status = Emit(sink, p, t0, transform);
+    status = sink.AddMappedPoint(p, t0, transform);
     if (status != kGeoOk) return status;
   }
   int count = 1;
@@ -121,53 +169,15 @@ GeoStatus CCurve::Tessellate(double t0, double t1, double chordTolerance, const 
   double h = (t1 - t0) * kFirstStepFraction;
   while (tc < t1) {
     if (count >= kMaxPoints) return kGeoNoResult;  // the curve needs more points than a tessellation gives
-    double lo = tc, hi = t1;
-    bool first = true;
-    double tn = std::min(tc + h, t1);
-    // The step taken: the last flat trial, or failing that the last trial evaluated.
     double takenT = tc;
     ZqGePoint3d takenP = p;
-    bool haveFlat = false;
-    double lastT = tn;
-    ZqGePoint3d lastP = p;
-    for (int trial = 0; trial < kMaxTrials; ++trial) {
-      ZqGePoint3d pn;
-      status = Evaluate(tn, pn);
-      if (status != kGeoOk) return status;
-      ChordResult chord;
-      status = CheckChord(*this, random, p, tc, pn, tn, tolerance2, chord);
-      if (status != kGeoOk) return status;
-      lastT = tn;
-      lastP = pn;
-      if (chord.flat) {
-        lo = tn;
-        takenT = tn;
-        takenP = pn;
-        haveFlat = true;
-        if (chord.error > goodEnough) break;
-      } else {
-        hi = std::max(tc, tn);
-      }
-      if (chord.error <= kNoError) {
-        tn = first ? hi : 0.5 * (lo + hi);
-      } else {
-        const double growth = std::pow(aim / chord.error, 0.25);
-        tn = std::abs(growth - 1.0) <= kNearOne ? 0.5 * (lo + hi) : tc + growth * h;
-      }
-      if (tn > hi || tn < lo) tn = 0.5 * (lo + hi);
-      first = false;
-      h = tn - tc;
-      if (lo + kClosedBracket > hi) break;
-    }
-    if (!haveFlat || !(takenT > tc)) {
-      takenT = lastT;
-      takenP = lastP;
-    }
+    status = FindStep(*this, random, tc, p, t1, h, errors, takenT, takenP);
+    if (status != kGeoOk) return status;
     if (!(takenT > tc)) return kGeoNoResult;  // no progress is possible
     h = takenT - tc;
     tc = takenT;
     p = takenP;
-    status = Emit(sink, p, tc, transform);
+    status = sink.AddMappedPoint(p, tc, transform);
     if (status != kGeoOk) return status;
     ++count;
   }

@@ -200,7 +200,9 @@ GeoStatus CNURBS::InterpolateCubic(const CKnots& knots, const CPointArray& point
   status = system.Factorize();
   if (status == kGeoOk) status = system.SolvePoints(*p);
   if (status != kGeoOk) return status;
-  auto curve = std::make_unique<CNURBS>(k.release(), p.release(), status);
+  // A new-expression allocates before it evaluates its arguments: when the allocation fails, the parts are still
+  // owned here and freed (make_unique would have released them first and leaked them).
+  auto curve = std::unique_ptr<CNURBS>(new CNURBS(k.release(), p.release(), status));
   if (status != kGeoOk) return status;
   out = curve.release();
   return kGeoOk;
@@ -227,7 +229,7 @@ GeoStatus CNURBS::CreateFromData(int n, const ZqGePoint3d* points, int degree, i
     if (weights) (*w)[i] = weights[i];
   }
   k->SetKnot(n, knots[n]);
-  auto curve = std::make_unique<CNURBS>(k.release(), p.release(), w.release(), status);
+  auto curve = std::unique_ptr<CNURBS>(new CNURBS(k.release(), p.release(), w.release(), status));
   if (status != kGeoOk) return status;
   out = curve.release();
   return kGeoOk;
@@ -251,7 +253,7 @@ GeoStatus CNURBS::CreateThroughPoints(int count, const ZqGePoint3d* points, CNUR
     if (status != kGeoOk) return status;
   }
   k->SetKnot(count, closed ? count : count - degree);
-  auto curve = std::make_unique<CNURBS>(k.release(), p.release(), status);
+  auto curve = std::unique_ptr<CNURBS>(new CNURBS(k.release(), p.release(), status));
   if (status != kGeoOk) return status;
   out = curve.release();
   return kGeoOk;
@@ -438,7 +440,8 @@ CCurve* CNURBS::ProjectOntoPlane(const CPlane& plane, const ZqGeVector3d* direct
     for (int i = 0; i < projected->Count(); ++i) ScaleInPlace3(projected->At(i), (*weights_)[i]);
   }
   GeoStatus status = kGeoOk;
-  auto curve = std::make_unique<CNURBS>(new CKnots(*knots_), projected.release(), weights.release(), status);
+  auto knots = std::make_unique<CKnots>(*knots_);
+  auto curve = std::unique_ptr<CNURBS>(new CNURBS(knots.release(), projected.release(), weights.release(), status));
   if (status != kGeoOk) return nullptr;
   curve->start_ = start_;
   curve->end_ = end_;
@@ -538,7 +541,7 @@ GeoStatus CNURBS::Split(double t, int which, CNURBS*& before, CNURBS*& after) co
     std::unique_ptr<CRealArray> weights;
     if (status == kGeoOk) status = PointsFrom(vertices, 0, m, points, weights);
     if (status != kGeoOk) return status;
-    head = std::make_unique<CNURBS>(knots.release(), points.release(), weights.release(), status);
+    head = std::unique_ptr<CNURBS>(new CNURBS(knots.release(), points.release(), weights.release(), status));
     if (status != kGeoOk) return status;
   }
   std::unique_ptr<CNURBS> tail;
@@ -554,7 +557,8 @@ GeoStatus CNURBS::Split(double t, int which, CNURBS*& before, CNURBS*& after) co
       knots->SetKnot(a, refined.KnotAt(full - 1));
       made = PointsFrom(vertices, m - 1, a, points, weights);
     }
-    if (made == kGeoOk) tail = std::make_unique<CNURBS>(knots.release(), points.release(), weights.release(), made);
+    if (made == kGeoOk)
+      tail = std::unique_ptr<CNURBS>(new CNURBS(knots.release(), points.release(), weights.release(), made));
     if (made != kGeoOk) tail.reset();
     status = made;
   }

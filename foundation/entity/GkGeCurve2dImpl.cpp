@@ -2,10 +2,9 @@
 
 #include <KvGe/GkError.h>
 
-#include <algorithm>
-
 #include "foundation/context/GkGeContext.h"
 #include "foundation/context/GkGeNotImplemented.h"
+#include "foundation/entity/CurveChords.h"
 
 // The destructor, the closest points, `isLinear`, `area` and the bound-block reports are defined in
 // curves/2d/GkGeCurve2dImplApproximations.cpp.
@@ -19,40 +18,11 @@ constexpr double kParameterSlack = GkGeInterval::kDefaultTolerance;
 // Sampling at this tolerance asks a class for its finest regular sampling.
 constexpr double kFinestSampling = 0.0;
 
-GkGeInterval intervalOf(const GkGeCurve2dImpl& curve) {
-  GkGeInterval interval(GkGeInterval::kDefaultTolerance);
-  curve.getInterval(interval);
-  return interval;
-}
-
-// The walk of `paramAtLength` along sampled chords, from the sample nearest the datum outwards.
-struct ChordWalk {
-  bool reached = false;  // some chord took the walked length beyond the length asked for
-  double parameter = 0;  // the interpolated parameter when reached
-  double walked = 0;     // the whole sampled length otherwise
-};
-
-ChordWalk walkChords(const GkArray<GkGePoint2d>& points, const GkArray<double>& parameters, double length,
-                     bool fromFirst) {
-  ChordWalk walk;
-  const int count = std::min(points.length(), parameters.length());
-  for (int step = 1; step < count; ++step) {
-    const int near = fromFirst ? step - 1 : count - step;
-    const int far = fromFirst ? step : count - step - 1;
-    const double before = walk.walked;
-    walk.walked += points[far].distanceTo(points[near]);
-    // The total must exceed the length strictly; a chord of no length cannot be interpolated on.
-    if (walk.walked > length && walk.walked > before) {
-      const double fraction = (length - before) / (walk.walked - before);
-      walk.reached = true;
-      walk.parameter = parameters[near] + (parameters[far] - parameters[near]) * fraction;
-      return walk;
-    }
-  }
-  return walk;
-}
-
 }  // namespace
+
+using curve_chords::ChordWalk;
+using curve_chords::intervalOf;
+using curve_chords::walkChords;
 
 bool GkGeCurve2dImpl::isKindOf(ZqGe::EntityId id) const {
   return id == ZqGe::kCurve2d || GkGeEntity2dImpl::isKindOf(id);
@@ -170,9 +140,7 @@ double GkGeCurve2dImpl::length(double from, double to, double) const {
   if (from == to) return 0.0;  // an empty piece, not the whole curve that sampling would give
   GkArray<GkGePoint2d> points;
   getSamplePoints(from, to, kFinestSampling, points, nullptr);
-  double sum = 0.0;
-  for (int i = 1; i < points.length(); ++i) sum += points[i].distanceTo(points[i - 1]);
-  return sum;
+  return curve_chords::chordLength(points);
 }
 
 double GkGeCurve2dImpl::paramAtLength(double datum, double length, bool positiveDirection, const GkGeTol& tol) const {

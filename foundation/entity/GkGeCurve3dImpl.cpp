@@ -2,12 +2,12 @@
 
 #include <KvGe/GkError.h>
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "foundation/context/GkGeContext.h"
 #include "foundation/context/GkGeNotImplemented.h"
+#include "foundation/entity/CurveChords.h"
 
 // The destructor, the closest points, the approximations through polylines (linearity, planarity, coplanarity, area,
 // the axis-aligned box) and the intersection fallback are defined in curves/3d/GkGeCurve3dImplApproximations.cpp.
@@ -25,12 +25,6 @@ constexpr int kMaxSubdivisionDepth = 20;
 // periodic wiggle cannot hide in all three at once.
 constexpr double kInnerFraction = 0.3102637180713;
 constexpr double kOuterFraction = 0.6897362819287;
-
-GkGeInterval intervalOf(const GkGeCurve3dImpl& curve) {
-  GkGeInterval interval(GkGeInterval::kDefaultTolerance);
-  curve.getInterval(interval);
-  return interval;
-}
 
 void appendSample(const GkGePoint3d& point, double parameter, GkArray<GkGePoint3d>& points,
                   GkArray<double>* parameters) {
@@ -71,34 +65,11 @@ void subdivide(const GkGeCurve3dImpl& curve, double a, double b, const GkGePoint
   subdivide(curve, m, b, pm, pb, eps, depth + 1, run);
 }
 
-// The walk of `paramAtLength` along sampled chords, from the sample nearest the datum outwards.
-struct ChordWalk {
-  bool reached = false;  // some chord took the walked length beyond the length asked for
-  double parameter = 0;  // the interpolated parameter when reached
-  double walked = 0;     // the whole sampled length otherwise
-};
-
-ChordWalk walkChords(const GkArray<GkGePoint3d>& points, const GkArray<double>& parameters, double length,
-                     bool fromFirst) {
-  ChordWalk walk;
-  const int count = std::min(points.length(), parameters.length());
-  for (int step = 1; step < count; ++step) {
-    const int near = fromFirst ? step - 1 : count - step;
-    const int far = fromFirst ? step : count - step - 1;
-    const double before = walk.walked;
-    walk.walked += points[far].distanceTo(points[near]);
-    // The total must exceed the length strictly; a chord of no length cannot be interpolated on.
-    if (walk.walked > length && walk.walked > before) {
-      const double fraction = (length - before) / (walk.walked - before);
-      walk.reached = true;
-      walk.parameter = parameters[near] + (parameters[far] - parameters[near]) * fraction;
-      return walk;
-    }
-  }
-  return walk;
-}
-
 }  // namespace
+
+using curve_chords::ChordWalk;
+using curve_chords::intervalOf;
+using curve_chords::walkChords;
 
 bool GkGeCurve3dImpl::isKindOf(ZqGe::EntityId id) const {
   return id == ZqGe::kCurve3d || GkGeEntity3dImpl::isKindOf(id);
@@ -237,9 +208,7 @@ double GkGeCurve3dImpl::length(double tol) const {
 double GkGeCurve3dImpl::length(double from, double to, double) const {
   GkArray<GkGePoint3d> points;
   getSamplePoints(from, to, kFinestSampling, points, nullptr);
-  double sum = 0.0;
-  for (int i = 1; i < points.length(); ++i) sum += points[i].distanceTo(points[i - 1]);
-  return sum;
+  return curve_chords::chordLength(points);
 }
 
 double GkGeCurve3dImpl::paramAtLength(double datum, double length, bool positiveDirection, double tol) const {

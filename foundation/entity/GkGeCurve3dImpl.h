@@ -197,11 +197,12 @@ class GkGeCurve3dImpl : public GkGeEntity3dImpl {
   /// in increasing parameter order. Non-finite ends raise kGeInvalidInput and append nothing.
   virtual void appendSamples(double from, double to, double approxEps, GkArray<GkGePoint3d>& points,
                              GkArray<double>* parameters) const;
-  /// The intersections with `other`. Generic fallback: the chords between the two curves' samples at tol.equalPoint
-  /// are crossed (a crossing at a shared sample once), the points are appended, and both parameter arrays are
-  /// refilled with each point's parameter on each curve; false with nothing written when nothing crosses or either
-  /// curve samples to fewer than two points. The overlap arrays are not written (collinear chords do not cross).
-  /// Defined in curves/3d/GkGeCurve3dImplApproximations.cpp.
+  /// The intersections with `other`, appended to the arrays. The pair routines that the library installs at
+  /// start-up answer first for the kinds they know (see curves/3d/GkGeCurvePairDispatch3d.h). Otherwise the generic
+  /// fallback crosses the chords between the two curves' samples at tol.equalPoint (a crossing at a shared sample
+  /// once) and appends each point with its parameter on each curve; false with nothing written when nothing crosses
+  /// or either curve samples to fewer than two points. The overlap arrays are not written (collinear chords do not
+  /// cross). Defined in curves/3d/GkGeCurve3dImplApproximations.cpp.
   virtual bool intersectWith(const GkGeCurve3d& other, GkArray<GkGePoint3d>& points, GkArray<double>& paramsOnThis,
                              GkArray<double>& paramsOnOther, GkArray<GkGeInterval>& overlapsOnThis,
                              GkArray<GkGeInterval>& overlapsOnOther, const GkGeTol& tol) const;

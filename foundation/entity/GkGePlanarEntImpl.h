@@ -117,7 +117,6 @@ class GkGePlanarEntImpl : public GkGeSurfaceImpl {
   /// uAxis, as long as `normal`. A normal too short raises kGeInvalidInput after the origin is stored.
   void setFromNormal(const GkGePoint3d& point, const GkGeVector3d& normal);
 
- protected:
   GkGePoint3d origin_;
   GkGeVector3d uAxis_;
   GkGeVector3d vAxis_;

@@ -213,6 +213,7 @@ TEST(Lines2d, BadInputGivesAnAnswerOrAnError) {
   testing::internal::CaptureStderr();  // failures are noted there; only a crash or a stray exception counts
   const double nan = std::nan(""), inf = HUGE_VAL;
   const ZqGePoint2d odd[] = {{nan, 0}, {0, inf}, {-inf, inf}, {1e308, -1e308}, {0, 0}};
+  auto finite = [](const ZqGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
   for (const ZqGePoint2d& p : odd) {
     for (const ZqGePoint2d& q : odd) {
       try {
@@ -220,8 +221,12 @@ TEST(Lines2d, BadInputGivesAnAnswerOrAnError) {
         const ZqGeRay2d ray(q, p);
         ZqGeLine2d line(p, ZqGePoint2d(1, 1));
         ZqGePoint2d point;
-        (void)segment.intersectWith(ray, point);
-        (void)line.intersectWith(segment, point);
+        if (segment.intersectWith(ray, point)) {
+          EXPECT_TRUE(finite(point));
+        }
+        if (line.intersectWith(segment, point)) {
+          EXPECT_TRUE(finite(point));
+        }
         (void)ray.isParallelTo(line);
         line.transformBy(ZqGeMatrix2d::translation(ZqGeVector2d(nan, 1)));
         (void)segment.midPoint();
@@ -229,6 +234,11 @@ TEST(Lines2d, BadInputGivesAnAnswerOrAnError) {
       }
     }
   }
+  // A line through a point at infinity crossed a line of a denormal direction at NaN, reported as a crossing.
+  ZqGePoint2d point(5, 5);
+  EXPECT_FALSE(ZqGeLine2d(ZqGePoint2d(-31.75, -26), ZqGePoint2d(-23.75e6, inf))
+                   .intersectWith(ZqGeLine2d(ZqGePoint2d(7.0653853924807065e-304, 0), ZqGePoint2d(0, 0)), point));
+  EXPECT_TRUE(finite(point));
   (void)testing::internal::GetCapturedStderr();
 }
 

@@ -19,19 +19,11 @@ namespace {
 
 template <class Matrix>
 bool sameBits(const Matrix& a, const Matrix& b) {
-  return std::memcmp(a.entry, b.entry, sizeof a.entry) == 0;
+  // The same bits, not equal values: the test is that two roads give the identical result.
+  return std::memcmp(a.entry, b.entry, sizeof a.entry) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
-template <class Matrix>
-testing::AssertionResult entriesNear(const Matrix& actual, const Matrix& expected, double tol) {
-  constexpr int n = sizeof actual.entry / sizeof actual.entry[0];
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c)
-      if (!(std::fabs(actual(r, c) - expected(r, c)) <= tol))
-        return testing::AssertionFailure()
-               << "entry (" << r << ", " << c << ") is " << actual(r, c) << ", expected " << expected(r, c);
-  return testing::AssertionSuccess();
-}
+using kvge_test::entriesNear;
 
 ZqGeMatrix2d general2d() {
   ZqGeMatrix2d m;

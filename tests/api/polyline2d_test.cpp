@@ -271,6 +271,19 @@ TEST(Polyline2d, OffsetRefusesBadInputAndKeepsTheCallersResults) {
       {"NaN vertex", polyline({{0, 0, 0}, {nan, 0, 0}}), 1, ZqGePoint3d(0, 1, 0)},
       {"NaN distance", polyline({{0, 0, 0}, {4, 0, 0}}), nan, ZqGePoint3d(0, 1, 0)},
       {"NaN side point", polyline({{0, 0, 0}, {4, 0, 0}}), 1, ZqGePoint3d(nan, 1, 0)},
+      // So far out that both ends of the offset round to one point: no polyline can hold it.
+      {"distance beyond the source's size", polyline({{22.75e6, 22.75e6, 0}, {22.75, 22.75, 0}}), 1e300,
+       ZqGePoint3d(-19.75, -21.25, 0)},
+      // An offset so wide that the spread of its pieces overflows.
+      {"distance near the largest double",
+       polyline({{7.75e6, 2.2250738585072014e-308, 31.75e6},
+                 {-5.5e6, -25.5, 0},
+                 {-25.5, -25.5, -25.5},
+                 {-28, 1.0387611250464805e-13, -1.046875},
+                 {-16.75, -16.75, -1.046875},
+                 {-16.75, -16.75, -21.5},
+                 {7.75e6, 2.2250738585072014e-308, 0}}),
+       -1.3948283271263169e308, ZqGePoint3d(28.5, 0, 0)},
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.name);

@@ -22,7 +22,7 @@ class PairsInstalled : public testing::Environment {
 };
 
 // The sentinel each output array starts with.
-inline const GkGePoint3d kSentinelPoint(-777.0, 777.0, -777.0);
+inline const GkGePoint3d kSentinelPoint(-555.0, 666.0, -444.0);
 constexpr double kSentinelParam = -777.0;
 
 struct Outputs {

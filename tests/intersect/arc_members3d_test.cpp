@@ -13,6 +13,7 @@
 #include "curves/3d/GkGeLineSeg3d.h"
 #include "curves/3d/GkGePolyline3d.h"
 #include "foundation/entity/GkGePlane.h"
+#include "nurbs/GkGeNurbCurve3d.h"
 #include "support/GeErrors.h"
 #include "support/GeMatchers.h"
 #include "support/Random.h"
@@ -258,24 +259,35 @@ TEST(PolylinePairs3d, AVertexOnTheCurveCountsOnce) {
   EXPECT_NEAR(twice.onB[2], 7.5, 1e-12);
 }
 
-TEST(PolylinePairs3d, SegmentsEndingOnAnEdgeInGeneralPositionAreFound) {
+TEST(PolylinePairs3d, JunctionsOfASegmentAndAPolylineInGeneralPositionAreFound) {
   kvge_test::Generator random(83);
   for (int trial = 0; trial < 300; ++trial) {
     SCOPED_TRACE(trial);
     const double size = kvge_test::LogUniform(random, 1e-2, 1e3);
+    const GkGePoint3d p = kvge_test::RandomPoint<GkGePoint3d>(random, size);
+    const GkGePoint3d q = kvge_test::RandomPoint<GkGePoint3d>(random, size);
     const GkGePoint3d a = kvge_test::RandomPoint<GkGePoint3d>(random, size);
-    const GkGePoint3d b = kvge_test::RandomPoint<GkGePoint3d>(random, size);
     const GkGePoint3d c = kvge_test::RandomPoint<GkGePoint3d>(random, size);
-    const GkGePolyline3d polyline(vertices({a, b, c}));
     const double f = kvge_test::Uniform(random, 0.1, 0.9);
-    const GkGePoint3d onEdge = a + (b - a) * f;
-    // A segment in the polygon's plane that ends on the first edge (a T-junction).
-    const GkGePoint3d away = onEdge + (c - b) * kvge_test::Uniform(random, 0.2, 1.0);
-    Outputs out;
-    ASSERT_TRUE(out.intersect(GkGeLineSeg3d(away, onEdge), polyline));
-    ASSERT_EQ(out.found(), 1);
-    EXPECT_THAT(out.points[1], IsNear(onEdge, 1e-9 * size));
-    EXPECT_NEAR(out.onB[1], f * a.distanceTo(b), 1e-9 * size);
+    const GkGeLineSeg3d segment(p, q);
+
+    // A polyline vertex on the segment: both edges end there, and the point counts once.
+    const GkGePoint3d onSegment = p + (q - p) * f;
+    const GkGePolyline3d corner(vertices({a, onSegment, c}));
+    Outputs atVertex;
+    ASSERT_TRUE(atVertex.intersect(segment, corner));
+    ASSERT_EQ(atVertex.found(), 1);
+    EXPECT_THAT(atVertex.points[1], IsNear(onSegment, 1e-9 * size));
+    EXPECT_NEAR(atVertex.onA[1], f, 1e-9);
+    EXPECT_NEAR(atVertex.onB[1], a.distanceTo(onSegment), 1e-9 * size);
+
+    // The segment ending on an edge of a polyline in its plane.
+    const GkGePoint3d onEdge = a + (c - a) * f;
+    const GkGePolyline3d edge(vertices({a, c}));
+    Outputs atEnd;
+    ASSERT_TRUE(atEnd.intersect(GkGeLineSeg3d(onEdge + (q - p), onEdge), edge));
+    ASSERT_EQ(atEnd.found(), 1);
+    EXPECT_THAT(atEnd.points[1], IsNear(onEdge, 1e-9 * size));
   }
 }
 
@@ -286,9 +298,9 @@ TEST(LinearPairs3d, ALineAlongASegmentOverlapsItAndTheSegmentSeesTheLineFromItsS
   ASSERT_TRUE(fromLine.intersect(line, segment));
   EXPECT_EQ(fromLine.found(), 0);
   ASSERT_EQ(fromLine.overlapsA.length(), 2);
-  // On the line the parameters of the segment's start and end; on the segment its interval.
-  EXPECT_NEAR(std::max(fromLine.overlapsA[1].lowerBound(), fromLine.overlapsA[1].upperBound()), 1.5, 1e-12);
-  EXPECT_NEAR(std::min(fromLine.overlapsA[1].lowerBound(), fromLine.overlapsA[1].upperBound()), 0.5, 1e-12);
+  // On the line the parameters of the segment's start and end, in that order; on the segment its interval.
+  EXPECT_NEAR(fromLine.overlapsA[1].lowerBound(), 1.5, 1e-12);
+  EXPECT_NEAR(fromLine.overlapsA[1].upperBound(), 0.5, 1e-12);
   EXPECT_EQ(fromLine.overlapsB[1].lowerBound(), 0.0);
   EXPECT_EQ(fromLine.overlapsB[1].upperBound(), 1.0);
   ASSERT_TRUE(fromSegment.intersect(segment, line));
@@ -312,6 +324,7 @@ TEST(CurvePairs3dDegenerate, DegenerateCurvesGiveFalseOrTheirError) {
   const GkGePolyline3d repeated(vertices({{-1, 0, 0}, {-1, 0, 0}, {1, 0, 0}, {1, 0, 0}}));
   const GkGePolyline3d empty{GkArray<GkGePoint3d>()};
   const GkGeLine3d noDirection{GkGePoint3d(), GkGeVector3d()};
+  const GkGeNurbCurve3d emptyNurbs;
   struct Case {
     const char* name;
     const GkGeCurve3d& a;
@@ -330,6 +343,9 @@ TEST(CurvePairs3dDegenerate, DegenerateCurvesGiveFalseOrTheirError) {
       {"ellipse and a polyline of one vertex", flatEllipse, oneVertex, -1, 0},
       {"line without direction and a line", noDirection, line, kGeInvalidInput, 0},
       {"segment and a polyline without vertices", across, empty, kGeInvalidIndex, 0},
+      {"line and an empty NURBS curve", line, emptyNurbs, -1, 0},
+      {"segment of no length and an empty NURBS curve", noLength, emptyNurbs, -1, 0},
+      {"an empty NURBS curve and a circle", emptyNurbs, point, -1, 0},
       {"line without direction and a circle", noDirection, point, kGeInvalidInput, 0},
   };
   for (const Case& c : cases) {
@@ -344,6 +360,27 @@ TEST(CurvePairs3dDegenerate, DegenerateCurvesGiveFalseOrTheirError) {
       EXPECT_EQ(out.found(), c.found);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CircArc3dLine, ABackwardArcKeepsItsOwnRangeInEitherOrder) {
+  // From angle 1 back to 1 - 0.717: a line through the centre at angle 0.6 meets it once, there.
+  GkGeCircArc3d arc(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 1.0, 0.0, 1.0);
+  arc.setAngles(1.0, -6.0);
+  ASSERT_LT(arc.arcImpl().sweep(), 0.0);
+  const GkGeLine3d line(GkGePoint3d(), GkGeVector3d(std::cos(0.6), std::sin(0.6), 0));
+  Outputs fromLine, fromArc;
+  ASSERT_TRUE(fromLine.intersect(line, arc));
+  ASSERT_TRUE(fromArc.intersect(arc, line));
+  ASSERT_EQ(fromLine.found(), 1);
+  ASSERT_EQ(fromArc.found(), 1);
+  const GkGePoint3d expected(std::cos(0.6), std::sin(0.6), 0);
+  EXPECT_THAT(fromLine.points[1], IsNear(expected, 1e-12));
+  EXPECT_THAT(fromArc.points[1], IsNear(expected, 1e-12));
+  EXPECT_THAT(arc.evalPoint(fromArc.onA[1]), IsNear(expected, 1e-12));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "curves/3d/GkGeLineSeg3d.h"
 #include "curves/3d/GkGePolyline3d.h"
 #include "curves/3d/GkGeRay3d.h"
+#include "foundation/values/GkGeKnotVector.h"
 #include "nurbs/GkGeNurbCurve3d.h"
 #include "support/GeMatchers.h"
 #include "tests/intersect/PairTestSupport.h"
@@ -70,12 +71,13 @@ std::unique_ptr<GkGeCurve3d> makeCurve(Kind kind, bool first) {
     case kKinds:
       break;
   }
-  return std::make_unique<GkGeNurbCurve3d>();
-}
-
-// Pairs that go through the NURBS kernel, which has no curve/curve intersection yet: they answer false.
-bool throughNurbs(Kind a, Kind b) {
-  return a == kNurbs || b == kNurbs || (a == kEllipse && (b == kEllipse || b == kArc)) || (a == kArc && b == kEllipse);
+  // A quadratic B-spline swinging across the others (the second one mirrored in the x axis).
+  const double knots[] = {0, 0, 0, 0.5, 1, 1, 1};
+  const double y = first ? 1.0 : -1.0;
+  return std::make_unique<GkGeNurbCurve3d>(
+      2, GkGeKnotVector(7, knots),
+      vertices({{-3.5, -1.2 * y, 0}, {-1.0, 3.5 * y, 0}, {1.2, -3.5 * y, 0}, {3.6, 1.4 * y, 0}}),
+      GkArray<double>({1.0, 1.0, 1.0, 1.0}));
 }
 
 // Similarity maps that take the XY plane into general position.
@@ -107,8 +109,7 @@ TEST(CurvePairs3d, EveryCellInGeneralPositionFindsTheCrossingsOnBothCurvesEither
         SCOPED_TRACE(where + ": " + kKindNames[i] + " with " + kKindNames[j]);
         auto a = makeCurve(kindA, true);
         auto b = makeCurve(kindB, false);
-        const int expected =
-            throughNurbs(kindA, kindB) ? 0 : bruteForceCrossings(*a, *b, GkGePoint3d(), {1, 0, 0}, {0, 1, 0});
+        const int expected = bruteForceCrossings(*a, *b, GkGePoint3d(), {1, 0, 0}, {0, 1, 0});
         a->transformBy(map);
         b->transformBy(map);
 
@@ -142,7 +143,6 @@ TEST(CurvePairs3d, TheTableCasesCrossAtLeastOnce) {
   // Guards the table above against cases that meet nowhere and so prove little.
   for (int i = 0; i < kKinds; ++i)
     for (int j = 0; j < kKinds; ++j) {
-      if (throughNurbs(static_cast<Kind>(i), static_cast<Kind>(j))) continue;
       auto a = makeCurve(static_cast<Kind>(i), true);
       auto b = makeCurve(static_cast<Kind>(j), false);
       EXPECT_GT(bruteForceCrossings(*a, *b, GkGePoint3d(), {1, 0, 0}, {0, 1, 0}), 0)

@@ -54,20 +54,23 @@ TEST_P(ArcAndArc, FindsThePointsOnBothArcs) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ArcAndArc,
-                         testing::Values(ArcPair{"CirclesCross", 0, 0, 1, 0, 2 * pi, 1, 0, 1, 0, 2 * pi, 2},
-                                         ArcPair{"UpperHalfOnly", 0, 0, 1, 0, pi, 1, 0, 1, 0, 2 * pi, 1},
-                                         ArcPair{"AnglesBeyondOneTurn", 0, 0, 1, 4 * pi, 5 * pi, 1, 0, 1, -10 * pi,
-                                                 -8 * pi, 1},
-                                         ArcPair{"EndExactlyOnCrossing", 0, 0, 1, 0, pi / 3, 1, 0, 1, 0, 2 * pi, 1},
-                                         ArcPair{"OutsideTangency", 0, 0, 1, 0, 2 * pi, 3, 0, 2, 0, 2 * pi, 1},
-                                         ArcPair{"InsideTangency", 0, 0, 3, 0, 2 * pi, 1, 0, 2, 0, 2 * pi, 1},
-                                         ArcPair{"Apart", 0, 0, 1, 0, 2 * pi, 5, 0, 1, 0, 2 * pi, 0},
-                                         ArcPair{"Nested", 0, 0, 5, 0, 2 * pi, 1, 0, 1, 0, 2 * pi, 0},
-                                         ArcPair{"Concentric", 2, 2, 1, 0, 2 * pi, 2, 2, 1, 0, 2 * pi, 0},
-                                         ArcPair{"ZeroRadius", 0, 0, 0, 0, 2 * pi, 0, 0, 1, 0, 2 * pi, 0},
-                                         ArcPair{"NotANumber", 0, 0, 1, 0, NAN, 1, 0, 1, 0, 2 * pi, 0}),
-                         [](const testing::TestParamInfo<ArcPair>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArcAndArc,
+    testing::Values(ArcPair{"CirclesCross", 0, 0, 1, 0, 2 * pi, 1, 0, 1, 0, 2 * pi, 2},
+                    ArcPair{"UpperHalfOnly", 0, 0, 1, 0, pi, 1, 0, 1, 0, 2 * pi, 1},
+                    ArcPair{"AnglesBeyondOneTurn", 0, 0, 1, 4 * pi, 5 * pi, 1, 0, 1, -10 * pi, -8 * pi, 1},
+                    ArcPair{"EndExactlyOnCrossing", 0, 0, 1, 0, pi / 3, 1, 0, 1, 0, 2 * pi, 1},
+                    ArcPair{"OutsideTangency", 0, 0, 1, 0, 2 * pi, 3, 0, 2, 0, 2 * pi, 1},
+                    ArcPair{"InsideTangency", 0, 0, 3, 0, 2 * pi, 1, 0, 2, 0, 2 * pi, 1},
+                    ArcPair{"Apart", 0, 0, 1, 0, 2 * pi, 5, 0, 1, 0, 2 * pi, 0},
+                    ArcPair{"Nested", 0, 0, 5, 0, 2 * pi, 1, 0, 1, 0, 2 * pi, 0},
+                    ArcPair{"Concentric", 2, 2, 1, 0, 2 * pi, 2, 2, 1, 0, 2 * pi, 0},
+                    ArcPair{"ZeroRadius", 0, 0, 0, 0, 2 * pi, 0, 0, 1, 0, 2 * pi, 0},
+                    ArcPair{"NotANumber", 0, 0, 1, 0, NAN, 1, 0, 1, 0, 2 * pi, 0},
+                    ArcPair{"TooLargeToSquare", 0, 0, 1e200, 0, 2 * pi, 1e200, 0, 1e200, 0, 2 * pi, 2},
+                    ArcPair{"CentresTooFarApartToMeasure", -15.75, 1e300, 23.5, 0, 2 * pi, 1.7976931348623157e308,
+                            1.7976931348623157e308, 1.5, 0, 2 * pi, 0}),
+    [](const testing::TestParamInfo<ArcPair>& info) { return info.param.name; });
 
 TEST(KvT, ArcEndPointsCountWithinTheirTolerance) {
   // The crossing of the unit circles about (0,0) and (1,0) at 60 degrees, with the arc ending just short of it.

@@ -16,10 +16,28 @@
 
 namespace kvge_test {
 
+/// A test curve that defines only `EvaluateDerivatives`: the point and the tangent are read from it, so that the
+/// three evaluations always agree.
+class DerivativeCurve : public CCurve {
+ public:
+  GeoStatus EvaluateWithTangent(double t, ZqGePoint3d& point, ZqGeVector3d& derivative) const override {
+    ZqGeVector3d values[2];
+    const GeoStatus status = EvaluateDerivatives(t, 1, values);
+    if (status != kGeoOk) return status;
+    point = ZqGePoint3d(values[0].x, values[0].y, values[0].z);
+    derivative = values[1];
+    return kGeoOk;
+  }
+  GeoStatus Evaluate(double t, ZqGePoint3d& point) const override {
+    ZqGeVector3d derivative;
+    return EvaluateWithTangent(t, point, derivative);
+  }
+};
+
 /// The circular arc centre + r (cos t, sin t, 0) over [start, end], counter-clockwise about +Z. With
 /// `periodic` it reports the period 2 pi. A primitive curve: it transforms itself by mapping its centre, which
 /// is exact for translations (the only transforms the tests give it).
-class TestArc : public CCurve {
+class TestArc : public DerivativeCurve {
  public:
   TestArc(const ZqGePoint3d& centre, double radius, double start, double end, bool periodic = false)
       : centre_(centre), radius_(radius), start_(start), end_(end), periodic_(periodic) {}
@@ -39,18 +57,6 @@ class TestArc : public CCurve {
     for (int k = 1; k <= count; ++k)
       values[k] = ZqGeVector3d(radius_ * cycle[k % 4][0], radius_ * cycle[k % 4][1], 0.0);
     return kGeoOk;
-  }
-  GeoStatus EvaluateWithTangent(double t, ZqGePoint3d& point, ZqGeVector3d& derivative) const override {
-    ZqGeVector3d values[2];
-    const GeoStatus status = EvaluateDerivatives(t, 1, values);
-    if (status != kGeoOk) return status;
-    point = ZqGePoint3d(values[0].x, values[0].y, values[0].z);
-    derivative = values[1];
-    return kGeoOk;
-  }
-  GeoStatus Evaluate(double t, ZqGePoint3d& point) const override {
-    ZqGeVector3d derivative;
-    return EvaluateWithTangent(t, point, derivative);
   }
   bool IsPrimitive() const override { return true; }
   GeoStatus AddExtents(bool, bool skipStart, CExtents& extents, const CTransform* transform) const override {
@@ -84,7 +90,7 @@ class TestArc : public CCurve {
 /// The parabola (t, k t^2, 0) over [start, end]. Its arc length has a closed form (`LengthFromZero`). With
 /// `derivativeScale` other than 1 it reports a first derivative scaled by that factor, a deliberately wrong
 /// tangent for testing how iterations cope with it.
-class TestParabola : public CCurve {
+class TestParabola : public DerivativeCurve {
  public:
   TestParabola(double k, double start, double end, double derivativeScale = 1.0)
       : k_(k), start_(start), end_(end), derivativeScale_(derivativeScale) {}
@@ -103,18 +109,6 @@ class TestParabola : public CCurve {
     for (int i = 3; i <= count; ++i) values[i] = ZqGeVector3d();
     return kGeoOk;
   }
-  GeoStatus EvaluateWithTangent(double t, ZqGePoint3d& point, ZqGeVector3d& derivative) const override {
-    ZqGeVector3d values[2];
-    const GeoStatus status = EvaluateDerivatives(t, 1, values);
-    if (status != kGeoOk) return status;
-    point = ZqGePoint3d(values[0].x, values[0].y, values[0].z);
-    derivative = values[1];
-    return kGeoOk;
-  }
-  GeoStatus Evaluate(double t, ZqGePoint3d& point) const override {
-    ZqGeVector3d derivative;
-    return EvaluateWithTangent(t, point, derivative);
-  }
 
   /// The arc length from parameter 0 to t (negative for t < 0), in closed form.
   double LengthFromZero(double t) const {
@@ -131,7 +125,7 @@ class TestParabola : public CCurve {
 
 /// The straight curve origin + t direction over [start, end], without a closed-form length: only the generic
 /// algorithms measure it.
-class TestStraight : public CCurve {
+class TestStraight : public DerivativeCurve {
  public:
   TestStraight(const ZqGePoint3d& origin, const ZqGeVector3d& direction, double start, double end)
       : origin_(origin), direction_(direction), start_(start), end_(end) {}
@@ -147,18 +141,6 @@ class TestStraight : public CCurve {
     if (count >= 1) values[1] = direction_;
     for (int i = 2; i <= count; ++i) values[i] = ZqGeVector3d();
     return kGeoOk;
-  }
-  GeoStatus EvaluateWithTangent(double t, ZqGePoint3d& point, ZqGeVector3d& derivative) const override {
-    ZqGeVector3d values[2];
-    const GeoStatus status = EvaluateDerivatives(t, 1, values);
-    if (status != kGeoOk) return status;
-    point = ZqGePoint3d(values[0].x, values[0].y, values[0].z);
-    derivative = values[1];
-    return kGeoOk;
-  }
-  GeoStatus Evaluate(double t, ZqGePoint3d& point) const override {
-    ZqGeVector3d derivative;
-    return EvaluateWithTangent(t, point, derivative);
   }
 
  private:

@@ -78,6 +78,19 @@ IsNearMatcher<T> IsNear(const T& expected, double tolerance) {
   return IsNearMatcher<T>(expected, tolerance);
 }
 
+/// Every entry of two matrices of the same kind (an `entry` array, read through `operator()(row, column)`) within
+/// `tol`; else a failure that names the first entry that is not.
+template <class Matrix>
+testing::AssertionResult entriesNear(const Matrix& actual, const Matrix& expected, double tol) {
+  constexpr int n = std::extent_v<decltype(Matrix::entry)>;
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c)
+      if (!(std::fabs(actual(r, c) - expected(r, c)) <= tol))
+        return testing::AssertionFailure()
+               << "entry (" << r << ", " << c << ") is " << actual(r, c) << ", expected " << expected(r, c);
+  return testing::AssertionSuccess();
+}
+
 }  // namespace kvge_test
 
 using kvge_test::IsNear;

@@ -460,7 +460,7 @@ TEST(CircArc2dIntersect, LinearEntitiesAgainstBruteForce) {
     // Brute force: sign changes of the side of the line along the arc, well inside the entity's range.
     const int n = 4096;
     const GkGeVector2d unit = line->direction();
-    auto side = [&](double t) { return unit.crossProduct(arc.evalPoint(t) - line->pointOnLine()); };
+    auto side = [&, &arc = arc](double t) { return unit.crossProduct(arc.evalPoint(t) - line->pointOnLine()); };
     GkGeInterval range;
     line->getInterval(range);
     for (int k = 0; k < n; ++k) {
@@ -543,7 +543,7 @@ TEST(CircArc2dIntersect, ArcsAgainstBruteForce) {
       EXPECT_TRUE(b.isOn(found[k], tol));
     }
     const int n = 4096;
-    auto side = [&](double t) { return a.evalPoint(t).distanceTo(b.center()) - r2; };
+    auto side = [&, &a = a](double t) { return a.evalPoint(t).distanceTo(b.center()) - r2; };
     for (int k = 0; k < n; ++k) {
       const double t0 = span(a) * k / n;
       const double t1 = span(a) * (k + 1) / n;

@@ -265,7 +265,7 @@ TEST(EllipArc2dIntersect, LinearEntitiesAgainstBruteForce) {
     }
     const int n = 8192;
     const GkGeVector2d unit = line->direction();
-    auto side = [&](double t) { return unit.crossProduct(arc.evalPoint(t) - line->pointOnLine()); };
+    auto side = [&, &arc = arc](double t) { return unit.crossProduct(arc.evalPoint(t) - line->pointOnLine()); };
     GkGeInterval range;
     line->getInterval(range);
     for (int k = 0; k < n; ++k) {

@@ -152,6 +152,12 @@ TEST(LinearEnt3d, CrossingEntitiesMeetAndOthersDoNot) {
   EXPECT_THAT(found, IsNear(GkGePoint3d(7, 7, 7), 0.0));
   // Collinear segments are parallel: no single crossing.
   EXPECT_FALSE(a.intersectWith(GkGeLineSeg3dImpl(crossing, crossing + kD * 3.0), found, kTol));
+  // Directions whose squares overflow: the answer is never a success with a point that is not finite.
+  const GkGeLine3dImpl alongX(GkGePoint3d(1, 0, 0), GkGeVector3d(1e300, 0, 0));
+  const GkGeLine3dImpl alongY(GkGePoint3d(0, 1, 0), GkGeVector3d(0, 1e300, 0));
+  if (alongX.intersectWith(alongY, found, kTol)) {
+    EXPECT_THAT(found, IsNear(GkGePoint3d(0, 0, 0), 1e-12));
+  }
 }
 
 // A segment restricted to an interval that does not start at 0 does not pass through its stored point.

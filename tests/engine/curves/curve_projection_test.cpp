@@ -26,7 +26,7 @@ using kvge_test::TestParabola;
 constexpr double kPi = std::numbers::pi;
 
 // The nodal cubic (t^2 - 1, t^3 - t, 0) over [-2, 2]: it crosses itself at the origin, at t = -1 and t = 1.
-class NodalCubic : public CCurve {
+class NodalCubic : public kvge_test::DerivativeCurve {
  public:
   CCurve* Clone() const override { return new NodalCubic(*this); }
   double StartParam() const override { return -2.0; }
@@ -39,18 +39,6 @@ class NodalCubic : public CCurve {
     if (count >= 2) values[2] = ZqGeVector3d(2, 6 * t, 0);
     for (int i = 3; i <= count; ++i) values[i] = ZqGeVector3d(0, i == 3 ? 6 : 0, 0);
     return kGeoOk;
-  }
-  GeoStatus EvaluateWithTangent(double t, ZqGePoint3d& point, ZqGeVector3d& derivative) const override {
-    ZqGeVector3d values[2];
-    const GeoStatus status = EvaluateDerivatives(t, 1, values);
-    if (status != kGeoOk) return status;
-    point = ZqGePoint3d(values[0].x, values[0].y, values[0].z);
-    derivative = values[1];
-    return kGeoOk;
-  }
-  GeoStatus Evaluate(double t, ZqGePoint3d& point) const override {
-    ZqGeVector3d derivative;
-    return EvaluateWithTangent(t, point, derivative);
   }
 };
 

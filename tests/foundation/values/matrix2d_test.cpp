@@ -16,14 +16,7 @@ namespace {
 
 GkGePoint2d apply(const GkGeMatrix2d& m, const GkGePoint2d& p) { return GkGeMatrix2d::multiplyPoint(m, p); }
 
-testing::AssertionResult entriesNear(const GkGeMatrix2d& actual, const GkGeMatrix2d& expected, double tol) {
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c)
-      if (!(std::fabs(actual(r, c) - expected(r, c)) <= tol))
-        return testing::AssertionFailure()
-               << "entry (" << r << ", " << c << ") is " << actual(r, c) << ", expected " << expected(r, c);
-  return testing::AssertionSuccess();
-}
+using kvge_test::entriesNear;
 
 template <class Call>
 void expectKernelError(int code, Call call) {

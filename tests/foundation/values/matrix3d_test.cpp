@@ -16,14 +16,7 @@ namespace {
 
 GkGePoint3d apply(const GkGeMatrix3d& m, const GkGePoint3d& p) { return GkGeMatrix3d::multiplyPoint(m, p); }
 
-testing::AssertionResult entriesNear(const GkGeMatrix3d& actual, const GkGeMatrix3d& expected, double tol) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c)
-      if (!(std::fabs(actual(r, c) - expected(r, c)) <= tol))
-        return testing::AssertionFailure()
-               << "entry (" << r << ", " << c << ") is " << actual(r, c) << ", expected " << expected(r, c);
-  return testing::AssertionSuccess();
-}
+using kvge_test::entriesNear;
 
 GkGeVector3d column(const GkGeMatrix3d& m, int c) { return {m(0, c), m(1, c), m(2, c)}; }
 

@@ -1,0 +1,233 @@
+// Analytic 3D curves of the kernel from arbitrary numbers: lines, rays, segments, circular and elliptical arcs and
+// polylines, their queries, and their intersections with each other and with a plane. A kernel error (GkError) is a
+// sound answer to bad input; a crash, a leak, a time-out, or a success that comes with a value that is not finite is
+// not.
+
+#include <optional>
+#include <variant>
+
+#include <KvGe/GkError.h>
+#include "FuzzInput.h"
+#include "curves/3d/GkGeCircArc3d.h"
+#include "curves/3d/GkGeEllipArc3d.h"
+#include "curves/3d/GkGeLine3d.h"
+#include "curves/3d/GkGeLineSeg3d.h"
+#include "curves/3d/GkGeLinearEnt3d.h"
+#include "curves/3d/GkGePolyline3d.h"
+#include "curves/3d/GkGeRay3d.h"
+#include "foundation/entity/GkGePlane.h"
+
+namespace {
+
+constexpr int kMaxVertices = 12;
+
+// Whether every number read for the present input was finite. A curve made from an infinite or NaN coordinate has
+// no finite answers to give, so its results are checked only for crashes, leaks and time-outs.
+bool gAllFinite = true;
+
+bool isFinite3d(const GkGePoint3d& p) {
+  return !gAllFinite || (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+}
+
+double number(FuzzInput& in) {
+  const double value = in.number();
+  gAllFinite &= std::isfinite(value);
+  return value;
+}
+
+// Every number is read in its own statement, so that the input is read in the same order by any compiler.
+GkGePoint3d point(FuzzInput& in) {
+  const double x = number(in);
+  const double y = number(in);
+  return GkGePoint3d(x, y, number(in));
+}
+
+GkGeVector3d vector(FuzzInput& in) {
+  const double x = number(in);
+  const double y = number(in);
+  return GkGeVector3d(x, y, number(in));
+}
+
+// The handles are plain values of the same shape, not polymorphic: a curve is one of them.
+using Curve = std::variant<GkGeLineSeg3d, GkGeLine3d, GkGeRay3d, GkGeCircArc3d, GkGeEllipArc3d, GkGePolyline3d>;
+
+const GkGeCurve3d& base(const Curve& curve) {
+  return std::visit([](const auto& c) -> const GkGeCurve3d& { return c; }, curve);
+}
+
+const GkGeLinearEnt3d* linear(const Curve& curve) {
+  return std::visit(
+      [](const auto& c) -> const GkGeLinearEnt3d* {
+        if constexpr (std::is_base_of_v<GkGeLinearEnt3d, std::decay_t<decltype(c)>>)
+          return &c;
+        else
+          return nullptr;
+      },
+      curve);
+}
+
+Curve makeCurve(FuzzInput& in) {
+  switch (in.byte() % 9) {
+    case 0: {
+      const GkGePoint3d start = point(in);
+      return GkGeLineSeg3d(start, point(in));
+    }
+    case 1: {
+      const GkGePoint3d through = point(in);
+      return GkGeLine3d(through, point(in));
+    }
+    case 2: {
+      const GkGePoint3d through = point(in);
+      return GkGeLine3d(through, vector(in));
+    }
+    case 3: {
+      const GkGePoint3d start = point(in);
+      return GkGeRay3d(start, point(in));
+    }
+    case 4: {
+      const GkGePoint3d centre = point(in);
+      const GkGeVector3d normal = vector(in);
+      const GkGeVector3d reference = vector(in);
+      const double radius = number(in);
+      const double start = number(in);
+      return GkGeCircArc3d(centre, normal, reference, radius, start, number(in));
+    }
+    case 5: {
+      // Through three points; a status other than success leaves the arc as it was made.
+      GkGeCircArc3d arc(GkGePoint3d(0, 0, 0), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 1.0, 0.0, 1.0);
+      const GkGePoint3d first = point(in);
+      const GkGePoint3d second = point(in);
+      ZqGe::ErrorCondition status;
+      arc.set(first, second, point(in), status);
+      return arc;
+    }
+    case 6: {
+      const GkGePoint3d centre = point(in);
+      const GkGeVector3d major = vector(in);
+      const GkGeVector3d minor = vector(in);
+      const double majorRadius = number(in);
+      const double minorRadius = number(in);
+      const double start = number(in);
+      const double end = number(in);
+      return GkGeEllipArc3d(centre, major, minor, majorRadius, minorRadius, start, end);
+    }
+    case 7: {
+      const GkGePoint3d centre = point(in);
+      const GkGeVector3d major = vector(in);
+      const GkGeVector3d minor = vector(in);
+      const double majorRadius = number(in);
+      return GkGeEllipArc3d(centre, major, minor, majorRadius, number(in));
+    }
+    default: {
+      GkArray<GkGePoint3d> vertices;
+      for (int i = in.count(kMaxVertices); i > 0; --i) vertices.append(point(in));
+      return GkGePolyline3d(vertices);
+    }
+  }
+}
+
+void query(const GkGeCurve3d& curve, FuzzInput& in) {
+  for (int i = in.count(3); i > 0; --i) {
+    const double t = number(in);
+    try {
+      GkArray<GkGeVector3d> derivatives;
+      (void)curve.evalPoint(t, in.count(2), derivatives);
+      (void)curve.evalPoint(t);
+    } catch (const GkError&) {
+    }
+  }
+  for (int i = in.count(3); i > 0; --i) {
+    const GkGePoint3d q = point(in);
+    try {
+      (void)curve.closestPointTo(q);
+      (void)curve.distanceTo(q);
+      (void)curve.paramOf(q);
+      (void)curve.isOn(q);
+    } catch (const GkError&) {
+    }
+  }
+  try {
+    GkGeInterval interval;
+    GkGePoint3d start, end;
+    curve.getInterval(interval, start, end);
+    (void)curve.isClosed();
+    GkGePlane plane;
+    (void)curve.isPlanar(plane);
+    GkGeLine3d line;
+    (void)curve.isLinear(line);
+  } catch (const GkError&) {
+  }
+  try {
+    (void)curve.length();
+  } catch (const GkError&) {
+  }
+}
+
+// The counted intersections answer at most two points, each finite, and `found` exactly when there is one.
+void checkCounted(bool found, int count, const GkGePoint3d& p1, const GkGePoint3d& p2) {
+  FUZZ_CHECK(count >= 0 && count <= 2);
+  FUZZ_CHECK(found == (count > 0));
+  if (count >= 1) FUZZ_CHECK(isFinite3d(p1));
+  if (count == 2) FUZZ_CHECK(isFinite3d(p2));
+}
+
+void intersectCounted(const Curve& a, const Curve& b, const GkGePlane& plane) {
+  int count = 0;
+  GkGePoint3d p1, p2;
+  const GkGeLinearEnt3d* line = linear(b);
+  if (const auto* arc = std::get_if<GkGeCircArc3d>(&a)) {
+    if (line != nullptr) checkCounted(arc->intersectWith(*line, count, p1, p2), count, p1, p2);
+    if (const auto* other = std::get_if<GkGeCircArc3d>(&b))
+      checkCounted(arc->intersectWith(*other, count, p1, p2), count, p1, p2);
+    checkCounted(arc->intersectWith(plane, count, p1, p2), count, p1, p2);
+  } else if (const auto* ellipse = std::get_if<GkGeEllipArc3d>(&a)) {
+    if (line != nullptr) checkCounted(ellipse->intersectWith(*line, count, p1, p2), count, p1, p2);
+    checkCounted(ellipse->intersectWith(plane, count, p1, p2), count, p1, p2);
+  } else if (const GkGeLinearEnt3d* first = linear(a)) {
+    GkGePoint3d p;
+    if (line != nullptr && first->intersectWith(*line, p)) FUZZ_CHECK(isFinite3d(p));
+    if (first->intersectWith(plane, p)) FUZZ_CHECK(isFinite3d(p));
+  }
+}
+
+void intersectGeneral(const GkGeCurve3d& a, const GkGeCurve3d& b) {
+  GkArray<GkGePoint3d> points;
+  GkArray<double> paramsOnA, paramsOnB;
+  GkArray<GkGeInterval> overlapsOnA, overlapsOnB;
+  if (a.intersectWith(b, points, paramsOnA, paramsOnB, overlapsOnA, overlapsOnB)) {
+    FUZZ_CHECK(paramsOnA.length() == points.length() && paramsOnB.length() == points.length());
+    for (const GkGePoint3d& p : points) FUZZ_CHECK(isFinite3d(p));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzInput in(data, size);
+  gAllFinite = true;
+  // Making a curve may refuse bad input by a kernel error.
+  std::optional<Curve> a, b;
+  std::optional<GkGePlane> plane;
+  try {
+    a = makeCurve(in);
+    b = makeCurve(in);
+    const GkGePoint3d origin = point(in);
+    plane.emplace(origin, vector(in));
+  } catch (const GkError&) {
+    return 0;
+  }
+  query(base(*a), in);
+  query(base(*b), in);
+  const bool general = in.byte() % 2 == 1;
+  for (const auto& [first, second] : {std::pair{&*a, &*b}, std::pair{&*b, &*a}}) {
+    try {
+      intersectCounted(*first, *second, *plane);
+    } catch (const GkError&) {
+    }
+    try {
+      if (general) intersectGeneral(base(*first), base(*second));
+    } catch (const GkError&) {
+    }
+  }
+  return 0;
+}

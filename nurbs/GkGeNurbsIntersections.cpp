@@ -1,0 +1,252 @@
+// The NURBS curve's intersections, and the conversion of segments and arcs into NURBS curves for them.
+
+#include "nurbs/GkGeNurbsIntersections.h"
+
+#include <KvGe/GkError.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+#include "curves/3d/GkGeCircArc3dImpl.h"
+#include "curves/3d/GkGeCurvePairDispatch3d.h"
+#include "curves/3d/GkGeEllipArc3dImpl.h"
+#include "curves/3d/GkGeLineSeg3dImpl.h"
+#include "curves/3d/GkGeLinearEnt3d.h"
+#include "curves/3d/GkGePolyline3dImpl.h"
+#include "foundation/context/GkGeContext.h"
+#include "nurbs/GkGeNurbCurve3d.h"
+#include "nurbs/GkGe_NurbCurve3dImpl.h"
+
+namespace {
+
+constexpr double kQuarterTurn = std::numbers::pi / 2;
+// Two crossings with a polyline whose arc-length parameters lie this close are one point at a vertex, found by both
+// edges that meet there.
+constexpr double kSameVertex = 1e-10;
+
+bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+bool isArc(ZqGe::EntityId type) { return type == ZqGe::kCircArc3d || type == ZqGe::kEllipArc3d; }
+
+// An arc whose angles do not differ is a point, of which no NURBS curve can be made.
+bool hasSweep(const GkGeCurve3dImpl& arc) {
+  GkGeInterval range;
+  arc.getInterval(range);
+  return std::abs(range.upperBound() - range.lowerBound()) > 0.0;
+}
+
+// True when `param` lies within kSameVertex of one of `params` from index `first` on.
+bool foundBefore(double param, const GkArray<double>& params, int first) {
+  for (int k = first; k < params.length(); ++k) {
+    if (std::abs(params[k] - param) <= kSameVertex) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// --- Conversion ---
+
+GkGe_NurbCurve3dImpl::GkGe_NurbCurve3dImpl(int dimension, const GkGeLinearEnt3d& entity)
+    : GkGe_NurbCurve3dImpl(dimension) {
+  setStraight(entity.linearImpl());
+}
+
+GkGe_NurbCurve3dImpl::GkGe_NurbCurve3dImpl(int dimension, const GkGeCurve3d& curve, int minimumSpans)
+    : GkGe_NurbCurve3dImpl(dimension) {
+  const GkGeCurve3dImpl& source = curve.curveImpl();
+  if (source.isKindOf(ZqGe::kLinearEnt3d)) {
+    setStraight(source);
+  } else {
+    setFromArc(curve, minimumSpans);
+  }
+}
+
+void GkGe_NurbCurve3dImpl::setStraight(const GkGeCurve3dImpl& linear) {
+  GkGeInterval range;
+  GkGePoint3d start, end;
+  linear.getInterval(range, start, end);
+  const double lower = range.lowerBound();
+  const double upper = range.upperBound();
+  if (!range.isBounded() || !(lower < upper) || !std::isfinite(upper) || !std::isfinite(lower) || !finitePoint(start) ||
+      !finitePoint(end)) {
+    return;
+  }
+  // Two control points, also when they coincide: a segment of no length stays at its point.
+  const double knots[4] = {lower, lower, upper, upper};
+  const GkGePoint3d ends[2] = {start, end};
+  setDefinition(1, knots, 4, ends, 2, nullptr, false, true);
+}
+
+GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::setFromArc(const GkGeCurve3d& arc, int minimumSpans) {
+  const GkGeCurve3dImpl& source = arc.curveImpl();
+  if (source.type() == ZqGe::kCircArc3d) {
+    setFromEllipse(GkGeEllipArc3dImpl(static_cast<const GkGeCircArc3dImpl&>(source)), minimumSpans);
+  } else if (source.type() == ZqGe::kEllipArc3d) {
+    setFromEllipse(static_cast<const GkGeEllipArc3dImpl&>(source), minimumSpans);
+  } else {
+    GkGeContext::gErrorFunc(kGeInvalidInput);
+  }
+  return *this;
+}
+
+void GkGe_NurbCurve3dImpl::setFromEllipse(const GkGeEllipArc3dImpl& ellipse, int minimumSpans) {
+  // A negative sweep runs over the same points backwards; the curve takes them in increasing angle.
+  const double start = std::min(ellipse.startAng(), ellipse.endAng());
+  const double end = std::max(ellipse.startAng(), ellipse.endAng());
+  const double sweep = end - start;
+  int spans = sweep <= kQuarterTurn ? 1 : sweep <= 2 * kQuarterTurn ? 2 : sweep <= 3 * kQuarterTurn ? 3 : 4;
+  spans = std::max(spans, minimumSpans);
+  const double half = sweep / spans / 2;
+  const double innerWeight = std::cos(half);
+
+  // Each span is the exact rational quadratic of its piece of the ellipse: its inner control point is where the end
+  // tangents meet, which is the mid-angle point pushed out from the centre by 1 / cos(half). Taken this way it stays
+  // exact where intersecting two nearly parallel tangents would drown in rounding (large circles).
+  const GkGePoint3d centre = ellipse.center();
+  const GkGeVector3d major = ellipse.majorAxis() * ellipse.majorRadius();
+  const GkGeVector3d minor = ellipse.minorAxis() * ellipse.minorRadius();
+  const auto angleAt = [&](int k) { return k == spans ? end : start + sweep * k / spans; };
+
+  std::vector<GkGePoint3d> points{ellipse.evalPoint(start)};
+  std::vector<double> weights{1.0};
+  std::vector<double> knots(3, start);
+  for (int k = 0; k < spans; ++k) {
+    const double middle = angleAt(k) + half;
+    points.push_back(centre + (major * std::cos(middle) + minor * std::sin(middle)) / innerWeight);
+    weights.push_back(innerWeight);
+    points.push_back(ellipse.evalPoint(angleAt(k + 1)));
+    weights.push_back(1.0);
+    if (k + 1 < spans) knots.insert(knots.end(), 2, angleAt(k + 1));
+  }
+  knots.insert(knots.end(), 3, end);
+  setDefinition(2, knots.data(), static_cast<int>(knots.size()), points.data(), static_cast<int>(points.size()),
+                weights.data(), false, true);
+}
+
+// --- Intersection ---
+
+bool GkGe_NurbCurve3dImpl::intersectRecord(const SISLCurve& other, GkArray<GkGePoint3d>& points,
+                                           GkArray<GkGeInterval>& overlaps, const GkGeTol& tol) const {
+  points = GkArray<GkGePoint3d>();
+  overlaps = GkArray<GkGeInterval>();
+  if (!record_) return false;
+  std::vector<sisl::CrossingParams> crossings;
+  std::vector<sisl::CoincidentStretch> stretches;
+  if (!sisl::intersect(*record_, other, tol.equalPoint(), crossings, stretches)) return false;
+  for (const sisl::CrossingParams& crossing : crossings) points.append(evalPoint(crossing.onFirst));
+  for (const sisl::CoincidentStretch& stretch : stretches) {
+    overlaps.append(GkGeInterval(std::min(stretch.from.onFirst, stretch.to.onFirst),
+                                 std::max(stretch.from.onFirst, stretch.to.onFirst)));
+  }
+  return !crossings.empty() || !stretches.empty();
+}
+
+bool GkGe_NurbCurve3dImpl::intersectCurve(const GkGeCurve3d& other, GkArray<GkGePoint3d>& points,
+                                          GkArray<GkGeInterval>& overlaps, const GkGeTol& tol) const {
+  points = GkArray<GkGePoint3d>();
+  overlaps = GkArray<GkGeInterval>();
+  if (!record()) return false;
+  const GkGeCurve3dImpl& source = other.curveImpl();
+  if (source.type() == ZqGe::kNurbCurve3d) {
+    const SISLCurve* theirs = static_cast<const GkGe_NurbCurve3dImpl&>(source).record();
+    return theirs && intersectRecord(*theirs, points, overlaps, tol);
+  }
+  GkGe_NurbCurve3dImpl converted(3);
+  if (source.type() == ZqGe::kLineSeg3d) {
+    converted.setStraight(source);
+  } else if (isArc(source.type()) && hasSweep(source)) {
+    converted.setFromArc(other, 0);
+  } else {
+    return false;
+  }
+  return converted.record_ && intersectRecord(*converted.record_, points, overlaps, tol);
+}
+
+bool GkGe_NurbCurve3dImpl::intersectWith(const GkGeCurve3d& other, GkArray<GkGePoint3d>& points,
+                                         GkArray<double>& paramsOnThis, GkArray<double>& paramsOnOther,
+                                         GkArray<GkGeInterval>& overlapsOnThis, GkArray<GkGeInterval>& overlapsOnOther,
+                                         const GkGeTol& tol) const {
+  const GkGeCurve3dImpl& source = other.curveImpl();
+  GkArray<GkGePoint3d> found;
+  GkArray<GkGeInterval> stretches;
+  switch (source.type()) {
+    case ZqGe::kCircArc3d:
+    case ZqGe::kEllipArc3d:
+    case ZqGe::kLineSeg3d:
+    case ZqGe::kNurbCurve3d: {
+      if (!intersectCurve(other, found, stretches, tol)) return false;
+      for (const GkGePoint3d& point : found) {
+        points.append(point);
+        paramsOnThis.append(paramOf(point, GkGeContext::gTol));
+        paramsOnOther.append(other.paramOf(point, GkGeContext::gTol));
+      }
+      for (const GkGeInterval& stretch : stretches) {
+        overlapsOnThis.append(stretch);
+        overlapsOnOther.append(GkGeInterval(other.paramOf(evalPoint(stretch.lowerBound()), tol),
+                                            other.paramOf(evalPoint(stretch.upperBound()), tol)));
+      }
+      return true;
+    }
+    case ZqGe::kLine3d: {
+      // The line/NURBS routine lives with the pair routines; this curve is its second operand.
+      if (gkGeCurvePairDispatcher3d == nullptr) return false;
+      const GkGeNurbCurve3d self(static_cast<GkGe_NurbCurve3dImpl*>(copy()));
+      bool handled = false;
+      const bool crossed = gkGeCurvePairDispatcher3d(
+          source, self, {points, paramsOnOther, paramsOnThis, overlapsOnOther, overlapsOnThis}, tol, handled);
+      return handled && crossed;
+    }
+    case ZqGe::kPolyline3d: {
+      if (!record()) return false;
+      const auto& polyline = static_cast<const GkGePolyline3dImpl&>(source);
+      const int first = paramsOnOther.length();
+      double lengthBefore = 0.0;
+      for (int i = 0; i + 1 < polyline.numVertices(); ++i) {
+        const GkGePoint3d from = polyline.vertexAt(i);
+        const GkGePoint3d to = polyline.vertexAt(i + 1);
+        GkGe_NurbCurve3dImpl edge(3);
+        edge.setStraight(GkGeLineSeg3dImpl(from, to));
+        if (edge.record_ && intersectRecord(*edge.record_, found, stretches, tol)) {
+          for (const GkGePoint3d& point : found) {
+            const double along = lengthBefore + from.distanceTo(point);
+            if (foundBefore(along, paramsOnOther, first)) continue;
+            points.append(point);
+            paramsOnThis.append(paramOf(point, GkGeContext::gTol));
+            paramsOnOther.append(along);
+          }
+        }
+        lengthBefore += from.distanceTo(to);
+      }
+      return paramsOnOther.length() > first;
+    }
+    default:
+      return false;
+  }
+}
+
+bool intersectAsNurbs3d(const GkGeCurve3d& first, const GkGeCurve3d& second, const GkGeTol& tol,
+                        GkGeNurbsCrossings3d& crossings) {
+  crossings.points = GkArray<GkGePoint3d>();
+  crossings.overlaps = GkArray<GkGeInterval>();
+  crossings.overlapEnds = GkArray<GkGePoint3d>();
+  const GkGeCurve3dImpl& source = first.curveImpl();
+  std::optional<GkGe_NurbCurve3dImpl> converted;
+  const GkGe_NurbCurve3dImpl* nurbs = nullptr;
+  if (source.type() == ZqGe::kNurbCurve3d) {
+    nurbs = &static_cast<const GkGe_NurbCurve3dImpl&>(source);
+  } else if (isArc(source.type()) && hasSweep(source)) {
+    nurbs = &converted.emplace(3, first, 0);
+  } else {
+    return false;
+  }
+  if (!nurbs->intersectCurve(second, crossings.points, crossings.overlaps, tol)) return false;
+  for (const GkGeInterval& overlap : crossings.overlaps) {
+    crossings.overlapEnds.append(nurbs->evalPoint(overlap.lowerBound()));
+    crossings.overlapEnds.append(nurbs->evalPoint(overlap.upperBound()));
+  }
+  return true;
+}
