@@ -194,7 +194,7 @@ Outline mergeStraightRuns(const Outline& source) {
     }
     if (pending != nullptr) {
       const ZqGeVector2d along = piece.start - pending->start;
-      const double length = std::hypot(along.x, along.y);
+      const double length = norm(along.x, along.y);
       if (length <= kStraightRun ||
           (unit(piece.end - piece.start) - along / length).length() / length <= kStraightRun) {
         pending->end = piece.end;

@@ -12,12 +12,17 @@ constexpr double kParallelSine = 1e-12;
 
 ZqGeVector2d radial(double angle) { return {std::cos(angle), std::sin(angle)}; }
 
-// The angle of `v` measured from `from` in the direction `turn`, in [0, 2 pi).
-double angleTravelled(double from, const ZqGeVector2d& v, double turn) {
-  double travelled = turn * (std::atan2(v.y, v.x) - from);
+// The angle `to` measured from `from` in the direction `turn`, in [0, 2 pi).
+double angleTravelled(double from, double to, double turn) {
+  double travelled = turn * (to - from);
   travelled = std::fmod(travelled, kTwoPi);
   if (travelled < 0.0) travelled += kTwoPi;
   return travelled >= kTwoPi ? 0.0 : travelled;
+}
+
+// The angle of `v` measured from `from` in the direction `turn`, in [0, 2 pi).
+double angleTravelled(double from, const ZqGeVector2d& v, double turn) {
+  return angleTravelled(from, std::atan2(v.y, v.x), turn);
 }
 
 CarrierCrossings crossLines(const Piece& a, const Piece& b) {
@@ -25,7 +30,7 @@ CarrierCrossings crossLines(const Piece& a, const Piece& b) {
   const ZqGeVector2d r = a.end - a.start;
   const ZqGeVector2d s = b.end - b.start;
   const double denominator = cross(r, s);
-  const double scale = std::hypot(r.x, r.y) * std::hypot(s.x, s.y);
+  const double scale = norm(r.x, r.y) * norm(s.x, s.y);
   if (!(std::abs(denominator) > kParallelSine * scale)) return out;
   const double t = cross(b.start - a.start, s) / denominator;
   out.points[out.count++] = a.start + r * t;
@@ -56,7 +61,7 @@ CarrierCrossings crossLineAndCircle(const ZqGePoint2d& origin, const ZqGeVector2
 CarrierCrossings crossCircles(const Piece& a, const Piece& b) {
   CarrierCrossings out;
   const ZqGeVector2d between = b.centre - a.centre;
-  const double d = std::hypot(between.x, between.y);
+  const double d = norm(between.x, between.y);
   const double slack = kTangencySlack * std::max({1.0, a.radius, b.radius});
   if (d <= slack) return out;
   if (d > a.radius + b.radius + slack || d < std::abs(a.radius - b.radius) - slack) return out;
@@ -99,7 +104,7 @@ Piece Piece::arc(const ZqGePoint2d& centre, double radius, double startAngle, do
 Piece Piece::bulgeArc(const ZqGePoint2d& from, const ZqGePoint2d& to, double bulge) {
   const double sweep = 4.0 * std::atan(bulge);
   const ZqGeVector2d chord = to - from;
-  const double halfChord = 0.5 * std::hypot(chord.x, chord.y);
+  const double halfChord = 0.5 * norm(chord.x, chord.y);
   const double radius = halfChord / std::abs(std::sin(0.5 * sweep));
   // The centre lies on the chord's bisector, to the left of the chord for a counter-clockwise arc of less than a
   // half turn.
@@ -127,10 +132,18 @@ Box Piece::box() const {
   Box box{std::min(start.x, end.x), std::min(start.y, end.y), std::max(start.x, end.x), std::max(start.y, end.y)};
   if (!isArc()) return box;
   // The arc passes the extreme points of its circle whose angles it sweeps.
-  for (int quarter = 0; quarter < 4; ++quarter) {
-    const double angle = quarter * 0.5 * std::numbers::pi;
-    if (angleTravelled(startAngle, radial(angle), turn()) > std::abs(sweep)) continue;
-    const ZqGePoint2d extreme = centre + radial(angle) * radius;
+  // The directions of the four extremes, with their angles as the arc tangent gives them.
+  struct Axis {
+    ZqGeVector2d direction;
+    double angle;
+  };
+  static constexpr Axis kAxes[] = {{{1.0, 0.0}, 0.0},
+                                   {{0.0, 1.0}, 0.5 * std::numbers::pi},
+                                   {{-1.0, 0.0}, std::numbers::pi},
+                                   {{0.0, -1.0}, -0.5 * std::numbers::pi}};
+  for (const Axis& axis : kAxes) {
+    if (angleTravelled(startAngle, axis.angle, turn()) > std::abs(sweep)) continue;
+    const ZqGePoint2d extreme = centre + axis.direction * radius;
     box.xMin = std::min(box.xMin, extreme.x);
     box.xMax = std::max(box.xMax, extreme.x);
     box.yMin = std::min(box.yMin, extreme.y);

@@ -20,11 +20,21 @@ namespace offset {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 inline double cross(const ZqGeVector2d& a, const ZqGeVector2d& b) { return a.x * b.y - a.y * b.x; }
-inline double distance(const ZqGePoint2d& a, const ZqGePoint2d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+/// The length of (x, y): a plain square root where the squares cannot overflow or underflow, `hypot` beyond.
+inline double norm(double x, double y) {
+  constexpr double kSafe = 1e150;
+  constexpr double kTiny = 1e-150;
+  const double ax = std::abs(x);
+  const double ay = std::abs(y);
+  if (ax < kSafe && ay < kSafe && (ax > kTiny || ay > kTiny || (ax == 0.0 && ay == 0.0)))
+    return std::sqrt(x * x + y * y);
+  return std::hypot(x, y);
+}
+inline double distance(const ZqGePoint2d& a, const ZqGePoint2d& b) { return norm(a.x - b.x, a.y - b.y); }
 /// The vector turned a quarter turn counter-clockwise.
 inline ZqGeVector2d leftOf(const ZqGeVector2d& v) { return {-v.y, v.x}; }
 inline ZqGeVector2d unit(const ZqGeVector2d& v) {
-  const double length = std::hypot(v.x, v.y);
+  const double length = norm(v.x, v.y);
   return length > 0.0 ? v / length : ZqGeVector2d(0.0, 0.0);
 }
 /// True when every coordinate of a and b differs by less than `tol`.

@@ -63,7 +63,10 @@ bool SourceProximity::isNearer(const ZqGePoint2d& p) const {
     const double dx = p.x < box.xMin ? box.xMin - p.x : p.x > box.xMax ? p.x - box.xMax : 0.0;
     const double dy = p.y < box.yMin ? box.yMin - p.y : p.y > box.yMax ? p.y - box.yMax : 0.0;
     if (dx > limit || dy > limit || dx * dx + dy * dy > limit * limit) continue;
-    if (source_.pieces[entries_[i]].distanceTo(p) < reach_) return true;
+    const Piece& piece = source_.pieces[entries_[i]];
+    // No point of an arc is nearer than its whole circle: most points are told apart without finding their foot.
+    if (piece.isArc() && std::abs(distance(p, piece.centre) - piece.radius) > limit) continue;
+    if (piece.distanceTo(p) < reach_) return true;
   }
   return false;
 }
