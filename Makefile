@@ -43,10 +43,13 @@ fuzz: deps
 	  -DKVGE_BUILD_TESTS=OFF -DKVGE_BUILD_FUZZ=ON "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" $(CMAKE_ARGS) -DKVGE_WERROR=OFF
 	cmake --build build/fuzz -j $(JOBS) --target fuzz_programs
 
-# A short run of every fuzz program from a fixed seed.
+# A short run of every fuzz program from a fixed seed. The spline library's one known overlapping copy is let pass,
+# as in the tests.
 FUZZ_RUNS ?= 20000
+FUZZ_ASAN_OPTIONS = suppressions=$(CURDIR)/cmake/asan.supp
 fuzz-smoke: fuzz
-	for program in build/fuzz/fuzz/*_fuzz; do $$program -seed=1 -runs=$(FUZZ_RUNS) -timeout=10 || exit 1; done
+	for program in build/fuzz/fuzz/*_fuzz; do \
+	  ASAN_OPTIONS=$(FUZZ_ASAN_OPTIONS) $$program -seed=1 -runs=$(FUZZ_RUNS) -timeout=10 || exit 1; done
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

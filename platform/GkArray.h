@@ -43,7 +43,8 @@ class GkArray {
   }
   GkArray(const GkArray& other) noexcept : buffer_(other.buffer_) { share(buffer_); }
   GkArray(GkArray&& other) noexcept : buffer_(other.buffer_) { other.buffer_ = &gkEmptyArrayBuffer; }
-  GkArray& operator=(const GkArray& other) noexcept {
+  // Sharing the new buffer before releasing the old one makes self-assignment safe.
+  GkArray& operator=(const GkArray& other) noexcept {  // NOLINT(bugprone-unhandled-self-assignment)
     share(other.buffer_);
     unshare(buffer_);
     buffer_ = other.buffer_;
