@@ -1,7 +1,6 @@
 #include "curves/GkGeArcMath.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -21,6 +20,10 @@ constexpr double kFinestStep = kTwoPi / 1000;
 // The widest step of an ordinary tolerance, and of one that lets the chord go anywhere within the circle.
 constexpr double kWidestStep = std::numbers::pi / 4;
 constexpr double kLooseStep = std::numbers::pi / 2;
+
+// More steps than this (thousands of turns at the finest step) is no arc that anyone samples, but a sampling that
+// would exhaust the memory.
+constexpr int kMostArcSteps = 1 << 22;
 
 // A point this far from where it should be is where it should be.
 constexpr double kPointTolerance = 1e-10;
@@ -65,7 +68,7 @@ bool requireFiniteAngles(double a, double b) {
 
 int arcStepCount(double span, double step) {
   const double count = std::ceil(std::abs(span) / step);
-  if (!(count <= static_cast<double>(INT_MAX))) {  // also NaN
+  if (!(count <= static_cast<double>(kMostArcSteps))) {  // also NaN
     GkGeContext::gErrorFunc(kGeInvalidInput);
     return 1;
   }

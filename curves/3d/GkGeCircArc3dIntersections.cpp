@@ -15,8 +15,10 @@
 namespace {
 
 // Keeps `point` as the next result when `accept` holds: the first kept goes to `point1`, the second to `point2`.
+// Keeps an accepted point that is finite: circles too large to square overflow to points at infinity, which are no
+// answer.
 void keep(const GkGePoint3d& point, bool accept, int& count, GkGePoint3d& point1, GkGePoint3d& point2) {
-  if (!accept) return;
+  if (!accept || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return;
   (count == 0 ? point1 : point2) = point;
   ++count;
 }
@@ -45,7 +47,9 @@ bool GkGeCircArc3dImpl::intersectWith(const GkGePlanarEntImpl& plane, int& count
   // A plane that only grazes the circle, within the tolerance, touches it.
   if (std::abs(offset) > r + tol.equalPoint()) return false;
   const double d = std::min(std::abs(offset), r);
-  const double halfChord = std::sqrt(std::max(0.0, r * r - d * d));
+  // Scaled by the radius, so that circles too large to square keep their points.
+  const double ratio = r > 0.0 ? d / r : 0.0;
+  const double halfChord = r * std::sqrt(std::max(0.0, (1.0 - ratio) * (1.0 + ratio)));
   const GkGePoint3d foot = centre_ + towards * (offset < 0.0 ? -d : d);
   const GkGeVector3d along = normal_.crossProduct(towards);
 

@@ -69,7 +69,9 @@ bool GkGeEllipArc3dImpl::intersectWith(const GkGePlanarEntImpl& plane, int& coun
   const GkGePoint3d first = evalPoint(angles[0]);
   const GkGePoint3d second = found == 2 ? evalPoint(angles[1]) : first;
   for (const GkGePoint3d& point : {first, second}) {
-    if (!isOn(point, tol)) continue;
+    // An ellipse too large to evaluate overflows to points at infinity, which are no answer.
+    const bool finite = std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+    if (!finite || !isOn(point, tol)) continue;
     (count == 0 ? point1 : point2) = point;
     ++count;
   }

@@ -26,6 +26,23 @@ constexpr double kSamePointRelative = 1e-11;
 
 using BasisValues = std::array<double, CKnots::kMaxDegree + 1>;
 
+bool PointsNearRelative3(double tolerance, const ZqGePoint3d& a, const ZqGePoint3d& b);
+
+// Whether the first `count` points hold three that differ (by kSamePointRelative); a closed curve through fewer has
+// no loop to run round.
+bool HasThreeDistinct(int count, const ZqGePoint3d* points) {
+  std::array<const ZqGePoint3d*, 3> distinct{};
+  int found = 0;
+  for (int i = 0; i < count && found < 3; ++i) {
+    const auto same = [&](const ZqGePoint3d* kept) {
+      return PointsNearRelative3(kSamePointRelative, *kept, points[i]);
+    };
+    if (std::none_of(distinct.begin(), distinct.begin() + found, same))
+      distinct[static_cast<std::size_t>(found++)] = &points[i];
+  }
+  return found == 3;
+}
+
 ZqGeVector3d Plus(const ZqGeVector3d& a, const ZqGeVector3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 // Equality of points coordinate by coordinate, relative to the first point's coordinate.
@@ -240,7 +257,7 @@ GeoStatus CNURBS::CreateThroughPoints(int count, const ZqGePoint3d* points, CNUR
   if (count < 1 || !points) return kGeoBadInput;
   const bool closed = PointsNearRelative3(kSamePointRelative, points[count - 1], points[0]);
   if (closed) --count;
-  if (count < 3) return kGeoBadInput;
+  if (count < 3 || (closed && !HasThreeDistinct(count, points))) return kGeoBadInput;
   const int degree = std::min(count - 1, 3);
   GeoStatus status = kGeoOk;
   auto k = std::make_unique<CKnots>(degree, count, status);

@@ -218,7 +218,10 @@ TEST(NurbCurve2d, TooFewControlPointsAnswerFalseAndKeepTheCurve) {
   ZqGeNurbCurve2d curve = d.curve();
   for (const std::vector<ZqGePoint2d>& points :
        {std::vector<ZqGePoint2d>{{0, 0}, {1, 1}}, std::vector<ZqGePoint2d>{{0, 0}, {1, 1}, {0, 0}},
-        std::vector<ZqGePoint2d>{{0, 0}, {std::nan(""), 1}, {2, 0}}}) {
+        std::vector<ZqGePoint2d>{{0, 0}, {std::nan(""), 1}, {2, 0}},
+        // Closed lists that repeat one or two points: no loop to run round.
+        std::vector<ZqGePoint2d>(10, ZqGePoint2d(0, 0)),
+        std::vector<ZqGePoint2d>{{1, 2}, {3, 4}, {1, 2}, {3, 4}, {1, 2}}}) {
     EXPECT_FALSE(curve.set(arrayOf(points)));
     EXPECT_THAT(curve.evalPoint(1.0), IsNear(toPoint(DeBoor(d.data, 1.0)), 1e-12));
   }

@@ -77,6 +77,19 @@ TEST(CircArc3dPlane, CrossingsTangentsAndPlanesThroughTheCentreInGeneralPosition
   }
 }
 
+TEST(CircArc3dPlane, CirclesTooLargeToSquareKeepFinitePoints) {
+  // The squared radius overflows; the crossings of the plane x = 0 are still (0, +-r, 0).
+  const double r = 1e200;
+  const GkGeCircArc3dImpl circle(GkGePoint3d(0, 0, 0), GkGeVector3d(0, 0, 1), r);
+  int count = -1;
+  GkGePoint3d p1, p2;
+  ASSERT_TRUE(
+      circle.intersectWith(GkGePlane(GkGePoint3d(0, 0, 0), GkGeVector3d(1, 0, 0)).planarImpl(), count, p1, p2, kTol));
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(std::abs(p1.y), r);
+  EXPECT_EQ(std::abs(p2.y), r);
+}
+
 TEST(CircArc3dPlane, ParallelPlanesGiveFalse) {
   const GkGeCircArc3dImpl circle(GkGePoint3d(1, 2, 3), GkGeVector3d(0, 0, 1), 2.0);
   for (const double z : {3.0, 5.0}) {
