@@ -116,10 +116,13 @@ Curve copy(const SISLCurve& curve) { return checked(copyCurve(const_cast<SISLCur
 void reverse(SISLCurve& curve) { s1706(&curve); }
 
 void range(const SISLCurve& curve, double& start, double& end) {
-  int status = 0;
   start = 0.0;
   end = 0.0;
-  s1363(const_cast<SISLCurve*>(&curve), &start, &end, &status);
+  // Read from the knots, as the library's own range query does once it has checked the record: every record here
+  // was checked when it was made, and the check would cost more than the evaluation it guards.
+  if (curve.et == nullptr || curve.ik < 1 || curve.in < curve.ik) return;
+  start = curve.et[curve.ik - 1];
+  end = curve.et[curve.in];
 }
 
 bool isClosed(const SISLCurve& curve, double eps) {
