@@ -6,20 +6,9 @@
 
 #include <memory>
 
-#include "FuzzInput.h"
+#include "CurveQueries2d.h"
 
 namespace {
-
-// Every number is read in its own statement, so that the input is read in the same order by any compiler.
-ZqGePoint2d point(FuzzInput& in) {
-  const double x = in.number();
-  return ZqGePoint2d(x, in.number());
-}
-
-ZqGeVector2d vector(FuzzInput& in) {
-  const double x = in.number();
-  return ZqGeVector2d(x, in.number());
-}
 
 std::unique_ptr<ZqGeCurve2d> makeCurve(FuzzInput& in) {
   switch (in.byte() % 8) {
@@ -72,28 +61,7 @@ std::unique_ptr<ZqGeCurve2d> makeCurve(FuzzInput& in) {
 }
 
 void query(const ZqGeCurve2d& curve, FuzzInput& in) {
-  bool ok = false;
-  for (int i = in.count(3); i > 0; --i) {
-    const double t = in.number();
-    const ZqGePoint2d p = curve.evalPoint(t, &ok);
-    if (ok) FUZZ_CHECK(isFinitePoint(p));
-    const ZqGeVector2d d = curve.getFirstDeriv(t, &ok);
-    if (ok) FUZZ_CHECK(isFinitePoint(d));
-    const double s = curve.distanceOfParam(t, &ok);
-    if (ok) FUZZ_CHECK(isFinite(s));
-    const double back = curve.paramOfDis(t, &ok);
-    if (ok) FUZZ_CHECK(isFinite(back));
-  }
-  for (int i = in.count(3); i > 0; --i) {
-    const ZqGePoint2d q = point(in);
-    const ZqGePoint2d c = curve.closestPointTo(q, ZqGeContext::gTol, &ok);
-    if (ok) FUZZ_CHECK(isFinitePoint(c));
-    const double t = curve.paramOf(q, ZqGeContext::gTol, &ok);
-    if (ok) FUZZ_CHECK(isFinite(t));
-    const double s = curve.distanceTo(q, ZqGeContext::gTol, &ok);
-    if (ok) FUZZ_CHECK(isFinite(s));
-    (void)curve.isOn(q);
-  }
+  queryCurve2d(curve, in);
   ZqGePoint2d end;
   if (curve.hasStartPoint(end)) FUZZ_CHECK(isFinitePoint(end));
   if (curve.hasEndPoint(end)) FUZZ_CHECK(isFinitePoint(end));

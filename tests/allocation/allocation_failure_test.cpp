@@ -11,53 +11,13 @@
 #include <numbers>
 #include <vector>
 
-namespace {
-
-// The allocation that fails (counting from 1 once armed), how many have been made since, and how many live.
-long gFailAt = 0;
-long gMade = 0;
-long gLive = 0;
-bool gArmed = false;
-
-void* allocate(std::size_t size, std::size_t alignment) {
-  if (gArmed && ++gMade == gFailAt) return nullptr;
-  void* block = alignment > alignof(std::max_align_t)
-                    ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                    : std::malloc(size == 0 ? 1 : size);
-  if (block != nullptr) ++gLive;
-  return block;
-}
-
-void release(void* block) {
-  if (block == nullptr) return;
-  --gLive;
-  std::free(block);
-}
-
-void* allocateOrThrow(std::size_t size, std::size_t alignment) {
-  void* block = allocate(size, alignment);
-  if (block == nullptr) throw std::bad_alloc();
-  return block;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocateOrThrow(size, 0); }
-void* operator new[](std::size_t size) { return allocateOrThrow(size, 0); }
-void* operator new(std::size_t size, std::align_val_t a) { return allocateOrThrow(size, std::size_t(a)); }
-void* operator new[](std::size_t size, std::align_val_t a) { return allocateOrThrow(size, std::size_t(a)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size, 0); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size, 0); }
-void operator delete(void* block) noexcept { release(block); }
-void operator delete[](void* block) noexcept { release(block); }
-void operator delete(void* block, std::size_t) noexcept { release(block); }
-void operator delete[](void* block, std::size_t) noexcept { release(block); }
-void operator delete(void* block, std::align_val_t) noexcept { release(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { release(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { release(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { release(block); }
+#include "allocation/FailingAllocation.h"
 
 namespace {
+
+using failing_allocation::armAt;
+using failing_allocation::disarm;
+using failing_allocation::liveBlocks;
 
 struct Data {
   ZqArray<ZqGePoint2d> vertices;
@@ -111,10 +71,8 @@ long failEachAllocation(const ZqGePolyline2d& source, const std::function<bool(s
   for (long n = 1;; ++n) {
     std::vector<ZqGePolyline2d*> out;
     out.reserve(64);  // the caller's own allocation stays out of the count
-    const long liveBefore = gLive;
-    gMade = 0;
-    gFailAt = n;
-    gArmed = true;
+    const long liveBefore = liveBlocks();
+    armAt(n);
     bool ok = false;
     bool threw = false;
     try {
@@ -122,14 +80,13 @@ long failEachAllocation(const ZqGePolyline2d& source, const std::function<bool(s
     } catch (const std::bad_alloc&) {
       threw = true;
     }
-    gArmed = false;
-    const bool reachedEnd = gMade < n;
+    const bool reachedEnd = disarm() < n;
     if (threw || !ok) {
       EXPECT_TRUE(out.empty()) << "allocation " << n << " failed, yet results came back";
     }
     for (ZqGePolyline2d* p : out) delete p;
     out.clear();
-    EXPECT_EQ(gLive, liveBefore) << "allocation " << n << " failed and memory leaked";
+    EXPECT_EQ(liveBlocks(), liveBefore) << "allocation " << n << " failed and memory leaked";
     EXPECT_TRUE(same(dataOf(source), given)) << "allocation " << n << " failed and the source changed";
     if (reachedEnd) {
       EXPECT_TRUE(ok) << "with no allocation failing";

@@ -3,6 +3,9 @@
 // Fixtures shared by the tests of the circular arc, the elliptical arc and the bulge polyline: the four kinds of
 // affine map, random directions and linear entities, and containment in a bound block.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -12,6 +15,7 @@
 #include "curves/2d/GkGeBoundBlock2d.h"
 #include "curves/2d/GkGeLine2dImpl.h"
 #include "curves/2d/GkGeLineSeg2dImpl.h"
+#include "curves/2d/GkGeLinearEnt2dImpl.h"
 #include "curves/2d/GkGeRay2dImpl.h"
 #include "support/Random.h"
 
@@ -91,6 +95,35 @@ inline bool blockContains(const GkGeBoundBlock2d& block, const GkGePoint2d& p, d
   const double slack1 = slack / d1.length();
   const double slack2 = slack / d2.length();
   return alpha >= -slack1 && alpha <= 1 + slack1 && beta >= -slack2 && beta <= 1 + slack2;
+}
+
+/// Samples `arc` at `samples` steps over [0, |sweep|] and, wherever it passes from one side of `line` to the other
+/// inside the line's range (a thousandth of `size` away from its ends), expects one of the `count` points `found` to
+/// lie within two steps of the crossing: no crossing may be lost. Answers how many crossings the sampling saw.
+template <class Arc>
+int expectNoCrossingLost(const Arc& arc, const GkGeLinearEnt2dImpl& line, const GkGePoint2d* found, int count,
+                         double size, int samples, const GkGeTol& tol) {
+  const double sweep = std::abs(arc.sweep());
+  const GkGeVector2d direction = line.direction();
+  const auto side = [&](double t) { return direction.crossProduct(arc.evalPoint(t) - line.pointOnLine()); };
+  GkGeInterval range;
+  line.getInterval(range);
+  const double margin = 1e-3 * size / direction.length();
+  int seen = 0;
+  for (int k = 0; k < samples; ++k) {
+    const double t0 = sweep * k / samples;
+    const double t1 = sweep * (k + 1) / samples;
+    if ((side(t0) > 0) == (side(t1) > 0)) continue;
+    const GkGePoint2d crossing = arc.evalPoint((t0 + t1) / 2);
+    const double u = line.paramOf(crossing, tol);
+    if (range.isBoundedBelow() && u < range.lowerBound() + margin) continue;
+    if (range.isBoundedAbove() && u > range.upperBound() - margin) continue;
+    ++seen;
+    const double nearest =
+        std::min(count > 0 ? found[0].distanceTo(crossing) : 1e300, count > 1 ? found[1].distanceTo(crossing) : 1e300);
+    EXPECT_LE(nearest, 2 * sweep * size / samples) << "a crossing was lost";
+  }
+  return seen;
 }
 
 }  // namespace arc_test

@@ -458,25 +458,7 @@ TEST(CircArc2dIntersect, LinearEntitiesAgainstBruteForce) {
       EXPECT_TRUE(line->isOn(found[k], tol));
     }
     // Brute force: sign changes of the side of the line along the arc, well inside the entity's range.
-    const int n = 4096;
-    const GkGeVector2d unit = line->direction();
-    auto side = [&, &arc = arc](double t) { return unit.crossProduct(arc.evalPoint(t) - line->pointOnLine()); };
-    GkGeInterval range;
-    line->getInterval(range);
-    for (int k = 0; k < n; ++k) {
-      const double t0 = span(arc) * k / n;
-      const double t1 = span(arc) * (k + 1) / n;
-      if ((side(t0) > 0) == (side(t1) > 0)) continue;
-      const GkGePoint2d crossing = arc.evalPoint((t0 + t1) / 2);
-      const double u = line->paramOf(crossing, tol);
-      const double margin = 1e-3 * r / d.length();
-      if (range.isBoundedBelow() && u < range.lowerBound() + margin) continue;
-      if (range.isBoundedAbove() && u > range.upperBound() - margin) continue;
-      ++crossingsSeen;
-      const double nearest = std::min(count > 0 ? found[0].distanceTo(crossing) : 1e300,
-                                      count > 1 ? found[1].distanceTo(crossing) : 1e300);
-      EXPECT_LE(nearest, 2 * span(arc) * r / n) << "a crossing was lost";
-    }
+    crossingsSeen += arc_test::expectNoCrossingLost(arc, *line, found, count, r, 4096, tol);
   }
   EXPECT_GT(crossingsSeen, 800);
 }

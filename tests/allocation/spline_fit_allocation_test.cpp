@@ -10,53 +10,13 @@
 #include <new>
 #include <vector>
 
-namespace {
-
-// The allocation that fails (counting from 1 once armed), how many have been made since, and how many live.
-long gFailAt = 0;
-long gMade = 0;
-long gLive = 0;
-bool gArmed = false;
-
-void* allocate(std::size_t size, std::size_t alignment) {
-  if (gArmed && ++gMade == gFailAt) return nullptr;
-  void* block = alignment > alignof(std::max_align_t)
-                    ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                    : std::malloc(size == 0 ? 1 : size);
-  if (block != nullptr) ++gLive;
-  return block;
-}
-
-void release(void* block) {
-  if (block == nullptr) return;
-  --gLive;
-  std::free(block);
-}
-
-void* allocateOrThrow(std::size_t size, std::size_t alignment) {
-  void* block = allocate(size, alignment);
-  if (block == nullptr) throw std::bad_alloc();
-  return block;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocateOrThrow(size, 0); }
-void* operator new[](std::size_t size) { return allocateOrThrow(size, 0); }
-void* operator new(std::size_t size, std::align_val_t a) { return allocateOrThrow(size, std::size_t(a)); }
-void* operator new[](std::size_t size, std::align_val_t a) { return allocateOrThrow(size, std::size_t(a)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size, 0); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size, 0); }
-void operator delete(void* block) noexcept { release(block); }
-void operator delete[](void* block) noexcept { release(block); }
-void operator delete(void* block, std::size_t) noexcept { release(block); }
-void operator delete[](void* block, std::size_t) noexcept { release(block); }
-void operator delete(void* block, std::align_val_t) noexcept { release(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { release(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { release(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { release(block); }
+#include "allocation/FailingAllocation.h"
 
 namespace {
+
+using failing_allocation::armAt;
+using failing_allocation::disarm;
+using failing_allocation::liveBlocks;
 
 // Everything a caller can read of a spline: its definition and its fit data, as plain numbers.
 std::vector<double> stateOf(const ZqGeNurbCurve2d& curve) {
@@ -131,28 +91,25 @@ TEST(SplineFitAllocationFailure, EveryFailingAllocationThrowsAndLeavesThePreviou
     const int failuresBefore = result.total_part_count();
     long n = 1;
     for (;; ++n) {
-      const long liveBefore = gLive;
+      const long liveBefore = liveBlocks();
       bool reachedEnd = false;
       {
         ZqGeNurbCurve2d curve = previousCurve();
         const std::vector<double> before = stateOf(curve);
-        gMade = 0;
-        gFailAt = n;
-        gArmed = true;
+        armAt(n);
         bool threw = false;
         try {
           curve.setFitData(points, c.startTangent, c.endTangent, ZqGeTol(), c.closed, true);
         } catch (const std::bad_alloc&) {
           threw = true;
         }
-        gArmed = false;
-        reachedEnd = gMade < n;
+        reachedEnd = disarm() < n;
         if (threw)
           EXPECT_EQ(stateOf(curve), before) << "allocation " << n << " failed and the previous curve changed";
         else
           EXPECT_EQ(stateOf(curve), fitted) << "allocation " << n << " failed, yet the fit reported no error";
       }
-      EXPECT_EQ(gLive, liveBefore) << "allocation " << n << " failed and memory leaked";
+      EXPECT_EQ(liveBlocks(), liveBefore) << "allocation " << n << " failed and memory leaked";
       if (reachedEnd || result.total_part_count() > failuresBefore) break;
     }
     EXPECT_GT(n, 3) << "the fit should allocate";
