@@ -1,7 +1,11 @@
 // Cutting the joined offset chain where it crosses itself, dropping the parts that overshoot (those that come nearer
 // to the source than the distance, or that the direction of a crossing condemns), and chaining the rest.
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "api/offset/OffsetPhases.h"
 #include "api/offset/SourceProximity.h"
@@ -242,17 +246,60 @@ ZqGePoint2d middleOf(const Outline& part) {
   return piece.pointAt(0.5 * piece.endParam());
 }
 
-bool isDuplicate(const Outline& part, const std::vector<Outline>& kept) {
-  // Points that differ by more than kMeeting in one coordinate are farther apart than that: most pairs are told
-  // apart without measuring a distance.
-  const auto meet = [](const ZqGePoint2d& a, const ZqGePoint2d& b) {
-    return std::abs(a.x - b.x) <= kMeeting && std::abs(a.y - b.y) <= kMeeting && distance(a, b) <= kMeeting;
+// The parts kept so far, found by their start point: a grid of cells twice kMeeting wide, so that two starts that
+// meet lie in the same or in neighbouring cells, whatever the rounding of the cell coordinates.
+class KeptParts {
+ public:
+  std::vector<Outline> release() { return std::move(parts_); }
+
+  void add(Outline part) {
+    cells_[cellOf(part.pieces.front().start)].push_back(parts_.size());
+    parts_.push_back(std::move(part));
+  }
+
+  // Whether a kept part has the same start, end and middle as `part`.
+  bool holdsDuplicateOf(const Outline& part) const {
+    // Points that differ by more than kMeeting in one coordinate are farther apart than that: most pairs are told
+    // apart without measuring a distance.
+    const auto meet = [](const ZqGePoint2d& a, const ZqGePoint2d& b) {
+      return std::abs(a.x - b.x) <= kMeeting && std::abs(a.y - b.y) <= kMeeting && distance(a, b) <= kMeeting;
+    };
+    const ZqGePoint2d start = part.pieces.front().start;
+    const Cell centre = cellOf(start);
+    for (double dx = -1.0; dx <= 1.0; dx += 1.0) {
+      for (double dy = -1.0; dy <= 1.0; dy += 1.0) {
+        const auto cell = cells_.find(Cell{centre.x + dx, centre.y + dy});
+        if (cell == cells_.end()) continue;
+        for (const std::size_t k : cell->second) {
+          const Outline& other = parts_[k];
+          if (meet(start, other.pieces.front().start) && meet(part.pieces.back().end, other.pieces.back().end) &&
+              meet(middleOf(part), middleOf(other)))
+            return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  struct Cell {
+    double x;
+    double y;
+    bool operator==(const Cell&) const = default;
   };
-  return std::any_of(kept.begin(), kept.end(), [&](const Outline& other) {
-    return meet(part.pieces.front().start, other.pieces.front().start) &&
-           meet(part.pieces.back().end, other.pieces.back().end) && meet(middleOf(part), middleOf(other));
-  });
-}
+  struct CellHash {
+    std::size_t operator()(const Cell& cell) const {
+      return std::hash<double>()(cell.x) * 31 + std::hash<double>()(cell.y);
+    }
+  };
+  static Cell cellOf(const ZqGePoint2d& point) {
+    constexpr double kCell = 2.0 * kMeeting;
+    return {std::floor(point.x / kCell), std::floor(point.y / kCell)};
+  }
+
+  std::vector<Outline> parts_;
+  std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells_;
+};
 
 // Joins parts end to start into chains, preferring the part that followed in the chain's order.
 std::vector<Outline> chainParts(std::vector<Outline> parts) {
@@ -320,7 +367,7 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
   }
 
   const SourceProximity proximity(source, settings.nearest);
-  std::vector<Outline> kept;
+  KeptParts kept;
   for (const Span& span : spans) {
     if (span.from && span.from->verdict == Verdict::kDropPartStartingHere) continue;
     if (span.to && span.to->verdict == Verdict::kDropPartEndingHere) continue;
@@ -336,13 +383,13 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
       part = extractBetween(joined, span.from.value_or(chainStart), span.to.value_or(chainEnd));
     }
     dropTinyPieces(part);
-    if (part.pieces.empty() || liesInOverlap(span.from, span.to, overlaps) || isDuplicate(part, kept) ||
+    if (part.pieces.empty() || liesInOverlap(span.from, span.to, overlaps) || kept.holdsDuplicateOf(part) ||
         comesTooClose(part, proximity))
       continue;
-    kept.push_back(std::move(part));
+    kept.add(std::move(part));
   }
-  if (cuts.empty()) return kept;
-  return chainParts(std::move(kept));
+  if (cuts.empty()) return kept.release();
+  return chainParts(kept.release());
 }
 
 }  // namespace offset

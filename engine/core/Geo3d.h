@@ -49,6 +49,12 @@ constexpr ZqGeVector3d Cross3(const A& a, const B& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
+/// The sum a + b as a vector.
+template <Triple A, Triple B>
+constexpr ZqGeVector3d Add3(const A& a, const B& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+
 /// The difference a - b as a vector.
 template <Triple A, Triple B>
 constexpr ZqGeVector3d Sub3(const A& a, const B& b) {

@@ -19,6 +19,90 @@ constexpr int kMostPeriods = 8;
 
 using BasisRow = std::array<double, CKnots::kMaxDegree + 1>;
 
+// Unrolls the loop that follows completely when its bounds are known at compile time.
+#define KVGE_UNROLL _Pragma("GCC unroll 10")
+
+// The degree + 1 basis values at t and optionally their first and second derivatives, from the knots before[j] =
+// KnotAt(span + 1 - j) and after[j] = KnotAt(span + j), j = 1 .. degree. kDegree is the degree when it is known at
+// compile time, else 0 and `degree` holds it.
+template <int kDegree>
+void BasisFunctions(int degree, double t, const BasisRow& before, const BasisRow& after, double* basis, double* first,
+                    double* second) {
+  const int p = kDegree != 0 ? kDegree : degree;
+  // The triangle of basis values of rising degree (upper part) and knot differences (lower part). Only the
+  // (p + 1) x (p + 1) corner is used, and every entry read is written first.
+  std::array<BasisRow, CKnots::kMaxDegree + 1> table;
+  BasisRow left{};
+  BasisRow right{};
+  KVGE_UNROLL
+  for (int j = 1; j <= p; ++j) {
+    left[j] = t - before[j];
+    right[j] = after[j] - t;
+  }
+  table[0][0] = 1.0;
+  KVGE_UNROLL
+  for (int j = 1; j <= p; ++j) {
+    double saved = 0.0;
+    KVGE_UNROLL
+    for (int r = 0; r < j; ++r) {
+      table[j][r] = right[r + 1] + left[j - r];
+      const double temp = table[j][r] != 0.0 ? table[r][j - 1] / table[j][r] : 0.0;
+      table[r][j] = saved + right[r + 1] * temp;
+      saved = left[j - r] * temp;
+    }
+    table[j][j] = saved;
+  }
+  KVGE_UNROLL
+  for (int j = 0; j <= p; ++j) basis[j] = table[j][p];
+  if (!first && !second) return;
+
+  auto quotient = [](double a, double b) { return b != 0.0 ? a / b : 0.0; };
+  const int orders = std::min(second ? 2 : 1, p);
+  std::array<BasisRow, 3> derivatives{};
+  KVGE_UNROLL
+  for (int r = 0; r <= p; ++r) {
+    // Two rows of coefficients, the one of order k - 1 and the one of order k; entries 0 .. orders are read.
+    std::array<std::array<double, 3>, 2> a{};
+    int s1 = 0;
+    int s2 = 1;
+    a[0][0] = 1.0;
+    KVGE_UNROLL
+    for (int k = 1; k <= orders; ++k) {
+      double d = 0.0;
+      const int rk = r - k;
+      const int pk = p - k;
+      if (r >= k) {
+        a[s2][0] = quotient(a[s1][0], table[pk + 1][rk]);
+        d = a[s2][0] * table[rk][pk];
+      }
+      const int j1 = rk >= -1 ? 1 : -rk;
+      const int j2 = r - 1 <= pk ? k - 1 : p - r;
+      KVGE_UNROLL
+      for (int j = j1; j <= j2; ++j) {
+        a[s2][j] = quotient(a[s1][j] - a[s1][j - 1], table[pk + 1][rk + j]);
+        d += a[s2][j] * table[rk + j][pk];
+      }
+      if (r <= pk) {
+        a[s2][k] = quotient(-a[s1][k - 1], table[pk + 1][r]);
+        d += a[s2][k] * table[r][pk];
+      }
+      derivatives[k][r] = d;
+      std::swap(s1, s2);
+    }
+  }
+  double factor = p;
+  KVGE_UNROLL
+  for (int k = 1; k <= orders; ++k) {
+    KVGE_UNROLL
+    for (int j = 0; j <= p; ++j) derivatives[k][j] *= factor;
+    factor *= p - k;
+  }
+  if (first) KVGE_UNROLL
+  for (int j = 0; j <= p; ++j) first[j] = derivatives[1][j];
+  if (second) KVGE_UNROLL
+  for (int j = 0; j <= p; ++j) second[j] = derivatives[2][j];
+}
+
 }  // namespace
 
 CKnots::CKnots(int degree, int capacity, GeoStatus& status) : degree_(degree) {
@@ -156,66 +240,41 @@ GeoStatus CKnots::SpanOf(double t, int& span) const {
 }
 
 void CKnots::EvaluateBasis(int span, double t, double* basis, double* first, double* second) const {
-  const int p = degree_;
-  // The triangle of basis values of rising degree (upper part) and knot differences (lower part).
-  std::array<BasisRow, kMaxDegree + 1> table{};
-  BasisRow left{};
-  BasisRow right{};
-  table[0][0] = 1.0;
-  for (int j = 1; j <= p; ++j) {
-    left[j] = t - KnotAt(span + 1 - j);
-    right[j] = KnotAt(span + j) - t;
-    double saved = 0.0;
-    for (int r = 0; r < j; ++r) {
-      table[j][r] = right[r + 1] + left[j - r];
-      const double temp = table[j][r] != 0.0 ? table[r][j - 1] / table[j][r] : 0.0;
-      table[r][j] = saved + right[r + 1] * temp;
-      saved = left[j - r] * temp;
-    }
-    table[j][j] = saved;
+  BasisRow before;
+  BasisRow after;
+  KnotsAround(span, before, after);
+  // The low degrees, which nearly all curves have, get their loops unrolled; the arithmetic is the same.
+  switch (degree_) {
+    case 1:
+      BasisFunctions<1>(1, t, before, after, basis, first, second);
+      return;
+    case 2:
+      BasisFunctions<2>(2, t, before, after, basis, first, second);
+      return;
+    case 3:
+      BasisFunctions<3>(3, t, before, after, basis, first, second);
+      return;
+    default:
+      BasisFunctions<0>(degree_, t, before, after, basis, first, second);
   }
-  for (int j = 0; j <= p; ++j) basis[j] = table[j][p];
-  if (!first && !second) return;
+}
 
-  auto quotient = [](double a, double b) { return b != 0.0 ? a / b : 0.0; };
-  const int orders = std::min(second ? 2 : 1, p);
-  std::array<BasisRow, 3> derivatives{};
-  for (int r = 0; r <= p; ++r) {
-    std::array<BasisRow, 2> a{};
-    int s1 = 0;
-    int s2 = 1;
-    a[0][0] = 1.0;
-    for (int k = 1; k <= orders; ++k) {
-      double d = 0.0;
-      const int rk = r - k;
-      const int pk = p - k;
-      if (r >= k) {
-        a[s2][0] = quotient(a[s1][0], table[pk + 1][rk]);
-        d = a[s2][0] * table[rk][pk];
-      }
-      const int j1 = rk >= -1 ? 1 : -rk;
-      const int j2 = r - 1 <= pk ? k - 1 : p - r;
-      for (int j = j1; j <= j2; ++j) {
-        a[s2][j] = quotient(a[s1][j] - a[s1][j - 1], table[pk + 1][rk + j]);
-        d += a[s2][j] * table[rk + j][pk];
-      }
-      if (r <= pk) {
-        a[s2][k] = quotient(-a[s1][k - 1], table[pk + 1][r]);
-        d += a[s2][k] * table[r][pk];
-      }
-      derivatives[k][r] = d;
-      std::swap(s1, s2);
+void CKnots::KnotsAround(int span, BasisRow& before, BasisRow& after) const {
+  const int p = degree_;
+  const int n = Count();
+  if (span + 1 - p >= 0 && span + p < n) {
+    // Inside the stored values: no wrapping.
+    const double* k = Data();
+    for (int j = 1; j <= p; ++j) {
+      before[j] = k[span + 1 - j];
+      after[j] = k[span + j];
     }
+    return;
   }
-  double factor = p;
-  for (int k = 1; k <= orders; ++k) {
-    for (int j = 0; j <= p; ++j) derivatives[k][j] *= factor;
-    factor *= p - k;
+  for (int j = 1; j <= p; ++j) {
+    before[j] = KnotAt(span + 1 - j);
+    after[j] = KnotAt(span + j);
   }
-  if (first)
-    for (int j = 0; j <= p; ++j) first[j] = derivatives[1][j];
-  if (second)
-    for (int j = 0; j <= p; ++j) second[j] = derivatives[2][j];
 }
 
 GeoStatus CKnots::InsertKnot(double x, int index, int m) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "engine/core/CRealArray.h"
@@ -67,6 +68,9 @@ class CKnots : public CRealArray {
   /// The degree + 1 non-zero basis values at `t` in span `span` (N[j] belongs to control point span - degree + j),
   /// and optionally their first and second derivatives (null to skip). A zero knot difference contributes nothing.
   void EvaluateBasis(int span, double t, double* basis, double* first, double* second) const;
+  /// KnotAt(span + 1 - j) into before[j] and KnotAt(span + j) into after[j], for j = 1 .. degree.
+  void KnotsAround(int span, std::array<double, kMaxDegree + 1>& before,
+                   std::array<double, kMaxDegree + 1>& after) const;
 
   /// Inserts `m` copies of `x` before stored index `index`. kGeoBadKnotVector for m < 0, kGeoKnotOverflow when the
   /// count would pass 1640 (nothing changes then).

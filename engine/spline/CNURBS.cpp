@@ -43,8 +43,6 @@ bool HasThreeDistinct(int count, const ZqGePoint3d* points) {
   return found == 3;
 }
 
-ZqGeVector3d Plus(const ZqGeVector3d& a, const ZqGeVector3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-
 // Equality of points coordinate by coordinate, relative to the first point's coordinate.
 bool PointsNearRelative3(double tolerance, const ZqGePoint3d& a, const ZqGePoint3d& b) {
   for (unsigned c = 0; c < 3; ++c) {
@@ -310,9 +308,20 @@ void CNURBS::Combine(int span, const double* basis, ZqGeVector3d& point, double&
   const int p = Degree();
   point = ZqGeVector3d(0.0, 0.0, 0.0);
   weight = 0.0;
+  const int first = span - p;
+  if (first >= 0 && span < points_->Count() && (!weights_ || span < weights_->Count())) {
+    // The span's points lie in the stored order: no wrapping.
+    const ZqGePoint3d* points = points_->Data() + first;
+    const double* weights = weights_ ? weights_->Data() + first : nullptr;
+    for (int j = 0; j <= p; ++j) {
+      point = Add3(point, Scale3(AsVector3(points[j]), basis[j]));
+      weight += basis[j] * (weights ? weights[j] : 1.0);
+    }
+    return;
+  }
   for (int j = 0; j <= p; ++j) {
-    const int i = span - p + j;
-    point = Plus(point, Scale3(AsVector3(points_->GetAt(i)), basis[j]));
+    const int i = first + j;
+    point = Add3(point, Scale3(AsVector3(points_->GetAt(i)), basis[j]));
     weight += basis[j] * Weight(i);
   }
 }
@@ -343,12 +352,19 @@ GeoStatus CNURBS::Evaluate(double t, ZqGePoint3d& point) const {
 }
 
 GeoStatus CNURBS::EvaluateDerivatives(double t, int count, ZqGeVector3d* values) const {
-  if (count > 2 || count < 0) return kGeoInvalid;
-  BasisValues n0{}, n1{}, n2{};
+  if (count > 2 || count < 0 || IsEmpty()) return kGeoInvalid;
+  if (!std::isfinite(t)) return kGeoBadInput;  // no span holds it; the sums would only spread the NaN
   int span = 0;
-  const GeoStatus status =
-      Basis(t, span, n0.data(), count >= 1 ? n1.data() : nullptr, count >= 2 ? n2.data() : nullptr);
+  const GeoStatus status = knots_->SpanOf(t, span);
   if (status != kGeoOk) return status;
+  return EvaluateDerivativesInSpan(span, t, count, values);
+}
+
+GeoStatus CNURBS::EvaluateDerivativesInSpan(int span, double t, int count, ZqGeVector3d* values) const {
+  if (count > 2 || count < 0 || IsEmpty()) return kGeoInvalid;
+  if (!std::isfinite(t)) return kGeoBadInput;
+  BasisValues n0{}, n1{}, n2{};
+  knots_->EvaluateBasis(span, t, n0.data(), count >= 1 ? n1.data() : nullptr, count >= 2 ? n2.data() : nullptr);
   ZqGeVector3d a0, a1, a2;
   double w0 = 1.0, w1 = 0.0, w2 = 0.0;
   Combine(span, n0.data(), a0, w0);

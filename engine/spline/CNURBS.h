@@ -85,6 +85,9 @@ class CNURBS : public CCurve {
   /// Every evaluation refuses a parameter that is not finite with kGeoBadInput; finite parameters outside the domain
   /// are evaluated on the nearest span (the solvers step there).
   GeoStatus EvaluateDerivatives(double t, int count, ZqGeVector3d* values) const override;
+  /// `EvaluateDerivatives` by the polynomial of knot span `span` (a span that `Knots().SpanOf` gives), also at its
+  /// end knot, where the curve itself continues with the next span: the one-sided values there.
+  GeoStatus EvaluateDerivativesInSpan(int span, double t, int count, ZqGeVector3d* values) const;
   GeoStatus EvaluateWithTangent(double t, ZqGePoint3d& point, ZqGeVector3d& derivative) const override;
   GeoStatus Evaluate(double t, ZqGePoint3d& point) const override;
   CurveType TypeCode() const override { return kNURBSType; }

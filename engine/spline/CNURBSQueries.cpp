@@ -30,6 +30,8 @@ constexpr double kSameKnot = 1e-9;
 constexpr double kInsideDomain = 1e-9;
 // A parameter this close to the excluded one is not an answer of the projection.
 constexpr double kExcludedWidth = 1e-6;
+// Relative to the size of the coordinates, how far rounding may move an evaluated point out of its control box.
+constexpr double kBoxSlack = 1e-12;
 // Steps per degree in which the projection scans each knot span for the turns of the distance.
 constexpr int kScanStepsPerDegree = 8;
 // Halvings and Newton steps allowed to polish a foot point; far more than the 53 bits of a double need.
@@ -61,7 +63,8 @@ double SquaredDistance(const ZqGePoint3d& a, const ZqGePoint3d& b) {
 }
 
 // Squared distance from q to the box of points first .. first + count - 1 of `curve` (weights divided out).
-double SquaredDistanceToControlBox(const CNURBS& curve, int first, int count, const ZqGePoint3d& q) {
+// `largest` is raised to the largest absolute coordinate of those points.
+double SquaredDistanceToControlBox(const CNURBS& curve, int first, int count, const ZqGePoint3d& q, double& largest) {
   CExtents box;
   for (int i = 0; i < count; ++i) box.Add(curve.ControlPoint(first + i));
   double sum = 0.0;
@@ -71,6 +74,7 @@ double SquaredDistanceToControlBox(const CNURBS& curve, int first, int count, co
     const double above = v - box.Max(axis);
     const double gap = std::max({below, above, 0.0});
     sum += gap * gap;
+    largest = std::max({largest, std::abs(box.Min(axis)), std::abs(box.Max(axis))});
   }
   return sum;
 }
@@ -79,6 +83,16 @@ double SquaredDistanceToControlBox(const CNURBS& curve, int first, int count, co
 struct DistanceSlope {
   const CNURBS& curve;
   ZqGePoint3d q;
+
+  // The slope alone, as the operator below computes it; by the polynomial of `span` when one is given.
+  GeoStatus operator()(double t, double& slope, int span = -1) const {
+    std::array<ZqGeVector3d, 2> d;
+    const GeoStatus status =
+        span < 0 ? curve.EvaluateDerivatives(t, 1, d.data()) : curve.EvaluateDerivativesInSpan(span, t, 1, d.data());
+    if (status != kGeoOk) return status;
+    slope = Dot3(Sub3(d[0], q), d[1]);
+    return kGeoOk;
+  }
 
   GeoStatus operator()(double t, double& slope, double& change) const {
     std::array<ZqGeVector3d, 3> d;
@@ -89,6 +103,93 @@ struct DistanceSlope {
     change = Dot3(d[1], d[1]) + Dot3(offset, d[2]);
     return kGeoOk;
   }
+};
+
+// The signs of the distance slope inside one knot span of a polynomial spline, read from the span's piece written
+// as polynomials in s = (u - a) / (b - a) over the span [a, b], moved by -q. This costs a few multiplications a
+// parameter where the B-spline evaluation costs a basis triangle. A value whose size lies within a wide bound of
+// the rounding of either computation is not trusted: the caller evaluates the curve there instead, so that every
+// sign it acts on is the one the evaluation gives.
+class SpanSlopeSigns {
+ public:
+  // False when the span cannot be taken this way: a rational curve, or data that are not finite.
+  bool Build(const CNURBS& curve, int span, const ZqGePoint3d& q) {
+    if (curve.IsRational()) return false;
+    const CKnots& knots = curve.Knots();
+    const int p = knots.Degree();
+    if (p < 1 || p > CKnots::kMaxDegree) return false;
+    std::array<double, CKnots::kMaxDegree + 1> before;
+    std::array<double, CKnots::kMaxDegree + 1> after;
+    knots.KnotsAround(span, before, after);
+    // Full-sequence knot i, for span - degree < i <= span + degree.
+    auto knotAt = [&](int i) {
+      return i <= span ? before[static_cast<unsigned>(span + 1 - i)] : after[static_cast<unsigned>(i - span)];
+    };
+    start_ = knotAt(span);
+    width_ = knotAt(span + 1) - start_;
+    if (!(width_ > 0.0) || !std::isfinite(width_) || !std::isfinite(start_)) return false;
+    // The span's Bezier points, each the blossom of p arguments, a repeated p - k times and b k times, moved by -q.
+    std::array<ZqGeVector3d, CKnots::kMaxDegree + 1> bezier;
+    double largest = Length3(AsVector3(q));
+    for (int k = 0; k <= p; ++k) {
+      std::array<ZqGeVector3d, CKnots::kMaxDegree + 1> d;
+      for (int i = 0; i <= p; ++i) {
+        const ZqGePoint3d& point = curve.ControlPoints().GetAt(span - p + i);
+        d[static_cast<unsigned>(i)] = AsVector3(point);
+        if (k == 0) largest = std::max(largest, Length3(AsVector3(point)));
+      }
+      for (int r = 1; r <= p; ++r) {
+        const double argument = r <= p - k ? start_ : start_ + width_;
+        for (int i = p; i >= r; --i) {
+          const double low = knotAt(span - p + i);
+          const double alpha = (argument - low) / (knotAt(span + 1 + i - r) - low);
+          d[static_cast<unsigned>(i)] =
+              Add3(Scale3(d[static_cast<unsigned>(i - 1)], 1.0 - alpha), Scale3(d[static_cast<unsigned>(i)], alpha));
+        }
+      }
+      bezier[static_cast<unsigned>(k)] = Sub3(d[static_cast<unsigned>(p)], q);
+    }
+    // Power form: coefficient k is binomial(p, k) times the k-th forward difference of the Bezier points.
+    degree_ = p;
+    double binomial = 1.0;
+    for (int k = 0; k <= p; ++k) {
+      for (int i = p; i >= k + 1; --i)
+        bezier[static_cast<unsigned>(i)] = Sub3(bezier[static_cast<unsigned>(i)], bezier[static_cast<unsigned>(i - 1)]);
+      position_[static_cast<unsigned>(k)] = Scale3(bezier[static_cast<unsigned>(k)], binomial);
+      binomial = binomial * (p - k) / (k + 1);
+    }
+    for (int k = 1; k <= p; ++k)
+      velocity_[static_cast<unsigned>(k - 1)] = Scale3(position_[static_cast<unsigned>(k)], static_cast<double>(k));
+    // With |P| the largest of the control points and q, the evaluation errs by a small multiple of p eps |P|^2 in
+    // (C - q) . dC/ds, and the power form, whose coefficients reach 3^p |P|, by a small multiple of p 3^p eps |P|^2.
+    // The band is ten thousand times wider than either.
+    margin_ = kUntrustedSlope * p * std::pow(4.0, p) * largest * largest;
+    return std::isfinite(margin_);
+  }
+
+  // The sign of (C(u) - q) . C'(u) as -1 or +1 when it is certain, else 0.
+  int SignAt(double u) const {
+    const double s = (u - start_) / width_;
+    ZqGeVector3d position = position_[static_cast<unsigned>(degree_)];
+    ZqGeVector3d velocity = velocity_[static_cast<unsigned>(degree_ - 1)];
+    for (int k = degree_ - 1; k >= 0; --k) position = Add3(Scale3(position, s), position_[static_cast<unsigned>(k)]);
+    for (int k = degree_ - 2; k >= 0; --k) velocity = Add3(Scale3(velocity, s), velocity_[static_cast<unsigned>(k)]);
+    const double value = Dot3(position, velocity);
+    if (value > margin_) return 1;
+    if (value < -margin_) return -1;
+    return 0;
+  }
+
+ private:
+  // Relative width of the band around zero in which a sign is left to the evaluation.
+  static constexpr double kUntrustedSlope = 1e-10;
+
+  int degree_ = 0;
+  double start_ = 0.0;
+  double width_ = 0.0;
+  double margin_ = 0.0;
+  std::array<ZqGeVector3d, CKnots::kMaxDegree + 1> position_;
+  std::array<ZqGeVector3d, CKnots::kMaxDegree> velocity_;
 };
 
 // A root of the slope in [lo, hi] where it rises through zero (slope(lo) <= 0 <= slope(hi)): Newton steps kept in
@@ -167,29 +268,77 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
   };
   CRealArray breaks;
   SpanBreaks(start_, end_, breaks);
-  for (double u : breaks) consider(u);
-
   const int p = Degree();
+  const int pieces = breaks.Count() - 1;
+  // Each piece lies in the box of its span's control points: no point of the piece is nearer to q than that box.
+  std::vector<int> spans(static_cast<std::size_t>(std::max(pieces, 0)), -1);
+  std::vector<double> reach(spans.size(), 0.0);
+  double largest = std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z)});
+  for (int piece = 0; piece < pieces; ++piece) {
+    int span = 0;
+    if (knots_->SpanOf(0.5 * (breaks[piece] + breaks[piece + 1]), span) != kGeoOk) continue;
+    spans[static_cast<std::size_t>(piece)] = span;
+    reach[static_cast<std::size_t>(piece)] = SquaredDistanceToControlBox(*this, span - p, p + 1, q, largest);
+  }
+  // A break point lies in the box of the span that evaluates it: mostly the piece after it, the piece before it at
+  // the domain end. It is passed over only when that box is farther than the best point by more than rounding could
+  // move an evaluated point out of its box, so that it could not have won.
+  const double slack = kBoxSlack * largest;
+  for (int k = 0; k < breaks.Count(); ++k) {
+    int span = 0;
+    if (found && knots_->SpanOf(breaks[k], span) == kGeoOk) {
+      double lower = -1.0;
+      if (k < pieces && spans[static_cast<std::size_t>(k)] == span)
+        lower = reach[static_cast<std::size_t>(k)];
+      else if (k > 0 && spans[static_cast<std::size_t>(k - 1)] == span)
+        lower = reach[static_cast<std::size_t>(k - 1)];
+      if (lower >= 0.0 && std::sqrt(lower) > std::sqrt(best) + slack) continue;
+    }
+    consider(breaks[k]);
+  }
+
+  // Each piece is scanned in equal steps for the turns of the distance, where its slope rises through zero. The
+  // slope at the piece's end is the piece's own, one-sided where the curve turns a corner there: the next piece's
+  // slope would hide a turn in the last step. Where the curve jumps at that end and the distance still falls there,
+  // the piece's last parameter before the jump is a candidate. Inside a span of a polynomial curve the signs come
+  // from the span's polynomials where they are certain; the slope is evaluated at the piece's ends, where the sign
+  // is unsure, and at both ends of a bracket.
   const DistanceSlope slope{*this, q};
-  for (int piece = 0; piece + 1 < breaks.Count(); ++piece) {
+  const int steps = kScanStepsPerDegree * p;
+  for (int piece = 0; piece < pieces; ++piece) {
     const double u0 = breaks[piece];
     const double u1 = breaks[piece + 1];
-    int span = 0;
-    if (knots_->SpanOf(0.5 * (u0 + u1), span) != kGeoOk) continue;
-    // The span lies in the box of its control points; a box farther than the best point cannot hold a nearer one.
-    if (found && SquaredDistanceToControlBox(*this, span - p, p + 1, q) >= best) continue;
-    const int steps = kScanStepsPerDegree * p;
+    const int span = spans[static_cast<std::size_t>(piece)];
+    if (span < 0) continue;
+    // A box farther than the best point cannot hold a nearer one.
+    if (found && reach[static_cast<std::size_t>(piece)] >= best) continue;
+    const bool jump = u1 < end_ && std::abs(knots_->KnotAt(span + 1 + p) - u1) <= kSameKnot;
+    SpanSlopeSigns signs;
+    const bool closedForm = knots_->KnotAt(span) <= u0 && u1 <= knots_->KnotAt(span + 1) && signs.Build(*this, span, q);
     double previous = u0;
     double slopePrevious = 0.0;
-    double change = 0.0;
-    if (slope(u0, slopePrevious, change) != kGeoOk) continue;
+    bool previousExact = true;
+    if (slope(u0, slopePrevious) != kGeoOk) continue;
     for (int j = 1; j <= steps; ++j) {
-      const double u = j == steps ? u1 : u0 + (u1 - u0) * j / steps;
+      const bool last = j == steps;
+      const double u = last ? u1 : u0 + (u1 - u0) * j / steps;
       double value = 0.0;
-      if (slope(u, value, change) != kGeoOk) break;
-      if (slopePrevious <= 0.0 && value >= 0.0) consider(RefineFoot(slope, previous, u, slopePrevious, value));
+      const int sign = closedForm && !last ? signs.SignAt(u) : 0;
+      const bool exact = sign == 0;
+      if (exact) {
+        if (slope(u, value, last ? span : -1) != kGeoOk) break;
+      } else {
+        value = sign;
+      }
+      if (last && jump && value <= 0.0) consider(std::nextafter(u1, u0));
+      if (slopePrevious <= 0.0 && value >= 0.0) {
+        if (!previousExact) slope(previous, slopePrevious);
+        if (!exact) slope(u, value);
+        consider(RefineFoot(slope, previous, u, slopePrevious, value));
+      }
       previous = u;
       slopePrevious = value;
+      previousExact = exact;
     }
   }
   if (!found) return kGeoNoResult;

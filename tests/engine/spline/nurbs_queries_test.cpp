@@ -66,6 +66,57 @@ TEST(CNURBSProjection, NearestPointMatchesBruteForceAtAllSizes) {
   }
 }
 
+// Degrees 1 to 7, knot runs that make corners and, at degree + 1, cut the curve apart, control points on a small grid
+// (where distances tie) and curves far from the origin. Without a cut the nearest point is the brute-force one; with
+// cuts, where the brute force may approach a one-sided limit that no parameter reaches, no knot's own point may be
+// nearer than the answer.
+TEST(CNURBSProjection, NearestPointOverDegreesAndKnotRuns) {
+  kvge_test::Generator random(29);
+  for (int n = 0; n < 84; ++n) {
+    const int degree = 1 + n % 7;
+    const bool cuts = n % 2 == 1;
+    const double offset = n % 3 == 0 ? 1e6 : 0.0;
+    const int count = degree + 2 + static_cast<int>(Uniform(random, 0, 12));
+    std::vector<double> knots(static_cast<std::size_t>(degree + 1), 0.0);
+    double knot = 0.0;
+    int run = degree + 1;
+    while (static_cast<int>(knots.size()) < count) {
+      const bool repeat = run < (cuts ? degree + 1 : degree) && knot > 0.0 && Uniform(random, 0, 1) < 0.4;
+      if (!repeat) {
+        knot += Uniform(random, 0.2, 1.2);
+        run = 0;
+      }
+      knots.push_back(knot);
+      ++run;
+    }
+    std::vector<ZqGePoint3d> points;
+    for (int i = 0; i < count; ++i) {
+      const bool grid = n % 4 < 2;
+      const double x = grid ? std::round(Uniform(random, 0, 8)) : Uniform(random, 0, 8);
+      const double y = grid ? std::round(Uniform(random, 0, 8)) : Uniform(random, 0, 8);
+      points.emplace_back(offset + x, offset + y, 0.0);
+    }
+    const auto curve = MakeSpline(degree, knots, knot + 1.0, points);
+    ASSERT_TRUE(curve) << "case " << n;
+    for (int k = 0; k < 6; ++k) {
+      const ZqGePoint3d q = k == 0 ? points[static_cast<std::size_t>(n % count)]
+                                   : ZqGePoint3d(offset + Uniform(random, -2, 10), offset + Uniform(random, -2, 10), 0);
+      ZqGePoint3d foot;
+      double t = 0, distance = 0;
+      ASSERT_EQ(curve->ProjectPoint(q, foot, t, distance, 1e-9, 1e30), kGeoOk) << "case " << n << "/" << k;
+      for (double u : knots) {
+        ZqGePoint3d at;
+        curve->Evaluate(u, at);
+        EXPECT_LE(distance, at.distanceTo(q) + 1e-9) << "case " << n << "/" << k << " knot " << u;
+      }
+      if (!cuts) {
+        const double expected = BruteForceNearest(*curve, q, curve->StartParam(), curve->EndParam(), 20000);
+        EXPECT_NEAR(distance, expected, 1e-8) << "case " << n << "/" << k;
+      }
+    }
+  }
+}
+
 TEST(CNURBSProjection, WideArchFindsTheFarSideFoot) {
   const std::vector<ZqGePoint3d> through{{-1e4, 0, 0}, {0, 5e3, 0}, {1e4, 0, 0}};
   CNURBS* raw = nullptr;
