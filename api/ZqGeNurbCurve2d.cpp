@@ -1,6 +1,7 @@
 #include <KvGe/ZqGeNurbCurve2d.h>
 
 #include <cmath>
+#include <vector>
 
 #include "api/ZqGeEntity2dHolders.h"
 #include "api/ZqGeKernelTwins.h"
@@ -130,15 +131,19 @@ ZqGeNurbCurve2d& ZqGeNurbCurve2d::setFitData(const ZqArray<ZqGePoint2d>& fitPoin
   record->fitTolerance = fitTolerance.equalPoint();
   record->closed = closed;
   if (rebuild) {
-    ZqArray<ZqGePoint3d> wide(fitPoints.length());
-    for (const ZqGePoint2d& p : fitPoints) wide.append(ZqGePoint3d(p.x, p.y, 0.0));
-    ZqArray<double> knots;
-    ZqArray<ZqGePoint3d> controlPoints;
-    if (!ZqGeNurbsEngine::buildFitData(knots, controlPoints, wide, closed, fitTolerance.equalPoint(),
+    std::vector<double> knots;
+    std::vector<ZqGePoint3d> controlPoints;
+    if (!ZqGeNurbsEngine::buildFitData(knots, controlPoints, fitPoints, closed, fitTolerance.equalPoint(),
                                        ZqGeVector3d(startTangent.x, startTangent.y, 0.0),
                                        ZqGeVector3d(endTangent.x, endTangent.y, 0.0)))
       return *this;
-    setKernelCurve(holder().GetGkGeNurbCurve2d(), 3, knots, controlPoints, ZqArray<double>(), closed);
+    // The kernel curve takes x and y of the control points (as `set` does) and no weights.
+    std::vector<GkGePoint3d> kernelPoints;
+    kernelPoints.reserve(controlPoints.size());
+    for (const ZqGePoint3d& p : controlPoints) kernelPoints.emplace_back(p.x, p.y, 0.0);
+    holder().GetGkGeNurbCurve2d().nurbImpl().setFromDefinition(3, knots.data(), static_cast<int>(knots.size()),
+                                                               kernelPoints.data(),
+                                                               static_cast<int>(kernelPoints.size()), closed);
   }
   fitData_ = std::move(record);
   return *this;

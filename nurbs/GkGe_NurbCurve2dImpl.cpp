@@ -141,6 +141,11 @@ void GkGe_NurbCurve2dImpl::setFromDefinition(int degree, const GkGeKnotVector& k
   curve_->setFromDefinition(degree, knots, widen(controlPoints), weights, periodic);
 }
 
+void GkGe_NurbCurve2dImpl::setFromDefinition(int degree, const double* knots, int knotCount,
+                                             const GkGePoint3d* controlPoints, int count, bool periodic) {
+  curve_->setFromDefinition(degree, knots, knotCount, controlPoints, count, nullptr, 0, periodic);
+}
+
 // --- Entity and curve operations ---
 
 bool GkGe_NurbCurve2dImpl::isKindOf(ZqGe::EntityId id) const {

@@ -36,6 +36,10 @@ class GkGe_NurbCurve2dImpl : public GkGeSplineEnt2dImpl {
   /// previous curve kept on bad data).
   void setFromDefinition(int degree, const GkGeKnotVector& knots, const GkArray<GkGePoint2d>& controlPoints,
                          const GkArray<double>& weights, bool periodic);
+  /// The same for a polynomial curve from plain arrays, read in place: `count` control points already widened
+  /// (z = 0) and `knotCount` knots.
+  void setFromDefinition(int degree, const double* knots, int knotCount, const GkGePoint3d* controlPoints, int count,
+                         bool periodic);
 
   /// The held 3D curve of dimension 2.
   const GkGe_NurbCurve3dImpl& curve3d() const noexcept { return *curve_; }

@@ -121,21 +121,20 @@ void GkGe_NurbCurve3dImpl::readDefinition(int& degree, std::vector<double>& knot
   }
 }
 
-sisl::Curve GkGe_NurbCurve3dImpl::makeRecord(int degree, const std::vector<double>& knots,
-                                             const std::vector<GkGePoint3d>& points,
-                                             const std::vector<double>* weights) const {
-  const int n = static_cast<int>(points.size());
+sisl::Curve GkGe_NurbCurve3dImpl::makeRecord(int degree, const double* knots, int knotCount, const GkGePoint3d* points,
+                                             int count, const double* weights) const {
+  if (knotCount != count + degree + 1) return sisl::Curve();
+  const int n = count;
   const bool rational = weights != nullptr;
   const int stride = rational ? dimension_ + 1 : dimension_;
   std::vector<double> coefficients(static_cast<std::size_t>(n * stride));
   for (int i = 0; i < n; ++i) {
-    const double w = rational ? (*weights)[i] : 1.0;
+    const double w = rational ? weights[i] : 1.0;
     const double xyz[3] = {points[i].x, points[i].y, points[i].z};
     for (int j = 0; j < dimension_; ++j) coefficients[i * stride + j] = xyz[j] * w;
     if (rational) coefficients[i * stride + dimension_] = w;
   }
-  if (static_cast<int>(knots.size()) != n + degree + 1) return sisl::Curve();
-  return sisl::create(n, degree + 1, knots.data(), coefficients.data(), rational, dimension_);
+  return sisl::create(n, degree + 1, knots, coefficients.data(), rational, dimension_);
 }
 
 sisl::Curve GkGe_NurbCurve3dImpl::clampEnds(sisl::Curve curve) const {
@@ -191,41 +190,48 @@ void GkGe_NurbCurve3dImpl::setDefinition(int degree, const double* knots, int kn
   }
 
   const int d = degree;
-  std::vector<GkGePoint3d> points(controlPoints, controlPoints + n);
-  std::vector<double> w;
-  if (rational) w.assign(weights, weights + n);
-  std::vector<double> t;
+  // The arrays the record is made from: the given ones, unless the periodic wrap or the clamped ends need copies.
+  const GkGePoint3d* points = controlPoints;
+  const double* w = weights;
+  const double* t = knots;
+  int tCount = m;
+  std::vector<GkGePoint3d> wrapped;
+  std::vector<double> wrappedWeights;
+  std::vector<double> madeKnots;
   if (periodic && m == n + 1) {
     // Periodic wrap: the last d points go in front again, and the knot spacing repeats at both ends.
     if (n < d) return invalid();
-    std::vector<GkGePoint3d> wrapped(points.end() - d, points.end());
-    wrapped.insert(wrapped.end(), points.begin(), points.end());
-    points = std::move(wrapped);
+    wrapped.assign(controlPoints + (n - d), controlPoints + n);
+    wrapped.insert(wrapped.end(), controlPoints, controlPoints + n);
+    points = wrapped.data();
     if (rational) {
-      std::vector<double> wrappedWeights(w.end() - d, w.end());
-      wrappedWeights.insert(wrappedWeights.end(), w.begin(), w.end());
-      w = std::move(wrappedWeights);
+      wrappedWeights.assign(weights + (n - d), weights + n);
+      wrappedWeights.insert(wrappedWeights.end(), weights, weights + n);
+      w = wrappedWeights.data();
     }
-    t.assign(static_cast<std::size_t>(n + 2 * d + 1), 0.0);
-    for (int i = 0; i < m; ++i) t[d + i] = knots[i];
+    madeKnots.assign(static_cast<std::size_t>(n + 2 * d + 1), 0.0);
+    for (int i = 0; i < m; ++i) madeKnots[d + i] = knots[i];
     for (int i = 0; i < d; ++i) {
-      t[d + m + i] = t[d + m + i - 1] + (knots[i + 1] - knots[i]);
-      t[d - 1 - i] = t[d - i] - (knots[m - 1 - i] - knots[m - 2 - i]);
+      madeKnots[d + m + i] = madeKnots[d + m + i - 1] + (knots[i + 1] - knots[i]);
+      madeKnots[d - 1 - i] = madeKnots[d - i] - (knots[m - 1 - i] - knots[m - 2 - i]);
     }
     n += d;
   } else if (m == n) {
     // As many knots as points: clamped ends at the first and last knot, the inner knots from index d on.
     if (n < d + 1) return invalid();
-    t.assign(static_cast<std::size_t>(d + 1), knots[0]);
-    for (int i = d; i <= n - 2; ++i) t.push_back(knots[i]);
-    t.insert(t.end(), static_cast<std::size_t>(d + 1), knots[n - 1]);
+    madeKnots.assign(static_cast<std::size_t>(d + 1), knots[0]);
+    for (int i = d; i <= n - 2; ++i) madeKnots.push_back(knots[i]);
+    madeKnots.insert(madeKnots.end(), static_cast<std::size_t>(d + 1), knots[n - 1]);
   } else {
     if (m != n + d + 1) return invalid();
-    t.assign(knots, knots + m);
+  }
+  if (!madeKnots.empty()) {
+    t = madeKnots.data();
+    tCount = static_cast<int>(madeKnots.size());
   }
   if (n < d + 1) return invalid();
 
-  sisl::Curve curve = makeRecord(d, t, points, rational ? &w : nullptr);
+  sisl::Curve curve = makeRecord(d, t, tCount, points, n, w);
   if (!curve) return invalid();
   curve = clampEnds(std::move(curve));
   if (!curve) return invalid();
@@ -265,15 +271,21 @@ void GkGe_NurbCurve3dImpl::setDefinition(int degree, const double* knots, int kn
 void GkGe_NurbCurve3dImpl::setFromDefinition(int degree, const GkGeKnotVector& knots,
                                              const GkArray<GkGePoint3d>& controlPoints, const GkArray<double>& weights,
                                              bool periodic) {
-  const int m = knots.length();
-  const int n = controlPoints.length();
+  setFromDefinition(degree, knots.getArray().data(), knots.length(), controlPoints.data(), controlPoints.length(),
+                    weights.data(), weights.length(), periodic);
+}
+
+void GkGe_NurbCurve3dImpl::setFromDefinition(int degree, const double* knots, int knotCount,
+                                             const GkGePoint3d* controlPoints, int controlPointCount,
+                                             const double* weights, int weightCount, bool periodic) {
+  const int m = knotCount;
+  const int n = controlPointCount;
   if (n > 0) {
     const bool countsFit = n == m - degree - 1 || n == m || (periodic && n == m - 1);
     if (!countsFit) return GkGeContext::gErrorFunc(kGeInvalidNurbsData);
-    if (!weights.isEmpty() && weights.length() != n) return GkGeContext::gErrorFunc(kGeInvalidNurbsData);
+    if (weightCount != 0 && weightCount != n) return GkGeContext::gErrorFunc(kGeInvalidNurbsData);
   }
-  setDefinition(degree, knots.getArray().data(), m, controlPoints.data(), n,
-                weights.isEmpty() ? nullptr : weights.data(), periodic, true);
+  setDefinition(degree, knots, m, controlPoints, n, weightCount == 0 ? nullptr : weights, periodic, true);
 }
 
 void GkGe_NurbCurve3dImpl::invalidateCurve() {

@@ -201,6 +201,13 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// arrays emptied.
   virtual void getDefinitionData(int& degree, bool& rational, bool& periodic, GkGeKnotVector& knots,
                                  GkArray<GkGePoint3d>& controlPoints, GkArray<double>& weights) const;
+  /// What `getDefinitionData` gives (degree, the full knot sequence, control points with z = 0 in dimension 2, the
+  /// weights or none for a polynomial curve) in plain arrays, for the engine's copy of the curve.
+  void getDefinitionArrays(int& degree, std::vector<double>& knots, std::vector<GkGePoint3d>& controlPoints,
+                           std::vector<double>& weights) const {
+    ensureRecord();
+    readDefinition(degree, knots, controlPoints, weights);
+  }
   virtual int numWeights() const;
   /// GkError_InvalidIndex unless rational and 0 <= index < numControlPoints().
   virtual double weightAt(int index) const;
@@ -300,6 +307,10 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// The validating setter of the constructors and handles: counts checked (144), then `setDefinition` with purge.
   void setFromDefinition(int degree, const GkGeKnotVector& knots, const GkArray<GkGePoint3d>& controlPoints,
                          const GkArray<double>& weights, bool periodic);
+  /// The same from plain arrays, read in place: `weightCount` weights (0 for a polynomial curve, `weights` then
+  /// unused).
+  void setFromDefinition(int degree, const double* knots, int knotCount, const GkGePoint3d* controlPoints,
+                         int controlPointCount, const double* weights, int weightCount, bool periodic);
   /// Drops the record (keeping fit knots when they give the parameters); periodic and degree-only cleared.
   void invalidateCurve();
   /// Builds the record from the fit data when there is none (at least two fit points, a parameterisation other than
@@ -338,9 +349,15 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   // The record's control points and weights (empty weights when polynomial).
   void readDefinition(int& degree, std::vector<double>& knots, std::vector<GkGePoint3d>& points,
                       std::vector<double>& weights) const;
-  // A record from a checked definition; null (after 144) when it is not sound.
+  // A record from a checked definition: `count` points, `knotCount` knots (which must be count + degree + 1) and
+  // `count` weights, or null weights for a polynomial curve. Null when it is not sound.
+  sisl::Curve makeRecord(int degree, const double* knots, int knotCount, const GkGePoint3d* points, int count,
+                         const double* weights) const;
   sisl::Curve makeRecord(int degree, const std::vector<double>& knots, const std::vector<GkGePoint3d>& points,
-                         const std::vector<double>* weights) const;
+                         const std::vector<double>* weights) const {
+    return makeRecord(degree, knots.data(), static_cast<int>(knots.size()), points.data(),
+                      static_cast<int>(points.size()), weights != nullptr ? weights->data() : nullptr);
+  }
   // The record cut to [knot degree, knot count] when its ends are not clamped; null when a cut gives no piece.
   sisl::Curve clampEnds(sisl::Curve curve) const;
   // Samples the curve moved next to the origin (for curves far from it).

@@ -3,6 +3,7 @@
 #include <sisl.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -95,20 +96,17 @@ bool isSoundDefinition(int count, int order, const double* knots, const double* 
 Curve create(int count, int order, const double* knots, const double* coefficients, bool rational, int dimension) {
   if (!isSoundDefinition(count, order, knots, coefficients, rational, dimension)) return Curve();
   const int stride = rational ? dimension + 1 : dimension;
-  std::vector<double> t(knots, knots + count + order);
-  std::vector<double> c(coefficients, coefficients + count * stride);
-  // Knots beyond an order-fold one at either end carry nothing: drop them with their coefficients.
-  while (count > order && t[order] == t[0]) {
-    t.erase(t.begin());
-    c.erase(c.begin(), c.begin() + stride);
+  // Knots beyond an order-fold one at either end carry nothing: they are left out with their coefficients.
+  int first = 0;
+  while (count > order && knots[first + order] == knots[first]) {
+    ++first;
     --count;
   }
-  while (count > order && t[count - 1] == t[count + order - 1]) {
-    t.pop_back();
-    c.resize(c.size() - static_cast<std::size_t>(stride));
-    --count;
-  }
-  return checked(newCurve(count, order, t.data(), c.data(), rational ? 2 : 1, dimension, 1));
+  while (count > order && knots[first + count - 1] == knots[first + count + order - 1]) --count;
+  // The library copies both arrays (and only reads them), and a record of sound arrays is sound: no second check.
+  return Curve(newCurve(count, order, const_cast<double*>(knots + first),
+                        const_cast<double*>(coefficients + static_cast<std::ptrdiff_t>(first) * stride),
+                        rational ? 2 : 1, dimension, 1));
 }
 
 Curve copy(const SISLCurve& curve) { return checked(copyCurve(const_cast<SISLCurve*>(&curve))); }

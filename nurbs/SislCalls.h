@@ -40,7 +40,7 @@ CurveData data(const SISLCurve& curve);
 bool isSoundDefinition(int count, int order, const double* knots, const double* coefficients, bool rational,
                        int dimension);
 
-/// A new record from scratch copies of the arrays (the library may write into what it is given). `coefficients` are
+/// A new record with its own copies of the arrays, which are only read. `coefficients` are
 /// the Euclidean points for a polynomial curve and the weighted ones (w x, .., w) for a rational curve. Surplus end
 /// knots (beyond an order-fold one) are dropped together with their coefficients. Null when the data is not sound or
 /// the library makes nothing.

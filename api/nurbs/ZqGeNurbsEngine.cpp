@@ -35,20 +35,31 @@ void appendDefinition(const CNURBS& curve, int knotCount, ZqArray<double>& knots
 
 // --- The cubic through fit points ---
 
+ZqGePoint3d widened(const ZqGePoint3d& p) { return p; }
+ZqGePoint3d widened(const ZqGePoint2d& p) { return {p.x, p.y, 0.0}; }
+
 // The fit points that take part, and their chord-length parameters (the first 0).
 struct KeptPoints {
   std::vector<ZqGePoint3d> points;
   std::vector<double> params;
 };
 
-KeptPoints keepDistinct(const ZqArray<ZqGePoint3d>& fitPoints, double tolerance, bool closed) {
-  KeptPoints kept{{fitPoints[0]}, {0.0}};
+template <class Point>
+KeptPoints keepDistinct(const Point* fitPoints, int count, double tolerance, bool closed) {
+  KeptPoints kept;
+  // Room for every point and the closing one, so that the lists never move while they grow.
+  const auto room = static_cast<std::size_t>(count) + 1;
+  kept.points.reserve(room);
+  kept.params.reserve(room);
+  kept.points.push_back(widened(fitPoints[0]));
+  kept.params.push_back(0.0);
   double chord = 0.0;
-  for (int i = 1; i < fitPoints.length(); ++i) {
-    const double step = fitPoints[i].distanceTo(kept.points.back());
+  for (int i = 1; i < count; ++i) {
+    const ZqGePoint3d point = widened(fitPoints[i]);
+    const double step = point.distanceTo(kept.points.back());
     if (step <= tolerance) continue;
     chord += step;
-    kept.points.push_back(fitPoints[i]);
+    kept.points.push_back(point);
     kept.params.push_back(chord);
   }
   if (closed && kept.points.size() > 1) {
@@ -75,63 +86,104 @@ bool periodicStartTangent(const CKnots& knots, const KeptPoints& kept, ZqGeVecto
   return periodic->EvaluateWithTangent(periodic->StartParam(), point, tangent) == kGeoOk && isFinite(tangent);
 }
 
-void setRow(CBandedArray& system, int row, int column, double value) { *system.Element(row, column) = value; }
-
 // The control points of the clamped cubic over `knots` (the start knot four times, then the kept points'
 // parameters): the first and last are the end points; the rows between interpolate the inner points; the second and
 // the last but one carry the end conditions, with a tangent P(1) - P(0) = tangent x (first span) / 3 (likewise at the
 // end), without one P(1) a chord-weighted mean of P(0) and P(2) (likewise at the end).
 bool solveCubic(const CKnots& knots, const KeptPoints& kept, const ZqGeVector3d* start, const ZqGeVector3d* end,
-                CControlPoints& solution) {
+                std::vector<ZqGePoint3d>& solution) {
   const int m = static_cast<int>(kept.points.size());
   const int n = m + 2;
   auto k = [&knots](int i) { return knots.KnotAt(i); };
   GeoStatus status = kGeoOk;
   CBandedArray system(n, 2, status);
   if (status != kGeoOk) return false;
-  solution = CControlPoints(n, status);
-  if (status != kGeoOk) return false;
+  // Every element written lies inside the band and inside the matrix, where the storage is addressed directly.
+  const auto setRow = [&system](int row, int column, double value) { system.At(row, column) = value; };
+  // Rows without a point of their own (the end conditions without a tangent) have a zero right-hand side.
+  solution.assign(static_cast<std::size_t>(n), ZqGePoint3d::kOrigin);
+  const auto rhs = [&solution](int row) -> ZqGePoint3d& { return solution[static_cast<std::size_t>(row)]; };
 
-  setRow(system, 0, 0, 1.0);
-  solution.At(0) = kept.points[0];
+  setRow(0, 0, 1.0);
+  rhs(0) = kept.points[0];
 
   const double a = k(4) - k(3);
   if (start != nullptr) {
-    setRow(system, 1, 0, -1.0);
-    setRow(system, 1, 1, 1.0);
-    solution.At(1) = ZqGePoint3d::kOrigin + *start * (a / 3.0);
+    setRow(1, 0, -1.0);
+    setRow(1, 1, 1.0);
+    rhs(1) = ZqGePoint3d::kOrigin + *start * (a / 3.0);
   } else {
     const double b = k(5) - k(3);
-    setRow(system, 1, 0, -b / (a + b));
-    setRow(system, 1, 1, 1.0);
-    setRow(system, 1, 2, -a / (a + b));
+    setRow(1, 0, -b / (a + b));
+    setRow(1, 1, 1.0);
+    setRow(1, 2, -a / (a + b));
   }
 
   std::array<double, CKnots::kMaxDegree + 1> basis{};
   for (int r = 2; r <= m - 1; ++r) {
     knots.EvaluateBasis(r + 1, k(r + 2), basis.data(), nullptr, nullptr);
-    for (int j = 0; j <= 3; ++j) setRow(system, r, r - 2 + j, basis[static_cast<std::size_t>(j)]);
-    solution.At(r) = kept.points[static_cast<std::size_t>(r - 1)];
+    for (int j = 0; j <= 3; ++j) setRow(r, r - 2 + j, basis[static_cast<std::size_t>(j)]);
+    rhs(r) = kept.points[static_cast<std::size_t>(r - 1)];
   }
 
   const double c = k(m + 2) - k(m + 1);
   if (end != nullptr) {
-    setRow(system, m, m, -1.0);
-    setRow(system, m, m + 1, 1.0);
-    solution.At(m) = ZqGePoint3d::kOrigin + *end * (c / 3.0);
+    setRow(m, m, -1.0);
+    setRow(m, m + 1, 1.0);
+    rhs(m) = ZqGePoint3d::kOrigin + *end * (c / 3.0);
   } else {
     const double d = k(m + 2) - k(m);
-    setRow(system, m, m - 1, -c / (c + d));
-    setRow(system, m, m, 1.0);
-    setRow(system, m, m + 1, -d / (c + d));
+    setRow(m, m - 1, -c / (c + d));
+    setRow(m, m, 1.0);
+    setRow(m, m + 1, -d / (c + d));
   }
 
-  setRow(system, m + 1, m + 1, 1.0);
-  solution.At(m + 1) = kept.points.back();
+  setRow(m + 1, m + 1, 1.0);
+  rhs(m + 1) = kept.points.back();
 
-  if (system.Factorize() != kGeoOk || system.SolvePoints(solution) != kGeoOk) return false;
-  for (int i = 0; i < n; ++i)
-    if (!isFinite(solution.At(i))) return false;
+  if (system.Factorize() != kGeoOk || system.SolvePoints(solution.data()) != kGeoOk) return false;
+  return std::all_of(solution.begin(), solution.end(), [](const ZqGePoint3d& p) { return isFinite(p); });
+}
+
+// The cubic through `count` fit points (see buildFitData): its full knot sequence and its control points replace
+// those of `knots` and `controlPoints` on success. False, the outputs in an unspecified state, on failure.
+template <class Point>
+bool fitCubic(const Point* fitPoints, int count, bool closed, double tolerance, const ZqGeVector3d& startTangent,
+              const ZqGeVector3d& endTangent, std::vector<double>& knots, std::vector<ZqGePoint3d>& controlPoints) {
+  if (std::any_of(fitPoints, fitPoints + count, [](const Point& p) { return !isFinite(widened(p)); }) ||
+      !isFinite(startTangent) || !isFinite(endTangent) || std::isnan(tolerance))
+    return false;
+  tolerance = std::max(tolerance, kSmallestFitTolerance);
+
+  const KeptPoints kept = keepDistinct(fitPoints, count, tolerance, closed);
+  const int m = static_cast<int>(kept.points.size());
+  if (m < 2) return false;
+
+  GeoStatus status = kGeoOk;
+  CKnots cubicKnots(3, m, status);
+  if (status != kGeoOk) return false;
+  for (int i = 0; i < m - 1; ++i)
+    if (cubicKnots.Add(kept.params[static_cast<std::size_t>(i)]) != kGeoOk) return false;
+  cubicKnots.SetKnot(m - 1, kept.params.back());
+
+  ZqGeVector3d start = startTangent;
+  ZqGeVector3d end = endTangent;
+  bool hasStart = start.length() > kShortestTangent;
+  bool hasEnd = end.length() > kShortestTangent;
+  if (closed) {
+    if (!periodicStartTangent(cubicKnots, kept, start)) return false;
+    end = start;
+    hasStart = hasEnd = true;
+  }
+
+  if (cubicKnots.InsertKnot(0.0, 0, 3) != kGeoOk) return false;
+  if (!solveCubic(cubicKnots, kept, hasStart ? &start : nullptr, hasEnd ? &end : nullptr, controlPoints)) return false;
+
+  // The checks (and the snapping of nearly equal knots) that an engine curve on these knots makes.
+  if (cubicKnots.Validate() != kGeoOk) return false;
+  const int knotCount = static_cast<int>(controlPoints.size()) + 4;
+  knots.resize(static_cast<std::size_t>(knotCount));
+  for (int i = 0; i < knotCount; ++i) knots[static_cast<std::size_t>(i)] = cubicKnots.KnotAt(i);
   return true;
 }
 
@@ -230,68 +282,95 @@ bool buildFitData(ZqArray<double>& knots, ZqArray<ZqGePoint3d>& controlPoints, c
   if (fitPoints.length() < 2) return false;
   knots.removeAll();
   controlPoints.removeAll();
-  if (std::any_of(fitPoints.begin(), fitPoints.end(), [](const ZqGePoint3d& p) { return !isFinite(p); }) ||
-      !isFinite(startTangent) || !isFinite(endTangent) || std::isnan(tolerance))
+  std::vector<double> fittedKnots;
+  std::vector<ZqGePoint3d> fittedPoints;
+  if (!fitCubic(fitPoints.asArrayPtr(), fitPoints.length(), closed, tolerance, startTangent, endTangent, fittedKnots,
+                fittedPoints))
     return false;
-  tolerance = std::max(tolerance, kSmallestFitTolerance);
-
-  const KeptPoints kept = keepDistinct(fitPoints, tolerance, closed);
-  const int m = static_cast<int>(kept.points.size());
-  if (m < 2) return false;
-
-  GeoStatus status = kGeoOk;
-  CKnots cubicKnots(3, m, status);
-  if (status != kGeoOk) return false;
-  for (int i = 0; i < m - 1; ++i)
-    if (cubicKnots.Add(kept.params[static_cast<std::size_t>(i)]) != kGeoOk) return false;
-  cubicKnots.SetKnot(m - 1, kept.params.back());
-
-  ZqGeVector3d start = startTangent;
-  ZqGeVector3d end = endTangent;
-  bool hasStart = start.length() > kShortestTangent;
-  bool hasEnd = end.length() > kShortestTangent;
-  if (closed) {
-    if (!periodicStartTangent(cubicKnots, kept, start)) return false;
-    end = start;
-    hasStart = hasEnd = true;
-  }
-
-  if (cubicKnots.InsertKnot(0.0, 0, 3) != kGeoOk) return false;
-  auto solution = std::make_unique<CControlPoints>();
-  if (!solveCubic(cubicKnots, kept, hasStart ? &start : nullptr, hasEnd ? &end : nullptr, *solution)) return false;
-
-  auto curveKnots = std::make_unique<CKnots>(cubicKnots);
-  const CNURBS curve(curveKnots.release(), solution.release(), status);
-  if (status != kGeoOk) return false;
-  appendDefinition(curve, curve.ControlPointCount() + 4, knots, controlPoints);
+  knots.setLogicalLength(static_cast<int>(fittedKnots.size()));
+  std::copy(fittedKnots.begin(), fittedKnots.end(), knots.begin());
+  controlPoints.setLogicalLength(static_cast<int>(fittedPoints.size()));
+  std::copy(fittedPoints.begin(), fittedPoints.end(), controlPoints.begin());
   return true;
 }
 
-std::unique_ptr<CNURBS> engineNurbsOf(int degree, const ZqArray<double>& knots, const ZqArray<ZqGePoint3d>& points,
-                                      const ZqArray<double>& weights) {
-  const int n = points.length();
-  const bool rational = !weights.isEmpty();
-  if (degree < 1 || n < 2 || knots.length() < n + degree + 1 || (rational && weights.length() != n)) return nullptr;
+bool buildFitData(std::vector<double>& knots, std::vector<ZqGePoint3d>& controlPoints,
+                  const ZqArray<ZqGePoint2d>& fitPoints, bool closed, double tolerance,
+                  const ZqGeVector3d& startTangent, const ZqGeVector3d& endTangent) {
+  knots.clear();
+  controlPoints.clear();
+  if (fitPoints.length() < 2) return false;
+  if (fitCubic(fitPoints.asArrayPtr(), fitPoints.length(), closed, tolerance, startTangent, endTangent, knots,
+               controlPoints))
+    return true;
+  knots.clear();
+  controlPoints.clear();
+  return false;
+}
 
-  Homogeneous curve{degree, std::vector<double>(knots.begin(), knots.begin() + n + degree + 1), {}};
-  for (int i = 0; i < n; ++i) {
-    const double w = rational ? weights[i] : 1.0;
-    curve.points.push_back({points[i].x * w, points[i].y * w, points[i].z * w, w});
-  }
-  clampEnds(curve);
+namespace {
 
-  const int count = static_cast<int>(curve.points.size());
+ZqGePoint3d enginePoint(const ZqGePoint3d& p) { return p; }
+ZqGePoint3d enginePoint(const GkGePoint3d& p) { return {p.x, p.y, p.z}; }
+
+// engineNurbsOf over plain arrays: `weights` null for a polynomial curve, else n of them.
+template <class Point>
+std::unique_ptr<CNURBS> engineNurbsFrom(int degree, const double* knots, int knotCount, const Point* points, int n,
+                                        const double* weights) {
+  const bool rational = weights != nullptr;
+  if (degree < 1 || n < 2 || knotCount < n + degree + 1) return nullptr;
+  const int m = n + degree + 1;
+  // The engine stores weighted points and divides the weights out again; the points it is given are the weighted
+  // ones divided by their weights, as the clamping below leaves them.
   std::vector<ZqGePoint3d> euclidean;
+  euclidean.reserve(static_cast<std::size_t>(n));
   std::vector<double> plainWeights;
-  for (const auto& p : curve.points) {
-    euclidean.emplace_back(p[0] / p[3], p[1] / p[3], p[2] / p[3]);
-    plainWeights.push_back(p[3]);
+  const double* curveKnots = knots;
+  int curveKnotCount = m;
+  Homogeneous curve;
+  if (sameKnot(knots[0], knots[degree]) && sameKnot(knots[m - 1], knots[m - 1 - degree])) {
+    // Clamped at both ends: the clamping would change nothing.
+    for (int i = 0; i < n; ++i) {
+      const ZqGePoint3d p = enginePoint(points[i]);
+      if (!rational) {
+        euclidean.push_back(p);
+        continue;
+      }
+      const double w = weights[i];
+      euclidean.emplace_back(p.x * w / w, p.y * w / w, p.z * w / w);
+    }
+    if (rational) plainWeights.assign(weights, weights + n);
+  } else {
+    curve = Homogeneous{degree, std::vector<double>(knots, knots + m), {}};
+    curve.points.reserve(static_cast<std::size_t>(n) + 2 * static_cast<std::size_t>(degree));
+    for (int i = 0; i < n; ++i) {
+      const ZqGePoint3d p = enginePoint(points[i]);
+      const double w = rational ? weights[i] : 1.0;
+      curve.points.push_back({p.x * w, p.y * w, p.z * w, w});
+    }
+    clampEnds(curve);
+    for (const auto& p : curve.points) {
+      euclidean.emplace_back(p[0] / p[3], p[1] / p[3], p[2] / p[3]);
+      plainWeights.push_back(p[3]);
+    }
+    curveKnots = curve.knots.data();
+    curveKnotCount = static_cast<int>(curve.knots.size());
   }
   CNURBS* raw = nullptr;
-  if (CNURBS::CreateFromData(count, euclidean.data(), degree, static_cast<int>(curve.knots.size()), curve.knots.data(),
+  if (CNURBS::CreateFromData(static_cast<int>(euclidean.size()), euclidean.data(), degree, curveKnotCount, curveKnots,
                              rational ? plainWeights.data() : nullptr, raw) != kGeoOk)
     return nullptr;
   return std::unique_ptr<CNURBS>(raw);
+}
+
+}  // namespace
+
+std::unique_ptr<CNURBS> engineNurbsOf(int degree, const ZqArray<double>& knots, const ZqArray<ZqGePoint3d>& points,
+                                      const ZqArray<double>& weights) {
+  const bool rational = !weights.isEmpty();
+  if (rational && weights.length() != points.length()) return nullptr;
+  return engineNurbsFrom(degree, knots.asArrayPtr(), knots.length(), points.asArrayPtr(), points.length(),
+                         rational ? weights.asArrayPtr() : nullptr);
 }
 
 std::unique_ptr<WqGeCurve2d> newNurbsCurve(const ZqGeCurve2d& curve) {
@@ -299,24 +378,18 @@ std::unique_ptr<WqGeCurve2d> newNurbsCurve(const ZqGeCurve2d& curve) {
   if (holder == nullptr || holder->Type() != ZqGe::kNurbCurve2d || !holder->HoldsKindOf(ZqGe::kNurbCurve2d))
     return nullptr;
   int degree = 0;
-  bool rational = false;
-  bool periodic = false;
-  GkGeKnotVector kernelKnots;
-  GkArray<GkGePoint2d> kernelPoints;
-  GkArray<double> kernelWeights;
+  std::vector<double> knots;
+  std::vector<GkGePoint3d> points;
+  std::vector<double> weights;
   try {
-    holder->GetGkGeNurbCurve2d().getDefinitionData(degree, rational, periodic, kernelKnots, kernelPoints,
-                                                   kernelWeights);
+    holder->GetGkGeNurbCurve2d().nurbImpl().curve3d().getDefinitionArrays(degree, knots, points, weights);
   } catch (const GkError&) {
     return nullptr;
   }
-  ZqArray<double> knots;
-  ZqArray<ZqGePoint3d> points;
-  ZqArray<double> weights;
-  for (int i = 0; i < kernelKnots.length(); ++i) knots.append(kernelKnots[i]);
-  for (const GkGePoint2d& p : kernelPoints) points.append(ZqGePoint3d(p.x, p.y, 0.0));
-  for (const double w : kernelWeights) weights.append(w);
-  std::unique_ptr<CNURBS> engine = engineNurbsOf(degree, knots, points, weights);
+  if (!weights.empty() && weights.size() != points.size()) return nullptr;
+  std::unique_ptr<CNURBS> engine =
+      engineNurbsFrom(degree, knots.data(), static_cast<int>(knots.size()), points.data(),
+                      static_cast<int>(points.size()), weights.empty() ? nullptr : weights.data());
   if (!engine) return nullptr;
   return std::make_unique<WqGeCurve2d>(std::unique_ptr<CCurve>(engine.release()));
 }

@@ -10,6 +10,7 @@
 #include <KvGe/ZqGeVector3d.h>
 
 #include <memory>
+#include <vector>
 
 class CNURBS;
 class WqGeCurve2d;
@@ -35,6 +36,11 @@ bool buildFromPoints(const ZqArray<ZqGePoint2d>& points, int& degree, bool& clos
 /// a singular system (outputs emptied).
 bool buildFitData(ZqArray<double>& knots, ZqArray<ZqGePoint3d>& controlPoints, const ZqArray<ZqGePoint3d>& fitPoints,
                   bool closed, double tolerance, const ZqGeVector3d& startTangent, const ZqGeVector3d& endTangent);
+/// The same cubic through 2D fit points (z = 0), for the exported curve's own fit: the full knot sequence goes to
+/// `knots` and the control points to `controlPoints`, which are emptied first and stay empty on failure.
+bool buildFitData(std::vector<double>& knots, std::vector<ZqGePoint3d>& controlPoints,
+                  const ZqArray<ZqGePoint2d>& fitPoints, bool closed, double tolerance,
+                  const ZqGeVector3d& startTangent, const ZqGeVector3d& endTangent);
 
 /// An engine curve with a kernel definition: `degree` >= 1, n >= 2 control points (z = 0 for 2D data), n + degree + 1
 /// knots and n weights (empty when not rational). Knots that are not clamped at an end are clamped there by knot

@@ -97,6 +97,35 @@ TEST(LinearSystems, SolutionsReproduceTheRightHandSide) {
   }
 }
 
+// The banded solve of points takes the three coordinates side by side; each must come out exactly as a solve of
+// that coordinate alone, whether the points start at the array's first one or further in.
+TEST(CBandedArray, PointSolveEqualsCoordinateSolves) {
+  kvge_test::Generator random(11);
+  for (int n : {1, 2, 7, 33}) {
+    for (int w : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "n " << n << " w " << w);
+      const Dense a = BandMatrix(random, n, std::min(w, n - 1), false);
+      GeoStatus status = kGeoInvalid;
+      CBandedArray band(n, w, status);
+      ASSERT_EQ(status, kGeoOk);
+      Fill(band, a, false, std::min(w, n - 1));
+      ASSERT_EQ(band.Factorize(), kGeoOk);
+      const int first = n % 3;
+      CPointArray points(first + n, status);
+      for (int i = 0; i < first + n; ++i) points.At(i) = kvge_test::RandomPoint<ZqGePoint3d>(random, 100);
+      const CPointArray given = points;
+      ASSERT_EQ(band.SolvePoints(points, first), kGeoOk);
+      for (int c = 0; c < 3; ++c) {
+        CRealArray column(n, status);
+        for (int i = 0; i < n; ++i) column[i] = given.GetAt(first + i)[c];
+        ASSERT_EQ(band.Solve(column), kGeoOk);
+        for (int i = 0; i < n; ++i) EXPECT_EQ(points.GetAt(first + i)[c], column[i]) << "row " << i << " axis " << c;
+      }
+      for (int i = 0; i < first; ++i) EXPECT_EQ(points.GetAt(i), given.GetAt(i));
+    }
+  }
+}
+
 TEST(CAugmentedArray, CyclicSystemSolvesLikeTheFullMatrix) {
   kvge_test::Generator random(5);
   for (int n : {3, 4, 9, 40}) {
