@@ -26,6 +26,10 @@ constexpr std::array<double, 7> kGaussWeights = {0.1294849661688697, 0.279705391
 // depth (a span then counts 2^depth pieces, ample for any speed that a spline can have).
 constexpr double kLengthRelative = 1e-14;
 constexpr int kLengthMaxDepth = 12;
+// The point search scales a copy whose coordinates (about the point) exceed this to unit size, and then works to at
+// least this tolerance.
+constexpr double kLargestSearchCoordinate = 1e100;
+constexpr double kSmallestScaledEps = 1e-15;
 // Control points farther from the origin than this (squared) are sampled moved next to it.
 constexpr double kFarSquared = 1e20;
 // Sampling tolerances: a thousandth of the extent when none is given, never below this fraction of the extent nor
@@ -209,11 +213,22 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
   std::vector<double> t, w;
   std::vector<GkGePoint3d> p;
   readDefinition(deg, t, p, w);
-  for (GkGePoint3d& q : p) q -= point.asVector();
+  double largest = 0.0;
+  for (GkGePoint3d& q : p) {
+    q -= point.asVector();
+    largest = std::max({largest, std::abs(q.x), std::abs(q.y), std::abs(q.z)});
+  }
+  double eps = tol.equalPoint() > 0.0 ? tol.equalPoint() : GkGeContext::gTol.equalPoint();
+  // Coordinates whose squares overflow send the library's searches into errors, on whose way it loses memory. Such
+  // a copy is scaled about the point by a power of two to unit size: the parameters of the nearest points stay.
+  if (largest > kLargestSearchCoordinate) {
+    const double scale = std::ldexp(1.0, -std::ilogb(largest));
+    for (GkGePoint3d& q : p) q = GkGePoint3d(q.x * scale, q.y * scale, q.z * scale);
+    eps = std::max(eps * scale, kSmallestScaledEps);
+  }
   const sisl::Curve moved = makeRecord(deg, t, p, w.empty() ? nullptr : &w);
   if (!moved) return 0.0;
   const double origin[3] = {0.0, 0.0, 0.0};
-  const double eps = tol.equalPoint() > 0.0 ? tol.equalPoint() : GkGeContext::gTol.equalPoint();
 
   std::vector<double> candidates;
   double local = 0.0, distance = 0.0;

@@ -140,6 +140,16 @@ TEST(NurbCurve3dQueries, ParamOfInvertsEvaluation) {
     }
   }
   EXPECT_EQ(hardCurve.paramOf(GkGePoint3d(std::nan(""), 0, 0), kTol), 0.0);
+
+  // Control points near the largest double, whose squares overflow (a fuzz finding: the library's search failed and
+  // lost memory). Both ends lie at (-11.75, -7.75) and the curve leaves them away from the origin, so the nearest
+  // point is an end.
+  Definition huge;
+  huge.knots = {0, 0, 0, 0, 1.5, 1.5, 1.5, 1e300, 1e300, 1e300, 1e300};
+  huge.points = {{-11.75, -7.75, 0},    {-3.3e299, -14.75, 0}, {-6.7e299, -21.75, 0}, {-1e300, -28.75, 0},
+                 {-3.7e300, -84.75, 0}, {2.7e300, 48.25, 0},   {-11.75, -7.75, 0}};
+  const double found = makeCurve(huge).paramOf(GkGePoint3d(0, 0, 0), kTol);
+  EXPECT_NEAR(huge.at(found).distanceTo(GkGePoint3d(0, 0, 0)), std::hypot(11.75, 7.75), 1e-9);
 }
 
 TEST(NurbCurve3dQueries, ShapeQueries) {
