@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "curves/3d/GkGeBoundBlock3d.h"
 #include "curves/3d/GkGeLine3d.h"
@@ -213,6 +214,21 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
   std::vector<double> t, w;
   std::vector<GkGePoint3d> p;
   readDefinition(deg, t, p, w);
+  if (deg == 0) {
+    // One control point per knot span, which the library's point search cannot take: the start of the span of the
+    // nearest point (the first of equals) is the answer.
+    int nearest = -1;
+    double nearestDistance = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      if (!(t[i + 1] > t[i])) continue;  // an empty span shows no point
+      const double d = p[i].distanceTo(point);
+      if (d < nearestDistance) {
+        nearestDistance = d;
+        nearest = static_cast<int>(i);
+      }
+    }
+    return nearest < 0 ? 0.0 : t[static_cast<std::size_t>(nearest)];
+  }
   double largest = 0.0;
   for (GkGePoint3d& q : p) {
     q -= point.asVector();

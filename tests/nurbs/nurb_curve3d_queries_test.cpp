@@ -150,6 +150,19 @@ TEST(NurbCurve3dQueries, ParamOfInvertsEvaluation) {
                  {-3.7e300, -84.75, 0}, {2.7e300, 48.25, 0},   {-11.75, -7.75, 0}};
   const double found = makeCurve(huge).paramOf(GkGePoint3d(0, 0, 0), kTol);
   EXPECT_NEAR(huge.at(found).distanceTo(GkGePoint3d(0, 0, 0)), std::hypot(11.75, 7.75), 1e-9);
+
+  // Degree 0: one point per knot span, polynomial and rational (a fuzz finding: the library's search failed, lost
+  // memory, and the answer was the start whatever the point).
+  Definition steps;
+  steps.degree = 0;
+  steps.knots = {0, 1, 2.5, 4};
+  steps.points = {{0, 0, 0}, {5, 1, 0}, {9, -2, 0}};
+  for (const std::vector<double>& weights : {std::vector<double>{}, std::vector<double>{1.75, 1, 2}}) {
+    steps.weights = weights;
+    const GkGe_NurbCurve3dImpl curve = makeCurve(steps);
+    for (const GkGePoint3d& point : steps.points)
+      EXPECT_THAT(steps.at(curve.paramOf(point + GkGeVector3d(-0.5, 0.25, 0.1), kTol)), IsNear(point, 1e-12));
+  }
 }
 
 TEST(NurbCurve3dQueries, ShapeQueries) {
