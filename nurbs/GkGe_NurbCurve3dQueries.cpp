@@ -28,9 +28,12 @@ constexpr std::array<double, 7> kGaussWeights = {0.1294849661688697, 0.279705391
 constexpr double kLengthRelative = 1e-14;
 constexpr int kLengthMaxDepth = 12;
 // The point search scales a copy whose coordinates (about the point) exceed this to unit size, and then works to at
-// least this tolerance.
-constexpr double kLargestSearchCoordinate = 1e100;
+// least this tolerance. Knots closer than the second (relative to their size) are crowded for the library's search
+// for all nearest points, which the curve then replaces by this many samples a knot span.
+constexpr double kLargestSearchCoordinate = 1e60;
 constexpr double kSmallestScaledEps = 1e-15;
+constexpr double kCrowdedKnots = 1e-9;
+constexpr int kSamplesPerSpan = 32;
 // Control points farther from the origin than this (squared) are sampled moved next to it.
 constexpr double kFarSquared = 1e20;
 // Sampling tolerances: a thousandth of the extent when none is given, never below this fraction of the extent nor
@@ -205,38 +208,58 @@ bool GkGe_NurbCurve3dImpl::isOn(double parameter, const GkGeTol& tol) const {
 
 // --- Parameter of a point ---
 
+namespace {
+
+// The start of the knot span of the control point nearest to `point` (the first of equals), for a curve of degree 0:
+// one point per span. Empty spans show no point.
+double nearestSpanStart(const std::vector<double>& knots, const std::vector<GkGePoint3d>& points,
+                        const GkGePoint3d& point) {
+  int nearest = -1;
+  double nearestDistance = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!(knots[i + 1] > knots[i])) continue;
+    const double d = points[i].distanceTo(point);
+    if (d < nearestDistance) {
+      nearestDistance = d;
+      nearest = static_cast<int>(i);
+    }
+  }
+  return nearest < 0 ? 0.0 : knots[static_cast<std::size_t>(nearest)];
+}
+
+// Whether two distinct knots lie within the spline library's parameter resolution of each other, where it sees a
+// run of knots longer than the order.
+bool hasCrowdedKnots(const std::vector<double>& knots) {
+  for (std::size_t i = 1; i < knots.size(); ++i) {
+    const double gap = knots[i] - knots[i - 1];
+    if (gap > 0.0 && gap <= kCrowdedKnots * std::max({1.0, std::abs(knots[i]), std::abs(knots[i - 1])})) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& tol) const {
   ensureRecord();
   if (!record_ || !finitePoint(point)) return 0.0;
-  // The search runs on a copy moved so that the point is the origin: the library's steps then measure the distance
-  // itself and not the coordinates.
   int deg = 0;
   std::vector<double> t, w;
   std::vector<GkGePoint3d> p;
   readDefinition(deg, t, p, w);
-  if (deg == 0) {
-    // One control point per knot span, which the library's point search cannot take: the start of the span of the
-    // nearest point (the first of equals) is the answer.
-    int nearest = -1;
-    double nearestDistance = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < p.size(); ++i) {
-      if (!(t[i + 1] > t[i])) continue;  // an empty span shows no point
-      const double d = p[i].distanceTo(point);
-      if (d < nearestDistance) {
-        nearestDistance = d;
-        nearest = static_cast<int>(i);
-      }
-    }
-    return nearest < 0 ? 0.0 : t[static_cast<std::size_t>(nearest)];
-  }
+  // The library's point search needs a derivative.
+  if (deg == 0) return nearestSpanStart(t, p, point);
+
+  // The search runs on a copy moved so that the point is the origin: the library's steps then measure the distance
+  // itself and not the coordinates.
   double largest = 0.0;
   for (GkGePoint3d& q : p) {
     q -= point.asVector();
     largest = std::max({largest, std::abs(q.x), std::abs(q.y), std::abs(q.z)});
   }
   double eps = tol.equalPoint() > 0.0 ? tol.equalPoint() : GkGeContext::gTol.equalPoint();
-  // Coordinates whose squares overflow send the library's searches into errors, on whose way it loses memory. Such
-  // a copy is scaled about the point by a power of two to unit size: the parameters of the nearest points stay.
+  // The library multiplies up to four lengths together; where that overflows its searches fail, and lose memory on
+  // the way. A copy that large is scaled about the point by a power of two to unit size, which keeps the parameters
+  // of the nearest points.
   if (largest > kLargestSearchCoordinate) {
     const double scale = std::ldexp(1.0, -std::ilogb(largest));
     for (GkGePoint3d& q : p) q = GkGePoint3d(q.x * scale, q.y * scale, q.z * scale);
@@ -252,7 +275,11 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
     candidates.push_back(local);
     if (distance <= eps) return local;
   }
-  sisl::closestPoints(*moved, origin, eps, candidates);
+  // The search for all nearest points fails on crowded knots, and loses memory on the way: samples stand in.
+  if (hasCrowdedKnots(t))
+    candidates.push_back(nearestSample(point));
+  else
+    sisl::closestPoints(*moved, origin, eps, candidates);
   if (candidates.empty()) return 0.0;
   double best = candidates.front();
   double bestDistance = evalPoint(best).distanceTo(point);
@@ -261,6 +288,26 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
     if (d < bestDistance) {
       bestDistance = d;
       best = c;
+    }
+  }
+  return best;
+}
+
+double GkGe_NurbCurve3dImpl::nearestSample(const GkGePoint3d& point) const {
+  const sisl::CurveData d = sisl::data(*record_);
+  double best = curveStartParam();
+  double bestDistance = std::numeric_limits<double>::infinity();
+  for (int i = d.order - 1; i < d.count; ++i) {
+    const double from = d.knots[i];
+    const double to = d.knots[i + 1];
+    if (!(to > from)) continue;
+    for (int j = 0; j <= kSamplesPerSpan; ++j) {
+      const double u = j == kSamplesPerSpan ? to : from + (to - from) * j / kSamplesPerSpan;
+      const double distance = evalPoint(u).distanceTo(point);
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = u;
+      }
     }
   }
   return best;

@@ -3,6 +3,7 @@
 #include <KvGe/GkError.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -150,6 +151,26 @@ TEST(NurbCurve3dQueries, ParamOfInvertsEvaluation) {
                  {-3.7e300, -84.75, 0}, {2.7e300, 48.25, 0},   {-11.75, -7.75, 0}};
   const double found = makeCurve(huge).paramOf(GkGePoint3d(0, 0, 0), kTol);
   EXPECT_NEAR(huge.at(found).distanceTo(GkGePoint3d(0, 0, 0)), std::hypot(11.75, 7.75), 1e-9);
+
+  // A control point near 1e87, whose fourth power overflows (a fuzz finding as above); the curve runs from far away
+  // into its end next to the origin.
+  Definition far;
+  far.knots = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
+  far.points = {{-4.5e6, -4.5, 0}, {-4.5, -4.5, 0},    {-4.5, -31, 0},
+                {-4.5, -32, 0},    {7.15e86, 1e-9, 0}, {1e-9, 1e-9, 0}};
+  const double end = makeCurve(far).paramOf(GkGePoint3d(0, 0, 0), kTol);
+  EXPECT_NEAR(far.at(end).distanceTo(GkGePoint3d(0, 0, 0)), std::hypot(1e-9, 1e-9), 1e-12);
+
+  // Knots 1e-11 apart, which the library's search for all nearest points takes for a run longer than the order (it
+  // failed and lost memory): the nearest point is still found, as far as dense sampling can tell.
+  Definition crowded;
+  crowded.knots = {0, 0, 0, 0, 1e-11, 1, 1, 1, 1};
+  crowded.points = {{0, 0, 0}, {1, 2, 0}, {2, -1, 0}, {3, 1, 0}, {4, 0, 0}};
+  for (const GkGePoint3d& q : {GkGePoint3d(1, 1, 0), GkGePoint3d(3, 0, 0), GkGePoint3d(0.001, 0, 0)}) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int i = 0; i <= 20000; ++i) nearest = std::min(nearest, crowded.at(i / 20000.0).distanceTo(q));
+    EXPECT_LE(crowded.at(makeCurve(crowded).paramOf(q, kTol)).distanceTo(q), nearest + 1e-9);
+  }
 
   // Degree 0: one point per knot span, polynomial and rational (a fuzz finding: the library's search failed, lost
   // memory, and the answer was the start whatever the point).
