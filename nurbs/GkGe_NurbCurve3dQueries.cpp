@@ -28,7 +28,7 @@ constexpr std::array<double, 7> kGaussWeights = {0.1294849661688697, 0.279705391
 constexpr double kLengthRelative = 1e-14;
 constexpr int kLengthMaxDepth = 12;
 // The point search scales a copy whose coordinates (about the point) exceed this to unit size, and then works to at
-// least this tolerance. Knots closer than the second (relative to their size) are crowded for the library's search
+// least this tolerance. Knots closer than the second (relative to their range) are crowded for the library's search
 // for all nearest points, which the curve then replaces by this many samples a knot span.
 constexpr double kLargestSearchCoordinate = 1e60;
 constexpr double kSmallestScaledEps = 1e-15;
@@ -227,12 +227,14 @@ double nearestSpanStart(const std::vector<double>& knots, const std::vector<GkGe
   return nearest < 0 ? 0.0 : knots[static_cast<std::size_t>(nearest)];
 }
 
-// Whether two distinct knots lie within the spline library's parameter resolution of each other, where it sees a
-// run of knots longer than the order.
+// Whether two distinct knots lie within the spline library's parameter resolution of each other, relative to the
+// whole knot range: there it sees a run of knots longer than the order.
 bool hasCrowdedKnots(const std::vector<double>& knots) {
+  if (knots.empty()) return false;
+  const double size = std::max({1.0, knots.back() - knots.front(), std::abs(knots.front()), std::abs(knots.back())});
   for (std::size_t i = 1; i < knots.size(); ++i) {
     const double gap = knots[i] - knots[i - 1];
-    if (gap > 0.0 && gap <= kCrowdedKnots * std::max({1.0, std::abs(knots[i]), std::abs(knots[i - 1])})) return true;
+    if (gap > 0.0 && gap <= kCrowdedKnots * size) return true;
   }
   return false;
 }

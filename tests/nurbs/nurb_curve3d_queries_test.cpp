@@ -171,6 +171,13 @@ TEST(NurbCurve3dQueries, ParamOfInvertsEvaluation) {
     for (int i = 0; i <= 20000; ++i) nearest = std::min(nearest, crowded.at(i / 20000.0).distanceTo(q));
     EXPECT_LE(crowded.at(makeCurve(crowded).paramOf(q, kTol)).distanceTo(q), nearest + 1e-9);
   }
+  // Crowded against the whole range: a knot at 1 in a range of 1e300 (likewise).
+  Definition longRange;
+  longRange.knots = {0, 0, 0, 0, 1, 1, 1, 1e300, 1e300, 1e300, 1e300};
+  longRange.points = {{-0.09, -0.09, 0}, {-0.03, -0.09, 0}, {-0.01, -0.09, 0}, {0, -0.09, 0},
+                      {0.08, -0.09, 0},  {-1.8, -0.09, 0},  {-0.09, -0.09, 0}};
+  const double low = makeCurve(longRange).paramOf(GkGePoint3d(0, 0, 0), kTol);
+  EXPECT_NEAR(longRange.at(low).distanceTo(GkGePoint3d(0, 0, 0)), 0.09, 1e-9);
 
   // Degree 0: one point per knot span, polynomial and rational (a fuzz finding: the library's search failed, lost
   // memory, and the answer was the start whatever the point).
