@@ -30,6 +30,7 @@ GkArray<GkGePoint3d> widen(const GkArray<GkGePoint2d>& points) {
 // Replaces `out` by the points of `wide` without their z.
 void narrowInto(const GkArray<GkGePoint3d>& wide, GkArray<GkGePoint2d>& out) {
   out.setLogicalLength(0);
+  out.setPhysicalLength(wide.length());  // one allocation: the array grows by a few elements at a time
   for (const GkGePoint3d& p : wide) out.append(narrow(p));
 }
 
@@ -267,6 +268,7 @@ void GkGe_NurbCurve2dImpl::appendSamples(double from, double to, double approxEp
                                          GkArray<double>* parameters) const {
   GkArray<GkGePoint3d> wide;
   curve_->appendSamples(from, to, approxEps, wide, parameters);
+  points.setPhysicalLength(points.length() + wide.length());  // appended one by one, the copies would add up
   for (const GkGePoint3d& p : wide) points.append(narrow(p));
 }
 
