@@ -358,8 +358,8 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
     return makeRecord(degree, knots.data(), static_cast<int>(knots.size()), points.data(),
                       static_cast<int>(points.size()), weights != nullptr ? weights->data() : nullptr);
   }
-  // The parameter of the sample nearest to `point`, 32 to a knot span: for curves whose knots the library's search
-  // cannot take. Needs a record.
+  // The parameter nearest to `point` by samples, 32 to a knot span, and golden-section steps between the neighbours
+  // of the best one: for curves whose knots the library's searches cannot take. Needs a record.
   double nearestSample(const GkGePoint3d& point) const;
   // The record cut to [knot degree, knot count] when its ends are not clamped; null when a cut gives no piece.
   sisl::Curve clampEnds(sisl::Curve curve) const;

@@ -28,12 +28,13 @@ constexpr std::array<double, 7> kGaussWeights = {0.1294849661688697, 0.279705391
 constexpr double kLengthRelative = 1e-14;
 constexpr int kLengthMaxDepth = 12;
 // The point search scales a copy whose coordinates (about the point) exceed this to unit size, and then works to at
-// least this tolerance. Knots closer than the second (relative to their range) are crowded for the library's search
-// for all nearest points, which the curve then replaces by this many samples a knot span.
+// least this tolerance. Knots closer than the second (relative to their range) are crowded for the library's
+// searches, which the curve then replaces by this many samples a knot span and golden-section steps about the best.
 constexpr double kLargestSearchCoordinate = 1e60;
 constexpr double kSmallestScaledEps = 1e-15;
 constexpr double kCrowdedKnots = 1e-9;
 constexpr int kSamplesPerSpan = 32;
+constexpr int kGoldenSteps = 60;
 // Control points farther from the origin than this (squared) are sampled moved next to it.
 constexpr double kFarSquared = 1e20;
 // Sampling tolerances: a thousandth of the extent when none is given, never below this fraction of the extent nor
@@ -271,17 +272,15 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
   if (!moved) return 0.0;
   const double origin[3] = {0.0, 0.0, 0.0};
 
+  // The library's searches fail on crowded knots, and lose memory on the way: samples stand in.
+  if (hasCrowdedKnots(t)) return nearestSample(point);
   std::vector<double> candidates;
   double local = 0.0, distance = 0.0;
   if (sisl::closestPoint(*moved, origin, eps, local, distance)) {
     candidates.push_back(local);
     if (distance <= eps) return local;
   }
-  // The search for all nearest points fails on crowded knots, and loses memory on the way: samples stand in.
-  if (hasCrowdedKnots(t))
-    candidates.push_back(nearestSample(point));
-  else
-    sisl::closestPoints(*moved, origin, eps, candidates);
+  sisl::closestPoints(*moved, origin, eps, candidates);
   if (candidates.empty()) return 0.0;
   double best = candidates.front();
   double bestDistance = evalPoint(best).distanceTo(point);
@@ -297,20 +296,45 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
 
 double GkGe_NurbCurve3dImpl::nearestSample(const GkGePoint3d& point) const {
   const sisl::CurveData d = sisl::data(*record_);
+  const auto distance = [&](double u) { return evalPoint(u).distanceTo(point); };
   double best = curveStartParam();
   double bestDistance = std::numeric_limits<double>::infinity();
+  double low = best;
+  double high = best;
   for (int i = d.order - 1; i < d.count; ++i) {
     const double from = d.knots[i];
     const double to = d.knots[i + 1];
     if (!(to > from)) continue;
     for (int j = 0; j <= kSamplesPerSpan; ++j) {
       const double u = j == kSamplesPerSpan ? to : from + (to - from) * j / kSamplesPerSpan;
-      const double distance = evalPoint(u).distanceTo(point);
-      if (distance < bestDistance) {
-        bestDistance = distance;
+      const double sample = distance(u);
+      if (sample < bestDistance) {
+        bestDistance = sample;
         best = u;
+        low = j == 0 ? u : from + (to - from) * (j - 1) / kSamplesPerSpan;
+        high = j == kSamplesPerSpan ? u : from + (to - from) * (j + 1) / kSamplesPerSpan;
       }
     }
+  }
+  // Golden-section steps between the neighbours of the best sample; the best point seen is kept.
+  const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
+  for (int k = 0; k < kGoldenSteps && high > low; ++k) {
+    const double a = high - golden * (high - low);
+    const double b = low + golden * (high - low);
+    const double da = distance(a);
+    const double db = distance(b);
+    if (da < bestDistance) {
+      bestDistance = da;
+      best = a;
+    }
+    if (db < bestDistance) {
+      bestDistance = db;
+      best = b;
+    }
+    if (da < db)
+      high = b;
+    else
+      low = a;
   }
   return best;
 }

@@ -163,13 +163,16 @@ TEST(NurbCurve3dQueries, ParamOfInvertsEvaluation) {
 
   // Knots 1e-11 apart, which the library's search for all nearest points takes for a run longer than the order (it
   // failed and lost memory): the nearest point is still found, as far as dense sampling can tell.
-  Definition crowded;
-  crowded.knots = {0, 0, 0, 0, 1e-11, 1, 1, 1, 1};
-  crowded.points = {{0, 0, 0}, {1, 2, 0}, {2, -1, 0}, {3, 1, 0}, {4, 0, 0}};
-  for (const GkGePoint3d& q : {GkGePoint3d(1, 1, 0), GkGePoint3d(3, 0, 0), GkGePoint3d(0.001, 0, 0)}) {
-    double nearest = std::numeric_limits<double>::infinity();
-    for (int i = 0; i <= 20000; ++i) nearest = std::min(nearest, crowded.at(i / 20000.0).distanceTo(q));
-    EXPECT_LE(crowded.at(makeCurve(crowded).paramOf(q, kTol)).distanceTo(q), nearest + 1e-9);
+  // A span of the smallest normal double fails its single-point search as well.
+  for (const double gap : {1e-11, 2.2250738585072014e-308}) {
+    Definition crowded;
+    crowded.knots = {0, 0, 0, 0, gap, 1, 1, 1, 1};
+    crowded.points = {{0, 0, 0}, {1, 2, 0}, {2, -1, 0}, {3, 1, 0}, {4, 0, 0}};
+    for (const GkGePoint3d& q : {GkGePoint3d(1, 1, 0), GkGePoint3d(3, 0, 0), GkGePoint3d(0.001, 0, 0)}) {
+      double nearest = std::numeric_limits<double>::infinity();
+      for (int i = 0; i <= 20000; ++i) nearest = std::min(nearest, crowded.at(i / 20000.0).distanceTo(q));
+      EXPECT_LE(crowded.at(makeCurve(crowded).paramOf(q, kTol)).distanceTo(q), nearest + 1e-9) << gap;
+    }
   }
   // Crowded against the whole range: a knot at 1 in a range of 1e300 (likewise).
   Definition longRange;
