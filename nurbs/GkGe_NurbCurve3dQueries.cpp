@@ -29,10 +29,12 @@ constexpr double kLengthRelative = 1e-14;
 constexpr int kLengthMaxDepth = 12;
 // The point search scales a copy whose coordinates (about the point) exceed this to unit size, and then works to at
 // least this tolerance. Knots closer than the second (relative to their range) are crowded for the library's
-// searches, which the curve then replaces by this many samples a knot span and golden-section steps about the best.
+// searches, and weights below the third times the largest vanish for them; the curve then replaces them by this many
+// samples a knot span and golden-section steps about the best.
 constexpr double kLargestSearchCoordinate = 1e60;
 constexpr double kSmallestScaledEps = 1e-15;
 constexpr double kCrowdedKnots = 1e-9;
+constexpr double kVanishingWeight = 1e-100;
 constexpr int kSamplesPerSpan = 32;
 constexpr int kGoldenSteps = 60;
 // Control points farther from the origin than this (squared) are sampled moved next to it.
@@ -240,6 +242,13 @@ bool hasCrowdedKnots(const std::vector<double>& knots) {
   return false;
 }
 
+// Whether a weight is so small beside the largest that the library's division by the weight sum fails.
+bool hasVanishingWeight(const std::vector<double>& weights) {
+  if (weights.empty()) return false;
+  const auto [low, high] = std::minmax_element(weights.begin(), weights.end());
+  return *low < kVanishingWeight * *high;
+}
+
 }  // namespace
 
 double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& tol) const {
@@ -272,8 +281,9 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
   if (!moved) return 0.0;
   const double origin[3] = {0.0, 0.0, 0.0};
 
-  // The library's searches fail on crowded knots, and lose memory on the way: samples stand in.
-  if (hasCrowdedKnots(t)) return nearestSample(point);
+  // The library's searches fail on crowded knots and on weights next to zero, and lose memory on the way: samples
+  // stand in.
+  if (hasCrowdedKnots(t) || hasVanishingWeight(w)) return nearestSample(point);
   std::vector<double> candidates;
   double local = 0.0, distance = 0.0;
   if (sisl::closestPoint(*moved, origin, eps, local, distance)) {

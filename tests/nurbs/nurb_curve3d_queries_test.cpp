@@ -182,6 +182,18 @@ TEST(NurbCurve3dQueries, ParamOfInvertsEvaluation) {
   const double low = makeCurve(longRange).paramOf(GkGePoint3d(0, 0, 0), kTol);
   EXPECT_NEAR(longRange.at(low).distanceTo(GkGePoint3d(0, 0, 0)), 0.09, 1e-9);
 
+  // A weight of the smallest denormal beside weights near 1 (a fuzz finding: the library's division by the weight
+  // sum failed and lost memory). The point is still the nearest, as far as dense sampling can tell.
+  Definition faint;
+  faint.degree = 1;
+  faint.knots = {0, 0, 0.5, 1, 1.5, 2, 2};
+  faint.points = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}};
+  faint.weights = {1.75, 1, 4.9406564584124654e-324, 0.75, 1.75};
+  const GkGePoint3d q(2.5, 1.5, 0);
+  double nearest = std::numeric_limits<double>::infinity();
+  for (int i = 0; i <= 20000; ++i) nearest = std::min(nearest, faint.at(i / 10000.0).distanceTo(q));
+  EXPECT_LE(faint.at(makeCurve(faint).paramOf(q, kTol)).distanceTo(q), nearest + 1e-9);
+
   // Degree 0: one point per knot span, polynomial and rational (a fuzz finding: the library's search failed, lost
   // memory, and the answer was the start whatever the point).
   Definition steps;
