@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -44,6 +46,85 @@ bool foundBefore(double param, const GkArray<double>& params, int first) {
     if (std::abs(params[k] - param) <= kSameVertex) return true;
   }
   return false;
+}
+
+// Where the spline library cannot work, it fails, and a failure deep in its curve/curve search loses the work arrays
+// and edge records of the levels it unwinds. Its Newton step multiplies four lengths together; lengths near 1e77, or
+// rounding noise of that size in the derivatives of a rational record far from the origin, overflow it to infinity
+// and then to a NaN parameter. That step also starts on the second curve at the middle of the first curve's
+// parameter range, so that for ranges far apart it evaluates the second curve far outside its own and overflows
+// there. And a tolerance finer than the spacing of doubles at the coordinates is never met: the boxes of its
+// subdivision do not shrink below it, and it subdivides until the parameter range runs out. So the records go to it
+// moved next to the origin when they lie far from it, a record whose knots are not moderate (kLargestKnot) over the
+// parameters [0, 1] instead, with a tolerance no finer than their coordinates resolve, and not at all when they reach
+// farther than kLargestReach: no crossing of curves that large is resolved within any usable tolerance.
+constexpr double kLargestReach = 1e60;
+// Knots within this of zero, over a range no shorter than its inverse, keep the start on the second curve within
+// 2e12 ranges of that curve; with lengths below kLargestReach the step's products stay finite.
+constexpr double kLargestKnot = 1e6;
+
+// The centre of the box about the control points of both records, and how far the box reaches from it along its
+// longest axis (both finite for finite coordinates).
+void jointBox(const SISLCurve& first, const SISLCurve& second, double (&centre)[3], double& reach) {
+  double low[3] = {0.0, 0.0, 0.0};
+  double high[3] = {0.0, 0.0, 0.0};
+  bool empty = true;
+  for (const SISLCurve* curve : {&first, &second}) {
+    const sisl::CurveData d = sisl::data(*curve);
+    for (int i = 0; i < d.count; ++i) {
+      for (int k = 0; k < d.dimension; ++k) {
+        const double v = d.coefficients[i * d.dimension + k];
+        low[k] = empty ? v : std::min(low[k], v);
+        high[k] = empty ? v : std::max(high[k], v);
+      }
+      empty = false;
+    }
+  }
+  reach = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    // Halved before they are added or subtracted, so that nothing overflows.
+    centre[k] = low[k] / 2 + high[k] / 2;
+    reach = std::max(reach, high[k] / 2 - low[k] / 2);
+  }
+}
+
+// The largest magnitude of a control point's coordinate.
+double farthest(const SISLCurve& curve) {
+  const sisl::CurveData d = sisl::data(curve);
+  double largest = 0.0;
+  for (int i = 0; i < d.count * d.dimension; ++i) largest = std::max(largest, std::abs(d.coefficients[i]));
+  return largest;
+}
+
+// True when the record's knots lie within kLargestKnot of zero over a range no shorter than 1 / kLargestKnot.
+bool hasModerateKnots(const SISLCurve& curve) {
+  double start = 0.0;
+  double end = 0.0;
+  sisl::range(curve, start, end);
+  return std::max(std::abs(start), std::abs(end)) <= kLargestKnot && end - start >= 1 / kLargestKnot;
+}
+
+// The record carried by -offset, and with `unitKnots` its knots mapped linearly onto [0, 1]: the point at u is then
+// the old one at (1 - u) start + u end. The weighted coefficients of a rational record move as the library holds
+// them, by the weight times the offset. Null when the library makes no record.
+sisl::Curve prepared(const SISLCurve& curve, const double (&offset)[3], bool unitKnots) {
+  const sisl::CurveData d = sisl::data(curve);
+  std::vector<double> knots(d.knots, d.knots + d.count + d.order);
+  if (unitKnots) {
+    double start = 0.0;
+    double end = 0.0;
+    sisl::range(curve, start, end);
+    // Halved, so that nothing overflows.
+    for (double& t : knots) t = (t / 2 - start / 2) / (end / 2 - start / 2);
+  }
+  const int stride = d.rational ? d.dimension + 1 : d.dimension;
+  const double* source = d.rational ? d.weighted : d.coefficients;
+  std::vector<double> moved(source, source + static_cast<std::ptrdiff_t>(d.count) * stride);
+  for (int i = 0; i < d.count; ++i) {
+    const double weight = d.rational ? moved[i * stride + d.dimension] : 1.0;
+    for (int k = 0; k < d.dimension; ++k) moved[i * stride + k] -= offset[k] * weight;
+  }
+  return sisl::create(d.count, d.order, knots.data(), moved.data(), d.rational, d.dimension);
 }
 
 }  // namespace
@@ -134,13 +215,40 @@ bool GkGe_NurbCurve3dImpl::intersectRecord(const SISLCurve& other, GkArray<GkGeP
   points = GkArray<GkGePoint3d>();
   overlaps = GkArray<GkGeInterval>();
   if (!record_) return false;
+  // The records as the spline library can take them (see kLargestReach): both moved when the box about them lies
+  // farther from the origin than its size, each over [0, 1] when its knots are not moderate, else as they are.
+  double centre[3];
+  double reach = 0.0;
+  jointBox(*record_, other, centre, reach);
+  const bool far = std::max({std::abs(centre[0]), std::abs(centre[1]), std::abs(centre[2])}) > reach;
+  if (!far) centre[0] = centre[1] = centre[2] = 0.0;
+  const bool unitKnots = !hasModerateKnots(*record_);
+  sisl::Curve movedFirst, movedSecond;
+  const auto take = [&](const SISLCurve& record, bool unit, sisl::Curve& copy) -> const SISLCurve* {
+    if (!far && !unit) return &record;
+    copy = prepared(record, centre, unit);
+    return copy.get();
+  };
+  const SISLCurve* first = take(*record_, unitKnots, movedFirst);
+  const SISLCurve* second = take(other, !hasModerateKnots(other), movedSecond);
+  if (!first || !second) return false;
+  const double largest = std::max(farthest(*first), farthest(*second));
+  if (!(largest <= kLargestReach)) return false;
+  // A tolerance that is not positive stays as it is, for the library's call to refuse.
+  const double asked = tol.equalPoint();
+  const double eps = asked > 0.0 ? std::max(asked, largest * std::numeric_limits<double>::epsilon()) : asked;
   std::vector<sisl::CrossingParams> crossings;
   std::vector<sisl::CoincidentStretch> stretches;
-  if (!sisl::intersect(*record_, other, tol.equalPoint(), crossings, stretches)) return false;
-  for (const sisl::CrossingParams& crossing : crossings) points.append(evalPoint(crossing.onFirst));
+  if (!sisl::intersect(*first, *second, eps, crossings, stretches)) return false;
+  // Back to this record's parameters, where the points are evaluated.
+  double start = 0.0;
+  double end = 0.0;
+  sisl::range(*record_, start, end);
+  const auto onThis = [&](double t) { return unitKnots ? (1 - t) * start + t * end : t; };
+  for (const sisl::CrossingParams& crossing : crossings) points.append(evalPoint(onThis(crossing.onFirst)));
   for (const sisl::CoincidentStretch& stretch : stretches) {
-    overlaps.append(GkGeInterval(std::min(stretch.from.onFirst, stretch.to.onFirst),
-                                 std::max(stretch.from.onFirst, stretch.to.onFirst)));
+    overlaps.append(GkGeInterval(onThis(std::min(stretch.from.onFirst, stretch.to.onFirst)),
+                                 onThis(std::max(stretch.from.onFirst, stretch.to.onFirst))));
   }
   return !crossings.empty() || !stretches.empty();
 }

@@ -281,7 +281,9 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// when nothing is found, for a curve without record, an arc of no sweep, any other kind of `other`, and when the
   /// spline library fails.
   /// The library misses a few per cent of the crossings of general splines, and tangencies often: rely on clear
-  /// crossings.
+  /// crossings. A pair far from the origin is intersected moved next to it; where the coordinates cannot resolve
+  /// tol.equalPoint, the crossings are taken within the spacing of doubles at the largest of them; a pair whose
+  /// control points reach beyond 1e60 from that origin gives false.
   bool intersectCurve(const GkGeCurve3d& other, GkArray<GkGePoint3d>& points, GkArray<GkGeInterval>& overlaps,
                       const GkGeTol& tol) const;
   /// Appends the crossings with `other`: each point with its parameter on this curve and on `other` (`paramOf`),

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -148,6 +149,59 @@ TEST(CurvePairs3d, TheTableCasesCrossAtLeastOnce) {
       EXPECT_GT(bruteForceCrossings(*a, *b, GkGePoint3d(), {1, 0, 0}, {0, 1, 0}), 0)
           << kKindNames[i] << " with " << kKindNames[j];
     }
+}
+
+// A circle of radius 2 and the upper half of an ellipse of semi-axes 3 and 1 about one centre, in a plane far from the
+// origin: they cross at (+-sqrt(27/8), sqrt(5/8)) of the plane, at the angles atan(sqrt(5/27)) on the circle and
+// atan(sqrt(5/3)) on the ellipse, and at their supplements. Handed over where they stand, the spline library lost
+// these (1e6), failed in its subdivision (1e30) or overflowed in its Newton step (1e100), and lost memory when it
+// failed.
+TEST(CurvePairs3d, ACircleAndAnEllipseFarFromTheOriginCrossAsTheyDoNearIt) {
+  const double x = std::sqrt(27.0 / 8);
+  const double y = std::sqrt(5.0 / 8);
+  const double onCircle = std::atan(std::sqrt(5.0 / 27));
+  const double onEllipse = std::atan(std::sqrt(5.0 / 3));
+  for (const double height : {0.0, 1e6, 1e30, 1e100}) {
+    const GkGePoint3d centre(0, 0, height);
+    const GkGeCircArc3d circle(centre, GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2.0, 0.0, 2 * kPi);
+    const GkGeEllipArc3d ellipse(centre, GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 3.0, 1.0, 0.0, kPi);
+    for (const bool circleFirst : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "height " << height << (circleFirst ? ", circle first" : ", ellipse first"));
+      Outputs out;
+      EXPECT_TRUE(circleFirst ? out.intersect(circle, ellipse) : out.intersect(ellipse, circle));
+      EXPECT_EQ(out.found(), 2);
+      if (out.found() != 2) continue;
+      EXPECT_NE(out.points[1].x > 0, out.points[2].x > 0);
+      for (int k = 1; k <= 2; ++k) {
+        const bool right = out.points[k].x > 0;
+        EXPECT_NEAR(out.points[k].x, right ? x : -x, kNear);
+        EXPECT_NEAR(out.points[k].y, y, kNear);
+        EXPECT_NEAR(out.points[k].z, height, 1e-15 * height);
+        EXPECT_NEAR(circleFirst ? out.onA[k] : out.onB[k], right ? onCircle : kPi - onCircle, kNear);
+        EXPECT_NEAR(circleFirst ? out.onB[k] : out.onA[k], right ? onEllipse : kPi - onEllipse, kNear);
+      }
+    }
+  }
+}
+
+// The same pair made so large (1e80) that squaring its lengths overflows: the spline library's Newton step turned to
+// NaN and lost memory. Whatever is reported lies on both curves.
+TEST(CurvePairs3d, ACircleAndAnEllipseTooLargeToSquareReportOnlyPointsOnBoth) {
+  const double s = 1e80;
+  const GkGeCircArc3d circle(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2 * s, 0.0, 2 * kPi);
+  const GkGeEllipArc3d ellipse(GkGePoint3d(), GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 3 * s, s, 0.0, kPi);
+  Outputs ab, ba;
+  ab.intersect(circle, ellipse);
+  ba.intersect(ellipse, circle);
+  for (const Outputs* out : {&ab, &ba}) {
+    EXPECT_TRUE(out->appendedOnly());
+    for (int k = 1; k <= out->found(); ++k) {
+      const double u = out->points[k].x / s;
+      const double v = out->points[k].y / s;
+      EXPECT_NEAR(u * u + v * v, 4.0, 1e-9);
+      EXPECT_NEAR(u * u / 9 + v * v, 1.0, 1e-9);
+    }
+  }
 }
 
 TEST(CurvePairs3d, ARayAndKindsWithoutRoutinesMeetNothing) {
