@@ -35,8 +35,10 @@ void appendDefinition(const CNURBS& curve, int knotCount, ZqArray<double>& knots
 
 // --- The cubic through fit points ---
 
-ZqGePoint3d widened(const ZqGePoint3d& p) { return p; }
-ZqGePoint3d widened(const ZqGePoint2d& p) { return {p.x, p.y, 0.0}; }
+// Kernel and exported points, 2D (z = 0) or 3D, as the engine's points.
+ZqGePoint3d enginePoint(const ZqGePoint3d& p) { return p; }
+ZqGePoint3d enginePoint(const ZqGePoint2d& p) { return {p.x, p.y, 0.0}; }
+ZqGePoint3d enginePoint(const GkGePoint3d& p) { return {p.x, p.y, p.z}; }
 
 // The fit points that take part, and their chord-length parameters (the first 0).
 struct KeptPoints {
@@ -51,11 +53,11 @@ KeptPoints keepDistinct(const Point* fitPoints, int count, double tolerance, boo
   const auto room = static_cast<std::size_t>(count) + 1;
   kept.points.reserve(room);
   kept.params.reserve(room);
-  kept.points.push_back(widened(fitPoints[0]));
+  kept.points.push_back(enginePoint(fitPoints[0]));
   kept.params.push_back(0.0);
   double chord = 0.0;
   for (int i = 1; i < count; ++i) {
-    const ZqGePoint3d point = widened(fitPoints[i]);
+    const ZqGePoint3d point = enginePoint(fitPoints[i]);
     const double step = point.distanceTo(kept.points.back());
     if (step <= tolerance) continue;
     chord += step;
@@ -150,7 +152,7 @@ bool solveCubic(const CKnots& knots, const KeptPoints& kept, const ZqGeVector3d*
 template <class Point>
 bool fitCubic(const Point* fitPoints, int count, bool closed, double tolerance, const ZqGeVector3d& startTangent,
               const ZqGeVector3d& endTangent, std::vector<double>& knots, std::vector<ZqGePoint3d>& controlPoints) {
-  if (std::any_of(fitPoints, fitPoints + count, [](const Point& p) { return !isFinite(widened(p)); }) ||
+  if (std::any_of(fitPoints, fitPoints + count, [](const Point& p) { return !isFinite(enginePoint(p)); }) ||
       !isFinite(startTangent) || !isFinite(endTangent) || std::isnan(tolerance))
     return false;
   tolerance = std::max(tolerance, kSmallestFitTolerance);
@@ -309,9 +311,6 @@ bool buildFitData(std::vector<double>& knots, std::vector<ZqGePoint3d>& controlP
 }
 
 namespace {
-
-ZqGePoint3d enginePoint(const ZqGePoint3d& p) { return p; }
-ZqGePoint3d enginePoint(const GkGePoint3d& p) { return {p.x, p.y, p.z}; }
 
 // engineNurbsOf over plain arrays: `weights` null for a polynomial curve, else n of them.
 template <class Point>

@@ -227,6 +227,80 @@ GeoStatus SamplePoint(const CNURBS& curve, double t, const CTransform* transform
   return status;
 }
 
+// The nearest of the parameters offered (the first of equal distances), leaving out those next to `excluded`.
+class NearestCandidate {
+ public:
+  NearestCandidate(const CNURBS& curve, const ZqGePoint3d& q, double excluded)
+      : curve_(curve), q_(q), excluded_(excluded) {}
+
+  void Offer(double u) {
+    if (std::abs(u - excluded_) <= kExcludedWidth) return;
+    ZqGePoint3d p;
+    if (curve_.Evaluate(u, p) != kGeoOk) return;
+    const double d2 = SquaredDistance(p, q_);
+    if (d2 < best_) {
+      best_ = d2;
+      point_ = p;
+      param_ = u;
+      found_ = true;
+    }
+  }
+  bool Found() const { return found_; }
+  double BestSquared() const { return best_; }
+  const ZqGePoint3d& Point() const { return point_; }
+  double Param() const { return param_; }
+
+ private:
+  const CNURBS& curve_;
+  ZqGePoint3d q_;
+  double excluded_;
+  double best_ = std::numeric_limits<double>::infinity();
+  ZqGePoint3d point_;
+  double param_ = 0.0;
+  bool found_ = false;
+};
+
+// Scans the piece [u0, u1] of knot span `span` in 8 x degree equal steps for the turns of the distance, where its
+// slope rises through zero, and offers the refined foot of each. The slope at the piece's end is the span's own,
+// one-sided where the curve turns a corner there: the next span's slope would hide a turn in the last step. Where the
+// curve jumps at that end and the distance still falls there, the piece's last parameter before the jump is offered.
+// Inside a span of a polynomial curve the signs come from the span's polynomials where they are certain; the slope is
+// evaluated at the piece's ends, where the sign is unsure, and at both ends of a bracket.
+void ScanPiece(const DistanceSlope& slope, double u0, double u1, int span, NearestCandidate& nearest) {
+  const CNURBS& curve = slope.curve;
+  const CKnots& knots = curve.Knots();
+  const int p = curve.Degree();
+  const int steps = kScanStepsPerDegree * p;
+  const bool jump = u1 < curve.EndParam() && std::abs(knots.KnotAt(span + 1 + p) - u1) <= kSameKnot;
+  SpanSlopeSigns signs;
+  const bool closedForm = knots.KnotAt(span) <= u0 && u1 <= knots.KnotAt(span + 1) && signs.Build(curve, span, slope.q);
+  double previous = u0;
+  double slopePrevious = 0.0;
+  bool previousExact = true;
+  if (slope(u0, slopePrevious) != kGeoOk) return;
+  for (int j = 1; j <= steps; ++j) {
+    const bool last = j == steps;
+    const double u = last ? u1 : u0 + (u1 - u0) * j / steps;
+    double value = 0.0;
+    const int sign = closedForm && !last ? signs.SignAt(u) : 0;
+    const bool exact = sign == 0;
+    if (exact) {
+      if (slope(u, value, last ? span : -1) != kGeoOk) return;
+    } else {
+      value = sign;
+    }
+    if (last && jump && value <= 0.0) nearest.Offer(std::nextafter(u1, u0));
+    if (slopePrevious <= 0.0 && value >= 0.0) {
+      if (!previousExact) slope(previous, slopePrevious);
+      if (!exact) slope(u, value);
+      nearest.Offer(RefineFoot(slope, previous, u, slopePrevious, value));
+    }
+    previous = u;
+    slopePrevious = value;
+    previousExact = exact;
+  }
+}
+
 }  // namespace
 
 // ---- Spans --------------------------------------------------------------------------------------------------------
@@ -252,20 +326,7 @@ void CNURBS::SpanBreaks(double a, double b, CRealArray& breaks) const {
 GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance, double /*tolerance*/,
                                double excluded) const {
   if (IsEmpty() || ControlPointCount() == 0) return kGeoInvalid;
-  double best = std::numeric_limits<double>::infinity();
-  bool found = false;
-  auto consider = [&](double u) {
-    if (std::abs(u - excluded) <= kExcludedWidth) return;
-    ZqGePoint3d p;
-    if (Evaluate(u, p) != kGeoOk) return;
-    const double d2 = SquaredDistance(p, q);
-    if (d2 < best) {
-      best = d2;
-      point = p;
-      t = u;
-      found = true;
-    }
-  };
+  NearestCandidate nearest(*this, q, excluded);
   CRealArray breaks;
   SpanBreaks(start_, end_, breaks);
   const int p = Degree();
@@ -286,63 +347,28 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
   const double slack = kBoxSlack * largest;
   for (int k = 0; k < breaks.Count(); ++k) {
     int span = 0;
-    if (found && knots_->SpanOf(breaks[k], span) == kGeoOk) {
+    if (nearest.Found() && knots_->SpanOf(breaks[k], span) == kGeoOk) {
       double lower = -1.0;
       if (k < pieces && spans[static_cast<std::size_t>(k)] == span)
         lower = reach[static_cast<std::size_t>(k)];
       else if (k > 0 && spans[static_cast<std::size_t>(k - 1)] == span)
         lower = reach[static_cast<std::size_t>(k - 1)];
-      if (lower >= 0.0 && std::sqrt(lower) > std::sqrt(best) + slack) continue;
+      if (lower >= 0.0 && std::sqrt(lower) > std::sqrt(nearest.BestSquared()) + slack) continue;
     }
-    consider(breaks[k]);
+    nearest.Offer(breaks[k]);
   }
-
-  // Each piece is scanned in equal steps for the turns of the distance, where its slope rises through zero. The
-  // slope at the piece's end is the piece's own, one-sided where the curve turns a corner there: the next piece's
-  // slope would hide a turn in the last step. Where the curve jumps at that end and the distance still falls there,
-  // the piece's last parameter before the jump is a candidate. Inside a span of a polynomial curve the signs come
-  // from the span's polynomials where they are certain; the slope is evaluated at the piece's ends, where the sign
-  // is unsure, and at both ends of a bracket.
+  // The pieces, but those whose box is farther than the best point found so far.
   const DistanceSlope slope{*this, q};
-  const int steps = kScanStepsPerDegree * p;
   for (int piece = 0; piece < pieces; ++piece) {
-    const double u0 = breaks[piece];
-    const double u1 = breaks[piece + 1];
     const int span = spans[static_cast<std::size_t>(piece)];
     if (span < 0) continue;
-    // A box farther than the best point cannot hold a nearer one.
-    if (found && reach[static_cast<std::size_t>(piece)] >= best) continue;
-    const bool jump = u1 < end_ && std::abs(knots_->KnotAt(span + 1 + p) - u1) <= kSameKnot;
-    SpanSlopeSigns signs;
-    const bool closedForm = knots_->KnotAt(span) <= u0 && u1 <= knots_->KnotAt(span + 1) && signs.Build(*this, span, q);
-    double previous = u0;
-    double slopePrevious = 0.0;
-    bool previousExact = true;
-    if (slope(u0, slopePrevious) != kGeoOk) continue;
-    for (int j = 1; j <= steps; ++j) {
-      const bool last = j == steps;
-      const double u = last ? u1 : u0 + (u1 - u0) * j / steps;
-      double value = 0.0;
-      const int sign = closedForm && !last ? signs.SignAt(u) : 0;
-      const bool exact = sign == 0;
-      if (exact) {
-        if (slope(u, value, last ? span : -1) != kGeoOk) break;
-      } else {
-        value = sign;
-      }
-      if (last && jump && value <= 0.0) consider(std::nextafter(u1, u0));
-      if (slopePrevious <= 0.0 && value >= 0.0) {
-        if (!previousExact) slope(previous, slopePrevious);
-        if (!exact) slope(u, value);
-        consider(RefineFoot(slope, previous, u, slopePrevious, value));
-      }
-      previous = u;
-      slopePrevious = value;
-      previousExact = exact;
-    }
+    if (nearest.Found() && reach[static_cast<std::size_t>(piece)] >= nearest.BestSquared()) continue;
+    ScanPiece(slope, breaks[piece], breaks[piece + 1], span, nearest);
   }
-  if (!found) return kGeoNoResult;
-  distance = std::sqrt(best);
+  if (!nearest.Found()) return kGeoNoResult;
+  point = nearest.Point();
+  t = nearest.Param();
+  distance = std::sqrt(nearest.BestSquared());
   return kGeoOk;
 }
 
