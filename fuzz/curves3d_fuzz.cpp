@@ -163,8 +163,13 @@ void query(const GkGeCurve3d& curve, FuzzInput& in) {
   }
 }
 
-// The counted intersections answer at most two points, each finite, and `found` exactly when there is one.
-void checkCounted(bool found, int count, const GkGePoint3d& p1, const GkGePoint3d& p2) {
+// The counted intersections answer at most two points, each finite, and `found` exactly when there is one. The
+// intersection is called here, before its outputs are read.
+template <typename Intersect>
+void checkCounted(Intersect&& intersect) {
+  int count = 0;
+  GkGePoint3d p1, p2;
+  const bool found = intersect(count, p1, p2);
   FUZZ_CHECK(count >= 0 && count <= 2);
   FUZZ_CHECK(found == (count > 0));
   if (count >= 1) FUZZ_CHECK(isFinite3d(p1));
@@ -172,17 +177,17 @@ void checkCounted(bool found, int count, const GkGePoint3d& p1, const GkGePoint3
 }
 
 void intersectCounted(const Curve& a, const Curve& b, const GkGePlane& plane) {
-  int count = 0;
-  GkGePoint3d p1, p2;
   const GkGeLinearEnt3d* line = linear(b);
   if (const auto* arc = std::get_if<GkGeCircArc3d>(&a)) {
-    if (line != nullptr) checkCounted(arc->intersectWith(*line, count, p1, p2), count, p1, p2);
+    if (line != nullptr)
+      checkCounted([&](int& n, GkGePoint3d& p, GkGePoint3d& q) { return arc->intersectWith(*line, n, p, q); });
     if (const auto* other = std::get_if<GkGeCircArc3d>(&b))
-      checkCounted(arc->intersectWith(*other, count, p1, p2), count, p1, p2);
-    checkCounted(arc->intersectWith(plane, count, p1, p2), count, p1, p2);
+      checkCounted([&](int& n, GkGePoint3d& p, GkGePoint3d& q) { return arc->intersectWith(*other, n, p, q); });
+    checkCounted([&](int& n, GkGePoint3d& p, GkGePoint3d& q) { return arc->intersectWith(plane, n, p, q); });
   } else if (const auto* ellipse = std::get_if<GkGeEllipArc3d>(&a)) {
-    if (line != nullptr) checkCounted(ellipse->intersectWith(*line, count, p1, p2), count, p1, p2);
-    checkCounted(ellipse->intersectWith(plane, count, p1, p2), count, p1, p2);
+    if (line != nullptr)
+      checkCounted([&](int& n, GkGePoint3d& p, GkGePoint3d& q) { return ellipse->intersectWith(*line, n, p, q); });
+    checkCounted([&](int& n, GkGePoint3d& p, GkGePoint3d& q) { return ellipse->intersectWith(plane, n, p, q); });
   } else if (const GkGeLinearEnt3d* first = linear(a)) {
     GkGePoint3d p;
     if (line != nullptr && first->intersectWith(*line, p)) FUZZ_CHECK(isFinite3d(p));

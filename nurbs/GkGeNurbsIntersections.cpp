@@ -10,6 +10,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "curves/3d/GkGeCircArc3dImpl.h"
@@ -33,11 +34,46 @@ bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfin
 
 bool isArc(ZqGe::EntityId type) { return type == ZqGe::kCircArc3d || type == ZqGe::kEllipArc3d; }
 
-// An arc whose angles do not differ is a point, of which no NURBS curve can be made.
-bool hasSweep(const GkGeCurve3dImpl& arc) {
+// How far an arc must stand clear of the rounding of its coordinates, in units of the rounding of one double.
+constexpr double kRoundingUnits = 64.0;
+
+// Whether the arc can be handed to the spline library as a record. One whose angles do not differ is a point, of
+// which no NURBS curve can be made. One whose narrower principal semi-axis is within the tolerance, or within the
+// rounding of its coordinates, is a point or a segment run back and forth: the library's coincidence tests between
+// such a record and the other curve subdivide without end where it turns back. Both are degenerate arcs.
+bool isSoundArc(const GkGeCurve3dImpl& arc, const GkGeTol& tol) {
   GkGeInterval range;
   arc.getInterval(range);
-  return std::abs(range.upperBound() - range.lowerBound()) > 0.0;
+  if (!(std::abs(range.upperBound() - range.lowerBound()) > 0.0)) return false;
+  GkGePoint3d centre;
+  GkGeVector3d first, second;  // two conjugate semi-diameters
+  if (arc.type() == ZqGe::kCircArc3d) {
+    const auto& circle = static_cast<const GkGeCircArc3dImpl&>(arc);
+    centre = circle.center();
+    first = circle.refVec() * circle.radius();
+    second = circle.normal().crossProduct(circle.refVec()) * circle.radius();
+  } else {
+    const auto& ellipse = static_cast<const GkGeEllipArc3dImpl&>(arc);
+    centre = ellipse.center();
+    first = ellipse.majorAxis() * ellipse.majorRadius();
+    second = ellipse.minorAxis() * ellipse.minorRadius();
+  }
+  // The principal semi-axes lie at the angle t where the distance from the centre is extreme (tan 2t = 2 u.v /
+  // (u.u - v.v)) and a quarter turn later; worked out on the diameters scaled to unit size so that nothing
+  // overflows. The narrower one must stand clear of the rounding of the coordinates across it.
+  const double size = std::max(first.length(), second.length());
+  if (!(size > 0.0) || !std::isfinite(size)) return false;
+  const GkGeVector3d u = first / size;
+  const GkGeVector3d v = second / size;
+  const double t = std::atan2(2 * u.dotProduct(v), u.lengthSqrd() - v.lengthSqrd()) / 2;
+  const GkGeVector3d p = u * std::cos(t) + v * std::sin(t);
+  const GkGeVector3d q = v * std::cos(t) - u * std::sin(t);
+  const GkGeVector3d across = p.lengthSqrd() < q.lengthSqrd() ? p : q;
+  const double narrower = size * across.length();
+  if (!(narrower > tol.equalPoint())) return false;
+  const GkGeVector3d n = across / across.length();
+  const double spread = std::abs(n.x * centre.x) + std::abs(n.y * centre.y) + std::abs(n.z * centre.z) + 2 * size;
+  return narrower > kRoundingUnits * std::numeric_limits<double>::epsilon() * spread;
 }
 
 // True when `param` lies within kSameVertex of one of `params` from index `first` on.
@@ -125,6 +161,99 @@ sisl::Curve prepared(const SISLCurve& curve, const double (&offset)[3], bool uni
     for (int k = 0; k < d.dimension; ++k) moved[i * stride + k] -= offset[k] * weight;
   }
   return sisl::create(d.count, d.order, knots.data(), moved.data(), d.rational, d.dimension);
+}
+
+// The spline library's test for a coincidence between two crossings marches along the curves from one to the other.
+// Where both ends of a closed record meet the other curve in one point, it marches from one end of the record to
+// the other and never arrives. So a closed record whose ends lie on the other curve, within kSeamClearance times the
+// tolerance, goes to it as its two halves; a crossing at a cut is found by both pieces that end there and is kept
+// once. (It arrives once the ends are a tolerance or two away.)
+constexpr double kSeamClearance = 100.0;
+
+struct Piece {
+  sisl::Curve owned;  // null when the piece is the whole record
+  const SISLCurve* record = nullptr;
+  double start = 0.0;
+  double end = 0.0;
+  bool cut = false;  // true for the halves of a closed record
+
+  // Whether `t` lies at one of the piece's ends, where the record was cut (or closes on itself).
+  bool endsAt(double t) const {
+    const double near = (end - start) * 1e-9;
+    return cut && (std::abs(t - start) <= near || std::abs(t - end) <= near);
+  }
+};
+
+// Whether the closed record's ends lie on `other`, within kSeamClearance times `eps` (also when that cannot be told).
+bool seamOn(const SISLCurve& record, double start, const SISLCurve& other, double eps) {
+  double point[3] = {0.0, 0.0, 0.0};
+  int hint = 0;
+  double t = 0.0;
+  double distance = 0.0;
+  return sisl::data(record).dimension > 3 || !sisl::evaluate(record, 0, start, hint, point) ||
+         !sisl::closestPoint(other, point, eps, t, distance) || distance <= kSeamClearance * eps;
+}
+
+// The record as one piece, or as its two halves when it closes on the other curve (see kSeamClearance); empty when
+// it cannot be cut.
+std::vector<Piece> piecesOf(const SISLCurve& record, const SISLCurve& other, double eps) {
+  double start = 0.0;
+  double end = 0.0;
+  sisl::range(record, start, end);
+  std::vector<Piece> pieces;
+  if (!sisl::isClosed(record, eps) || !seamOn(record, start, other, eps)) {
+    pieces.push_back({nullptr, &record, start, end, false});
+    return pieces;
+  }
+  const double middle = start / 2 + end / 2;
+  sisl::Curve low, high;
+  if (!(start < middle && middle < end) || !sisl::subdivide(record, middle, low, high) || !low || !high) return pieces;
+  pieces.push_back({std::move(low), nullptr, start, middle, true});
+  pieces.push_back({std::move(high), nullptr, middle, end, true});
+  for (Piece& piece : pieces) piece.record = piece.owned.get();
+  return pieces;
+}
+
+// Whether the record's points at `s` and `t` lie within `eps` of each other.
+bool samePoint(const SISLCurve& record, double s, double t, double eps) {
+  double p[3] = {0.0, 0.0, 0.0};
+  double q[3] = {0.0, 0.0, 0.0};
+  int hint = 0;
+  if (sisl::data(record).dimension > 3 || !sisl::evaluate(record, 0, s, hint, p) ||
+      !sisl::evaluate(record, 0, t, hint, q))
+    return false;
+  return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) <= eps;
+}
+
+// sisl::intersect, with closed records cut into halves where their ends lie on the other curve (see kSeamClearance).
+bool crossRecords(const SISLCurve& first, const SISLCurve& second, double eps,
+                  std::vector<sisl::CrossingParams>& crossings, std::vector<sisl::CoincidentStretch>& stretches) {
+  const std::vector<Piece> firstPieces = piecesOf(first, second, eps);
+  const std::vector<Piece> secondPieces = piecesOf(second, first, eps);
+  if (firstPieces.empty() || secondPieces.empty()) return false;
+  if (firstPieces.size() == 1 && secondPieces.size() == 1) {
+    return sisl::intersect(first, second, eps, crossings, stretches);
+  }
+  std::vector<sisl::CrossingParams> atCuts;
+  std::vector<sisl::CrossingParams> found;
+  for (const Piece& a : firstPieces) {
+    for (const Piece& b : secondPieces) {
+      found.clear();
+      if (!sisl::intersect(*a.record, *b.record, eps, found, stretches)) return false;
+      for (const sisl::CrossingParams& crossing : found) {
+        if (a.endsAt(crossing.onFirst) || b.endsAt(crossing.onSecond)) {
+          const auto same = [&](const sisl::CrossingParams& kept) {
+            return samePoint(first, crossing.onFirst, kept.onFirst, eps) &&
+                   samePoint(second, crossing.onSecond, kept.onSecond, eps);
+          };
+          if (std::any_of(atCuts.begin(), atCuts.end(), same)) continue;
+          atCuts.push_back(crossing);
+        }
+        crossings.push_back(crossing);
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -239,7 +368,7 @@ bool GkGe_NurbCurve3dImpl::intersectRecord(const SISLCurve& other, GkArray<GkGeP
   const double eps = asked > 0.0 ? std::max(asked, largest * std::numeric_limits<double>::epsilon()) : asked;
   std::vector<sisl::CrossingParams> crossings;
   std::vector<sisl::CoincidentStretch> stretches;
-  if (!sisl::intersect(*first, *second, eps, crossings, stretches)) return false;
+  if (!crossRecords(*first, *second, eps, crossings, stretches)) return false;
   // Back to this record's parameters, where the points are evaluated.
   double start = 0.0;
   double end = 0.0;
@@ -266,7 +395,7 @@ bool GkGe_NurbCurve3dImpl::intersectCurve(const GkGeCurve3d& other, GkArray<GkGe
   GkGe_NurbCurve3dImpl converted(3);
   if (source.type() == ZqGe::kLineSeg3d) {
     converted.setStraight(source);
-  } else if (isArc(source.type()) && hasSweep(source)) {
+  } else if (isArc(source.type()) && isSoundArc(source, tol)) {
     converted.setFromArc(other, 0);
   } else {
     return false;
@@ -346,7 +475,7 @@ bool intersectAsNurbs3d(const GkGeCurve3d& first, const GkGeCurve3d& second, con
   const GkGe_NurbCurve3dImpl* nurbs = nullptr;
   if (source.type() == ZqGe::kNurbCurve3d) {
     nurbs = &static_cast<const GkGe_NurbCurve3dImpl&>(source);
-  } else if (isArc(source.type()) && hasSweep(source)) {
+  } else if (isArc(source.type()) && isSoundArc(source, tol)) {
     nurbs = &converted.emplace(3, first, 0);
   } else {
     return false;

@@ -204,6 +204,96 @@ TEST(CurvePairs3d, ACircleAndAnEllipseTooLargeToSquareReportOnlyPointsOnBoth) {
   }
 }
 
+// The circle of radius 2 about (-1, -1) touches the ellipse (x + 1)^2 / 16 + (y + 2)^2 = 1 at (-1, -3) and crosses it
+// where 15 y^2 + 62 y + 51 = 0 has its other root, y = -17/15, at x = -1 +- sqrt(896) / 15. With the start and end of
+// a full ellipse (or of both curves) at the touching point, or a billionth of a turn from it, the spline library's
+// search marched along the ellipse without end; the first row is the ellipse a fuzzer made, its axes given the other
+// way round with negative radii. A touching point is fixed only to about the square root of the tolerance.
+TEST(CurvePairs3d, ClosedConicsWhoseEndsTouchTheOtherCurveAreCrossedWhole) {
+  const GkGeVector3d z(0, 0, 1);
+  const GkGePoint3d touch(-1, -3, 0);
+  const double x = std::sqrt(896.0) / 15;
+  const GkGePoint3d crossings[] = {GkGePoint3d(-1 - x, -17.0 / 15, 0), GkGePoint3d(-1 + x, -17.0 / 15, 0)};
+  const GkGePoint3d centre(-1, -2, 0);
+  const GkGeVector3d down(0, -1, 0), right(1, 0, 0);
+  const struct {
+    const char* name;
+    GkGeCircArc3d circle;
+    GkGeEllipArc3d ellipse;
+  } cases[] = {
+      {"ellipse ends at the touch", GkGeCircArc3d(GkGePoint3d(-1, -1, 0), z, GkGeVector3d(-1, -1, 0), -2, 0, 2 * kPi),
+       GkGeEllipArc3d(centre, GkGeVector3d(0, -2, 0), GkGeVector3d(4, 0, 0), 1, -4)},
+      {"ellipse ends near the touch", GkGeCircArc3d(GkGePoint3d(-1, -1, 0), z, right, 2, 0, 2 * kPi),
+       GkGeEllipArc3d(centre, down, right, 1, 4, 1e-9, 1e-9 + 2 * kPi)},
+      {"both end at the touch", GkGeCircArc3d(GkGePoint3d(-1, -1, 0), z, down, 2, 0, 2 * kPi),
+       GkGeEllipArc3d(centre, down, right, 1, 4, 0, 2 * kPi)},
+  };
+  for (const auto& c : cases) {
+    for (const bool circleFirst : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.name << (circleFirst ? ", circle first" : ", ellipse first"));
+      Outputs out;
+      EXPECT_TRUE(circleFirst ? out.intersect(c.circle, c.ellipse) : out.intersect(c.ellipse, c.circle));
+      EXPECT_TRUE(out.appendedOnly());
+      ASSERT_EQ(out.found(), 3);
+      int touching = 0;
+      for (int k = 1; k <= 3; ++k) {
+        if (out.points[k].distanceTo(touch) < 1e-4) {
+          ++touching;
+          continue;
+        }
+        const GkGePoint3d& expected = out.points[k].x < -1 ? crossings[0] : crossings[1];
+        EXPECT_THAT(out.points[k], IsNear(expected, kNear));
+      }
+      EXPECT_EQ(touching, 1);
+    }
+  }
+}
+
+// An ellipse narrower than the tolerance, or than the rounding of its coordinates across it, is a segment run back
+// and forth, or a point: such arcs are degenerate and meet nothing. Given to the spline library, the flat pairs below
+// (found by a fuzzer) kept its coincidence tests subdividing without end. An ellipse a millionth wide still crosses.
+TEST(CurvePairs3d, AnEllipseThatIsASegmentOrAPointMeetsNothing) {
+  const GkGeVector3d x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+  const GkGeCircArc3d circle(GkGePoint3d(5, 0, 0), z, x, 3, 0, 2 * kPi);
+  const GkGePoint3d far(-27.75, -1e300, -1e300);
+  const struct {
+    const char* name;
+    GkGeEllipArc3d ellipse;
+    GkGeEllipArc3d other;
+  } cases[] = {
+      {"parallel axes", GkGeEllipArc3d(GkGePoint3d(), x, x, 14, 1.6),
+       GkGeEllipArc3d(GkGePoint3d(-27, 0, 0), x, x, 20, 1.6)},
+      {"within the tolerance", GkGeEllipArc3d(GkGePoint3d(), x, y, 14, 1e-11),
+       GkGeEllipArc3d(GkGePoint3d(-27, 0, 0), x, y, 20, 1e-11)},
+      {"below the rounding at 1e300",
+       GkGeEllipArc3d(far, GkGeVector3d(-1, -1, 1), GkGeVector3d(1, 0, -1), -28500000, -20.25),
+       GkGeEllipArc3d(far, GkGeVector3d(-1, 0, 0), GkGeVector3d(-1, -1, -1), -14.25, -14.25)},
+  };
+  for (const auto& c : cases) {
+    for (const GkGeCurve3d* other :
+         {static_cast<const GkGeCurve3d*>(&c.other), static_cast<const GkGeCurve3d*>(&circle)}) {
+      SCOPED_TRACE(testing::Message() << c.name << (other == &circle ? " with a circle" : " with an ellipse"));
+      Outputs ab, ba;
+      EXPECT_FALSE(ab.intersect(c.ellipse, *other));
+      EXPECT_FALSE(ba.intersect(*other, c.ellipse));
+      EXPECT_EQ(ab.found() + ab.overlapsA.length() - 1, 0);
+      EXPECT_EQ(ba.found() + ba.overlapsA.length() - 1, 0);
+    }
+  }
+
+  // The circle crosses the thin ellipse near x = 2 and x = 8, where y = +-b sqrt(1 - x^2 / 196) to within b^2.
+  const double b = 1e-6;
+  const GkGeEllipArc3d thin(GkGePoint3d(), x, y, 14, b);
+  Outputs out;
+  EXPECT_TRUE(out.intersect(thin, circle));
+  ASSERT_EQ(out.found(), 4);
+  for (int k = 1; k <= 4; ++k) {
+    const double along = out.points[k].x < 5 ? 2.0 : 8.0;
+    const double across = b * std::sqrt(1 - along * along / 196);
+    EXPECT_THAT(out.points[k], IsNear(GkGePoint3d(along, out.points[k].y > 0 ? across : -across, 0), 1e-9));
+  }
+}
+
 TEST(CurvePairs3d, ARayAndKindsWithoutRoutinesMeetNothing) {
   const GkGeRay3d ray(GkGePoint3d(-5, 0, 0), GkGeVector3d(1, 0, 0));
   for (int i = 0; i < kKinds; ++i) {
