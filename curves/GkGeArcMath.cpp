@@ -21,9 +21,9 @@ constexpr double kFinestStep = kTwoPi / 1000;
 constexpr double kWidestStep = std::numbers::pi / 4;
 constexpr double kLooseStep = std::numbers::pi / 2;
 
-// More steps than this (thousands of turns at the finest step) is no arc that anyone samples, but a sampling that
-// would exhaust the memory.
-constexpr int kMostArcSteps = 1 << 22;
+// More steps than this (hundreds of turns at the finest step) is no arc that anyone samples, but a sampling that
+// takes seconds and hundreds of megabytes, again for each query that samples the curve.
+constexpr int kMostArcSteps = 1 << 18;
 
 // A point this far from where it should be is where it should be.
 constexpr double kPointTolerance = 1e-10;

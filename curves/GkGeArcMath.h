@@ -29,6 +29,6 @@ double fullTurnSnap(double radius, double startAngle);
 bool requireFiniteAngles(double a, double b = 0.0);
 
 /// The number of equal steps of at most `step` that cover `span` (its magnitude): ceil(|span| / step), at least 1.
-/// A count that is not finite or above 2^22 (a span of thousands of turns sampled finely) reports kGeInvalidInput
+/// A count that is not finite or above 2^18 (a span of hundreds of turns sampled finely) reports kGeInvalidInput
 /// and gives 1 should the error function return.
 int arcStepCount(double span, double step);

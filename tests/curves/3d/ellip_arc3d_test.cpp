@@ -288,7 +288,13 @@ TEST(EllipArc3d, Samples) {
   EXPECT_EQ(ErrorCodeOf([&] { unit.appendSamples(0, std::numeric_limits<double>::infinity(), 0, points, nullptr); }),
             kGeInvalidInput);
   EXPECT_EQ(ErrorCodeOf([&] { unit.appendSamples(0, 1e12, 1e-9, points, nullptr); }), kGeInvalidInput);
+  // A fuzzer's arc of 835,000 turns, which every query that samples the curve sampled in full for seconds; two
+  // hundred turns at the finest step (a thousand a turn) are still sampled.
+  EXPECT_EQ(ErrorCodeOf([&] { unit.appendSamples(26.5e6, 31.75e6, 1e-10, points, nullptr); }), kGeInvalidInput);
   EXPECT_EQ(points.length(), 1);
+  unit.appendSamples(0, 200 * kTwoPi, 1e-10, points, nullptr);
+  EXPECT_NEAR(points.length(), 1 + 200001, 1);
+  points.setLogicalLength(1);
   // The circle samples as its ellipse: points on the circle at its own angles.
   const GkGeCircArc3dImpl arc(GkGePoint3d(1, 2, 3), GkGeVector3d(1, 1, 1), GkGeVector3d(1, -1, 0), 2.0, 0.5, 3.0);
   GkArray<GkGePoint3d> arcPoints;
