@@ -27,6 +27,26 @@ bool allFinite(const double* values, int count) {
   return true;
 }
 
+// The library takes two parameters for one when they differ by no more than this, relative to the larger of their
+// magnitudes and 1.
+constexpr double kParameterResolution = 1e-12;
+
+// Whether the library takes `t` for two knots of the curve that differ from each other. Cutting there, it sizes the
+// new arrays by the one and copies them by the other, past the arrays' ends.
+bool nearDistinctKnots(const SISLCurve& curve, double t) {
+  bool found = false;
+  double near = 0.0;
+  for (int i = 0; i < curve.in + curve.ik; ++i) {
+    const double knot = curve.et[i];
+    const double scale = std::fmax(std::fmax(std::fabs(knot), std::fabs(t)), 1.0);
+    if (!(std::fabs(knot - t) <= kParameterResolution * scale)) continue;
+    if (found && knot != near) return true;
+    found = true;
+    near = knot;
+  }
+  return false;
+}
+
 // Releases what a closest-point or intersection routine hands back.
 struct IntersectionResults {
   double* params1 = nullptr;
@@ -174,7 +194,7 @@ bool isDegenerate(const SISLCurve& curve, double eps) {
 bool subdivide(const SISLCurve& curve, double t, Curve& first, Curve& second) {
   first.reset();
   second.reset();
-  if (!std::isfinite(t)) return false;
+  if (!std::isfinite(t) || nearDistinctKnots(curve, t)) return false;
   SISLCurve* a = nullptr;
   SISLCurve* b = nullptr;
   int status = 0;

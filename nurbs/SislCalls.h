@@ -68,7 +68,8 @@ bool closestPoints(const SISLCurve& curve, const double* point, double eps, std:
 bool isDegenerate(const SISLCurve& curve, double eps);
 
 /// The pieces before and after `t`; either may come back null (at an end the library may give one piece only).
-/// False when the library fails or t is not finite.
+/// False when the library fails, t is not finite, or t lies within the library's parameter resolution of two knots
+/// that differ (where the library would cut wrongly); nothing is made then.
 bool subdivide(const SISLCurve& curve, double t, Curve& first, Curve& second);
 /// The end of `first` joined to the start of `second`; null on failure.
 Curve join(const SISLCurve& first, const SISLCurve& second);

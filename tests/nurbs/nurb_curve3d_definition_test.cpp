@@ -160,6 +160,9 @@ TEST(NurbCurve3dDefinition, BadDataRaisesAndKeepsThePreviousCurve) {
       {"knot count", 2, {0, 0, 0, 1, 2, 2}, p, {}, false},
       {"weight count", 2, {0, 0, 0, 1, 2, 2, 2}, p, {1, 1}, false},
       {"no range", 2, {1, 1, 1, 1, 1, 1, 1}, p, {}, false},
+      // Distinct knots that the spline library takes for one: clamping cut there, past the ends of its arrays.
+      {"knots one for the library at the start", 1, {0, 5e-324, 3.75, 4.25}, {p[0], p[1]}, {}, false},
+      {"knots one for the library at the end", 1, {0, 1.6e-310, 8.5e-72, 1.5}, {p[0], p[1]}, {}, false},
   };
   for (const bool throwing : {true, false}) {
     for (const Case& c : cases) {
