@@ -225,6 +225,94 @@ bool samePoint(const SISLCurve& record, double s, double t, double eps) {
   return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) <= eps;
 }
 
+// One end of a stretch where the curves coincide.
+using StretchEnd = sisl::CrossingParams sisl::CoincidentStretch::*;
+constexpr StretchEnd kStretchEnds[] = {&sisl::CoincidentStretch::from, &sisl::CoincidentStretch::to};
+
+// Puts the pieces' answers together where records were cut (see Piece): two stretches that meet where a record was
+// cut in two are one stretch, and a crossing at a cut is kept once, and not at all where a stretch holds it.
+class CutAnswers {
+ public:
+  CutAnswers(const SISLCurve& first, const std::vector<Piece>& firstPieces, const SISLCurve& second,
+             const std::vector<Piece>& secondPieces, double eps)
+      : first_(first), second_(second), firstPieces_(firstPieces), secondPieces_(secondPieces), eps_(eps) {}
+
+  void addCrossing(const sisl::CrossingParams& crossing, bool atCut) { crossings_.push_back({crossing, atCut}); }
+  void addStretch(const sisl::CoincidentStretch& stretch) { stretches_.push_back(stretch); }
+
+  void appendTo(std::vector<sisl::CrossingParams>& crossings, std::vector<sisl::CoincidentStretch>& stretches) {
+    joinStretches();
+    std::vector<sisl::CrossingParams> kept;
+    for (const Found& found : crossings_) {
+      const sisl::CrossingParams& crossing = found.crossing;
+      if (found.atCut) {
+        const auto same = [&](const sisl::CrossingParams& other) { return samePlace(crossing, other); };
+        if (std::any_of(kept.begin(), kept.end(), same) || onStretch(crossing)) continue;
+        kept.push_back(crossing);
+      }
+      crossings.push_back(crossing);
+    }
+    stretches.insert(stretches.end(), stretches_.begin(), stretches_.end());
+  }
+
+ private:
+  // The same point on both curves.
+  bool samePlace(const sisl::CrossingParams& a, const sisl::CrossingParams& b) const {
+    return samePoint(first_, a.onFirst, b.onFirst, eps_) && samePoint(second_, a.onSecond, b.onSecond, eps_);
+  }
+
+  bool onStretch(const sisl::CrossingParams& crossing) const {
+    const auto within = [](double t, double a, double b) { return std::min(a, b) <= t && t <= std::max(a, b); };
+    return std::any_of(stretches_.begin(), stretches_.end(), [&](const sisl::CoincidentStretch& s) {
+      return samePlace(crossing, s.from) || samePlace(crossing, s.to) ||
+             (within(crossing.onFirst, s.from.onFirst, s.to.onFirst) &&
+              within(crossing.onSecond, s.from.onSecond, s.to.onSecond));
+    });
+  }
+
+  // Whether `t` is the parameter where the record of `pieces` was cut in two (not its closing ends).
+  static bool atMiddle(const std::vector<Piece>& pieces, double t) {
+    return pieces.size() == 2 && std::abs(t - pieces[0].end) <= (pieces[1].end - pieces[0].start) * 1e-9;
+  }
+
+  // Joins two stretches that share an end where a record was cut in two, until no two do.
+  void joinStretches() {
+    for (bool joined = true; joined;) {
+      joined = false;
+      for (std::size_t i = 0; i < stretches_.size() && !joined; ++i) {
+        for (std::size_t j = i + 1; j < stretches_.size() && !joined; ++j) {
+          for (const StretchEnd a : kStretchEnds) {
+            for (const StretchEnd b : kStretchEnds) {
+              const sisl::CrossingParams& end = stretches_[i].*a;
+              if (joined || !(atMiddle(firstPieces_, end.onFirst) || atMiddle(secondPieces_, end.onSecond)) ||
+                  !samePlace(end, stretches_[j].*b)) {
+                continue;
+              }
+              const StretchEnd otherOfA = a == kStretchEnds[0] ? kStretchEnds[1] : kStretchEnds[0];
+              const StretchEnd otherOfB = b == kStretchEnds[0] ? kStretchEnds[1] : kStretchEnds[0];
+              stretches_[i] = {stretches_[i].*otherOfA, stretches_[j].*otherOfB};
+              stretches_.erase(stretches_.begin() + static_cast<std::ptrdiff_t>(j));
+              joined = true;
+            }
+          }
+        }
+      }
+    }
+  }
+
+  struct Found {
+    sisl::CrossingParams crossing;
+    bool atCut;
+  };
+  const SISLCurve& first_;
+  const SISLCurve& second_;
+  const std::vector<Piece>& firstPieces_;
+  const std::vector<Piece>& secondPieces_;
+  double eps_;
+  std::vector<Found> crossings_;
+  std::vector<sisl::CoincidentStretch> stretches_;
+};
+
 // sisl::intersect, with closed records cut into halves where their ends lie on the other curve (see kSeamClearance).
 bool crossRecords(const SISLCurve& first, const SISLCurve& second, double eps,
                   std::vector<sisl::CrossingParams>& crossings, std::vector<sisl::CoincidentStretch>& stretches) {
@@ -234,25 +322,20 @@ bool crossRecords(const SISLCurve& first, const SISLCurve& second, double eps,
   if (firstPieces.size() == 1 && secondPieces.size() == 1) {
     return sisl::intersect(first, second, eps, crossings, stretches);
   }
-  std::vector<sisl::CrossingParams> atCuts;
+  CutAnswers answers(first, firstPieces, second, secondPieces, eps);
   std::vector<sisl::CrossingParams> found;
+  std::vector<sisl::CoincidentStretch> along;
   for (const Piece& a : firstPieces) {
     for (const Piece& b : secondPieces) {
       found.clear();
-      if (!sisl::intersect(*a.record, *b.record, eps, found, stretches)) return false;
-      for (const sisl::CrossingParams& crossing : found) {
-        if (a.endsAt(crossing.onFirst) || b.endsAt(crossing.onSecond)) {
-          const auto same = [&](const sisl::CrossingParams& kept) {
-            return samePoint(first, crossing.onFirst, kept.onFirst, eps) &&
-                   samePoint(second, crossing.onSecond, kept.onSecond, eps);
-          };
-          if (std::any_of(atCuts.begin(), atCuts.end(), same)) continue;
-          atCuts.push_back(crossing);
-        }
-        crossings.push_back(crossing);
-      }
+      along.clear();
+      if (!sisl::intersect(*a.record, *b.record, eps, found, along)) return false;
+      for (const sisl::CrossingParams& crossing : found)
+        answers.addCrossing(crossing, a.endsAt(crossing.onFirst) || b.endsAt(crossing.onSecond));
+      for (const sisl::CoincidentStretch& stretch : along) answers.addStretch(stretch);
     }
   }
+  answers.appendTo(crossings, stretches);
   return true;
 }
 

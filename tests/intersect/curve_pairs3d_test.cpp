@@ -249,6 +249,26 @@ TEST(CurvePairs3d, ClosedConicsWhoseEndsTouchTheOtherCurveAreCrossedWhole) {
   }
 }
 
+// A circle and the same circle as a full ellipse, starting where the circle does or a radian later, coincide: every
+// end lies on the other curve, both are cut, and the pieces' stretches must come back together as a full turn with
+// no crossings beside them.
+TEST(CurvePairs3d, ClosedConicsThatCoincideOverlapOnceAround) {
+  const GkGeCircArc3d circle(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2, 0, 2 * kPi);
+  for (const double start : {0.0, 1.0}) {
+    const GkGeEllipArc3d ellipse(GkGePoint3d(), GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 2, 2, start,
+                                 start + 2 * kPi);
+    SCOPED_TRACE(testing::Message() << "ellipse from " << start);
+    Outputs out;
+    EXPECT_TRUE(out.intersect(circle, ellipse));
+    EXPECT_EQ(out.found(), 0);
+    ASSERT_GE(out.overlapsB.length(), 2);
+    double turned = 0.0;
+    for (int k = 1; k < out.overlapsB.length(); ++k)
+      turned += std::abs(out.overlapsB[k].upperBound() - out.overlapsB[k].lowerBound());
+    EXPECT_NEAR(turned, 2 * kPi, 1e-9);
+  }
+}
+
 // An ellipse narrower than the tolerance, or than the rounding of its coordinates across it, is a segment run back
 // and forth, or a point: such arcs are degenerate and meet nothing. Given to the spline library, the flat pairs below
 // (found by a fuzzer) kept its coincidence tests subdividing without end. An ellipse a millionth wide still crosses.
