@@ -215,9 +215,10 @@ GeoStatus CCurve::IntegrateInPieces(const CRealFunction& function, double a, dou
     value += parts[piece];
     scale += std::abs(parts[piece]);
   }
-  // Then each piece is checked against the sum over its two halves and split where they disagree.
+  // Then each piece is checked against the sum over its two halves and split where they disagree. An integral
+  // that overflowed stays infinite, however finely it is split.
   const double span = std::abs(b - a);
-  if (!(span > 0.0) || !(scale > 0.0)) return kGeoOk;
+  if (!(span > 0.0) || !(scale > 0.0) || !std::isfinite(scale)) return kGeoOk;
   value = 0.0;
   for (int piece = 0; piece < kLengthPieces; ++piece) {
     const double tolerance = kPieceAgreement * scale * std::abs(ends[piece + 1] - ends[piece]) / span;
@@ -236,7 +237,8 @@ GeoStatus CCurve::RefinePiece(const CRealFunction& function, double a, double b,
   double right = 0.0;
   GeoStatus status = Integrate(function, a, middle, left);
   if (status == kGeoOk) status = Integrate(function, middle, b, right);
-  if (status != kGeoOk || depth >= kMaxPieceSplits || std::abs(left + right - whole) <= tolerance) {
+  if (status != kGeoOk || depth >= kMaxPieceSplits || std::abs(left + right - whole) <= tolerance ||
+      !std::isfinite(left + right)) {
     value = left + right;
     return status;
   }

@@ -331,8 +331,8 @@ class CCurve : public CGeoObject {
 
   /// Integrates `function` over [a, b] by `Integrate` on ten pieces of equal width, the last one ending
   /// exactly at b; a piece whose two halves do not agree with it to about 1e-11 of the whole integral is split
-  /// further (where the integrand has a kink). On failure `value` holds the sum so far, the failing piece's
-  /// partial sum included.
+  /// further (where the integrand has a kink); an integral that is not finite is not refined. On failure `value`
+  /// holds the sum so far, the failing piece's partial sum included.
   GeoStatus IntegrateInPieces(const CRealFunction& function, double a, double b, double& value) const;
   /// The integral over [a, b] of a piece whose plain rule gave `whole`: the rule over its halves, each split
   /// again while it differs from its halves by more than `tolerance` (halved with each split).

@@ -281,6 +281,41 @@ TEST(CCurve, IntegrateIsExactForPolynomialsUpToDegreeEleven) {
   EXPECT_LT(value, 1.0 / 3.0);  // only part of the sum
 }
 
+/// Counts its evaluations; 1 up to `finiteUpTo`, infinite beyond (a speed that overflowed).
+class OverflowingFunction : public CRealFunction {
+ public:
+  explicit OverflowingFunction(double finiteUpTo) : finiteUpTo_(finiteUpTo) {}
+  CRealFunction* Clone() const override { return new OverflowingFunction(*this); }
+  GeoStatus Value(double x, double& value) const override {
+    ++evaluations;
+    value = x > finiteUpTo_ ? std::numeric_limits<double>::infinity() : 1.0;
+    return kGeoOk;
+  }
+  mutable int evaluations = 0;
+
+ private:
+  double finiteUpTo_;
+};
+
+// The refinement compares each piece with its halves; an infinite piece never agrees, and was split to the deepest
+// level everywhere (20,470 splits for a spline whose control points reach 1e300, once for every length it was
+// asked). The integral stays infinite, with the plain rule and one check of each finite piece.
+TEST(CCurve, AnInfiniteIntegralIsNotRefined) {
+  struct Exposed : TestStraight {
+    using TestStraight::IntegrateInPieces;
+    using TestStraight::TestStraight;
+  };
+  const Exposed curve(ZqGePoint3d(), ZqGeVector3d(1, 0, 0), 0.0, 1.0);
+  OverflowingFunction rule(2.0);
+  double value = 0.0;
+  ASSERT_EQ(curve.Integrate(rule, 0.0, 0.1, value), kGeoOk);
+  const int perPiece = rule.evaluations;  // the points of the plain rule on one piece
+  OverflowingFunction f(0.5);
+  ASSERT_EQ(curve.IntegrateInPieces(f, 0.0, 1.0, value), kGeoOk);
+  EXPECT_EQ(value, std::numeric_limits<double>::infinity());
+  EXPECT_LE(f.evaluations, 10 * perPiece + 10 * 2 * perPiece);
+}
+
 TEST(CCurve, CurvatureOfCirclesCuspsAndStillPoints) {
   for (double radius : {0.1, 2.0, 1e4}) {
     const TestArc circle(ZqGePoint3d(1, 1, 0), radius, 0.0, 2 * kPi);
