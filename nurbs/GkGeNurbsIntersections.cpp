@@ -34,7 +34,8 @@ bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfin
 
 bool isArc(ZqGe::EntityId type) { return type == ZqGe::kCircArc3d || type == ZqGe::kEllipArc3d; }
 
-// How far an arc must stand clear of the rounding of its coordinates, in units of the rounding of one double.
+// How far a width or a tolerance must stand clear of the rounding of the coordinates, in units of the rounding of
+// one double.
 constexpr double kRoundingUnits = 64.0;
 
 // Whether the arc can be handed to the spline library as a record. One whose angles do not differ is a point, of
@@ -89,10 +90,12 @@ bool foundBefore(double param, const GkArray<double>& params, int first) {
 // rounding noise of that size in the derivatives of a rational record far from the origin, overflow it to infinity
 // and then to a NaN parameter. That step also starts on the second curve at the middle of the first curve's
 // parameter range, so that for ranges far apart it evaluates the second curve far outside its own and overflows
-// there. And a tolerance finer than the spacing of doubles at the coordinates is never met: the boxes of its
-// subdivision do not shrink below it, and it subdivides until the parameter range runs out. So the records go to it
-// moved next to the origin when they lie far from it, a record whose knots are not moderate (kLargestKnot) over the
-// parameters [0, 1] instead, with a tolerance no finer than their coordinates resolve, and not at all when they reach
+// there. A tolerance finer than the spacing of doubles at the coordinates is never met: the boxes of its
+// subdivision do not shrink below it, and it subdivides until the parameter range runs out; and one within a few
+// dozen of those spacings keeps its marching where curves touch going without end (an ellipse fifty thousand times
+// longer than wide touching another, in an oblique plane). So the records go to it moved next to the origin when
+// they lie far from it, a record whose knots are not moderate (kLargestKnot) over the parameters [0, 1] instead,
+// with a tolerance no finer than kRoundingUnits roundings of their coordinates, and not at all when they reach
 // farther than kLargestReach: no crossing of curves that large is resolved within any usable tolerance.
 constexpr double kLargestReach = 1e60;
 // Knots within this of zero, over a range no shorter than its inverse, keep the start on the second curve within
@@ -448,7 +451,8 @@ bool GkGe_NurbCurve3dImpl::intersectRecord(const SISLCurve& other, GkArray<GkGeP
   if (!(largest <= kLargestReach)) return false;
   // A tolerance that is not positive stays as it is, for the library's call to refuse.
   const double asked = tol.equalPoint();
-  const double eps = asked > 0.0 ? std::max(asked, largest * std::numeric_limits<double>::epsilon()) : asked;
+  const double eps =
+      asked > 0.0 ? std::max(asked, kRoundingUnits * largest * std::numeric_limits<double>::epsilon()) : asked;
   std::vector<sisl::CrossingParams> crossings;
   std::vector<sisl::CoincidentStretch> stretches;
   if (!crossRecords(*first, *second, eps, crossings, stretches)) return false;

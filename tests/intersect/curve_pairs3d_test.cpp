@@ -249,6 +249,29 @@ TEST(CurvePairs3d, ClosedConicsWhoseEndsTouchTheOtherCurveAreCrossedWhole) {
   }
 }
 
+// Two ellipses about one centre in an oblique plane, on the same pair of conjugate axes (not perpendicular), with
+// semi-diameters 12.5e6 and 12.5 and both 12.5: they touch where the second axis ends, at the centre +- 12.5 times
+// its unit vector (found by a fuzzer). With a tolerance of a few roundings of the long one's coordinates, the spline
+// library's marching there never ended.
+TEST(CurvePairs3d, AnEllipseAMillionTimesLongerThanWideTouchesItsNeighbour) {
+  const GkGePoint3d centre(12.5, 12.5, 12.5);
+  const GkGeVector3d first(1, 1, 1);
+  const GkGeVector3d second(0.2608969660436018, -0.63774813921769324, 0.72471379456556051);
+  const GkGeEllipArc3d longOne(centre, first, second, 12.5e6, 12.5);
+  const GkGeEllipArc3d roundOne(centre, first, second, 12.5, 12.5);
+  const GkGeVector3d across = second / second.length() * 12.5;
+  for (const bool longFirst : {true, false}) {
+    SCOPED_TRACE(longFirst ? "long one first" : "round one first");
+    Outputs out;
+    EXPECT_TRUE(longFirst ? out.intersect(longOne, roundOne) : out.intersect(roundOne, longOne));
+    ASSERT_EQ(out.found(), 2);
+    for (int k = 1; k <= 2; ++k) {
+      const GkGePoint3d expected = (out.points[k] - centre).dotProduct(across) > 0 ? centre + across : centre - across;
+      EXPECT_THAT(out.points[k], IsNear(expected, 1e-3));
+    }
+  }
+}
+
 // A circle and the same circle as a full ellipse, starting where the circle does or a radian later, coincide: every
 // end lies on the other curve, both are cut, and the pieces' stretches must come back together as a full turn with
 // no crossings beside them.
