@@ -178,7 +178,8 @@ bool closestPoints(const SISLCurve& curve, const double* point, double eps, std:
   for (int i = 0; i < results.curveCount && results.curves; ++i) {
     const SISLIntcurve* stretch = results.curves[i];
     if (!stretch || !stretch->epar1) continue;
-    for (int j = 0; j < stretch->ipoint; ++j) params.push_back(stretch->epar1[j * stretch->ipar1]);
+    for (int j = 0; j < stretch->ipoint; ++j)
+      params.push_back(stretch->epar1[static_cast<std::ptrdiff_t>(j) * stretch->ipar1]);
   }
   return true;
 }
@@ -258,7 +259,8 @@ bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std:
     // A stretch of one guide point starts and ends there.
     const int last = stretch->ipoint > 1 ? 1 : 0;
     stretches.push_back({{stretch->epar1[0], stretch->epar2[0]},
-                         {stretch->epar1[last * stretch->ipar1], stretch->epar2[last * stretch->ipar2]}});
+                         {stretch->epar1[static_cast<std::ptrdiff_t>(last) * stretch->ipar1],
+                          stretch->epar2[static_cast<std::ptrdiff_t>(last) * stretch->ipar2]}});
   }
   return true;
 }
@@ -282,7 +284,8 @@ bool intersectLine2d(const SISLCurve& curve, const double point[2], const double
   for (int i = 0; i < results.curveCount && results.curves; ++i) {
     const SISLIntcurve* stretch = results.curves[i];
     if (!stretch || !stretch->epar1) continue;
-    for (int j = 0; j < stretch->ipoint; ++j) params.push_back(stretch->epar1[j * stretch->ipar1]);
+    for (int j = 0; j < stretch->ipoint; ++j)
+      params.push_back(stretch->epar1[static_cast<std::ptrdiff_t>(j) * stretch->ipar1]);
   }
   return true;
 }
