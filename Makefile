@@ -43,7 +43,7 @@ fuzz: deps
 	  -DKVGE_BUILD_TESTS=OFF -DKVGE_BUILD_FUZZ=ON "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" $(CMAKE_ARGS) -DKVGE_WERROR=OFF
 	cmake --build build/fuzz -j $(JOBS) --target fuzz_programs
 
-# A short run of every fuzz program from a fixed seed. The spline library's one known overlapping copy is let pass,
+# A short run of every fuzz program from a fixed seed. The spline library's known overlapping copies are let pass,
 # as in the tests.
 FUZZ_RUNS ?= 20000
 FUZZ_ASAN_OPTIONS = suppressions=$(CURDIR)/cmake/asan.supp

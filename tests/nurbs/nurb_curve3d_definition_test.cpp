@@ -105,6 +105,20 @@ TEST(NurbCurve3dDefinition, PeriodicWrapRepeatsPointsAndSpacing) {
   }
 }
 
+// A closed line whose first two knots differ by 2.2e-308 (clamped within the tolerance, not exactly) is raised to
+// degree 3 to be closed; the spline library shifts its knots and coefficients in place with overlapping copies there
+// (found by a fuzzer; the address checks let those copies pass, as listed in cmake/asan.supp). It closes.
+TEST(NurbCurve3dDefinition, AClosedLineWithNearlyClampedKnotsIsRaisedAndClosed) {
+  const GkGeKnotVector knots(4, std::vector<double>{0, 2.2250738585072014e-308, 0.5, 0.5}.data());
+  GkArray<GkGePoint3d> points;
+  points.append(GkGePoint3d(31750000, 31750000, 0));
+  points.append(GkGePoint3d(9, -7750000, 0));
+  const GkGe_NurbCurve3dImpl curve(3, 1, knots, points, GkArray<double>({1.75, 2.25}), true);
+  EXPECT_EQ(curve.degree(), 3);
+  EXPECT_THAT(curve.startPoint(), IsNear(points[0], 1e-9 * 3.2e7));
+  EXPECT_THAT(curve.endPoint(), IsNear(curve.startPoint(), 1e-9 * 3.2e7));
+}
+
 TEST(NurbCurve3dDefinition, PeriodicCurvesFarAwayGetNoClosingLoop) {
   // Near 1e6 the ends of a wrapped curve differ by rounding only; they must not count as an open curve.
   kvge_test::Generator random(1606);
