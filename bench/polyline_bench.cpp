@@ -15,17 +15,20 @@ struct Vertex {
   double x, y, bulge;
 };
 
-double gearRadius(int segments) { return 10.0 * (segments / 4) / (2 * std::numbers::pi); }
+// Four segments a tooth, whole teeth only.
+int teethOf(int segments) { return segments / 4; }
+
+double gearRadius(int segments) { return 10.0 * teethOf(segments) / (2 * std::numbers::pi); }
 
 // Closed and counter-clockwise; each tooth is a flank, a tip arc, a flank and a root arc.
 std::vector<Vertex> gear(int segments) {
-  const double root = gearRadius(segments), pitch = 2 * std::numbers::pi / (segments / 4);
+  const double root = gearRadius(segments), pitch = 2 * std::numbers::pi / teethOf(segments);
   const Vertex tooth[] = {{0, root, 0},
                           {.15, root + 4, std::tan(.3 * pitch / 4)},
                           {.45, root + 4, 0},
                           {.6, root, std::tan(.4 * pitch / 4)}};
   std::vector<Vertex> outline;
-  for (int k = 0; k < segments / 4; ++k)
+  for (int k = 0; k < teethOf(segments); ++k)
     for (const auto& [phase, radius, bulge] : tooth)
       outline.push_back({radius * std::cos((k + phase) * pitch), radius * std::sin((k + phase) * pitch), bulge});
   outline.push_back(outline.front());

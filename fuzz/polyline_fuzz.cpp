@@ -3,7 +3,8 @@
 
 #include <KvGe/KvGe.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "FuzzInput.h"
@@ -15,11 +16,14 @@ bool sameData(const ZqGePolyline2d& polyline, const ZqArray<ZqGePoint2d>& vertic
   ZqArray<double> nowBulges;
   polyline.GetData(nowVertices, nowBulges);
   if (nowVertices.length() != vertices.length() || nowBulges.length() != bulges.length()) return false;
-  // Compared as bytes, so that a NaN compares equal to itself.
+  // Compared bit for bit, so that a NaN compares equal to itself.
+  const auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
   for (int i = 0; i < vertices.length(); ++i)
-    if (std::memcmp(&nowVertices[i], &vertices[i], sizeof(ZqGePoint2d)) != 0) return false;
+    if (!same(nowVertices[i].x, vertices[i].x) || !same(nowVertices[i].y, vertices[i].y)) return false;
   for (int i = 0; i < bulges.length(); ++i)
-    if (std::memcmp(&nowBulges[i], &bulges[i], sizeof(double)) != 0) return false;
+    if (!same(nowBulges[i], bulges[i])) return false;
   return true;
 }
 

@@ -187,13 +187,13 @@ void GkGe_NurbCurve3dImpl::getSplitCurves(double parameter, GkGeCurve3d*& piece1
     impl->record_ = std::move(piece);
     if (periodic_ && impl->isClosed(GkGeContext::gTol)) impl->periodic_ = true;
     auto* handle = new GkGeNurbCurve3d(impl.get());
-    impl.release();
+    (void)impl.release();  // the handle owns the object now
     return handle;
   };
   piece1 = wrap(std::move(first));
   std::unique_ptr<GkGeCurve3d> keep(piece1);
   piece2 = wrap(std::move(second));
-  keep.release();
+  (void)keep.release();  // both pieces made: the caller owns them
 }
 
 GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::trimByParams(double from, double to) {

@@ -288,10 +288,10 @@ void GkGe_NurbCurve3dImpl::updateSislCurve() {
       band[1] = upper;
     } else if (row == rows - 1) {
       band[3 * row - 1] = lower;
-      band[3 * row] = diagonal;
+      band[3 * static_cast<std::size_t>(row)] = diagonal;
     } else {
       band[3 * row - 1] = lower;
-      band[3 * row] = diagonal;
+      band[3 * static_cast<std::size_t>(row)] = diagonal;
       band[3 * row + 1] = upper;
     }
   };
@@ -323,6 +323,7 @@ void GkGe_NurbCurve3dImpl::updateSislCurve() {
   std::vector<GkGeVector3d> q(static_cast<std::size_t>(rows));
   if (!solveBanded(band, rhs, q)) return GkGeContext::gErrorFunc(kGeInvalidNurbsData);
   std::vector<GkGePoint3d> controlPoints;
+  controlPoints.reserve(q.size());
   for (const GkGeVector3d& v : q) controlPoints.emplace_back(v.x, v.y, dimension_ == 3 ? v.z : 0.0);
   setDefinition(3, t.getArray().data(), t.length(), controlPoints.data(), rows, nullptr, false, false);
   if (!record_) return;
@@ -532,14 +533,14 @@ bool solveBanded(const std::vector<double>& band, const std::vector<GkGeVector3d
   y[0] = rhs[0] / pivot;
   for (int r = 1; r < rows - 1; ++r) {
     const double lower = band[3 * r - 1];
-    pivot = gamma[r - 1] * lower + band[3 * r];
+    pivot = gamma[r - 1] * lower + band[3 * static_cast<std::size_t>(r)];
     if (std::abs(pivot) <= kSingularPivot) return false;
     gamma[r] = -band[3 * r + 1] / pivot;
     y[r] = (rhs[r] - y[r - 1] * lower) / pivot;
   }
   const int last = rows - 1;
   const double lower = band[3 * last - 1];
-  pivot = gamma[last - 1] * lower + band[3 * last];
+  pivot = gamma[last - 1] * lower + band[3 * static_cast<std::size_t>(last)];
   if (std::abs(pivot) <= kSingularPivot) return false;
   solution[last] = (rhs[last] - y[last - 1] * lower) / pivot;
   for (int r = last - 1; r >= 0; --r) solution[r] = solution[r + 1] * gamma[r] + y[r];

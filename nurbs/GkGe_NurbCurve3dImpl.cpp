@@ -115,7 +115,7 @@ void GkGe_NurbCurve3dImpl::readDefinition(int& degree, std::vector<double>& knot
   degree = d.order - 1;
   knots.assign(d.knots, d.knots + d.count + d.order);
   for (int i = 0; i < d.count; ++i) {
-    const double* c = d.coefficients + i * d.dimension;
+    const double* c = d.coefficients + static_cast<std::ptrdiff_t>(i) * d.dimension;
     points.emplace_back(c[0], c[1], d.dimension == 3 ? c[2] : 0.0);
     if (d.rational) weights.push_back(d.weighted[i * (d.dimension + 1) + d.dimension]);
   }
@@ -209,7 +209,7 @@ void GkGe_NurbCurve3dImpl::setDefinition(int degree, const double* knots, int kn
       wrappedWeights.insert(wrappedWeights.end(), weights, weights + n);
       w = wrappedWeights.data();
     }
-    madeKnots.assign(static_cast<std::size_t>(n + 2 * d + 1), 0.0);
+    madeKnots.assign(static_cast<std::size_t>(n) + 2 * static_cast<std::size_t>(d) + 1, 0.0);
     for (int i = 0; i < m; ++i) madeKnots[d + i] = knots[i];
     for (int i = 0; i < d; ++i) {
       madeKnots[d + m + i] = madeKnots[d + m + i - 1] + (knots[i + 1] - knots[i]);
@@ -219,9 +219,9 @@ void GkGe_NurbCurve3dImpl::setDefinition(int degree, const double* knots, int kn
   } else if (m == n) {
     // As many knots as points: clamped ends at the first and last knot, the inner knots from index d on.
     if (n < d + 1) return invalid();
-    madeKnots.assign(static_cast<std::size_t>(d + 1), knots[0]);
+    madeKnots.assign(static_cast<std::size_t>(d) + 1, knots[0]);
     for (int i = d; i <= n - 2; ++i) madeKnots.push_back(knots[i]);
-    madeKnots.insert(madeKnots.end(), static_cast<std::size_t>(d + 1), knots[n - 1]);
+    madeKnots.insert(madeKnots.end(), static_cast<std::size_t>(d) + 1, knots[n - 1]);
   } else {
     if (m != n + d + 1) return invalid();
   }
@@ -240,7 +240,7 @@ void GkGe_NurbCurve3dImpl::setDefinition(int degree, const double* knots, int kn
     const sisl::CurveData cd = sisl::data(*curve);
     const int stride = cd.dimension;
     const double* first = cd.coefficients;
-    const double* last = cd.coefficients + (cd.count - 1) * stride;
+    const double* last = cd.coefficients + static_cast<std::ptrdiff_t>(cd.count - 1) * stride;
     double largest = 0.0, gap = 0.0;
     for (int j = 0; j < stride; ++j) {
       largest = std::max({largest, std::abs(first[j]), std::abs(last[j])});
@@ -315,7 +315,7 @@ void GkGe_NurbCurve3dImpl::getDefinitionData(int& degree, bool& rational, bool& 
   rational = d.rational;
   degree = d.order - 1;
   for (int i = 0; i < d.count; ++i) {
-    const double* c = d.coefficients + i * d.dimension;
+    const double* c = d.coefficients + static_cast<std::ptrdiff_t>(i) * d.dimension;
     controlPoints.append(GkGePoint3d(c[0], c[1], d.dimension == 3 ? c[2] : 0.0));
   }
   if (rational) {
@@ -396,7 +396,7 @@ GkGePoint3d GkGe_NurbCurve3dImpl::controlPointAt(int index) const {
   if (record_) {
     const sisl::CurveData d = sisl::data(*record_);
     if (index >= 0 && index < d.count) {
-      const double* c = d.coefficients + index * d.dimension;
+      const double* c = d.coefficients + static_cast<std::ptrdiff_t>(index) * d.dimension;
       return {c[0], c[1], d.dimension == 3 ? c[2] : 0.0};
     }
   }

@@ -174,18 +174,18 @@ GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter, int derivativeCoun
   }
   const int dim = dimension_;
   constexpr int kOnStack = 4;
-  std::array<double, kOnStack * 3> small{};
+  std::array<double, static_cast<std::size_t>(kOnStack) * 3> small{};
   std::vector<double> large;
   double* values = small.data();
   if (derivativeCount >= kOnStack) {
-    large.assign(static_cast<std::size_t>((derivativeCount + 1) * dim), 0.0);
+    large.assign((static_cast<std::size_t>(derivativeCount) + 1) * static_cast<std::size_t>(dim), 0.0);
     values = large.data();
   }
   int hint = 0;
   sisl::evaluate(*record_, derivativeCount, clampParam(parameter), hint, values);
   derivatives.setLogicalLength(derivativeCount);
   for (int i = 1; i <= derivativeCount; ++i) {
-    const double* v = values + i * dim;
+    const double* v = values + static_cast<std::ptrdiff_t>(i) * dim;
     derivatives[i - 1] = GkGeVector3d(v[0], v[1], dim == 3 ? v[2] : 0.0);
   }
   return {values[0], values[1], dim == 3 ? values[2] : 0.0};

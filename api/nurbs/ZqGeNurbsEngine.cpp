@@ -205,7 +205,7 @@ void insertKnot(Homogeneous& curve, double u) {
   const int p = curve.degree;
   const int n = static_cast<int>(curve.points.size());
   int span = p;
-  while (span + 1 < n && curve.knots[static_cast<std::size_t>(span + 1)] <= u) ++span;
+  while (span + 1 < n && curve.knots[static_cast<std::size_t>(span) + 1] <= u) ++span;
   std::vector<std::array<double, 4>> points;
   points.reserve(curve.points.size() + 1);
   for (int i = 0; i <= n; ++i) {
@@ -216,7 +216,7 @@ void insertKnot(Homogeneous& curve, double u) {
       points.push_back(at(i - 1));
     } else {
       const double low = curve.knots[static_cast<std::size_t>(i)];
-      const double high = curve.knots[static_cast<std::size_t>(i + p)];
+      const double high = curve.knots[static_cast<std::size_t>(i) + static_cast<std::size_t>(p)];
       const double alpha = high > low ? (u - low) / (high - low) : 0.0;
       std::array<double, 4> mixed{};
       for (std::size_t c = 0; c < 4; ++c) mixed[c] = alpha * at(i)[c] + (1.0 - alpha) * at(i - 1)[c];

@@ -245,7 +245,7 @@ JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double d
   JoinedChain joined;
   joined.outline.closed = source.closed;
   std::vector<Piece>& chain = joined.outline.pieces;
-  chain.reserve(2 * count);
+  chain.reserve(2 * static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     appendClosingGap(chain, pieces[i], joined.hasGapLines);
     for (const Piece& piece : inserted[i]) appendClosingGap(chain, piece, joined.hasGapLines);

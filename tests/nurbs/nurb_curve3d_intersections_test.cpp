@@ -201,7 +201,7 @@ TEST(NurbCurve3dIntersections, ACurveIntersectedMovedAndIntersectedAgainIsFound)
   ASSERT_TRUE(sisl::intersect(*moved, *far, 1e-9, crossings, stretches));
   EXPECT_TRUE(crossings.empty());
   const sisl::CurveData d = sisl::data(*moved);
-  for (int i = 0; i < d.count; ++i) d.coefficients[i * d.dimension] += 100;
+  for (int i = 0; i < d.count; ++i) d.coefficients[static_cast<std::ptrdiff_t>(i) * d.dimension] += 100;
   ASSERT_TRUE(sisl::intersect(*moved, *far, 1e-9, crossings, stretches));
   EXPECT_EQ(crossings.size(), 2u);
 }

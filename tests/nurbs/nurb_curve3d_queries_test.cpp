@@ -36,7 +36,7 @@ double chordLength(const Definition& d, double a, double b, int count = 200000) 
   return sum;
 }
 
-Definition bezier(std::vector<GkGePoint3d> points) {
+Definition bezier(const std::vector<GkGePoint3d>& points) {
   const int n = static_cast<int>(points.size());
   std::vector<double> knots(n, 0.0);
   knots.insert(knots.end(), n, 1.0);
