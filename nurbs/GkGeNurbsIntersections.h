@@ -23,9 +23,8 @@ struct GkGeNurbsCrossings3d {
 
 /// Replaces `crossings` by the crossings of `first` (a NURBS curve, a circular or an elliptical arc) with `second`
 /// (a NURBS curve, a segment, a circular or an elliptical arc) within tol.equalPoint. False when nothing is found, for
-/// other kinds, for arcs of no sweep and for curves without a record. The spline library misses a few per cent of the
-/// crossings of general splines and many tangencies. A pair far from the origin is intersected moved next to it; where
-/// the coordinates cannot resolve tol.equalPoint, the crossings are taken within the spacing of doubles at the largest
-/// of them; a pair whose control points reach beyond 1e60 from that origin gives false.
+/// other kinds, for degenerate arcs and for curves without a record, as GkGe_NurbCurve3dImpl::intersectCurve, whose
+/// limits it shares. The spline library misses a few per cent of the crossings of general splines and many
+/// tangencies.
 bool intersectAsNurbs3d(const GkGeCurve3d& first, const GkGeCurve3d& second, const GkGeTol& tol,
                         GkGeNurbsCrossings3d& crossings);

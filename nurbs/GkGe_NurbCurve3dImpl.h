@@ -278,12 +278,12 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// The crossings with `other` (a NURBS curve, a segment, or a circular or elliptical arc taken as its NURBS form)
   /// within tol.equalPoint: `points` and `overlaps` are emptied, then get the crossing points and the stretches where
   /// the curves coincide, each as an interval of this curve's parameters (lower <= upper, tolerance 1e-12). False
-  /// when nothing is found, for a curve without record, an arc of no sweep, any other kind of `other`, and when the
-  /// spline library fails.
+  /// when nothing is found, for a curve without record, a degenerate arc (of no sweep, or narrower than tol.equalPoint
+  /// or than the rounding of its coordinates), any other kind of `other`, and when the spline library fails.
   /// The library misses a few per cent of the crossings of general splines, and tangencies often: rely on clear
-  /// crossings. A pair far from the origin is intersected moved next to it; where the coordinates cannot resolve
-  /// tol.equalPoint, the crossings are taken within the spacing of doubles at the largest of them; a pair whose
-  /// control points reach beyond 1e60 from that origin gives false.
+  /// crossings. A pair far from the origin is intersected moved next to it; where 64 roundings of the coordinates
+  /// exceed tol.equalPoint, the crossings are taken within those; a pair whose control points reach beyond 1e60 from
+  /// that origin gives false. A closed curve whose ends lie on the other is intersected as its two halves.
   bool intersectCurve(const GkGeCurve3d& other, GkArray<GkGePoint3d>& points, GkArray<GkGeInterval>& overlaps,
                       const GkGeTol& tol) const;
   /// Appends the crossings with `other`: each point with its parameter on this curve and on `other` (`paramOf`),
