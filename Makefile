@@ -16,9 +16,12 @@ release: deps
 test: release
 	ctest --preset release -j $(JOBS) $(CTEST_ARGS)
 
+# The picture at the top of the README is the example's drawing: it fails when the two differ.
 example: release
 	cmake --build --preset release -j $(JOBS) --target machine_part
 	cd build/release && ./examples/machine_part
+	@cmp -s build/release/machine_part.svg docs/machine_part.svg || \
+	  { echo "docs/machine_part.svg is not what the example draws: copy build/release/machine_part.svg over it"; exit 1; }
 
 asan: deps
 	cmake --preset asan $(CMAKE_ARGS)

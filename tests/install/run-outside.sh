@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the release build into a scratch prefix and uses it as an outside caller would: the CMake package builds
 # and runs the example, pkg-config compiles it once more, and the library's dynamic symbols are checked to be only
-# the exported classes, the error family and the standard library's own template instances.
+# what the installed headers declare.
 # From the project's root: tests/install/run-outside.sh [build folder]
 set -euo pipefail
 build=$(realpath "${1:-build/release}")
@@ -18,12 +18,5 @@ export PKG_CONFIG_PATH="$scratch/prefix/lib/pkgconfig"
 g++ examples/machine_part.cpp -o "$scratch/by-pkg-config" $(pkg-config --cflags --libs KvGe)
 (cd "$scratch" && LD_LIBRARY_PATH="$scratch/prefix/lib" ./by-pkg-config >/dev/null)
 
-strays=$(nm -D --defined-only -C "$scratch/prefix/lib/libKvGe52.so" | cut -d' ' -f3- |
-  sed -E 's/^(typeinfo name for|typeinfo for|vtable for|VTT for|non-virtual thunk to|virtual thunk to) //' |
-  grep -vE '^(Zq|GkError|std::|operator[^(]*\((Zq|const Zq))' || true)
-if [[ -n $strays ]]; then
-  echo "The library exports more than its classes:" >&2
-  echo "$strays" >&2
-  exit 1
-fi
-echo "The installed library builds the example by its CMake package and by pkg-config, and exports only its classes."
+tests/loading/exported-symbols.sh "$scratch/prefix/lib/libKvGe52.so" "$scratch/prefix/include/KvGe" >/dev/null
+echo "The installed library builds the example by its CMake package and by pkg-config, and exports only what its headers declare."
