@@ -196,9 +196,8 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// Writes everything, `tangentsExist` always true; answers hasFitData.
   virtual bool getFitData(GkArray<GkGePoint3d>& points, GkGeTol& tol, bool& tangentsExist, GkGeVector3d& start,
                           GkGeVector3d& end) const;
-  /// The knots are replaced; the control points and (for a rational curve) the weights are appended to what the
-  /// arrays hold, and a polynomial curve empties the weights. Without a curve: degree 0, not rational, all three
-  /// arrays emptied.
+  /// The three arrays are replaced by the curve's knots, control points and (for a rational curve) weights; a
+  /// polynomial curve empties the weights. Without a curve: degree 0, not rational, all three arrays emptied.
   virtual void getDefinitionData(int& degree, bool& rational, bool& periodic, GkGeKnotVector& knots,
                                  GkArray<GkGePoint3d>& controlPoints, GkArray<double>& weights) const;
   /// What `getDefinitionData` gives (degree, the full knot sequence, control points with z = 0 in dimension 2, the
@@ -265,7 +264,11 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// Not implemented.
   virtual GkGe_NurbCurve3dImpl& makeNonPeriodic();
   virtual GkGe_NurbCurve3dImpl& makeOpen();
-  /// The order raised by `amount` (the fit data stays); a negative amount or a failure raises kGeInvalidInput.
+  /// The highest degree that `elevateDegree` raises a curve to: the spline library's work in raising the order grows
+  /// as the fourth power of the degree (a cubic raised to degree 100 takes half a second, to 400 two minutes).
+  static constexpr int kLargestDegree = 32;
+  /// The order raised by `amount` (the fit data stays); a negative amount, one that would pass kLargestDegree, or a
+  /// failure raises kGeInvalidInput, the curve unchanged.
   virtual GkGe_NurbCurve3dImpl& elevateDegree(int amount);
 
   // --- Intersection and conversion (GkGeNurbsIntersections.cpp) ---
@@ -281,11 +284,18 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// when nothing is found, for a curve without record, a degenerate arc (of no sweep, or narrower than tol.equalPoint
   /// or than the rounding of its coordinates), any other kind of `other`, and when the spline library fails.
   /// The library misses a few per cent of the crossings of general splines, and tangencies often: rely on clear
-  /// crossings. A pair far from the origin is intersected moved next to it; where 64 roundings of the coordinates
-  /// exceed tol.equalPoint, the crossings are taken within those; a pair whose control points reach beyond 1e60 from
-  /// that origin gives false. A closed curve whose ends lie on the other is intersected as its two halves.
+  /// crossings. A pair is intersected moved next to the origin when it lies far from it, and scaled to about unit
+  /// size; where 64 roundings of the coordinates exceed tol.equalPoint, the crossings are taken within those; a pair
+  /// whose control points reach beyond 1e60 from that origin gives false. A closed curve whose ends lie on the other
+  /// is intersected as its two halves.
   bool intersectCurve(const GkGeCurve3d& other, GkArray<GkGePoint3d>& points, GkArray<GkGeInterval>& overlaps,
                       const GkGeTol& tol) const;
+  /// For a curve of dimension 2: appends the parameters where it crosses or touches the line through `point` along
+  /// `direction` (both of two coordinates, the direction not zero), found within `tolerance`, or within 64
+  /// roundings of the coordinates where that is more; the curve is taken moved and scaled as in `intersectCurve`.
+  /// False when the spline library fails or there is no record.
+  bool lineCrossings2d(const double (&point)[2], const double (&direction)[2], double tolerance,
+                       std::vector<double>& params) const;
   /// Appends the crossings with `other`: each point with its parameter on this curve and on `other` (`paramOf`),
   /// each overlap as an interval on this curve (from `intersectCurve`) and one on `other` (the parameters of the
   /// overlap's end points, in that order). A segment, an arc or a NURBS curve through `intersectCurve`; a polyline

@@ -300,6 +300,66 @@ TEST(NurbCurve2d, FitPointsWithinTheToleranceCountOnce) {
   EXPECT_EQ(stored.length(), 4);
 }
 
+// End tangents so long that the rounding of the control points they drive out exceeds the tolerance give a cubic
+// that misses its own points (by 6e82 for tangents of 1e100): refused with kGeInvalidInput (5), the curve and the
+// fit data as they were. Long tangents that the points still resolve, and fits far from the origin, are made.
+TEST(NurbCurve2d, FitsThatWouldMissTheirOwnPointsAreRefused) {
+  const std::vector<ZqGePoint2d> given{{0, 0}, {3, 4}, {6, 0}, {9, 3}};
+  for (const double offset : {0.0, 1e6}) {
+    SCOPED_TRACE(offset);
+    std::vector<ZqGePoint2d> points;
+    for (const ZqGePoint2d& p : given) points.push_back({p.x + offset, p.y - offset});
+    for (const double length : {1e100, 1e200, 1e300}) {
+      SCOPED_TRACE(length);
+      ZqGeNurbCurve2d curve;
+      curve.setFitData(arrayOf({{0, 0}, {1, 1}, {2, 0}}), ZqGeVector2d(0, 0), ZqGeVector2d(0, 0), ZqGeTol());
+      const ZqGePoint2d before = curve.evalPoint(1.0);
+      int code = -1;
+      try {
+        curve.setFitData(arrayOf(points), ZqGeVector2d(length, 0), ZqGeVector2d(0, length), ZqGeTol());
+      } catch (const GkError& error) {
+        code = error.code();
+      }
+      EXPECT_EQ(code, 5);
+      EXPECT_THAT(curve.evalPoint(1.0), IsNear(before, 0));
+      ZqArray<ZqGePoint2d> stored;
+      ZqGeTol tol;
+      bool defined = true;
+      ZqGeVector2d start, end;
+      curve.getFitData(stored, tol, defined, start, end);
+      EXPECT_EQ(stored.length(), 3);
+    }
+    for (const double length : {1.0, 1e4}) {
+      ZqGeNurbCurve2d curve;
+      curve.setFitData(arrayOf(points), ZqGeVector2d(length, 0), ZqGeVector2d(0, length), ZqGeTol());
+      double chord = 0;
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) chord += (points[i] - points[i - 1]).length();
+        EXPECT_THAT(curve.evalPoint(chord), IsNear(points[i], 1e-9 * (1 + offset + length))) << i;
+      }
+    }
+  }
+}
+
+// The engine's knot vectors hold 1640 knots: a fit through more than 1638 distinct points is not made, and the curve
+// and the fit data stay as they were, with nothing said.
+TEST(NurbCurve2d, FitsThroughTooManyPointsLeaveTheCurve) {
+  for (const int count : {1638, 1639}) {
+    SCOPED_TRACE(count);
+    ZqArray<ZqGePoint2d> many;
+    for (int i = 0; i < count; ++i) many.append({i * 0.01, std::sin(i * 0.01)});
+    ZqGeNurbCurve2d curve;
+    curve.setFitData(arrayOf({{0, 0}, {1, 1}, {2, 0}}), ZqGeVector2d(0, 0), ZqGeVector2d(0, 0), ZqGeTol());
+    curve.setFitData(many, ZqGeVector2d(0, 0), ZqGeVector2d(0, 0), ZqGeTol());
+    ZqArray<ZqGePoint2d> stored;
+    ZqGeTol tol;
+    bool defined = true;
+    ZqGeVector2d start, end;
+    curve.getFitData(stored, tol, defined, start, end);
+    EXPECT_EQ(stored.length(), count == 1638 ? count : 3);
+  }
+}
+
 TEST(NurbCurve2d, BadDefinitionsRaiseAndKeepThePreviousCurve) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
