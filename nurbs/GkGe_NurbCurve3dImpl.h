@@ -153,8 +153,10 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   GkGePoint3d evalPoint(double parameter, int derivativeCount, GkArray<GkGeVector3d>& derivatives) const override;
   GkGePoint3d evalPoint(double parameter) const override;
   /// Adaptive samples from `from` to `to` (a closed record may wrap: `to` below `from` goes on by whole periods).
-  /// `approxEps` 0 takes a thousandth of the control points' extent, a negative value its magnitude. Far from the
-  /// origin the curve is sampled moved next to it, so the steps do not drown in the coordinates.
+  /// `approxEps` 0 takes a thousandth of the control points' extent, a negative value its magnitude; either is
+  /// raised to 1e-8 of that extent at least, which bounds the samples to a few thousand a span (finer ones ran the
+  /// sampling to its two million points). Far from the origin the curve is sampled moved next to it, so the steps
+  /// do not drown in the coordinates, and a curve larger than 1e100 scaled to unit size.
   void appendSamples(double from, double to, double approxEps, GkArray<GkGePoint3d>& points,
                      GkArray<double>* parameters) const override;
   using GkGeSplineEnt3dImpl::appendSamples;
@@ -375,8 +377,9 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   double nearestSample(const GkGePoint3d& point) const;
   // The record cut to [knot degree, knot count] when its ends are not clamped; null when a cut gives no piece.
   sisl::Curve clampEnds(sisl::Curve curve) const;
-  // Samples the curve moved next to the origin (for curves far from it).
-  void appendSamplesNearOrigin(double from, double to, double eps, GkArray<GkGePoint3d>& points,
+  // Samples the curve moved next to the origin (for curves far from it), and scaled to unit size when its control
+  // points span more than kLargestSampledSize (`boxSize`).
+  void appendSamplesNearOrigin(double from, double to, double eps, double boxSize, GkArray<GkGePoint3d>& points,
                                GkArray<double>* parameters) const;
   // The largest extent of the control points' box; 0 without control points.
   double controlPointBoxSize() const;

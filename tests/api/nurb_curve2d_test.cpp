@@ -360,6 +360,40 @@ TEST(NurbCurve2d, FitsThroughTooManyPointsLeaveTheCurve) {
   }
 }
 
+// The parameter of a point on a small curve: on the cubic Bezier (-6,-1)(7,-5)(-9,1)(3,8) scaled by 1e-6 the point
+// at 0.5 gave 0.19, and a fifth to a third of the points on such curves were wrong.
+TEST(NurbCurve2d, ParamOfFindsPointsOnSmallAndLargeCurves) {
+  for (const double scale : {1e-7, 1e-6, 1e-5, 1.0, 1e5}) {
+    SCOPED_TRACE(scale);
+    ZqArray<ZqGePoint2d> points;
+    for (const ZqGePoint2d& p : {ZqGePoint2d(-6, -1), ZqGePoint2d(7, -5), ZqGePoint2d(-9, 1), ZqGePoint2d(3, 8)})
+      points.append(ZqGePoint2d(p.x * scale, p.y * scale));
+    ZqGeNurbCurve2d curve;
+    curve.set(3, arrayOf({0, 0, 0, 0, 1, 1, 1, 1}), points, ZqArray<double>(), false);
+    EXPECT_NEAR(curve.paramOf(curve.evalPoint(0.5)), 0.5, 1e-9);
+    for (int i = 0; i <= 200; ++i) {
+      const ZqGePoint2d on = curve.evalPoint(i / 200.0);
+      EXPECT_LE((curve.evalPoint(curve.paramOf(on)) - on).length(), 1e-9 * scale) << i;
+    }
+  }
+}
+
+// A periodic definition whose weights are all 1e300: the spline library's evaluation overflowed inside its point
+// search, which failed and lost memory on each call (the address checks see it). The answer is the nearest point.
+TEST(NurbCurve2d, ParamOfOnHeavyWeightsIsTheNearestPoint) {
+  ZqGeNurbCurve2d curve;
+  curve.set(0, arrayOf({0, 1, 1.5}), arrayOf({{1e300, 1e300}, {4.25, 1e-9}, {1e-9, 1e-9}}),
+            arrayOf({0.75, 1e300, 1e300}), true);
+  const ZqGePoint2d far(31750000, 0);
+  double nearest = std::numeric_limits<double>::infinity();
+  for (int i = 0; i <= 1000; ++i) {
+    const double t = curve.startParam() + (curve.endParam() - curve.startParam()) * i / 1000;
+    nearest = std::min(nearest, (curve.evalPoint(t) - far).length());
+  }
+  for (int call = 0; call < 3; ++call)
+    EXPECT_NEAR((curve.evalPoint(curve.paramOf(far)) - far).length(), nearest, 1e-9 * nearest);
+}
+
 TEST(NurbCurve2d, BadDefinitionsRaiseAndKeepThePreviousCurve) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
