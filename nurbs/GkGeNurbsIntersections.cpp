@@ -34,6 +34,17 @@ bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfin
 
 bool isArc(ZqGe::EntityId type) { return type == ZqGe::kCircArc3d || type == ZqGe::kEllipArc3d; }
 
+// An arc goes to the spline library in spans of at most an eighth of a turn: on quarter-turn spans its curve/curve
+// search missed about one in two hundred clear crossings of two conics (a circle and an ellipse crossing at 57
+// degrees, say), and none of a few thousand on spans this short.
+constexpr double kCrossingSpanSweep = std::numbers::pi / 4;
+
+int crossingSpans(const GkGeCurve3dImpl& arc) {
+  GkGeInterval range;
+  arc.getInterval(range);
+  return static_cast<int>(std::ceil(std::abs(range.upperBound() - range.lowerBound()) / kCrossingSpanSweep));
+}
+
 // How far a width or a tolerance must stand clear of the rounding of the coordinates, in units of the rounding of
 // one double.
 constexpr double kRoundingUnits = 64.0;
@@ -686,7 +697,7 @@ bool GkGe_NurbCurve3dImpl::intersectCurve(const GkGeCurve3d& other, GkArray<GkGe
   if (source.type() == ZqGe::kLineSeg3d) {
     converted.setStraight(source);
   } else if (isArc(source.type()) && isSoundArc(source, tol)) {
-    converted.setFromArc(other, 0);
+    converted.setFromArc(other, crossingSpans(source));
   } else {
     return false;
   }
@@ -766,7 +777,7 @@ bool intersectAsNurbs3d(const GkGeCurve3d& first, const GkGeCurve3d& second, con
   if (source.type() == ZqGe::kNurbCurve3d) {
     nurbs = &static_cast<const GkGe_NurbCurve3dImpl&>(source);
   } else if (isArc(source.type()) && isSoundArc(source, tol)) {
-    nurbs = &converted.emplace(3, first, 0);
+    nurbs = &converted.emplace(3, first, crossingSpans(source));
   } else {
     return false;
   }
