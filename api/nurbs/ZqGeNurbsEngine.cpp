@@ -158,9 +158,15 @@ constexpr double kFitRoundings = 1024.0;
 // last control points).
 bool passesThroughPoints(const CKnots& knots, const KeptPoints& kept, const std::vector<ZqGePoint3d>& controlPoints,
                          double tolerance) {
-  double largest = 0.0;
-  for (const ZqGePoint3d& p : kept.points) largest = std::max({largest, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
-  const double allowed = std::max(tolerance, kFitRoundings * std::numeric_limits<double>::epsilon() * largest);
+  const auto largestOf = [](const std::vector<ZqGePoint3d>& points) {
+    double largest = 0.0;
+    for (const ZqGePoint3d& p : points) largest = std::max({largest, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+    return largest;
+  };
+  const double rounding = kFitRoundings * std::numeric_limits<double>::epsilon();
+  const double allowed = std::max(tolerance, rounding * largestOf(kept.points));
+  // Control points no larger than that cannot lose the points to rounding: the common case needs no evaluation.
+  if (rounding * largestOf(controlPoints) <= allowed) return true;
   const int m = static_cast<int>(kept.points.size());
   std::array<double, CKnots::kMaxDegree + 1> basis{};
   for (int r = 2; r <= m - 1; ++r) {
