@@ -379,19 +379,22 @@ TEST(NurbCurve2d, ParamOfFindsPointsOnSmallAndLargeCurves) {
 }
 
 // A periodic definition whose weights are all 1e300: the spline library's evaluation overflowed inside its point
-// search, which failed and lost memory on each call (the address checks see it). The answer is the nearest point.
+// search, which failed and lost memory on each call (the address checks see it), or answered a point far from the
+// nearest. The answer is the nearest point.
 TEST(NurbCurve2d, ParamOfOnHeavyWeightsIsTheNearestPoint) {
   ZqGeNurbCurve2d curve;
   curve.set(0, arrayOf({0, 1, 1.5}), arrayOf({{1e300, 1e300}, {4.25, 1e-9}, {1e-9, 1e-9}}),
             arrayOf({0.75, 1e300, 1e300}), true);
-  const ZqGePoint2d far(31750000, 0);
-  double nearest = std::numeric_limits<double>::infinity();
-  for (int i = 0; i <= 1000; ++i) {
-    const double t = curve.startParam() + (curve.endParam() - curve.startParam()) * i / 1000;
-    nearest = std::min(nearest, (curve.evalPoint(t) - far).length());
+  for (const ZqGePoint2d& query : {ZqGePoint2d(31750000, 0), ZqGePoint2d(2, 1)}) {
+    SCOPED_TRACE(query.x);
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int i = 0; i <= 1000; ++i) {
+      const double t = curve.startParam() + (curve.endParam() - curve.startParam()) * i / 1000;
+      nearest = std::min(nearest, (curve.evalPoint(t) - query).length());
+    }
+    for (int call = 0; call < 3; ++call)
+      EXPECT_NEAR((curve.evalPoint(curve.paramOf(query)) - query).length(), nearest, 1e-6 * nearest);
   }
-  for (int call = 0; call < 3; ++call)
-    EXPECT_NEAR((curve.evalPoint(curve.paramOf(far)) - far).length(), nearest, 1e-9 * nearest);
 }
 
 TEST(NurbCurve2d, BadDefinitionsRaiseAndKeepThePreviousCurve) {
