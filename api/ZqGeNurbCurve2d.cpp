@@ -7,6 +7,7 @@
 #include "api/ZqGeKernelTwins.h"
 #include "api/nurbs/ZqGeNurbCurve2dImp.h"
 #include "api/nurbs/ZqGeNurbsEngine.h"
+#include "foundation/context/GkGeContext.h"
 #include "nurbs/GkGeNurbCurve2d.h"
 #include "platform/KvBase.h"
 
@@ -133,10 +134,11 @@ ZqGeNurbCurve2d& ZqGeNurbCurve2d::setFitData(const ZqArray<ZqGePoint2d>& fitPoin
   if (rebuild) {
     std::vector<double> knots;
     std::vector<ZqGePoint3d> controlPoints;
-    if (!ZqGeNurbsEngine::buildFitData(knots, controlPoints, fitPoints, closed, fitTolerance.equalPoint(),
-                                       ZqGeVector3d(startTangent.x, startTangent.y, 0.0),
-                                       ZqGeVector3d(endTangent.x, endTangent.y, 0.0)))
-      return *this;
+    const ZqGeNurbsEngine::FitOutcome outcome = ZqGeNurbsEngine::buildFitData(
+        knots, controlPoints, fitPoints, closed, fitTolerance.equalPoint(),
+        ZqGeVector3d(startTangent.x, startTangent.y, 0.0), ZqGeVector3d(endTangent.x, endTangent.y, 0.0));
+    if (outcome == ZqGeNurbsEngine::FitOutcome::kCannotFit) GkGeContext::gErrorFunc(kGeInvalidInput);
+    if (outcome != ZqGeNurbsEngine::FitOutcome::kFitted) return *this;
     // The kernel curve takes x and y of the control points (as `set` does) and no weights.
     std::vector<GkGePoint3d> kernelPoints;
     kernelPoints.reserve(controlPoints.size());

@@ -1,6 +1,8 @@
 // The pair routines of straight curves, circular and elliptical arcs and polylines.
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "curves/3d/GkGeCircArc3d.h"
 #include "curves/3d/GkGeEllipArc3d.h"
@@ -15,6 +17,10 @@ namespace {
 // Two arc-length parameters on a polyline this close name the same point: a crossing at a vertex shared by two
 // edges is found by both.
 constexpr double kSameVertexParam = 1e-10;
+
+// How many roundings of the coordinates a point's offsets in a segment's frame may be off: a few for each of the
+// differences and products that give them.
+constexpr double kFrameRoundings = 16.0;
 
 // Intervals built here carry the kernel's interval tolerance.
 constexpr double kIntervalTolerance = 1e-12;
@@ -137,21 +143,23 @@ bool intersectLineSegWithPolyline3d(const GkGeLineSeg3d& a, const GkGePolyline3d
   b.vertexAt(0);  // a polyline without vertices is an index error
 
   // The segment's own frame: it runs along x from 0 to its length, and an edge whose two ends lie beyond it on the
-  // same side, along any axis, cannot meet it. The margin keeps edges that end on the segment.
-  constexpr double kMargin = 1e-10;
+  // same side, along any axis, cannot meet it. The margin keeps edges that end on the segment: the tolerance, or
+  // the rounding of the frame's coordinates where that is more.
   const GkGeVector3d u = chord.normal(GkGeContext::gTol);
   const GkGeVector3d v = u.perpVector().normal(GkGeContext::gTol);
   const GkGeVector3d w = u.crossProduct(v);
   const double length = chord.length();
+  const double place = std::max({std::abs(start.x), std::abs(start.y), std::abs(start.z)}) + length;
+  const double margin = std::max(tol.equalPoint(), kFrameRoundings * std::numeric_limits<double>::epsilon() * place);
   const auto beyond = [&](const GkGePoint3d& p, const GkGePoint3d& q) {
     const GkGeVector3d dp = p - start;
     const GkGeVector3d dq = q - start;
     const double xp = dp.dotProduct(u), xq = dq.dotProduct(u);
     const double yp = dp.dotProduct(w), yq = dq.dotProduct(w);
     const double zp = dp.dotProduct(v), zq = dq.dotProduct(v);
-    return (xp < -kMargin && xq < -kMargin) || (xp > length + kMargin && xq > length + kMargin) ||
-           (yp < -kMargin && yq < -kMargin) || (yp > kMargin && yq > kMargin) || (zp < -kMargin && zq < -kMargin) ||
-           (zp > kMargin && zq > kMargin);
+    return (xp < -margin && xq < -margin) || (xp > length + margin && xq > length + margin) ||
+           (yp < -margin && yq < -margin) || (yp > margin && yq > margin) || (zp < -margin && zq < -margin) ||
+           (zp > margin && zq > margin);
   };
 
   const int first = results.paramsOnSecond.length();
@@ -159,7 +167,7 @@ bool intersectLineSegWithPolyline3d(const GkGeLineSeg3d& a, const GkGePolyline3d
   forEachEdge(b, [&](const GkGeLineSeg3dImpl& edge, double lengthBefore) {
     if (beyond(edge.startPoint(), edge.endPoint())) return;
     GkGePoint3d point;
-    if (!a.linearImpl().intersectWith(edge, point, GkGeContext::gTol)) return;
+    if (!a.linearImpl().intersectWith(edge, point, tol)) return;
     const double onPolyline = lengthBefore + point.distanceTo(edge.startPoint());
     if (alreadyFound(results.paramsOnSecond, first, onPolyline)) return;
     results.appendPoint(point, a.paramOf(point, tol), onPolyline);
@@ -178,18 +186,18 @@ bool intersectCircArcWithCircArc3d(const GkGeCircArc3d& a, const GkGeCircArc3d& 
 }
 
 bool intersectCircArcWithPolyline3d(const GkGeCircArc3d& a, const GkGePolyline3d& b,
-                                    const GkGeCurvePairResults3d& results, const GkGeTol&) {
+                                    const GkGeCurvePairResults3d& results, const GkGeTol& tol) {
   return arcWithPolyline(a, b, results,
                          [&](const GkGeLineSeg3dImpl& edge, int& count, GkGePoint3d& p1, GkGePoint3d& p2) {
-                           return a.arcImpl().intersectWith(edge, count, p1, p2, GkGeContext::gTol);
+                           return a.arcImpl().intersectWith(edge, count, p1, p2, tol);
                          });
 }
 
 bool intersectEllipArcWithPolyline3d(const GkGeEllipArc3d& a, const GkGePolyline3d& b,
-                                     const GkGeCurvePairResults3d& results, const GkGeTol&) {
+                                     const GkGeCurvePairResults3d& results, const GkGeTol& tol) {
   return arcWithPolyline(a, b, results,
                          [&](const GkGeLineSeg3dImpl& edge, int& count, GkGePoint3d& p1, GkGePoint3d& p2) {
-                           return a.ellipseImpl().intersectWith(edge, count, p1, p2, GkGeContext::gTol);
+                           return a.ellipseImpl().intersectWith(edge, count, p1, p2, tol);
                          });
 }
 

@@ -16,12 +16,17 @@
 
 #include "intersect/GkGeCurvePairs3d.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "curves/3d/GkGeCircArc3d.h"
 #include "curves/3d/GkGeEllipArc3d.h"
 #include "curves/3d/GkGeLine3d.h"
 #include "curves/3d/GkGeLineSeg3d.h"
 #include "curves/3d/GkGePolyline3d.h"
 #include "nurbs/GkGeNurbCurve3d.h"
+#include "nurbs/GkGe_NurbCurve3dImpl.h"
 
 namespace {
 
@@ -145,11 +150,58 @@ bool nurbCurveWith(const GkGeNurbCurve3d& self, const GkGeCurve3d& other, const 
   }
 }
 
+// How many roundings of the coordinates a tolerance must stand clear of: the pair routines' differences and
+// products each lose a few, and no point is known more closely than its coordinates are.
+constexpr double kRoundingUnits = 64.0;
+
+// The largest magnitude of a coordinate that defines the curve (its points, centre and reach), 0 for other kinds.
+double coordinateReach(const GkGeCurve3dImpl& curve) {
+  const auto of = [](const GkGePoint3d& p) { return std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}); };
+  double reach = 0.0;
+  switch (curve.type()) {
+    case ZqGe::kLine3d:
+      return of(static_cast<const GkGeLinearEnt3dImpl&>(curve).pointOnLine());
+    case ZqGe::kLineSeg3d: {
+      const auto& segment = static_cast<const GkGeLineSeg3dImpl&>(curve);
+      return std::max(of(segment.startPoint()), of(segment.endPoint()));
+    }
+    case ZqGe::kCircArc3d: {
+      const auto& arc = static_cast<const GkGeCircArc3dImpl&>(curve);
+      return of(arc.center()) + std::abs(arc.radius());
+    }
+    case ZqGe::kEllipArc3d: {
+      const auto& ellipse = static_cast<const GkGeEllipArc3dImpl&>(curve);
+      return of(ellipse.center()) + std::abs(ellipse.majorRadius());
+    }
+    case ZqGe::kPolyline3d:
+      for (const GkGePoint3d& p : static_cast<const GkGePolyline3dImpl&>(curve).vertices())
+        reach = std::max(reach, of(p));
+      return reach;
+    case ZqGe::kNurbCurve3d: {
+      const auto& nurbs = static_cast<const GkGe_NurbCurve3dImpl&>(curve);
+      for (int i = 0; i < nurbs.numControlPoints(); ++i) reach = std::max(reach, of(nurbs.controlPointAt(i)));
+      return reach;
+    }
+    default:
+      return 0.0;
+  }
+}
+
+// `tol` with its point tolerance raised, where needed, to kRoundingUnits roundings of the pair's coordinates, so
+// that far from the origin the routines are not asked for more than the coordinates resolve.
+GkGeTol flooredTolerance(const GkGeCurve3dImpl& a, const GkGeCurve3dImpl& b, const GkGeTol& tol) {
+  const double reach = std::max(coordinateReach(a), coordinateReach(b));
+  const double floor = kRoundingUnits * std::numeric_limits<double>::epsilon() * reach;
+  if (!(tol.equalPoint() > 0.0) || !(floor > tol.equalPoint()) || !std::isfinite(floor)) return tol;
+  return GkGeTol(tol.equalVector(), floor);
+}
+
 }  // namespace
 
 bool GkGeCurvePairs3d::dispatch(const GkGeCurve3dImpl& self, const GkGeCurve3d& other, const Results& results,
-                                const GkGeTol& tol, bool& handled) {
+                                const GkGeTol& requested, bool& handled) {
   handled = true;
+  const GkGeTol tol = flooredTolerance(self, other.curveImpl(), requested);
   switch (self.type()) {
     case ZqGe::kLine3d: {
       const auto& line = static_cast<const GkGeLine3dImpl&>(self);

@@ -34,6 +34,17 @@ bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfin
 
 bool isArc(ZqGe::EntityId type) { return type == ZqGe::kCircArc3d || type == ZqGe::kEllipArc3d; }
 
+// An arc goes to the spline library in spans of at most an eighth of a turn: on quarter-turn spans its curve/curve
+// search missed about one in two hundred clear crossings of two conics (a circle and an ellipse crossing at 57
+// degrees, say), and none of a few thousand on spans this short.
+constexpr double kCrossingSpanSweep = std::numbers::pi / 4;
+
+int crossingSpans(const GkGeCurve3dImpl& arc) {
+  GkGeInterval range;
+  arc.getInterval(range);
+  return static_cast<int>(std::ceil(std::abs(range.upperBound() - range.lowerBound()) / kCrossingSpanSweep));
+}
+
 // How far a width or a tolerance must stand clear of the rounding of the coordinates, in units of the rounding of
 // one double.
 constexpr double kRoundingUnits = 64.0;
@@ -93,10 +104,12 @@ bool foundBefore(double param, const GkArray<double>& params, int first) {
 // there. A tolerance finer than the spacing of doubles at the coordinates is never met: the boxes of its
 // subdivision do not shrink below it, and it subdivides until the parameter range runs out; and one within a few
 // dozen of those spacings keeps its marching where curves touch going without end (an ellipse fifty thousand times
-// longer than wide touching another, in an oblique plane). So the records go to it moved next to the origin when
-// they lie far from it, a record whose knots are not moderate (kLargestKnot) over the parameters [0, 1] instead,
-// with a tolerance no finer than kRoundingUnits roundings of their coordinates, and not at all when they reach
-// farther than kLargestReach: no crossing of curves that large is resolved within any usable tolerance.
+// longer than wide touching another, in an oblique plane). Its own thresholds are absolute, so that pairs much
+// smaller than unit size lose their crossings. So the records go to it moved next to the origin when they lie far
+// from it and shrunk or grown to about unit size (unitScale), a record whose knots are not moderate (kLargestKnot)
+// over the parameters [0, 1] instead, with a tolerance no finer than kRoundingUnits roundings of their coordinates
+// as given, and not at all when they reach farther than kLargestReach: no crossing of curves that large is
+// resolved within any usable tolerance.
 constexpr double kLargestReach = 1e60;
 // Knots within this of zero, over a range no shorter than its inverse, keep the start on the second curve within
 // 2e12 ranges of that curve; with lengths below kLargestReach the step's products stay finite.
@@ -127,6 +140,14 @@ void jointBox(const SISLCurve& first, const SISLCurve& second, double (&centre)[
   }
 }
 
+// The power of two nearest below the reach of a pair's box, by which the pair is shrunk to about unit size: the
+// library's own thresholds are absolute and suit curves near unit size (below about 1e-4 it finds no crossing at
+// all). A pair of no reach keeps its size.
+double unitScale(double reach) {
+  if (!(reach > 0.0) || !std::isfinite(reach)) return 1.0;
+  return std::ldexp(1.0, std::ilogb(reach));
+}
+
 // The largest magnitude of a control point's coordinate.
 double farthest(const SISLCurve& curve) {
   const sisl::CurveData d = sisl::data(curve);
@@ -143,10 +164,11 @@ bool hasModerateKnots(const SISLCurve& curve) {
   return std::max(std::abs(start), std::abs(end)) <= kLargestKnot && end - start >= 1 / kLargestKnot;
 }
 
-// The record carried by -offset, and with `unitKnots` its knots mapped linearly onto [0, 1]: the point at u is then
-// the old one at (1 - u) start + u end. The weighted coefficients of a rational record move as the library holds
-// them, by the weight times the offset. Null when the library makes no record.
-sisl::Curve prepared(const SISLCurve& curve, const double (&offset)[3], bool unitKnots) {
+// The record carried by -offset and shrunk by `scale` (a power of two, so that the coordinates only change their
+// exponents), and with `unitKnots` its knots mapped linearly onto [0, 1]: the point at u is then the old one at
+// (1 - u) start + u end. The weighted coefficients of a rational record move as the library holds them, by the
+// weight times the offset. Null when the library makes no record.
+sisl::Curve prepared(const SISLCurve& curve, const double (&offset)[3], double scale, bool unitKnots) {
   const sisl::CurveData d = sisl::data(curve);
   std::vector<double> knots(d.knots, d.knots + d.count + d.order);
   if (unitKnots) {
@@ -161,17 +183,20 @@ sisl::Curve prepared(const SISLCurve& curve, const double (&offset)[3], bool uni
   std::vector<double> moved(source, source + static_cast<std::ptrdiff_t>(d.count) * stride);
   for (int i = 0; i < d.count; ++i) {
     const double weight = d.rational ? moved[i * stride + d.dimension] : 1.0;
-    for (int k = 0; k < d.dimension; ++k) moved[i * stride + k] -= offset[k] * weight;
+    for (int k = 0; k < d.dimension; ++k) moved[i * stride + k] = (moved[i * stride + k] - offset[k] * weight) / scale;
   }
   return sisl::create(d.count, d.order, knots.data(), moved.data(), d.rational, d.dimension);
 }
 
 // The spline library's test for a coincidence between two crossings marches along the curves from one to the other.
 // Where both ends of a closed record meet the other curve in one point, it marches from one end of the record to
-// the other and never arrives. So a closed record whose ends lie on the other curve, within kSeamClearance times the
-// tolerance, goes to it as its two halves; a crossing at a cut is found by both pieces that end there and is kept
-// once. (It arrives once the ends are a tolerance or two away.)
+// the other and never arrives; where the other curve touches the record at its ends, its relaxation there runs
+// without end, also when the record is cut in two there. So a closed record whose ends lie on the other curve,
+// within kSeamClearance times the tolerance, goes to it turned to start at one of kTurnPlaces of its range that
+// stands that far clear of the other curve (it arrives once the ends are a tolerance or two away); where none
+// does, as its two halves, a crossing at a cut being found by both pieces that end there and kept once.
 constexpr double kSeamClearance = 100.0;
+constexpr double kTurnPlaces[] = {0.5, 0.25, 0.75, 0.125, 0.375, 0.625, 0.875};
 
 struct Piece {
   sisl::Curve owned;  // null when the piece is the whole record
@@ -187,14 +212,84 @@ struct Piece {
   }
 };
 
-// Whether the closed record's ends lie on `other`, within kSeamClearance times `eps` (also when that cannot be told).
+// Whether the record's point at `start` lies on `other`, within kSeamClearance times `eps` (also when that cannot be
+// told).
 bool seamOn(const SISLCurve& record, double start, const SISLCurve& other, double eps) {
   double point[3] = {0.0, 0.0, 0.0};
   int hint = 0;
-  double t = 0.0;
-  double distance = 0.0;
-  return sisl::data(record).dimension > 3 || !sisl::evaluate(record, 0, start, hint, point) ||
-         !sisl::closestPoint(other, point, eps, t, distance) || distance <= kSeamClearance * eps;
+  std::vector<double> nearest;
+  if (sisl::data(record).dimension > 3 || !sisl::evaluate(record, 0, start, hint, point) ||
+      !sisl::closestPoints(other, point, eps, nearest)) {
+    return true;
+  }
+  // Every local nearest point, for the library's single search may settle on one that is not the nearest.
+  int otherHint = 0;
+  return std::any_of(nearest.begin(), nearest.end(), [&](double t) {
+    double q[3] = {0.0, 0.0, 0.0};
+    return !sisl::evaluate(other, 0, t, otherHint, q) ||
+           std::hypot(q[0] - point[0], q[1] - point[1], q[2] - point[2]) <= kSeamClearance * eps;
+  });
+}
+
+// A closed record turned to start at its parameter `from` and run once round, over [from, from + (end - start)];
+// parameters beyond the old end lie, shifted by the period, before `from` on the record itself.
+struct Turned {
+  sisl::Curve owned;  // null when the record is not turned
+  const SISLCurve* record = nullptr;
+  double end = 0.0;
+  double period = 0.0;
+
+  double original(double t) const { return owned && t > end ? t - period : t; }
+};
+
+// The pieces [at, end] and [start, at] of a clamped closed record put end to end into one record, the second
+// shifted by the period and its homogeneous coefficients scaled so that its first matches the first piece's last
+// (which stands for both); null when the pieces are not clamped or the library makes no record.
+sisl::Curve turnedAt(const SISLCurve& record, double at) {
+  sisl::Curve low, high;
+  if (!sisl::subdivide(record, at, low, high) || !low || !high) return sisl::Curve();
+  const sisl::CurveData a = sisl::data(*high);
+  const sisl::CurveData b = sisl::data(*low);
+  const int k = a.order;
+  if (b.order != k || b.rational != a.rational || b.dimension != a.dimension || a.knots[0] != a.knots[k - 1] ||
+      b.knots[b.count] != b.knots[b.count + k - 1]) {
+    return sisl::Curve();
+  }
+  double start = 0.0;
+  double end = 0.0;
+  sisl::range(record, start, end);
+  std::vector<double> knots(a.knots, a.knots + a.count + k - 1);
+  for (int i = k; i < b.count + k; ++i) knots.push_back(b.knots[i] + (end - start));
+  const int stride = a.rational ? a.dimension + 1 : a.dimension;
+  const double* first = a.rational ? a.weighted : a.coefficients;
+  const double* second = b.rational ? b.weighted : b.coefficients;
+  std::vector<double> coefficients(first, first + static_cast<std::ptrdiff_t>(a.count) * stride);
+  const double ratio = a.rational ? first[(a.count - 1) * stride + a.dimension] / second[a.dimension] : 1.0;
+  for (int i = stride; i < b.count * stride; ++i) coefficients.push_back(second[i] * ratio);
+  return sisl::create(a.count + b.count - 1, k, knots.data(), coefficients.data(), a.rational, a.dimension);
+}
+
+// The record, turned when it is closed and its ends lie on the other curve (see kSeamClearance) and some place of
+// kTurnPlaces stands clear of it.
+Turned turnedClear(const SISLCurve& record, const SISLCurve& other, double eps) {
+  Turned turned;
+  turned.record = &record;
+  double start = 0.0;
+  double end = 0.0;
+  sisl::range(record, start, end);
+  if (!sisl::isClosed(record, eps) || !seamOn(record, start, other, eps)) return turned;
+  for (const double place : kTurnPlaces) {
+    const double at = start + place * (end - start);
+    if (!(start < at && at < end) || seamOn(record, at, other, eps)) continue;
+    sisl::Curve made = turnedAt(record, at);
+    if (!made) continue;
+    turned.owned = std::move(made);
+    turned.record = turned.owned.get();
+    turned.end = end;
+    turned.period = end - start;
+    return turned;
+  }
+  return turned;
 }
 
 // The record as one piece, or as its two halves when it closes on the other curve (see kSeamClearance); empty when
@@ -317,8 +412,8 @@ class CutAnswers {
 };
 
 // sisl::intersect, with closed records cut into halves where their ends lie on the other curve (see kSeamClearance).
-bool crossRecords(const SISLCurve& first, const SISLCurve& second, double eps,
-                  std::vector<sisl::CrossingParams>& crossings, std::vector<sisl::CoincidentStretch>& stretches) {
+bool crossPieces(const SISLCurve& first, const SISLCurve& second, double eps,
+                 std::vector<sisl::CrossingParams>& crossings, std::vector<sisl::CoincidentStretch>& stretches) {
   const std::vector<Piece> firstPieces = piecesOf(first, second, eps);
   const std::vector<Piece> secondPieces = piecesOf(second, first, eps);
   if (firstPieces.empty() || secondPieces.empty()) return false;
@@ -339,6 +434,86 @@ bool crossRecords(const SISLCurve& first, const SISLCurve& second, double eps,
     }
   }
   answers.appendTo(crossings, stretches);
+  return true;
+}
+
+// The parameter on `record` of its nearest point to `point` that lies between `low` and `high`, or of the nearest of
+// all where none does; the middle of the two when the library finds none.
+double nearestBetween(const SISLCurve& record, const double (&point)[3], double low, double high, double eps) {
+  std::vector<double> nearest;
+  if (!sisl::closestPoints(record, point, eps, nearest) || nearest.empty()) return low / 2 + high / 2;
+  const auto inside = [&](double t) { return std::min(low, high) <= t && t <= std::max(low, high); };
+  const auto distance = [&](double t) {
+    double q[3] = {0.0, 0.0, 0.0};
+    int hint = 0;
+    if (!sisl::evaluate(record, 0, t, hint, q)) return std::numeric_limits<double>::infinity();
+    return std::hypot(q[0] - point[0], q[1] - point[1], q[2] - point[2]);
+  };
+  double best = nearest.front();
+  for (const double t : nearest) {
+    if (inside(t) != inside(best) ? inside(t) : distance(t) < distance(best)) best = t;
+  }
+  return best;
+}
+
+// Coincident stretches of a turned record (on its side `side` of the answers) back on the record as given: one that
+// runs over the old ends is cut there in two, the other curve's parameter at the cut found on `other` (the record
+// whose parameters the stretches hold on their other side).
+std::vector<sisl::CoincidentStretch> atSeam(const std::vector<sisl::CoincidentStretch>& parts, const Turned& turned,
+                                            double sisl::CrossingParams::*side, const SISLCurve& other,
+                                            double sisl::CrossingParams::*otherSide, double eps) {
+  std::vector<sisl::CoincidentStretch> out;
+  for (sisl::CoincidentStretch part : parts) {
+    const double from = part.from.*side;
+    const double to = part.to.*side;
+    if (!turned.owned || !(std::min(from, to) < turned.end && turned.end < std::max(from, to))) {
+      part.from.*side = turned.original(from);
+      part.to.*side = turned.original(to);
+      out.push_back(part);
+      continue;
+    }
+    double point[3] = {0.0, 0.0, 0.0};
+    int hint = 0;
+    sisl::evaluate(*turned.record, 0, turned.end, hint, point);
+    const double across = nearestBetween(other, point, part.from.*otherSide, part.to.*otherSide, eps);
+    // The piece up to the old end, then the piece from the old start.
+    sisl::CrossingParams before = from < to ? part.from : part.to;
+    sisl::CrossingParams after = from < to ? part.to : part.from;
+    sisl::CrossingParams atEnd = before;
+    atEnd.*side = turned.end;
+    atEnd.*otherSide = across;
+    sisl::CrossingParams atStart = atEnd;
+    atStart.*side = turned.end - turned.period;
+    after.*side = turned.original(after.*side);
+    out.push_back({before, atEnd});
+    out.push_back({atStart, after});
+  }
+  return out;
+}
+
+// sisl::intersect, with closed records turned, or cut into halves, where their ends lie on the other curve (see
+// kSeamClearance); the parameters are those of the records as given.
+bool crossRecords(const SISLCurve& first, const SISLCurve& second, double eps,
+                  std::vector<sisl::CrossingParams>& crossings, std::vector<sisl::CoincidentStretch>& stretches) {
+  const Turned a = turnedClear(first, second, eps);
+  const Turned b = turnedClear(second, first, eps);
+  const std::size_t firstCrossing = crossings.size();
+  const std::size_t firstStretch = stretches.size();
+  if (!crossPieces(*a.record, *b.record, eps, crossings, stretches)) return false;
+  for (std::size_t i = firstCrossing; i < crossings.size(); ++i) {
+    crossings[i].onFirst = a.original(crossings[i].onFirst);
+    crossings[i].onSecond = b.original(crossings[i].onSecond);
+  }
+  std::vector<sisl::CoincidentStretch> found(stretches.begin() + static_cast<std::ptrdiff_t>(firstStretch),
+                                             stretches.end());
+  stretches.resize(firstStretch);
+  for (const sisl::CoincidentStretch& stretch : found) {
+    std::vector<sisl::CoincidentStretch> parts{stretch};
+    // The first side taken back first, so that the second is cut against the first record as given.
+    parts = atSeam(parts, a, &sisl::CrossingParams::onFirst, *b.record, &sisl::CrossingParams::onSecond, eps);
+    parts = atSeam(parts, b, &sisl::CrossingParams::onSecond, first, &sisl::CrossingParams::onFirst, eps);
+    stretches.insert(stretches.end(), parts.begin(), parts.end());
+  }
   return true;
 }
 
@@ -431,28 +606,31 @@ bool GkGe_NurbCurve3dImpl::intersectRecord(const SISLCurve& other, GkArray<GkGeP
   overlaps = GkArray<GkGeInterval>();
   if (!record_) return false;
   // The records as the spline library can take them (see kLargestReach): both moved when the box about them lies
-  // farther from the origin than its size, each over [0, 1] when its knots are not moderate, else as they are.
+  // farther from the origin than its size, both scaled to about unit size, each over [0, 1] when its knots are not
+  // moderate; as they are when none of that changes them.
   double centre[3];
   double reach = 0.0;
   jointBox(*record_, other, centre, reach);
   const bool far = std::max({std::abs(centre[0]), std::abs(centre[1]), std::abs(centre[2])}) > reach;
+  // The tolerance stands clear of the rounding of the coordinates as they are given, wherever they lie.
+  const double given = std::max(farthest(*record_), farthest(other));
   if (!far) centre[0] = centre[1] = centre[2] = 0.0;
+  if (!((far ? reach : given) <= kLargestReach)) return false;
+  const double scale = unitScale(reach);
   const bool unitKnots = !hasModerateKnots(*record_);
   sisl::Curve movedFirst, movedSecond;
   const auto take = [&](const SISLCurve& record, bool unit, sisl::Curve& copy) -> const SISLCurve* {
-    if (!far && !unit) return &record;
-    copy = prepared(record, centre, unit);
+    if (!far && scale == 1.0 && !unit) return &record;
+    copy = prepared(record, centre, scale, unit);
     return copy.get();
   };
   const SISLCurve* first = take(*record_, unitKnots, movedFirst);
   const SISLCurve* second = take(other, !hasModerateKnots(other), movedSecond);
   if (!first || !second) return false;
-  const double largest = std::max(farthest(*first), farthest(*second));
-  if (!(largest <= kLargestReach)) return false;
   // A tolerance that is not positive stays as it is, for the library's call to refuse.
   const double asked = tol.equalPoint();
   const double eps =
-      asked > 0.0 ? std::max(asked, kRoundingUnits * largest * std::numeric_limits<double>::epsilon()) : asked;
+      asked > 0.0 ? std::max(asked, kRoundingUnits * given * std::numeric_limits<double>::epsilon()) / scale : asked;
   std::vector<sisl::CrossingParams> crossings;
   std::vector<sisl::CoincidentStretch> stretches;
   if (!crossRecords(*first, *second, eps, crossings, stretches)) return false;
@@ -469,6 +647,42 @@ bool GkGe_NurbCurve3dImpl::intersectRecord(const SISLCurve& other, GkArray<GkGeP
   return !crossings.empty() || !stretches.empty();
 }
 
+bool GkGe_NurbCurve3dImpl::lineCrossings2d(const double (&point)[2], const double (&direction)[2], double tolerance,
+                                           std::vector<double>& params) const {
+  if (!record_ || sisl::data(*record_).dimension != 2) return false;
+  const double length = std::max(std::abs(direction[0]), std::abs(direction[1]));
+  if (!(length > 0.0) || !std::isfinite(length)) return false;
+  // The curve moved and scaled as a pair is (intersectRecord), and the line's point taken at the foot of the box's
+  // centre, so that it moves with the curve.
+  double centre[3];
+  double reach = 0.0;
+  jointBox(*record_, *record_, centre, reach);
+  const bool far = std::max(std::abs(centre[0]), std::abs(centre[1])) > reach;
+  const double given = std::max({farthest(*record_), std::abs(point[0]), std::abs(point[1])});
+  if (!far) centre[0] = centre[1] = 0.0;
+  const double scale = unitScale(reach);
+  const double dx = direction[0] / length;  // divided first, so that the length neither overflows nor vanishes
+  const double dy = direction[1] / length;
+  const double u[2] = {dx / std::hypot(dx, dy), dy / std::hypot(dx, dy)};
+  const double r[2] = {point[0] - centre[0], point[1] - centre[1]};
+  const double along = r[0] * u[0] + r[1] * u[1];
+  const double foot[2] = {(r[0] - u[0] * along) / scale, (r[1] - u[1] * along) / scale};
+  sisl::Curve moved;
+  const SISLCurve* record = record_.get();
+  if (far || scale != 1.0) {
+    moved = prepared(*record_, centre, scale, false);
+    record = moved.get();
+  }
+  if (!record) return false;
+  // The spline library takes a line in 2D as a point and the line's normal. A tolerance that is not positive stays
+  // as it is, for the library's call to refuse.
+  const double normal[2] = {-u[1], u[0]};
+  const double eps = tolerance > 0.0
+                         ? std::max(tolerance, kRoundingUnits * given * std::numeric_limits<double>::epsilon()) / scale
+                         : tolerance;
+  return sisl::intersectLine2d(*record, foot, normal, eps, params);
+}
+
 bool GkGe_NurbCurve3dImpl::intersectCurve(const GkGeCurve3d& other, GkArray<GkGePoint3d>& points,
                                           GkArray<GkGeInterval>& overlaps, const GkGeTol& tol) const {
   points = GkArray<GkGePoint3d>();
@@ -483,7 +697,7 @@ bool GkGe_NurbCurve3dImpl::intersectCurve(const GkGeCurve3d& other, GkArray<GkGe
   if (source.type() == ZqGe::kLineSeg3d) {
     converted.setStraight(source);
   } else if (isArc(source.type()) && isSoundArc(source, tol)) {
-    converted.setFromArc(other, 0);
+    converted.setFromArc(other, crossingSpans(source));
   } else {
     return false;
   }
@@ -563,7 +777,7 @@ bool intersectAsNurbs3d(const GkGeCurve3d& first, const GkGeCurve3d& second, con
   if (source.type() == ZqGe::kNurbCurve3d) {
     nurbs = &static_cast<const GkGe_NurbCurve3dImpl&>(source);
   } else if (isArc(source.type()) && isSoundArc(source, tol)) {
-    nurbs = &converted.emplace(3, first, 0);
+    nurbs = &converted.emplace(3, first, crossingSpans(source));
   } else {
     return false;
   }

@@ -482,11 +482,10 @@ bool GkGe_NurbCurve2dImpl::intersectWith(const GkGeLinearEnt2d& line, GkArray<Gk
   const GkGePoint2d origin = line.pointOnLine();
   const GkGeVector2d direction = line.direction();
   if (direction.x == 0.0 && direction.y == 0.0) return false;
-  // The spline library takes a line in 2D as a point and the line's normal.
   const double point[2] = {origin.x, origin.y};
-  const double normal[2] = {-direction.y, direction.x};
+  const double along[2] = {direction.x, direction.y};
   std::vector<double> found;
-  if (!sisl::intersectLine2d(*record, point, normal, tol.equalPoint(), found)) return false;
+  if (!curve_->lineCrossings2d(point, along, tol.equalPoint(), found)) return false;
   std::sort(found.begin(), found.end());
   for (const double t : found) {
     points.append(evalPoint(t));

@@ -302,7 +302,7 @@ GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::addKnot(double parameter) {
 
 GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::elevateDegree(int amount) {
   ensureRecord();
-  if (amount < 0 || (record_ && amount > std::numeric_limits<int>::max() - sisl::data(*record_).order)) {
+  if (amount < 0 || (record_ && amount > kLargestDegree + 1 - sisl::data(*record_).order)) {
     GkGeContext::gErrorFunc(kGeInvalidInput);
     return *this;
   }

@@ -314,14 +314,14 @@ void GkGe_NurbCurve3dImpl::getDefinitionData(int& degree, bool& rational, bool& 
   const sisl::CurveData d = sisl::data(*record_);
   rational = d.rational;
   degree = d.order - 1;
+  controlPoints = GkArray<GkGePoint3d>();
+  weights = GkArray<double>();
   for (int i = 0; i < d.count; ++i) {
     const double* c = d.coefficients + static_cast<std::ptrdiff_t>(i) * d.dimension;
     controlPoints.append(GkGePoint3d(c[0], c[1], d.dimension == 3 ? c[2] : 0.0));
   }
   if (rational) {
     for (int i = 0; i < d.count; ++i) weights.append(d.weighted[i * (d.dimension + 1) + d.dimension]);
-  } else {
-    weights = GkArray<double>();
   }
   knots.set(d.count + d.order, d.knots, knots.tolerance());
 }

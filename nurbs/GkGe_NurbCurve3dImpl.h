@@ -153,8 +153,10 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   GkGePoint3d evalPoint(double parameter, int derivativeCount, GkArray<GkGeVector3d>& derivatives) const override;
   GkGePoint3d evalPoint(double parameter) const override;
   /// Adaptive samples from `from` to `to` (a closed record may wrap: `to` below `from` goes on by whole periods).
-  /// `approxEps` 0 takes a thousandth of the control points' extent, a negative value its magnitude. Far from the
-  /// origin the curve is sampled moved next to it, so the steps do not drown in the coordinates.
+  /// `approxEps` 0 takes a thousandth of the control points' extent, a negative value its magnitude; either is
+  /// raised to 1e-8 of that extent at least, which bounds the samples to a few thousand a span (finer ones ran the
+  /// sampling to its two million points). Far from the origin the curve is sampled moved next to it, so the steps
+  /// do not drown in the coordinates, and a curve larger than 1e100 scaled to unit size.
   void appendSamples(double from, double to, double approxEps, GkArray<GkGePoint3d>& points,
                      GkArray<double>* parameters) const override;
   using GkGeSplineEnt3dImpl::appendSamples;
@@ -196,9 +198,8 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// Writes everything, `tangentsExist` always true; answers hasFitData.
   virtual bool getFitData(GkArray<GkGePoint3d>& points, GkGeTol& tol, bool& tangentsExist, GkGeVector3d& start,
                           GkGeVector3d& end) const;
-  /// The knots are replaced; the control points and (for a rational curve) the weights are appended to what the
-  /// arrays hold, and a polynomial curve empties the weights. Without a curve: degree 0, not rational, all three
-  /// arrays emptied.
+  /// The three arrays are replaced by the curve's knots, control points and (for a rational curve) weights; a
+  /// polynomial curve empties the weights. Without a curve: degree 0, not rational, all three arrays emptied.
   virtual void getDefinitionData(int& degree, bool& rational, bool& periodic, GkGeKnotVector& knots,
                                  GkArray<GkGePoint3d>& controlPoints, GkArray<double>& weights) const;
   /// What `getDefinitionData` gives (degree, the full knot sequence, control points with z = 0 in dimension 2, the
@@ -265,7 +266,11 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// Not implemented.
   virtual GkGe_NurbCurve3dImpl& makeNonPeriodic();
   virtual GkGe_NurbCurve3dImpl& makeOpen();
-  /// The order raised by `amount` (the fit data stays); a negative amount or a failure raises kGeInvalidInput.
+  /// The highest degree that `elevateDegree` raises a curve to: the spline library's work in raising the order grows
+  /// as the fourth power of the degree (a cubic raised to degree 100 takes half a second, to 400 two minutes).
+  static constexpr int kLargestDegree = 32;
+  /// The order raised by `amount` (the fit data stays); a negative amount, one that would pass kLargestDegree, or a
+  /// failure raises kGeInvalidInput, the curve unchanged.
   virtual GkGe_NurbCurve3dImpl& elevateDegree(int amount);
 
   // --- Intersection and conversion (GkGeNurbsIntersections.cpp) ---
@@ -281,11 +286,18 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// when nothing is found, for a curve without record, a degenerate arc (of no sweep, or narrower than tol.equalPoint
   /// or than the rounding of its coordinates), any other kind of `other`, and when the spline library fails.
   /// The library misses a few per cent of the crossings of general splines, and tangencies often: rely on clear
-  /// crossings. A pair far from the origin is intersected moved next to it; where 64 roundings of the coordinates
-  /// exceed tol.equalPoint, the crossings are taken within those; a pair whose control points reach beyond 1e60 from
-  /// that origin gives false. A closed curve whose ends lie on the other is intersected as its two halves.
+  /// crossings. A pair is intersected moved next to the origin when it lies far from it, and scaled to about unit
+  /// size; where 64 roundings of the coordinates exceed tol.equalPoint, the crossings are taken within those; a pair
+  /// whose control points reach beyond 1e60 from that origin gives false. A closed curve whose ends lie on the other
+  /// is intersected as its two halves.
   bool intersectCurve(const GkGeCurve3d& other, GkArray<GkGePoint3d>& points, GkArray<GkGeInterval>& overlaps,
                       const GkGeTol& tol) const;
+  /// For a curve of dimension 2: appends the parameters where it crosses or touches the line through `point` along
+  /// `direction` (both of two coordinates, the direction not zero), found within `tolerance`, or within 64
+  /// roundings of the coordinates where that is more; the curve is taken moved and scaled as in `intersectCurve`.
+  /// False when the spline library fails or there is no record.
+  bool lineCrossings2d(const double (&point)[2], const double (&direction)[2], double tolerance,
+                       std::vector<double>& params) const;
   /// Appends the crossings with `other`: each point with its parameter on this curve and on `other` (`paramOf`),
   /// each overlap as an interval on this curve (from `intersectCurve`) and one on `other` (the parameters of the
   /// overlap's end points, in that order). A segment, an arc or a NURBS curve through `intersectCurve`; a polyline
@@ -365,8 +377,9 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   double nearestSample(const GkGePoint3d& point) const;
   // The record cut to [knot degree, knot count] when its ends are not clamped; null when a cut gives no piece.
   sisl::Curve clampEnds(sisl::Curve curve) const;
-  // Samples the curve moved next to the origin (for curves far from it).
-  void appendSamplesNearOrigin(double from, double to, double eps, GkArray<GkGePoint3d>& points,
+  // Samples the curve moved next to the origin (for curves far from it), and scaled to unit size when its control
+  // points span more than kLargestSampledSize (`boxSize`).
+  void appendSamplesNearOrigin(double from, double to, double eps, double boxSize, GkArray<GkGePoint3d>& points,
                                GkArray<double>* parameters) const;
   // The largest extent of the control points' box; 0 without control points.
   double controlPointBoxSize() const;

@@ -27,18 +27,19 @@ constexpr std::array<double, 7> kGaussWeights = {0.1294849661688697, 0.279705391
 // depth (a span then counts 2^depth pieces, ample for any speed that a spline can have).
 constexpr double kLengthRelative = 1e-14;
 constexpr int kLengthMaxDepth = 12;
-// The point search scales a copy whose coordinates (about the point) exceed this to unit size, and then works to at
-// least this tolerance. Knots closer than the second (relative to their range) are crowded for the library's
-// searches, and weights below the third times the largest vanish for them; the curve then replaces them by this many
-// samples a knot span and golden-section steps about the best.
-constexpr double kLargestSearchCoordinate = 1e60;
+// The point search scales a copy of the curve about the point to unit size, and then works to at least this
+// tolerance. Knots closer than the second (relative to their range) are crowded for the library's searches, and
+// weights below the third times the largest vanish for them; the curve then replaces them by this many samples a
+// knot span and golden-section steps about the best.
 constexpr double kSmallestScaledEps = 1e-15;
 constexpr double kCrowdedKnots = 1e-9;
 constexpr double kVanishingWeight = 1e-100;
 constexpr int kSamplesPerSpan = 32;
 constexpr int kGoldenSteps = 60;
-// Control points farther from the origin than this (squared) are sampled moved next to it.
+// Control points farther from the origin than this (squared) are sampled moved next to it, and a curve whose
+// control points span more than the second (where the sampling's squares of lengths overflow) scaled to unit size.
 constexpr double kFarSquared = 1e20;
+constexpr double kLargestSampledSize = 1e100;
 // Sampling tolerances: a thousandth of the extent when none is given, never below this fraction of the extent nor
 // below an absolute floor.
 constexpr double kDefaultSampleFraction = 1e-3;
@@ -262,7 +263,13 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
   if (deg == 0) return nearestSpanStart(t, p, point);
 
   // The search runs on a copy moved so that the point is the origin: the library's steps then measure the distance
-  // itself and not the coordinates.
+  // itself and not the coordinates. Its weights are divided by the heaviest (a common factor leaves the curve as
+  // it is), so that the weighted coordinates the library works on cannot overflow: heavy weights made its
+  // evaluation fail inside the search, and lose memory there.
+  if (!w.empty()) {
+    const double heaviest = *std::max_element(w.begin(), w.end());
+    for (double& weight : w) weight /= heaviest;
+  }
   double largest = 0.0;
   for (GkGePoint3d& q : p) {
     q -= point.asVector();
@@ -270,12 +277,14 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
   }
   double eps = tol.equalPoint() > 0.0 ? tol.equalPoint() : GkGeContext::gTol.equalPoint();
   // The library multiplies up to four lengths together; where that overflows its searches fail, and lose memory on
-  // the way. A copy that large is scaled about the point by a power of two to unit size, which keeps the parameters
-  // of the nearest points.
-  if (largest > kLargestSearchCoordinate) {
+  // the way; and its own thresholds are absolute, so that on a copy much smaller than unit size it stops far from
+  // the nearest point. The copy is scaled about the point by a power of two to unit size, which keeps the parameters
+  // of the nearest points; it is searched as closely as a unit-size curve is, or to the tolerance scaled with it
+  // where that is finer.
+  if (largest > 0.0 && std::isfinite(largest)) {
     const double scale = std::ldexp(1.0, -std::ilogb(largest));
     for (GkGePoint3d& q : p) q = GkGePoint3d(q.x * scale, q.y * scale, q.z * scale);
-    eps = std::max(eps * scale, kSmallestScaledEps);
+    eps = std::max(std::min(eps, eps * scale), kSmallestScaledEps);
   }
   const sisl::Curve moved = makeRecord(deg, t, p, w.empty() ? nullptr : &w);
   if (!moved) return 0.0;
@@ -525,7 +534,7 @@ void GkGe_NurbCurve3dImpl::appendSamples(double from, double to, double approxEp
   const double boxSize = controlPointBoxSize();
   double eps = approxEps;
   if (eps < 0.0) {
-    eps = -eps;
+    eps = std::max(-eps, boxSize * kMinSampleFraction);
   } else {
     if (eps == 0.0) eps = boxSize * kDefaultSampleFraction;
     eps = std::max(eps, boxSize * kMinSampleFraction);
@@ -543,22 +552,26 @@ void GkGe_NurbCurve3dImpl::appendSamples(double from, double to, double approxEp
     }
     return;
   }
-  if (controlPointAt(0).asVector().lengthSqrd() <= kFarSquared) {
+  if (controlPointAt(0).asVector().lengthSqrd() <= kFarSquared && boxSize <= kLargestSampledSize) {
     GkGeSplineEnt3dImpl::appendSamples(from, to, eps, points, parameters);
     return;
   }
-  appendSamplesNearOrigin(from, to, eps, points, parameters);
+  appendSamplesNearOrigin(from, to, eps, boxSize, points, parameters);
 }
 
-void GkGe_NurbCurve3dImpl::appendSamplesNearOrigin(double from, double to, double eps, GkArray<GkGePoint3d>& points,
-                                                   GkArray<double>* parameters) const {
+void GkGe_NurbCurve3dImpl::appendSamplesNearOrigin(double from, double to, double eps, double boxSize,
+                                                   GkArray<GkGePoint3d>& points, GkArray<double>* parameters) const {
   const GkGeVector3d offset = controlPointAt(0).asVector();
+  // Scaled by a power of two, which changes only the exponents of the coordinates.
+  const double scale =
+      boxSize > kLargestSampledSize && std::isfinite(boxSize) ? std::ldexp(1.0, -std::ilogb(boxSize)) : 1.0;
   GkGe_NurbCurve3dImpl moved(*this);
   moved.purgeFitData();
   moved.transformBy(GkGeMatrix3d::translation(-offset));
+  if (scale != 1.0) moved.transformBy(GkGeMatrix3d::scaling(scale));
   const int first = points.length();
-  moved.GkGeSplineEnt3dImpl::appendSamples(from, to, eps, points, parameters);
-  for (int i = first; i < points.length(); ++i) points[i] += offset;
+  moved.GkGeSplineEnt3dImpl::appendSamples(from, to, eps * scale, points, parameters);
+  for (int i = first; i < points.length(); ++i) points[i] = points[i] / scale + offset;
 }
 
 void GkGe_NurbCurve3dImpl::orthoBoundBlock(GkGeBoundBlock3d& block) const {

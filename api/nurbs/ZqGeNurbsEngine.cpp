@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "api/WqGeCurve2d.h"
@@ -147,25 +148,57 @@ bool solveCubic(const CKnots& knots, const KeptPoints& kept, const ZqGeVector3d*
   return std::all_of(solution.begin(), solution.end(), [](const ZqGePoint3d& p) { return isFinite(p); });
 }
 
+// How far the cubic may pass from a point it interpolates, in roundings of the points' largest coordinate: the
+// banded solve and the evaluation each lose a few of them, and control points driven far out by huge end tangents
+// lose them in proportion to their own size, which is what this catches.
+constexpr double kFitRoundings = 1024.0;
+
+// Whether the cubic over `knots` with `controlPoints` passes through every inner kept point within `tolerance`, or
+// within kFitRoundings roundings of the points' coordinates when that is more (the end points are its first and
+// last control points).
+bool passesThroughPoints(const CKnots& knots, const KeptPoints& kept, const std::vector<ZqGePoint3d>& controlPoints,
+                         double tolerance) {
+  const auto largestOf = [](const std::vector<ZqGePoint3d>& points) {
+    double largest = 0.0;
+    for (const ZqGePoint3d& p : points) largest = std::max({largest, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+    return largest;
+  };
+  const double rounding = kFitRoundings * std::numeric_limits<double>::epsilon();
+  const double allowed = std::max(tolerance, rounding * largestOf(kept.points));
+  // Control points no larger than that cannot lose the points to rounding: the common case needs no evaluation.
+  if (rounding * largestOf(controlPoints) <= allowed) return true;
+  const int m = static_cast<int>(kept.points.size());
+  std::array<double, CKnots::kMaxDegree + 1> basis{};
+  for (int r = 2; r <= m - 1; ++r) {
+    knots.EvaluateBasis(r + 1, knots.KnotAt(r + 2), basis.data(), nullptr, nullptr);
+    ZqGeVector3d sum;
+    for (int j = 0; j <= 3; ++j)
+      sum += controlPoints[static_cast<std::size_t>(r - 2 + j)].asVector() * basis[static_cast<std::size_t>(j)];
+    if (!(kept.points[static_cast<std::size_t>(r - 1)].distanceTo(ZqGePoint3d::kOrigin + sum) <= allowed)) return false;
+  }
+  return true;
+}
+
 // The cubic through `count` fit points (see buildFitData): its full knot sequence and its control points replace
 // those of `knots` and `controlPoints` on success. False, the outputs in an unspecified state, on failure.
 template <class Point>
-bool fitCubic(const Point* fitPoints, int count, bool closed, double tolerance, const ZqGeVector3d& startTangent,
-              const ZqGeVector3d& endTangent, std::vector<double>& knots, std::vector<ZqGePoint3d>& controlPoints) {
+FitOutcome fitCubic(const Point* fitPoints, int count, bool closed, double tolerance, const ZqGeVector3d& startTangent,
+                    const ZqGeVector3d& endTangent, std::vector<double>& knots,
+                    std::vector<ZqGePoint3d>& controlPoints) {
   if (std::any_of(fitPoints, fitPoints + count, [](const Point& p) { return !isFinite(enginePoint(p)); }) ||
       !isFinite(startTangent) || !isFinite(endTangent) || std::isnan(tolerance))
-    return false;
+    return FitOutcome::kNotMade;
   tolerance = std::max(tolerance, kSmallestFitTolerance);
 
   const KeptPoints kept = keepDistinct(fitPoints, count, tolerance, closed);
   const int m = static_cast<int>(kept.points.size());
-  if (m < 2) return false;
+  if (m < 2) return FitOutcome::kNotMade;
 
   GeoStatus status = kGeoOk;
   CKnots cubicKnots(3, m, status);
-  if (status != kGeoOk) return false;
+  if (status != kGeoOk) return FitOutcome::kNotMade;
   for (int i = 0; i < m - 1; ++i)
-    if (cubicKnots.Add(kept.params[static_cast<std::size_t>(i)]) != kGeoOk) return false;
+    if (cubicKnots.Add(kept.params[static_cast<std::size_t>(i)]) != kGeoOk) return FitOutcome::kNotMade;
   cubicKnots.SetKnot(m - 1, kept.params.back());
 
   ZqGeVector3d start = startTangent;
@@ -173,20 +206,22 @@ bool fitCubic(const Point* fitPoints, int count, bool closed, double tolerance, 
   bool hasStart = start.length() > kShortestTangent;
   bool hasEnd = end.length() > kShortestTangent;
   if (closed) {
-    if (!periodicStartTangent(cubicKnots, kept, start)) return false;
+    if (!periodicStartTangent(cubicKnots, kept, start)) return FitOutcome::kNotMade;
     end = start;
     hasStart = hasEnd = true;
   }
 
-  if (cubicKnots.InsertKnot(0.0, 0, 3) != kGeoOk) return false;
-  if (!solveCubic(cubicKnots, kept, hasStart ? &start : nullptr, hasEnd ? &end : nullptr, controlPoints)) return false;
+  if (cubicKnots.InsertKnot(0.0, 0, 3) != kGeoOk) return FitOutcome::kNotMade;
+  if (!solveCubic(cubicKnots, kept, hasStart ? &start : nullptr, hasEnd ? &end : nullptr, controlPoints))
+    return FitOutcome::kNotMade;
+  if (!passesThroughPoints(cubicKnots, kept, controlPoints, tolerance)) return FitOutcome::kCannotFit;
 
   // The checks (and the snapping of nearly equal knots) that an engine curve on these knots makes.
-  if (cubicKnots.Validate() != kGeoOk) return false;
+  if (cubicKnots.Validate() != kGeoOk) return FitOutcome::kNotMade;
   const int knotCount = static_cast<int>(controlPoints.size()) + 4;
   knots.resize(static_cast<std::size_t>(knotCount));
   for (int i = 0; i < knotCount; ++i) knots[static_cast<std::size_t>(i)] = cubicKnots.KnotAt(i);
-  return true;
+  return FitOutcome::kFitted;
 }
 
 // --- Clamping an engine definition ---
@@ -286,8 +321,8 @@ bool buildFitData(ZqArray<double>& knots, ZqArray<ZqGePoint3d>& controlPoints, c
   controlPoints.removeAll();
   std::vector<double> fittedKnots;
   std::vector<ZqGePoint3d> fittedPoints;
-  if (!fitCubic(fitPoints.asArrayPtr(), fitPoints.length(), closed, tolerance, startTangent, endTangent, fittedKnots,
-                fittedPoints))
+  if (fitCubic(fitPoints.asArrayPtr(), fitPoints.length(), closed, tolerance, startTangent, endTangent, fittedKnots,
+               fittedPoints) != FitOutcome::kFitted)
     return false;
   knots.setLogicalLength(static_cast<int>(fittedKnots.size()));
   std::copy(fittedKnots.begin(), fittedKnots.end(), knots.begin());
@@ -296,18 +331,18 @@ bool buildFitData(ZqArray<double>& knots, ZqArray<ZqGePoint3d>& controlPoints, c
   return true;
 }
 
-bool buildFitData(std::vector<double>& knots, std::vector<ZqGePoint3d>& controlPoints,
-                  const ZqArray<ZqGePoint2d>& fitPoints, bool closed, double tolerance,
-                  const ZqGeVector3d& startTangent, const ZqGeVector3d& endTangent) {
+FitOutcome buildFitData(std::vector<double>& knots, std::vector<ZqGePoint3d>& controlPoints,
+                        const ZqArray<ZqGePoint2d>& fitPoints, bool closed, double tolerance,
+                        const ZqGeVector3d& startTangent, const ZqGeVector3d& endTangent) {
   knots.clear();
   controlPoints.clear();
-  if (fitPoints.length() < 2) return false;
-  if (fitCubic(fitPoints.asArrayPtr(), fitPoints.length(), closed, tolerance, startTangent, endTangent, knots,
-               controlPoints))
-    return true;
+  if (fitPoints.length() < 2) return FitOutcome::kNotMade;
+  const FitOutcome outcome = fitCubic(fitPoints.asArrayPtr(), fitPoints.length(), closed, tolerance, startTangent,
+                                      endTangent, knots, controlPoints);
+  if (outcome == FitOutcome::kFitted) return outcome;
   knots.clear();
   controlPoints.clear();
-  return false;
+  return outcome;
 }
 
 namespace {

@@ -36,11 +36,16 @@ bool buildFromPoints(const ZqArray<ZqGePoint2d>& points, int& degree, bool& clos
 /// a singular system (outputs emptied).
 bool buildFitData(ZqArray<double>& knots, ZqArray<ZqGePoint3d>& controlPoints, const ZqArray<ZqGePoint3d>& fitPoints,
                   bool closed, double tolerance, const ZqGeVector3d& startTangent, const ZqGeVector3d& endTangent);
+/// What became of a fit: made; not made (the cases above, and more kept points than the engine's 1640 knots
+/// allow); or solved but missing its own points, as when end tangents so long that the rounding of the control
+/// points they drive out exceeds the tolerance (and a few roundings of the points' coordinates).
+enum class FitOutcome { kFitted, kNotMade, kCannotFit };
 /// The same cubic through 2D fit points (z = 0), for the exported curve's own fit: the full knot sequence goes to
-/// `knots` and the control points to `controlPoints`, which are emptied first and stay empty on failure.
-bool buildFitData(std::vector<double>& knots, std::vector<ZqGePoint3d>& controlPoints,
-                  const ZqArray<ZqGePoint2d>& fitPoints, bool closed, double tolerance,
-                  const ZqGeVector3d& startTangent, const ZqGeVector3d& endTangent);
+/// `knots` and the control points to `controlPoints`, which are emptied first and stay empty on failure. The
+/// 3D form above answers false for both failures.
+FitOutcome buildFitData(std::vector<double>& knots, std::vector<ZqGePoint3d>& controlPoints,
+                        const ZqArray<ZqGePoint2d>& fitPoints, bool closed, double tolerance,
+                        const ZqGeVector3d& startTangent, const ZqGeVector3d& endTangent);
 
 /// An engine curve with a kernel definition: `degree` >= 1, n >= 2 control points (z = 0 for 2D data), n + degree + 1
 /// knots and n weights (empty when not rational). Knots that are not clamped at an end are clamped there by knot

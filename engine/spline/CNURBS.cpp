@@ -529,10 +529,46 @@ GeoStatus CNURBS::InsertFullKnot(double t, int c, int& first, int& count) {
   return kGeoOk;
 }
 
+GeoStatus CNURBS::Opened(double at, std::unique_ptr<CNURBS>& out) const {
+  out.reset();
+  if (IsEmpty()) return kGeoInvalid;
+  const int p = Degree();
+  CNURBS full(*this);
+  int index = 0;
+  int inserted = 0;
+  GeoStatus status = full.InsertFullKnot(at, 0, index, inserted);
+  if (status != kGeoOk) return status;
+  // The run of `at` (reduced into the base period) now holds at least `degree` knots; the curve passes through the
+  // control point before it, and the next period's copy of the run closes the loop.
+  CKnots& knots = *full.knots_;
+  int first = 0;
+  int last = 0;
+  int multiplicity = 0;
+  status = knots.KnotMultiplicity(at, first, last, multiplicity);
+  if (status != kGeoOk) return status;
+  if (multiplicity < p) return kGeoInvalid;
+  const int n = knots.Count();
+  const int interior = first + n - 1 - last;  // the knots strictly inside (at, at + T)
+  const int count = p + 1 + interior;
+  auto open = std::make_unique<CKnots>(p, count, status);
+  for (int i = 0; i <= p && status == kGeoOk; ++i) status = open->Add(at);
+  for (int j = last + 1; j < first + n && status == kGeoOk; ++j) status = open->Add(knots.KnotAt(j));
+  if (status != kGeoOk) return status;
+  open->SetKnot(count, at + knots.Span());
+  std::unique_ptr<CControlPoints> points;
+  std::unique_ptr<CRealArray> weights;
+  status = PointsFrom(CControlVertices(*full.points_, full.weights_.get()), last - p, count, points, weights);
+  if (status != kGeoOk) return status;
+  auto curve = std::make_unique<CNURBS>(open.release(), points.release(), weights.release(), status);
+  if (status != kGeoOk) return status;
+  out = std::move(curve);
+  return kGeoOk;
+}
+
 GeoStatus CNURBS::Split(double t, int which, CNURBS*& before, CNURBS*& after) const {
   before = nullptr;
   after = nullptr;
-  if (IsEmpty() || period_ != 0.0) return kGeoInvalid;
+  if (IsEmpty()) return kGeoInvalid;
   if (which != kPartBefore && which != kPartAfter && which != kBothParts) return kGeoBadInput;
   double s = 0.0;
   double e = 0.0;
@@ -548,6 +584,12 @@ GeoStatus CNURBS::Split(double t, int which, CNURBS*& before, CNURBS*& after) co
     return kGeoOk;
   }
   if (!(t > s && t < e)) return kGeoInvalid;
+  if (period_ != 0.0) {
+    // A closed curve is split as the open curve that runs once round from the domain's start.
+    std::unique_ptr<CNURBS> open;
+    const GeoStatus status = Opened(s, open);
+    return status != kGeoOk ? status : open->Split(t, which, before, after);
+  }
 
   const int p = Degree();
   CKnots refined(*knots_);

@@ -183,8 +183,9 @@ class CNURBS : public CCurve {
   /// Which parts `Split` hands back.
   enum SplitPart { kPartBefore = -1, kPartAfter = 1, kBothParts = 2 };
   /// Splits the knots' domain at t into new curves before and after it (owned by the caller; each null unless asked
-  /// for and built). A t within 1e-6 of an end gives a copy on the side that has length. kGeoInvalid for a periodic
-  /// curve or a t outside the knots' domain; kGeoBadInput for a `which` that names no part.
+  /// for and built). A t within 1e-6 of an end gives a copy on the side that has length. A periodic curve is cut
+  /// at its domain's start as well, so that both pieces are open. kGeoInvalid for a t outside the knots' domain;
+  /// kGeoBadInput for a `which` that names no part.
   GeoStatus Split(double t, int which, CNURBS*& before, CNURBS*& after) const;
 
  private:
@@ -197,6 +198,9 @@ class CNURBS : public CCurve {
   /// Fills the control points first .. first + count - 1 (wrapped) by interpolating `source` at their Greville
   /// parameters, the other control points fixed.
   GeoStatus InterpolateAtGreville(const CCurve& source, int first, int count);
+  /// The open (clamped) curve that traces this one from `at` once round to at + T (`at` reduced into the base
+  /// period first), for a periodic curve.
+  GeoStatus Opened(double at, std::unique_ptr<CNURBS>& out) const;
   /// The control points with their weights divided out.
   CControlPoints UnweightedPoints() const;
   /// The knot values that bound the non-empty spans inside [a, b], a and b included.

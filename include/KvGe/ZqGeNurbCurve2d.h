@@ -61,8 +61,10 @@ class KVGE_API ZqGeNurbCurve2d : public ZqGeSplineEnt2d {
   /// chord-length parameters: points within fitTolerance.equalPoint() (at least 1e-9) of the previous kept one are
   /// skipped; a tangent longer than 1e-9 fixes its end's direction and speed; a closed curve returns to its first
   /// point with matching tangents (the periodic cubic's). When the cubic cannot be made (fewer than two distinct
-  /// points, three when closed, or non-finite data) neither the curve nor the fit data changes. Without `rebuild`
-  /// the curve is not touched.
+  /// points, three when closed, more than 1638 distinct points, or non-finite data) neither the curve nor the fit
+  /// data changes, and nothing is said. A cubic that would miss its own points (end tangents so long that the
+  /// rounding of the control points they drive out passes the tolerance) is refused with kGeInvalidInput, the curve
+  /// and the fit data unchanged. Without `rebuild` the curve is not touched.
   ZqGeNurbCurve2d& setFitData(const ZqArray<ZqGePoint2d>& fitPoints, const ZqGeVector2d& startTangent,
                               const ZqGeVector2d& endTangent, const ZqGeTol& fitTolerance = ZqGeContext::gTol,
                               bool closed = false, bool rebuild = true);

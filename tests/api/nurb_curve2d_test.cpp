@@ -300,6 +300,103 @@ TEST(NurbCurve2d, FitPointsWithinTheToleranceCountOnce) {
   EXPECT_EQ(stored.length(), 4);
 }
 
+// End tangents so long that the rounding of the control points they drive out exceeds the tolerance give a cubic
+// that misses its own points (by 6e82 for tangents of 1e100): refused with kGeInvalidInput (5), the curve and the
+// fit data as they were. Long tangents that the points still resolve, and fits far from the origin, are made.
+TEST(NurbCurve2d, FitsThatWouldMissTheirOwnPointsAreRefused) {
+  const std::vector<ZqGePoint2d> given{{0, 0}, {3, 4}, {6, 0}, {9, 3}};
+  for (const double offset : {0.0, 1e6}) {
+    SCOPED_TRACE(offset);
+    std::vector<ZqGePoint2d> points;
+    for (const ZqGePoint2d& p : given) points.push_back({p.x + offset, p.y - offset});
+    for (const double length : {1e100, 1e200, 1e300}) {
+      SCOPED_TRACE(length);
+      ZqGeNurbCurve2d curve;
+      curve.setFitData(arrayOf({{0, 0}, {1, 1}, {2, 0}}), ZqGeVector2d(0, 0), ZqGeVector2d(0, 0), ZqGeTol());
+      const ZqGePoint2d before = curve.evalPoint(1.0);
+      int code = -1;
+      try {
+        curve.setFitData(arrayOf(points), ZqGeVector2d(length, 0), ZqGeVector2d(0, length), ZqGeTol());
+      } catch (const GkError& error) {
+        code = error.code();
+      }
+      EXPECT_EQ(code, 5);
+      EXPECT_THAT(curve.evalPoint(1.0), IsNear(before, 0));
+      ZqArray<ZqGePoint2d> stored;
+      ZqGeTol tol;
+      bool defined = true;
+      ZqGeVector2d start, end;
+      curve.getFitData(stored, tol, defined, start, end);
+      EXPECT_EQ(stored.length(), 3);
+    }
+    for (const double length : {1.0, 1e4}) {
+      ZqGeNurbCurve2d curve;
+      curve.setFitData(arrayOf(points), ZqGeVector2d(length, 0), ZqGeVector2d(0, length), ZqGeTol());
+      double chord = 0;
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) chord += (points[i] - points[i - 1]).length();
+        EXPECT_THAT(curve.evalPoint(chord), IsNear(points[i], 1e-9 * (1 + offset + length))) << i;
+      }
+    }
+  }
+}
+
+// The engine's knot vectors hold 1640 knots: a fit through more than 1638 distinct points is not made, and the curve
+// and the fit data stay as they were, with nothing said.
+TEST(NurbCurve2d, FitsThroughTooManyPointsLeaveTheCurve) {
+  for (const int count : {1638, 1639}) {
+    SCOPED_TRACE(count);
+    ZqArray<ZqGePoint2d> many;
+    for (int i = 0; i < count; ++i) many.append({i * 0.01, std::sin(i * 0.01)});
+    ZqGeNurbCurve2d curve;
+    curve.setFitData(arrayOf({{0, 0}, {1, 1}, {2, 0}}), ZqGeVector2d(0, 0), ZqGeVector2d(0, 0), ZqGeTol());
+    curve.setFitData(many, ZqGeVector2d(0, 0), ZqGeVector2d(0, 0), ZqGeTol());
+    ZqArray<ZqGePoint2d> stored;
+    ZqGeTol tol;
+    bool defined = true;
+    ZqGeVector2d start, end;
+    curve.getFitData(stored, tol, defined, start, end);
+    EXPECT_EQ(stored.length(), count == 1638 ? count : 3);
+  }
+}
+
+// The parameter of a point on a small curve: on the cubic Bezier (-6,-1)(7,-5)(-9,1)(3,8) scaled by 1e-6 the point
+// at 0.5 gave 0.19, and a fifth to a third of the points on such curves were wrong.
+TEST(NurbCurve2d, ParamOfFindsPointsOnSmallAndLargeCurves) {
+  for (const double scale : {1e-7, 1e-6, 1e-5, 1.0, 1e5}) {
+    SCOPED_TRACE(scale);
+    ZqArray<ZqGePoint2d> points;
+    for (const ZqGePoint2d& p : {ZqGePoint2d(-6, -1), ZqGePoint2d(7, -5), ZqGePoint2d(-9, 1), ZqGePoint2d(3, 8)})
+      points.append(ZqGePoint2d(p.x * scale, p.y * scale));
+    ZqGeNurbCurve2d curve;
+    curve.set(3, arrayOf({0, 0, 0, 0, 1, 1, 1, 1}), points, ZqArray<double>(), false);
+    EXPECT_NEAR(curve.paramOf(curve.evalPoint(0.5)), 0.5, 1e-9);
+    for (int i = 0; i <= 200; ++i) {
+      const ZqGePoint2d on = curve.evalPoint(i / 200.0);
+      EXPECT_LE((curve.evalPoint(curve.paramOf(on)) - on).length(), 1e-9 * scale) << i;
+    }
+  }
+}
+
+// A periodic definition whose weights are all 1e300: the spline library's evaluation overflowed inside its point
+// search, which failed and lost memory on each call (the address checks see it), or answered a point far from the
+// nearest. The answer is the nearest point.
+TEST(NurbCurve2d, ParamOfOnHeavyWeightsIsTheNearestPoint) {
+  ZqGeNurbCurve2d curve;
+  curve.set(0, arrayOf({0, 1, 1.5}), arrayOf({{1e300, 1e300}, {4.25, 1e-9}, {1e-9, 1e-9}}),
+            arrayOf({0.75, 1e300, 1e300}), true);
+  for (const ZqGePoint2d& query : {ZqGePoint2d(31750000, 0), ZqGePoint2d(2, 1)}) {
+    SCOPED_TRACE(query.x);
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int i = 0; i <= 1000; ++i) {
+      const double t = curve.startParam() + (curve.endParam() - curve.startParam()) * i / 1000;
+      nearest = std::min(nearest, (curve.evalPoint(t) - query).length());
+    }
+    for (int call = 0; call < 3; ++call)
+      EXPECT_NEAR((curve.evalPoint(curve.paramOf(query)) - query).length(), nearest, 1e-6 * nearest);
+  }
+}
+
 TEST(NurbCurve2d, BadDefinitionsRaiseAndKeepThePreviousCurve) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();

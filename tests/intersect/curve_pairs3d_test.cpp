@@ -155,20 +155,26 @@ TEST(CurvePairs3d, TheTableCasesCrossAtLeastOnce) {
 // origin: they cross at (+-sqrt(27/8), sqrt(5/8)) of the plane, at the angles atan(sqrt(5/27)) on the circle and
 // atan(sqrt(5/3)) on the ellipse, and at their supplements. Handed over where they stand, the spline library lost
 // these (1e6), failed in its subdivision (1e30) or overflowed in its Newton step (1e100), and lost memory when it
-// failed.
+// failed. At the last two heights a rounding of the height is larger than the pair, which is then a point within
+// the tolerance: the call only has to come back with nothing but appended answers.
 TEST(CurvePairs3d, ACircleAndAnEllipseFarFromTheOriginCrossAsTheyDoNearIt) {
   const double x = std::sqrt(27.0 / 8);
   const double y = std::sqrt(5.0 / 8);
   const double onCircle = std::atan(std::sqrt(5.0 / 27));
   const double onEllipse = std::atan(std::sqrt(5.0 / 3));
-  for (const double height : {0.0, 1e6, 1e30, 1e100}) {
+  for (const double height : {0.0, 1e6, 1e9, 1e30, 1e100}) {
     const GkGePoint3d centre(0, 0, height);
     const GkGeCircArc3d circle(centre, GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2.0, 0.0, 2 * kPi);
     const GkGeEllipArc3d ellipse(centre, GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 3.0, 1.0, 0.0, kPi);
     for (const bool circleFirst : {true, false}) {
       SCOPED_TRACE(testing::Message() << "height " << height << (circleFirst ? ", circle first" : ", ellipse first"));
       Outputs out;
-      EXPECT_TRUE(circleFirst ? out.intersect(circle, ellipse) : out.intersect(ellipse, circle));
+      const bool crossed = circleFirst ? out.intersect(circle, ellipse) : out.intersect(ellipse, circle);
+      if (height > 1e15) {
+        EXPECT_TRUE(out.appendedOnly());
+        continue;
+      }
+      EXPECT_TRUE(crossed);
       EXPECT_EQ(out.found(), 2);
       if (out.found() != 2) continue;
       EXPECT_NE(out.points[1].x > 0, out.points[2].x > 0);

@@ -255,6 +255,30 @@ TEST(NurbCurve3dDefinition, DegreeOnlyDefinitionStoresDegreeAndKnots) {
   EXPECT_THAT(curve.evalPoint(1.0), IsNear(GkGePoint3d::kOrigin, 0.0));
 }
 
+// The arrays are written, not added to: a second call, or arrays that held something, give the definition alone.
+TEST(NurbCurve3dDefinition, DefinitionDataReplacesWhatTheArraysHeld) {
+  for (const Definition& d : {nurbs_test::rationalQuadratic(), nurbs_test::spaceCubic()}) {
+    const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+    int degree = -1;
+    bool rational = false, periodic = true;
+    GkGeKnotVector k;
+    GkArray<GkGePoint3d> points;
+    GkArray<double> weights;
+    points.append(GkGePoint3d(9, 9, 9));
+    weights.append(7.0);
+    for (int call = 0; call < 2; ++call) {
+      SCOPED_TRACE(call);
+      curve.getDefinitionData(degree, rational, periodic, k, points, weights);
+      EXPECT_EQ(degree, d.degree);
+      EXPECT_EQ(k.length(), static_cast<int>(d.knots.size()));
+      ASSERT_EQ(points.length(), static_cast<int>(d.points.size()));
+      for (int i = 0; i < points.length(); ++i) EXPECT_THAT(points[i], IsNear(d.points[i], 1e-14));
+      ASSERT_EQ(weights.length(), static_cast<int>(d.weights.size()));
+      for (int i = 0; i < weights.length(); ++i) EXPECT_DOUBLE_EQ(weights[i], d.weights[i]);
+    }
+  }
+}
+
 TEST(NurbCurve3dDefinition, WeightsChangeTheCurveOnlyWhenTheyDiffer) {
   const Definition d = nurbs_test::spaceCubic();
   GkGe_NurbCurve3dImpl curve = makeCurve(d);

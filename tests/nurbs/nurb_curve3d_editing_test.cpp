@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ TEST(NurbCurve3dEditing, EditsKeepTheShape) {
     raised.elevateDegree(2);
     EXPECT_EQ(raised.degree(), d.degree + 2);
     EXPECT_LE(largestGap(raised, d, s, e), tol) << "order raising";
+    raised.elevateDegree(GkGe_NurbCurve3dImpl::kLargestDegree - raised.degree());
+    EXPECT_EQ(raised.degree(), GkGe_NurbCurve3dImpl::kLargestDegree);
+    EXPECT_LE(largestGap(raised, d, s, e), tol) << "order raising to the largest degree";
 
     GkGe_NurbCurve3dImpl reversed = makeCurve(d);
     reversed.reverseParam();
@@ -169,6 +173,9 @@ TEST(NurbCurve3dEditing, FailedEditsRaiseAndKeepTheCurve) {
       {"knot beyond the end", [](auto& c) { c.insertKnot(2.6); }},
       {"knot NaN", [](auto& c) { c.insertKnot(std::nan("")); }},
       {"negative raise", [](auto& c) { c.elevateDegree(-1); }},
+      {"raise past the largest degree", [](auto& c) { c.elevateDegree(GkGe_NurbCurve3dImpl::kLargestDegree - 2); }},
+      {"raise by a billion", [](auto& c) { c.elevateDegree(1000000000); }},
+      {"raise by the largest int", [](auto& c) { c.elevateDegree(std::numeric_limits<int>::max()); }},
       {"trim reversed", [](auto& c) { c.trimByParams(2.0, 1.0); }},
       {"trim below the start", [](auto& c) { c.trimByParams(-0.5, 1.0); }},
       {"trim NaN", [](auto& c) { c.trimByParams(std::nan(""), 1.0); }},

@@ -142,6 +142,24 @@ TEST(NurbCurve3dQueries, ParamOfInvertsEvaluation) {
   }
   EXPECT_EQ(hardCurve.paramOf(GkGePoint3d(std::nan(""), 0, 0), kTol), 0.0);
 
+  // Small and large copies of a cubic in space: the library's absolute thresholds stopped its search far from the
+  // point on the small ones (the point at 0.8 of the copy scaled by 1e-7 gave 0.534; a fifth to a third of the
+  // points at 1e-5 and 1e-6 were wrong).
+  for (const double scale : {1e-7, 1e-5, 1.0, 1e5}) {
+    SCOPED_TRACE(scale);
+    std::vector<GkGePoint3d> points;
+    for (const GkGePoint3d& p :
+         {GkGePoint3d(-3, 6, -7), GkGePoint3d(7, -6, 9), GkGePoint3d(9, 1, 9), GkGePoint3d(-8, -6, 9)})
+      points.push_back(GkGePoint3d(p.x * scale, p.y * scale, p.z * scale));
+    const Definition d = bezier(points);
+    const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+    EXPECT_NEAR(curve.paramOf(d.at(0.8), kTol), 0.8, 1e-9);
+    for (int i = 0; i < 50; ++i) {
+      const double u = kvge_test::Uniform(random, 0, 1);
+      EXPECT_LE(d.at(curve.paramOf(d.at(u), kTol)).distanceTo(d.at(u)), 1e-9 * d.size()) << u;
+    }
+  }
+
   // Control points near the largest double, whose squares overflow (a fuzz finding: the library's search failed and
   // lost memory). Both ends lie at (-11.75, -7.75) and the curve leaves them away from the origin, so the nearest
   // point is an end.
@@ -270,6 +288,33 @@ TEST(NurbCurve3dQueries, SamplesLieOnTheCurveInOrder) {
       }
     }
   }
+  // Huge copies sample as the unit one does at the same relative tolerance, and a tolerance finer than the curve's
+  // coordinates resolve (1 on a curve of 1e300) takes the finest sampling a spline gets, not two million points.
+  const auto scaled = [](double s) {
+    Definition d = nurbs_test::spaceCubic();
+    for (GkGePoint3d& p : d.points) p = GkGePoint3d(p.x * s, p.y * s, p.z * s);
+    return d;
+  };
+  GkArray<GkGePoint3d> unitSamples;
+  makeCurve(scaled(1.0)).appendSamples(0.0, 2.5, 0.0, unitSamples, nullptr);
+  for (const double s : {1e100, 1e200, 1e300}) {
+    SCOPED_TRACE(s);
+    const Definition d = scaled(s);
+    const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+    for (const double approxEps : {0.0, -1.0}) {
+      GkArray<GkGePoint3d> points;
+      GkArray<double> params;
+      curve.appendSamples(d.start(), d.end(), approxEps, points, &params);
+      if (approxEps == 0.0) {
+        EXPECT_EQ(points.length(), unitSamples.length());
+      }
+      EXPECT_GT(points.length(), 100 * (approxEps < 0.0));
+      EXPECT_LT(points.length(), 20000);
+      // Compared at unit size, where squares of the distances do not overflow.
+      for (int i = 0; i < points.length(); i += 7) EXPECT_THAT(points[i] / s, IsNear(d.at(params[i]) / s, 1e-13));
+    }
+  }
+
   // The box holds the curve.
   const Definition d = nurbs_test::spaceCubic();
   GkGeBoundBlock3d box;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "NurbsTestCurves.h"
@@ -74,8 +75,54 @@ TEST(CNURBSSplit, EndsPeriodsAndOutsideParameters) {
   EXPECT_EQ(curve->Split(1.0, 0, before, after), kGeoBadInput);
   EXPECT_EQ(before, nullptr);
   EXPECT_EQ(after, nullptr);
-  const auto ring = MakeSpline(2, {0, 1, 2, 3}, 4, {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}});
-  EXPECT_EQ(ring->Split(1.5, CNURBS::kBothParts, before, after), kGeoInvalid);
+}
+
+// A closed curve is cut at its domain's start too: both pieces are open, lie on the curve and meet where it was cut,
+// at every size and place.
+TEST(CNURBSSplit, PeriodicCurvesGiveOpenPiecesThatJoinUp) {
+  for (const auto& [scale, offset] : {std::pair{1.0, 0.0}, {1e-6, 0.0}, {1e6, 0.0}, {1.0, 1e6}, {1e-3, -1e6}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale << ", offset " << offset);
+    const auto at = [&](double x, double y, double z) {
+      return ZqGePoint3d(offset + scale * x, offset / 2 + scale * y, scale * z);
+    };
+    const std::vector<ZqGePoint3d> six{at(2, 0, 0),   at(1, 2, 1),  at(-1, 2, 0),
+                                       at(-2, 0, -1), at(0, -2, 0), at(2 * (1 + 1e-13), 0, 0)};
+    CNURBS* raw = nullptr;
+    ASSERT_EQ(CNURBS::CreateThroughPoints(6, six.data(), raw), kGeoOk);
+    std::unique_ptr<CNURBS> throughSix(raw);
+    ASSERT_GT(throughSix->Period(), 0.0);
+    const auto ring = MakeSpline(2, {0, 1, 2, 3}, 4, {at(1, 0, 0), at(0, 1, 0), at(-1, 0, 1), at(0, -1, 0)});
+    const auto rationalRing =
+        MakeSpline(2, {0, 0.5, 2, 3}, 4, {at(1, 0, 0), at(0, 1, 0), at(-1, 0, 1), at(0, -1, 0)}, {1, 3, 0.5, 2});
+    const double tolerance = 1e-12 * (scale + std::abs(offset));
+    for (const CNURBS* curve : {throughSix.get(), ring.get(), rationalRing.get()}) {
+      ASSERT_TRUE(curve && curve->Period() > 0.0);
+      for (double t : {0.5, 1.0, 2.25, 3.9}) {
+        SCOPED_TRACE(t);
+        CNURBS* before = nullptr;
+        CNURBS* after = nullptr;
+        ASSERT_EQ(curve->Split(t, CNURBS::kBothParts, before, after), kGeoOk);
+        std::unique_ptr<CNURBS> head(before), tail(after);
+        ASSERT_TRUE(head && tail);
+        EXPECT_EQ(head->Period(), 0.0);
+        EXPECT_EQ(tail->Period(), 0.0);
+        ExpectSameShape(*head, *curve, curve->StartParam(), t, tolerance);
+        ExpectSameShape(*tail, *curve, t, curve->EndParam(), tolerance);
+        ZqGePoint3d headEnd, tailStart, headStart, tailEnd;
+        head->Evaluate(head->EndParam(), headEnd);
+        tail->Evaluate(tail->StartParam(), tailStart);
+        head->Evaluate(head->StartParam(), headStart);
+        tail->Evaluate(tail->EndParam(), tailEnd);
+        EXPECT_THAT(headEnd, IsNear(tailStart, tolerance));
+        EXPECT_THAT(tailEnd, IsNear(headStart, tolerance));  // the curve closes on itself
+      }
+    }
+    // The piece [1, 4] of the closed cubic through six points.
+    CCurve* piece = nullptr;
+    ASSERT_EQ(throughSix->Clone()->SubCurve(1, 4, piece), kGeoOk);
+    std::unique_ptr<CCurve> owned(piece);
+    ExpectSameShape(*piece, *throughSix, 1, 4, tolerance);
+  }
 }
 
 TEST(CNURBSSplit, SubCurveReplacesTheCurve) {
