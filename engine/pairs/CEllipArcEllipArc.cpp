@@ -175,8 +175,10 @@ GeoStatus IntersectInFrame(const CEllipArc& base, const CEllipArc& arc, bool bas
     return RecordFrameCrossing(base, arc, miss, s, baseIsFirst, swapped, params1, params2);
   };
 
+  // The crossing function repeats every turn, and a crossing met again a turn later is the same point of base,
+  // which is recorded once: the first turn of an arc that winds more often holds all its crossings.
   const double lo = arc.StartParam();
-  const double hi = arc.EndParam();
+  const double hi = std::min(arc.EndParam(), lo + kTwoPi);
   const int steps = std::max(8, static_cast<int>(std::ceil(kSamplesPerTurn * (hi - lo) / kTwoPi)));
   const double width = (hi - lo) / steps;
   double sa = lo;

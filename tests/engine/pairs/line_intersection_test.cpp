@@ -192,8 +192,15 @@ TEST(SolveTrigLinear, FindsTheAnglesOfTheEquation) {
   EXPECT_EQ(SolveTrigLinear(3, 4, -5, count, a1, a2), kGeoOk);
   EXPECT_EQ(count, 1);
   EXPECT_NEAR(a1, std::atan2(4, 3), 1e-12);
-  EXPECT_EQ(SolveTrigLinear(1e-10, 0, 1, count, a1, a2), kGeoInvalid);
+  EXPECT_EQ(SolveTrigLinear(0, 0, 1, count, a1, a2), kGeoInvalid);
   EXPECT_EQ(count, 0);
+  // Small coefficients make the same equation as large ones: cos a = -1/2.
+  EXPECT_EQ(SolveTrigLinear(1e-10, 0, 0.5e-10, count, a1, a2), kGeoOk);
+  ASSERT_EQ(count, 2);
+  EXPECT_NEAR(std::abs(a1), 2 * std::numbers::pi / 3, 1e-12);
+  EXPECT_NEAR(std::abs(a2), 2 * std::numbers::pi / 3, 1e-12);
+  // Coefficients no larger than their own rounding make no equation.
+  EXPECT_EQ(SolveTrigLinear(1e-10, 0, 0, count, a1, a2, 1e-9), kGeoInvalid);
 }
 
 TEST(RecordIntersection, KeepsArraysAlignedAndDropsRepeats) {
