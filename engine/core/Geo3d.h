@@ -113,7 +113,8 @@ constexpr T Negate3(const T& v) {
 /// The largest magnitude among the three coordinates.
 template <Triple T>
 constexpr double MaxAbs3(const T& v) {
-  return std::fmax(std::fmax(std::abs(v.x), std::abs(v.y)), std::abs(v.z));
+  const double xy = std::abs(v.x) > std::abs(v.y) ? std::abs(v.x) : std::abs(v.y);
+  return xy > std::abs(v.z) ? xy : std::abs(v.z);
 }
 
 /// Squared lengths in this range are formed without overflow or loss to underflow: their square root is the length

@@ -33,7 +33,7 @@ constexpr double kAxisSlack = 1e-9;
 // Only the zero vector leaves a projection without a line: the foot on a direction however short is well defined
 // (its parameter is a ratio), and a segment shorter than the rounding of its coordinates lies within that rounding of
 // any point of it.
-bool HasDirection(const ZqGeVector3d& d) { return MaxAbs3(d) > 0.0; }
+bool HasDirection(const ZqGeVector3d& d) { return Dot3(d, d) > 0.0 || MaxAbs3(d) > 0.0; }
 
 double CrossZ(const ZqGeVector3d& a, const ZqGeVector3d& b) { return a.x * b.y - a.y * b.x; }
 

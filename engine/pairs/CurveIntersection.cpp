@@ -263,7 +263,8 @@ GeoStatus SolveTrigLinear(double x, double y, double c, int& count, double& a1, 
 
 double TrigLinearRounding(const ZqGeVector3d& m, const ZqGePoint3d& centre, const ZqGeVector3d& u,
                           const ZqGeVector3d& v, const ZqGePoint3d& base) {
-  return kFewRoundings * Length3(m) * (MaxAbs3(centre) + MaxAbs3(base) + Length3(u) + Length3(v));
+  // Coordinate magnitudes stand in for lengths: within a factor of two, which a rounding estimate does not feel.
+  return 2.0 * kFewRoundings * MaxAbs3(m) * (MaxAbs3(centre) + MaxAbs3(base) + MaxAbs3(u) + MaxAbs3(v));
 }
 
 GeoStatus CornerTurnSide(const CCurve& curve1, const CCurve& curve2, double t1, double t2, int& side) {
