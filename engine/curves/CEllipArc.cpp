@@ -125,36 +125,42 @@ FootSample SampleFoot(const Ellipse& e, const ZqGePoint3d& q, double t) {
 
 // Calls visit(angle) for every minimum of the distance between the samples a and b. The interval is split until the
 // bound on f'' proves that it holds at most one root (f' keeps its sign) or none (f keeps its sign), so that no pair
-// of close feet hides between two samples, however flat the ellipse.
+// of close feet hides between two samples, however flat the ellipse. `splits` is what remains of the budget of
+// splits of the whole scan.
 template <typename Visit>
 void VisitFeetBetween(const Ellipse& e, const ZqGePoint3d& q, double bend, const FootSample& a, const FootSample& b,
-                      int depth, Visit& visit) {
+                      int depth, int& splits, Visit& visit) {
   // Splitting stops where the interval reaches the rounding of the angles.
-  constexpr int kMaxSplits = 40;
+  constexpr int kMaxDepth = 40;
   const double h = b.t - a.t;
   const bool monotone = (a.df > 0.0) == (b.df > 0.0) && std::abs(a.df) + std::abs(b.df) > bend * h;
   const bool sameSign = (a.f > 0.0 && b.f > 0.0) || (a.f < 0.0 && b.f < 0.0);
-  if (monotone || depth >= kMaxSplits) {
+  if (monotone || depth >= kMaxDepth || splits <= 0 || !std::isfinite(bend)) {
     if (a.f <= 0.0 && b.f >= 0.0 && !(a.f == 0.0 && b.f == 0.0)) visit(RefineFoot(e, q, a.t, b.t, a.f));
     return;
   }
   if (sameSign && std::min(std::abs(a.f), std::abs(b.f)) > bend * h * h / 8.0) return;
+  --splits;
   const FootSample middle = SampleFoot(e, q, a.t + 0.5 * h);
-  VisitFeetBetween(e, q, bend, a, middle, depth + 1, visit);
-  VisitFeetBetween(e, q, bend, middle, b, depth + 1, visit);
+  VisitFeetBetween(e, q, bend, a, middle, depth + 1, splits, visit);
+  VisitFeetBetween(e, q, bend, middle, b, depth + 1, splits, visit);
 }
 
 // Calls visit(angle) for every foot of q on [lo, hi] that is a local minimum of the distance.
 template <typename Visit>
 void ForEachFoot(const Ellipse& e, const ZqGePoint3d& q, double lo, double hi, Visit&& visit) {
+  // At most four feet, each needing some forty splits to be told from its neighbour at rounding size: this budget
+  // is never reached by a curve, only by input that is not finite.
+  constexpr int kSplitBudget = 4096;
   // The feet repeat every turn: an arc that winds more often has them all in its first turn.
   hi = std::min(hi, lo + kTwoPi);
   const double bend = FootBendBound(e, q);
   const double h = (hi - lo) / kFootScanSteps;
+  int splits = kSplitBudget;
   FootSample a = SampleFoot(e, q, lo);
   for (int i = 1; i <= kFootScanSteps; ++i) {
     const FootSample b = SampleFoot(e, q, i == kFootScanSteps ? hi : lo + i * h);
-    VisitFeetBetween(e, q, bend, a, b, 0, visit);
+    VisitFeetBetween(e, q, bend, a, b, 0, splits, visit);
     a = b;
   }
 }
@@ -362,10 +368,20 @@ GeoStatus CEllipArc::SignedArea(double& accumulator, const ZqGeVector3d* normal)
   return kGeoOk;
 }
 
-GeoStatus CEllipArc::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance, double,
+GeoStatus CEllipArc::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance, double tolerance,
                                   double excluded) const {
   const ZqGeVector3d offset = q - centre_;
   const double b = u_.dotProduct(u_), c = v_.dotProduct(v_);
+  const double size = std::max(MaxAbs3(u_), MaxAbs3(v_));
+  if (!(b + c <= kLargestSafeSquare) && std::isfinite(size)) {
+    // Axes whose squares overflow: the foot's angle is that of the same picture at unit size about the origin.
+    const CEllipArc unit(ZqGePoint3d(0, 0, 0), u_ / size, v_ / size, start_, end_);
+    const GeoStatus status = unit.ProjectPoint(AsPoint3(offset / size), point, t, distance, tolerance, excluded);
+    if (status != kGeoOk) return status;
+    Evaluate(t, point);
+    distance = Distance3(q, point);
+    return kGeoOk;
+  }
   if (!(b > 0.0) || !(c > 0.0)) {
     // Axes that vanish leave no curve to project onto but the centre.
     t = start_;

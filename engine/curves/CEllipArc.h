@@ -65,7 +65,8 @@ class CEllipArc : public CCurve {
   /// The nearest foot of `q` on the arc, at any size. Circular arcs: closed form (a q at the centre gives the middle
   /// of the arc). True ellipses: the foot-point equation (C - q) . C' = 0 is scanned in 64 steps, split until no
   /// step can hide a pair of feet, and every minimum is refined to full precision; the nearest wins. A foot outside the
-  /// arc gives kGeoNoResult (no clamping), and so does a foot within 1e-9 of `excluded`. `tolerance` is not used.
+  /// arc gives kGeoNoResult (no clamping), and so does a foot within 1e-9 of `excluded`. Axes whose squares
+  /// overflow are measured at unit size. `tolerance` is not used.
   GeoStatus ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance, double tolerance,
                          double excluded) const override;
   /// True when the arc, seen along `direction`, passes within `tolerance` of `point`.

@@ -84,7 +84,7 @@ TEST(EverySize, SegmentsProjectAndCrossAtTheirOwnScale) {
   }
 }
 
-TEST(EverySize, SegmentsBeyondTheRangeOfSquaresKeepTheirMeasures) {
+TEST(EverySize, CurvesBeyondTheRangeOfSquaresKeepTheirMeasures) {
   // From about 1e155 the squares of the coordinates overflow.
   for (double size : {1e155, 1e200, 1e300}) {
     SCOPED_TRACE(size);
@@ -101,6 +101,17 @@ TEST(EverySize, SegmentsBeyondTheRangeOfSquaresKeepTheirMeasures) {
     ASSERT_EQ(segment.ProjectPoint(ZqGePoint3d(size / 4, size / 8, 0), foot, t, distance, 1e-9, kGeoInfinity), kGeoOk);
     EXPECT_DOUBLE_EQ(t, 0.25);
     EXPECT_DOUBLE_EQ(distance, size / 8);
+    // An ellipse twice as wide as high, and a circle: the feet straight above the centre.
+    for (const double width : {2.0, 1.0}) {
+      const CEllipArc arc(ZqGePoint3d(0, 0, 0), ZqGeVector3d(width * size, 0, 0), ZqGeVector3d(0, size / 2, 0), 0,
+                          2 * kPi);
+      ASSERT_EQ(arc.ProjectPoint(ZqGePoint3d(0, size, 0), foot, t, distance, 1e-9, kGeoInfinity), kGeoOk);
+      EXPECT_NEAR(t, kPi / 2, 1e-12);
+      // Coordinate by coordinate: a distance of such points would overflow in the matcher.
+      EXPECT_NEAR(foot.x, 0, 1e-15 * size);
+      EXPECT_NEAR(foot.y, size / 2, 1e-15 * size);
+      EXPECT_DOUBLE_EQ(distance, size / 2);
+    }
   }
 }
 
