@@ -836,10 +836,12 @@ bool CEllipArc::IsCircular(double& radius) const {
 }
 
 GeoStatus CEllipArc::Normal(C3Vector& out) const {
-  ZqGeVector3d n = Cross3(u_, v_);
-  const GeoStatus status = Normalize3(n);
-  if (status == kGeoOk) out = C3Vector(n);
-  return status;
+  // Axes of any length have a normal unless they are parallel within the rounding of their product.
+  const ZqGeVector3d n = Cross3(u_, v_);
+  const double length = Length3(n);
+  if (IsRoundingSized(length, Length3(u_) * Length3(v_)) || !std::isfinite(length)) return kGeoDegenerate;
+  out = C3Vector(n / length);
+  return kGeoOk;
 }
 
 void CEllipArc::SwapAxes() {
@@ -869,7 +871,8 @@ bool CEllipArc::IsCoplanarWith(const CEllipArc& other) const {
 GeoStatus CEllipArc::AngleOfPoint(const ZqGePoint3d& point, double& angle) const {
   const ZqGeVector3d v = point - centre_;
   const double along = v.dotProduct(u_), across = v.dotProduct(v_);
-  if (std::abs(along) <= kNoComponent && std::abs(across) <= kNoComponent) return kGeoInvalid;
+  // Only a point at the centre has no angle: a point close to the centre of a small arc has one.
+  if (along == 0.0 && across == 0.0) return kGeoInvalid;
   angle = std::atan2(across / v_.lengthSqrd(), along / u_.lengthSqrd());
   return kGeoOk;
 }

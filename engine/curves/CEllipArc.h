@@ -146,7 +146,8 @@ class CEllipArc : public CCurve {
   /// True when |U| and |V| agree within 1e-6 and |U . V| <= 1e-6 radius (within a millionth of the radius and
   /// |U . V| <= 1e-6 radius^2 below unit radius); `radius` receives the larger length either way.
   bool IsCircular(double& radius) const;
-  /// U x V normalised; kGeoDegenerate (out untouched) when the axes are parallel or vanish.
+  /// U x V normalised, for axes of any length; kGeoDegenerate (out untouched) when the axes are parallel within
+  /// rounding or vanish.
   GeoStatus Normal(C3Vector& out) const;
   /// U becomes V and V becomes -U; the angles decrease by a quarter turn (not for a closed arc).
   void SwapAxes();
@@ -155,7 +156,8 @@ class CEllipArc : public CCurve {
   /// True when the other arc's centre and axes lie in this arc's plane (within 1e-6).
   bool IsCoplanarWith(const CEllipArc& other) const;
   /// The angle of `point` seen in the arc's frame: atan2((v . V) / (V . V), (v . U) / (U . U)) with v = point - C
-  /// (exact for a point on an ellipse with perpendicular axes). kGeoInvalid when v is perpendicular to both axes.
+  /// (exact for a point on an ellipse with perpendicular axes). kGeoInvalid when v is exactly perpendicular to both
+  /// axes (a point at the centre).
   GeoStatus AngleOfPoint(const ZqGePoint3d& point, double& angle) const;
   /// Makes U and V perpendicular by turning them within their plane by theta (given out); the point at t is then
   /// the point at t - theta. False, nothing changed, when they already are (|U . V| <= 1e-9).

@@ -257,6 +257,36 @@ TEST(CircleCircleIntersection, TouchingConcentricAndNestedCircles) {
   }
 }
 
+// Crossings of circles close together stay two, and small circles meet as large ones do.
+TEST(CircleCircleIntersection, NearTangentAndSmallCirclesCrossTwice) {
+  for (const double centre : {0.0, 1e6})
+    for (const double radius : {1e-6, 1e-3, 1.0, 1e3, 1e6}) {
+      SCOPED_TRACE(std::to_string(radius) + " at " + std::to_string(centre));
+      const ZqGeVector3d u(radius, 0, 0), v(0, radius, 0);
+      // Whole circles starting at the top, so that their start points lie far from the crossings.
+      const CEllipArc first(ZqGePoint3d(centre, centre, 0), u, v, kPi / 2, 2.5 * kPi);
+      // Equal circles whose centres are d apart cross where x = d / 2, y = +-sqrt(r^2 - d^2 / 4).
+      for (const double apart : {0.5, 2 * (1 - 1e-10)}) {
+        const double d = apart * radius;
+        const CEllipArc second(ZqGePoint3d(centre + d, centre, 0), u, v, kPi / 2, 2.5 * kPi);
+        const double halfChord = std::sqrt((radius - d / 2) * (radius + d / 2));
+        // Near a tangency the chord is known to the square root of the rounding of the centres.
+        const double slack =
+            1e-9 * radius + std::sqrt(64 * std::numeric_limits<double>::epsilon() * (centre + radius) * radius);
+        if (halfChord < 4 * slack) continue;  // not two crossings that the centres' rounding can tell apart
+        CRealArray t1, t2;
+        ASSERT_EQ(IntersectCurves(first, second, t1, t2, 1e-9 * radius), kGeoOk);
+        ASSERT_EQ(t1.Count(), 2) << apart;
+        for (int i = 0; i < 2; ++i) {
+          ZqGePoint3d p;
+          first.Evaluate(t1[i], p);
+          EXPECT_NEAR(p.x - centre, d / 2, slack);
+          EXPECT_NEAR(std::abs(p.y - centre), halfChord, slack);
+        }
+      }
+    }
+}
+
 TEST(EllipseIntersection, CircleAndEllipseCrossFourTimesAtEverySize) {
   // x^2 + y^2 = 1 and x^2 / 4 + 4 y^2 = 1 meet at (+-sqrt(0.8), +-sqrt(0.2)).
   kvge_test::Generator random(24);
