@@ -10,8 +10,7 @@
 
 namespace {
 
-// Unit directions whose |cosine| is within this of 1 are parallel; within this of 0, perpendicular.
-constexpr double kParallelCosine = 1e-9;
+// Unit directions whose |cosine| is within this of 0 are perpendicular.
 constexpr double kPerpendicularCosine = 1e-9;
 // A unit-direction component at or below this cannot carry a parameter.
 constexpr double kUsableComponent = 1e-9;
@@ -56,13 +55,16 @@ GeoStatus CLineLine::Intersect(CRealArray& params1, CRealArray& params2, double 
   const ZqGeVector3d u1 = UnitOrAsIs(d1, length1);
   const ZqGeVector3d u2 = UnitOrAsIs(d2, length2);
   const double cosine = std::abs(u1.dotProduct(u2));
-  if (std::abs(cosine - 1.0) <= kParallelCosine) return kGeoOk;  // parallel or collinear: nothing reported
+  // Lines are parallel only when the sine of their angle is lost in the rounding of their unit directions: lines
+  // that cross at a small angle still cross.
+  const ZqGeVector3d across = u1.crossProduct(u2);
+  const double sine = Length3(across);
+  if (IsRoundingSized(sine, 1.0)) return kGeoOk;  // parallel or collinear: nothing reported
 
   const ZqGePoint3d& base1 = line1.BasePoint();
   const ZqGePoint3d& base2 = line2.BasePoint();
   const ZqGeVector3d w = base2 - base1;
-  const ZqGeVector3d across = u1.crossProduct(u2);
-  const ZqGeVector3d n = across / Length3(across);
+  const ZqGeVector3d n = across / sine;
   // The carrier lines meet when the gap between them along their common normal is within the tolerance; the error
   // of the crossing along the lines, which grows as they turn parallel, does not count.
   const double meeting = std::max(kMeetingTolerance * std::min(1.0, std::max(length1, length2)),
