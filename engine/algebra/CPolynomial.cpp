@@ -87,8 +87,8 @@ double BracketedRoot(const double* c, const double* slope, int degree, double lo
   return x;
 }
 
-// The turning points of the polynomial c of the given degree (at least 2): the real roots of its derivative `slope`,
-// sorted, near-double ones kept as one.
+// The real roots of the derivative `slope` of degree `degree` (at least 1): the turning points of the polynomial it
+// derives from, sorted, a repeated one listed once.
 void TurningPoints(const double* slope, int degree, std::vector<double>& turns);
 
 // Every real root of c (degree 2 to 4, leading coefficient not zero), in increasing order. Between two turning
