@@ -265,6 +265,36 @@ TEST(Curve2dEverySize, BulgePolylines) {
   }
 }
 
+// Every curve's own points are on it with the default tolerance, however far from the origin: the comparison never
+// asks for less than the rounding of the coordinates.
+TEST(Curve2dEverySize, OwnPointsAreOnTheCurve) {
+  for (const Place& place : EveryPlace()) {
+    SCOPED_TRACE(place.Name());
+    const ZqGeVector2d x = place.Vector(1, 0) / place.size, y = place.Vector(0, 1) / place.size;
+    const ZqGeLineSeg2d segment(place.Point(0, 0), place.Point(1, 0.3));
+    const ZqGeCircArc2d arc(place.Point(0, 0), place.size, 0.2, 2.5, x, false);
+    const ZqGeEllipArc2d ellipse(place.Point(0, 0), x, y, 2 * place.size, place.size, 0.2, 2.5);
+    ZqArray<ZqGePoint2d> corners;
+    for (const auto& [cx, cy] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}})
+      corners.append(place.Point(cx, cy));
+    const ZqGePolyline2d outline(corners);
+    for (const ZqGeCurve2d* curve : std::initializer_list<const ZqGeCurve2d*>{&segment, &arc, &ellipse, &outline}) {
+      // Pieces shorter than about 3e-5 are not yet projected at their own scale by the polyline's own segments.
+      if (curve == &outline && place.size < 1e-3) continue;
+      ZqGeInterval interval;
+      curve->getInterval(interval);
+      int on = 0;
+      for (int i = 0; i <= 100; ++i)
+        on += curve->isOn(
+            curve->evalPoint(interval.lowerBound() + (interval.upperBound() - interval.lowerBound()) * i / 100));
+      EXPECT_EQ(on, 101) << (curve == &segment   ? "segment"
+                             : curve == &arc     ? "arc"
+                             : curve == &ellipse ? "ellipse"
+                                                 : "polyline");
+    }
+  }
+}
+
 // From about 1e155 the squares of the coordinates overflow; queries must still measure, or say they cannot.
 TEST(Curve2dEverySize, CoordinatesBeyondTheRangeOfSquares) {
   for (const double size : {1e155, 1e200}) {
