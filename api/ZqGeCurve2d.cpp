@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <type_traits>
 
@@ -33,6 +34,9 @@ constexpr double kIntervalTolerance = 1e-12;
 // fraction of the first box's larger side.
 constexpr int kRoughSampleCount = 5;
 constexpr double kSampleToleranceFraction = 1.0 / 50;
+
+// A point comparison never asks for less than this many roundings of the coordinates compared.
+constexpr double kPointRoundings = 8.0;
 
 void report(bool* ok, bool success) {
   if (ok != nullptr) *ok = success;
@@ -262,7 +266,12 @@ bool ZqGeCurve2d::isOn(const ZqGePoint2d& point, const ZqGeTol& tol) const {
   }
   bool found = false;
   const ZqGePoint2d closest = closestPointTo(point, tol, &found);
-  return found && closest.distanceTo(point) < tol.equalPoint();
+  if (!found) return false;
+  // The point and its foot are known only to the rounding of their coordinates: a tolerance below that would
+  // reject the curve's own points far from the origin.
+  const double magnitude = std::max({std::abs(point.x), std::abs(point.y), std::abs(closest.x), std::abs(closest.y)});
+  const double least = kPointRoundings * std::numeric_limits<double>::epsilon() * magnitude;
+  return std::hypot(closest.x - point.x, closest.y - point.y) < std::max(tol.equalPoint(), least);
 }
 
 bool ZqGeCurve2d::getPointAtDist_NurbCurve2d(double s, ZqGePoint2d& point) const {

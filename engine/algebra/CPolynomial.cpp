@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -11,141 +11,135 @@ namespace {
 // A leading coefficient this small is taken as a zero one, and a value of the polynomial this small as a root.
 constexpr double kNegligible = 1e-6;
 
-// The discriminant-like quantities of the closed forms (D of the cubic, u, B and F of the quartic, the quadratic's
-// discriminant) are differences of larger terms; each is taken as zero when it is within this fraction of the terms
-// it is made of. The rounding of those terms is a few units in 1e-16; a fixed absolute threshold would merge
-// separate roots of small polynomials and split repeated roots of large ones.
+// The quadratic's discriminant is a difference of larger terms; it is taken as zero when it is within this fraction
+// of the terms it is made of, so that a double root is listed once.
 constexpr double kRelativeZero = 1e-10;
 
 bool IsRelativeZero(double value, double scale) { return std::abs(value) <= kRelativeZero * scale; }
 
-// The closed forms split off a root at zero when the constant coefficient vanishes beside the others. Dropping c0
-// moves the smallest root by about c0 / c1 (or sqrt(c0 / c2) when c1 vanishes too), so only a constant that is
-// this small a fraction of the largest coefficient is dropped; larger ones go through the general formula.
-constexpr double kDroppableConstant = 1e-12;
+// A value of a polynomial within this many units of rounding of the sum of its terms' magnitudes is zero: there a
+// turning point touches the axis, a multiple root.
+constexpr double kValueRoundings = 16 * std::numeric_limits<double>::epsilon();
 
-bool HasZeroRoot(std::initializer_list<double> coefficients) {
-  double largest = 0.0;
-  for (double c : coefficients) largest = std::max(largest, std::abs(c));
-  return std::abs(*coefficients.begin()) <= kDroppableConstant * largest;
+// A bracketed root is narrowed by at most this many Newton or bisection steps; bisection alone reaches rounding
+// size from any bracket of doubles within it.
+constexpr int kMaxRootSteps = 2100;
+
+double Horner(const double* c, int degree, double x) {
+  double value = 0.0;
+  for (int i = degree; i >= 0; --i) value = value * x + c[i];
+  return value;
 }
 
-// The real cube root.
-double CubeRoot(double t) { return std::cbrt(t); }
+// Horner's value at x with the magnitudes of the coefficients: how large the terms are that the value sums.
+double TermSize(const double* c, int degree, double x) {
+  double size = 0.0;
+  for (int i = degree; i >= 0; --i) size = size * std::abs(x) + std::abs(c[i]);
+  return size;
+}
 
-// Roots of c0 + c1 x + c2 x^2, c2 not negligible.
+// The value at x, or exactly 0 where it is lost in the rounding of its terms.
+double ValueOrZero(const double* c, int degree, double x) {
+  const double value = Horner(c, degree, x);
+  return std::abs(value) <= kValueRoundings * TermSize(c, degree, x) ? 0.0 : value;
+}
+
+// Roots of c0 + c1 x + c2 x^2, c2 not negligible, in the stable form: the root of larger magnitude from the sum that
+// does not cancel, the other from the product of the roots.
 void QuadraticRoots(double c0, double c1, double c2, std::vector<double>& roots) {
   const double square = c1 * c1;
   const double product = 4.0 * c0 * c2;
   double e = square - product;
   if (IsRelativeZero(e, square + std::abs(product))) e = 0.0;
   if (e > 0.0) {
-    const double s = std::sqrt(e);
-    roots.push_back((s - c1) / (2.0 * c2));
-    roots.push_back((-c1 - s) / (2.0 * c2));
+    const double q = -0.5 * (c1 + std::copysign(std::sqrt(e), c1));
+    // Listed as (sqrt(e) - c1) / (2 c2) first, then (-c1 - sqrt(e)) / (2 c2).
+    if (c1 < 0.0) {
+      roots.push_back(q / c2);
+      roots.push_back(c0 / q);
+    } else {
+      roots.push_back(c0 / q);
+      roots.push_back(q / c2);
+    }
   } else if (e == 0.0) {
     roots.push_back(-(c1 / (2.0 * c2)));
   }
 }
 
-void AppendZeroUnlessListed(std::vector<double>& roots, std::size_t from) {
-  for (std::size_t i = from; i < roots.size(); ++i)
-    if (std::abs(roots[i]) <= kNegligible) return;
-  roots.push_back(0.0);
+// The root of c in [lo, hi], where the polynomial is monotone and its values at the ends have opposite signs:
+// Newton steps while they stay inside the shrinking bracket, bisection otherwise, to full precision.
+double BracketedRoot(const double* c, const double* slope, int degree, double lo, double hi) {
+  const bool risingAtLo = Horner(c, degree, lo) < 0.0;
+  double x = 0.5 * (lo + hi);
+  for (int i = 0; i < kMaxRootSteps; ++i) {
+    const double value = Horner(c, degree, x);
+    if (value == 0.0) return x;
+    if ((value < 0.0) == risingAtLo)
+      lo = x;
+    else
+      hi = x;
+    const double rate = Horner(slope, degree - 1, x);
+    double next = rate != 0.0 ? x - value / rate : 0.5 * (lo + hi);
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    if (next == x || next == lo || next == hi) return next;
+    x = next;
+  }
+  return x;
 }
 
-// Roots of c0 + c1 x + c2 x^2 + c3 x^3, c3 not negligible (Cardano, trigonometric form for three real roots).
-void CubicRoots(double c0, double c1, double c2, double c3, std::vector<double>& roots) {
-  const std::size_t first = roots.size();
-  if (HasZeroRoot({c0, c1, c2, c3})) {
-    QuadraticRoots(c1, c2, c3, roots);
-    AppendZeroUnlessListed(roots, first);
+// The real roots of the derivative `slope` of degree `degree` (at least 1): the turning points of the polynomial it
+// derives from, sorted, a repeated one listed once.
+void TurningPoints(const double* slope, int degree, std::vector<double>& turns);
+
+// Every real root of c (degree 2 to 4, leading coefficient not zero), in increasing order. Between two turning
+// points, and beyond the outer ones up to the bound that holds every root, the polynomial is monotone: a sign change
+// there brackets exactly one root. A turning point where the value vanishes within rounding is a multiple root,
+// listed twice. Nothing depends on the size of the roots or of the coefficients.
+void RootsBetweenTurningPoints(const double* c, int degree, std::vector<double>& roots) {
+  double slope[4] = {0.0, 0.0, 0.0, 0.0};
+  for (int i = 1; i <= degree; ++i) slope[i - 1] = i * c[i];
+  std::vector<double> turns;
+  turns.reserve(3);
+  TurningPoints(slope, degree - 1, turns);
+  // Every root lies within 1 + max |c_i / c_n| of zero (Cauchy's bound).
+  double bound = 0.0;
+  for (int i = 0; i < degree; ++i) bound = std::max(bound, std::abs(c[i] / c[degree]));
+  bound += 1.0;
+  double from = -bound;
+  double atFrom = ValueOrZero(c, degree, from);
+  for (std::size_t k = 0; k <= turns.size(); ++k) {
+    const double to = k < turns.size() ? std::clamp(turns[k], -bound, bound) : bound;
+    const double atTo = ValueOrZero(c, degree, to);
+    if ((atFrom < 0.0 && atTo > 0.0) || (atFrom > 0.0 && atTo < 0.0))
+      roots.push_back(BracketedRoot(c, slope, degree, from, to));
+    if (k < turns.size() && atTo == 0.0) roots.insert(roots.end(), 2, to);
+    from = to;
+    atFrom = atTo;
+  }
+}
+
+void TurningPoints(const double* slope, int degree, std::vector<double>& turns) {
+  if (degree == 1) {
+    turns.push_back(-slope[0] / slope[1]);
     return;
   }
-  const double a2 = c2 / c3;
-  const double a1 = c1 / c3;
-  const double a0 = c0 / c3;
-  const double s = a2 / 3.0;
-  const double p = (3.0 * a1 - a2 * a2) / 3.0;
-  const double q = (2.0 * a2 * a2 * a2 - 9.0 * a2 * a1 + 27.0 * a0) / 27.0;
-  const double cubeTerm = p * p * p / 27.0;
-  const double squareTerm = q * q / 4.0;
-  double d = cubeTerm + squareTerm;
-  if (IsRelativeZero(d, std::abs(cubeTerm) + squareTerm)) d = 0.0;
-  if (d > 0.0) {
-    const double r = std::sqrt(d);
-    roots.push_back(CubeRoot(r - q / 2.0) + CubeRoot(-q / 2.0 - r) - s);
-  } else if (d < 0.0) {
-    const double r = std::sqrt(-p / 3.0);
-    const double theta = std::atan2(std::sqrt(-d), -q / 2.0) / 3.0;
-    const double c = std::cos(theta);
-    const double sn = std::sin(theta);
-    roots.push_back(2.0 * r * c - s);
-    roots.push_back(-r * (c + std::numbers::sqrt3 * sn) - s);
-    roots.push_back(-r * (c - std::numbers::sqrt3 * sn) - s);
+  if (degree == 2) {
+    // Two turning points however close, or one where the derivative only touches zero.
+    const double square = slope[1] * slope[1];
+    const double product = 4.0 * slope[0] * slope[2];
+    const double e = square - product;
+    if (e > 0.0) {
+      const double q = -0.5 * (slope[1] + std::copysign(std::sqrt(e), slope[1]));
+      turns.push_back(q / slope[2]);
+      if (q != 0.0) turns.push_back(slope[0] / q);
+    } else if (e >= -kValueRoundings * (square + std::abs(product))) {
+      turns.push_back(-slope[1] / (2.0 * slope[2]));
+    }
   } else {
-    const double u = -CubeRoot(q / 2.0);
-    roots.push_back(2.0 * u - s);
-    roots.push_back(-u - s);
+    RootsBetweenTurningPoints(slope, degree, turns);
   }
-}
-
-// Roots of c0 + ... + c4 x^4, c4 not negligible (Ferrari: the quartic as a difference of two squares).
-void QuarticRoots(double c0, double c1, double c2, double c3, double c4, std::vector<double>& roots) {
-  const std::size_t first = roots.size();
-  if (HasZeroRoot({c0, c1, c2, c3, c4})) {
-    CubicRoots(c1, c2, c3, c4, roots);
-    AppendZeroUnlessListed(roots, first);
-    return;
-  }
-  const double a3 = c3 / c4;
-  const double a2 = c2 / c4;
-  const double a1 = c1 / c4;
-  const double a0 = c0 / c4;
-  std::vector<double> resolvent;
-  resolvent.reserve(3);
-  CubicRoots(4.0 * a0 * a2 - a0 * a3 * a3 - a1 * a1, a1 * a3 - 4.0 * a0, -a2, 1.0, resolvent);
-  if (resolvent.empty()) return;
-  const double y = resolvent.front();
-  const double shift = a3 / 4.0;
-  const double quarterSquare = a3 * a3 / 4.0;
-  double u = y + quarterSquare - a2;
-  if (IsRelativeZero(u, std::abs(y) + quarterSquare + std::abs(a2))) u = 0.0;
-  if (u > 0.0) {
-    const double r = std::sqrt(u);
-    const double a = 3.0 * quarterSquare - r * r - 2.0 * a2;
-    const double w = (4.0 * a2 * a3 - 8.0 * a1 - a3 * a3 * a3) / (4.0 * r);
-    const double scale = 3.0 * quarterSquare + r * r + 2.0 * std::abs(a2) + std::abs(w);
-    double b = a + w;
-    double f = a - w;
-    if (IsRelativeZero(b, scale)) b = 0.0;
-    if (IsRelativeZero(f, scale)) f = 0.0;
-    if (b >= 0.0) {
-      const double sb = std::sqrt(b);
-      roots.push_back((r + sb) / 2.0 - shift);
-      roots.push_back((r - sb) / 2.0 - shift);
-    }
-    if (f >= 0.0) {
-      const double sf = std::sqrt(f);
-      roots.push_back((sf - r) / 2.0 - shift);
-      roots.push_back(-shift - (sf + r) / 2.0);
-    }
-  } else if (u == 0.0) {
-    const double t = y * y - 4.0 * a0;
-    if (t < -kNegligible) return;
-    const double twice = 2.0 * std::sqrt(std::max(t, 0.0));
-    const double base = 3.0 * quarterSquare - 2.0 * a2;
-    for (double v : {base + twice, base - twice}) {
-      if (v < -kNegligible) continue;
-      const double g = std::sqrt(std::max(v, 0.0));
-      if (g == 0.0) {
-        roots.push_back(-shift);
-      } else {
-        roots.push_back(g / 2.0 - shift);
-        roots.push_back(-shift - g / 2.0);
-      }
-    }
-  }
+  std::sort(turns.begin(), turns.end());
+  turns.erase(std::unique(turns.begin(), turns.end()), turns.end());
 }
 
 }  // namespace
@@ -204,12 +198,12 @@ bool CPolynomial::SolveQuadratic(std::vector<double>& roots) const {
 }
 
 bool CPolynomial::SolveCubic(std::vector<double>& roots) const {
-  CubicRoots(Coefficient(0), Coefficient(1), Coefficient(2), Coefficient(3), roots);
+  RootsBetweenTurningPoints(coefficients_.data(), 3, roots);
   return !roots.empty();
 }
 
 bool CPolynomial::SolveQuartic(std::vector<double>& roots) const {
-  QuarticRoots(Coefficient(0), Coefficient(1), Coefficient(2), Coefficient(3), Coefficient(4), roots);
+  RootsBetweenTurningPoints(coefficients_.data(), 4, roots);
   return !roots.empty();
 }
 

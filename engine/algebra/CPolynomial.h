@@ -4,10 +4,10 @@
 
 /// A dense real polynomial, coefficient i belonging to x^i (constant first).
 ///
-/// The real roots of degree one to four come in closed form (`RealRoots`); roots of any degree inside an interval come
-/// from splitting the interval at the roots of the derivative and bisecting each piece (`Roots`). Root lists are owned
-/// by the caller; roots are appended in the order the algorithms produce them, unsorted, and a multiple root may be
-/// listed more than once.
+/// The real roots of degree one to four come from `RealRoots`: in closed form up to degree two, and by splitting the
+/// line at the turning points beyond; roots of any degree inside an interval come from splitting the interval at the
+/// roots of the derivative and bisecting each piece (`Roots`). Root lists are owned by the caller; roots are appended
+/// in the order the algorithms produce them, and a multiple root may be listed more than once.
 class CPolynomial {
  public:
   /// A polynomial of degree `degree` with every coefficient 0; degree -1 gives the empty polynomial (no coefficients).
@@ -34,8 +34,9 @@ class CPolynomial {
   virtual CPolynomial* Derivative() const;
   /// Clears `roots` and lists every real root of the polynomial when it trims to degree 1 to 4; true when at least
   /// one root was listed. Trimming drops leading coefficients of magnitude 1e-6 or less and changes the polynomial.
-  /// Roots are accurate to about 1e-8 relative to the spread of the roots; roots closer than about 1e-5 of that
-  /// spread may be listed as one repeated root.
+  /// Quadratics list their roots as the two signs of the square root give them, a double root once. Cubics and
+  /// quartics list theirs in increasing order, each narrowed to rounding, whatever their size against the
+  /// coefficients; a root where the polynomial only touches zero (within the rounding of its terms) is listed twice.
   virtual bool RealRoots(std::vector<double>& roots);
   /// Appends the real roots in [lo, hi] (within 1e-6 in value) to `roots`, which is not cleared; true when this call
   /// appended any. A root on a turning point can be listed twice. Needs degree 1 or more; otherwise false.

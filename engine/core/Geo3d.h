@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/GeoStatus.h"
 
@@ -109,13 +110,53 @@ constexpr T Negate3(const T& v) {
   return Scale3(v, -1.0);
 }
 
-/// The length; 0 when the squared length is below 1e-15 (lengths below about 3.2e-8 count as none).
+/// The largest magnitude among the three coordinates.
+template <Triple T>
+constexpr double MaxAbs3(const T& v) {
+  const double xy = std::abs(v.x) > std::abs(v.y) ? std::abs(v.x) : std::abs(v.y);
+  return xy > std::abs(v.z) ? xy : std::abs(v.z);
+}
+
+/// Squared lengths in this range are formed without overflow or loss to underflow: their square root is the length
+/// to rounding. Outside it the length is measured at the scale of the largest coordinate instead.
+constexpr double kLeastSafeSquare = 1e-290;
+constexpr double kLargestSafeSquare = 1e290;
+
+/// The length, exact to rounding at every size: the squares of coordinates beyond about 1e145 (or below 1e-145)
+/// are taken at a safe scale. 0 only for the zero vector; NaN for a vector with a NaN coordinate.
 template <Triple T>
 inline double Length3(const T& v) {
-  constexpr double kNoLengthSquared = 1e-15;
   const double squared = Dot3(v, v);
-  return squared < kNoLengthSquared ? 0.0 : FastSqrt(squared);
+  if (squared >= kLeastSafeSquare && squared <= kLargestSafeSquare) return FastSqrt(squared);
+  const double scale = MaxAbs3(v);
+  if (!(scale > 0.0) || std::isinf(scale)) return std::isnan(squared) ? squared : scale;
+  const ZqGeVector3d unit(v.x / scale, v.y / scale, v.z / scale);
+  return scale * FastSqrt(Dot3(unit, unit));
 }
+
+/// (w . d) / (d . d): the parameter of the foot of w on the line along d, at every size (the products are taken at
+/// the scale of d when they would overflow or underflow). NaN when d is the zero vector.
+template <Triple A, Triple B>
+inline double FootRatio3(const A& w, const B& d) {
+  const double dd = Dot3(d, d);
+  if (dd >= kLeastSafeSquare && dd <= kLargestSafeSquare) {
+    const double ratio = Dot3(w, d) / dd;
+    if (std::isfinite(ratio)) return ratio;
+  }
+  const double scale = MaxAbs3(d);
+  if (!(scale > 0.0)) return std::numeric_limits<double>::quiet_NaN();
+  const ZqGeVector3d unit(d.x / scale, d.y / scale, d.z / scale);
+  const ZqGeVector3d along(w.x / scale, w.y / scale, w.z / scale);
+  return Dot3(along, unit) / Dot3(unit, unit);
+}
+
+/// A few roundings of a coordinate of magnitude 1: a difference of two coordinates no larger than this times their
+/// magnitude is rounding, not geometry.
+constexpr double kFewRoundings = 4.0 * std::numeric_limits<double>::epsilon();
+
+/// Whether a vector of length `length`, computed from coordinates of magnitude up to `scale`, is lost in their
+/// rounding (the zero vector always is). A real curve, however small, never is.
+inline bool IsRoundingSized(double length, double scale) { return !(length > kFewRoundings * scale); }
 
 /// Length3 of a - b.
 template <Triple A, Triple B>

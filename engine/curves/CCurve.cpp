@@ -42,13 +42,12 @@ constexpr int kMaxPieceSplits = 10;
 constexpr int kSeedCount = 5;
 // Samples of the arc-length reparametrisation: 32 pieces give 33 points with slopes.
 constexpr int kReparametrizePieces = 32;
-// PointAtLength stops when the length error is below this, and gives up after this many corrections.
+// PointAtLength stops when the length error is below this, taken absolutely from unit length up and as a fraction
+// of the length below it (never below a few roundings of the length), and gives up after this many corrections.
 constexpr double kLengthConverged = 1e-6;
 constexpr int kMaxLengthSteps = 50;
-// A derivative this short gives no usable Newton step on the length.
+// A speed below this fraction of the curve's mean speed gives no usable Newton step on the length.
 constexpr double kNoDerivative = 5e-6;
-// Shorter curves have no points at lengths.
-constexpr double kNoLength = 1e-9;
 // The projection tolerance of the generic foot search of NearestParam.
 constexpr double kNearestParamTolerance = 1e-9;
 
@@ -468,7 +467,7 @@ GeoStatus CCurve::PointAtLength(double s, double& t, ZqGePoint3d& point) const {
   double total = 0.0;
   const GeoStatus lengthStatus = Length(total);
   if (lengthStatus != kGeoOk) return lengthStatus;
-  if (std::abs(total) <= kNoLength) return kGeoInvalid;
+  if (!(total > 0.0) || !std::isfinite(total)) return kGeoInvalid;
   if (!(s >= 0.0 && s <= total)) return kGeoInvalid;
   if (s == 0.0) {
     t = StartParam();
@@ -481,6 +480,8 @@ GeoStatus CCurve::PointAtLength(double s, double& t, ZqGePoint3d& point) const {
 
   const double start = StartParam();
   const double fraction = s / total;
+  const double converged = std::max(kLengthConverged * std::min(total, 1.0), kFewRoundings * total);
+  const double leastRate = kNoDerivative * total / std::abs(EndParam() - start);
   double x = start * (1.0 - fraction) + EndParam() * fraction;
   for (int step = 0; step < kMaxLengthSteps; ++step) {
     double along = 0.0;
@@ -490,12 +491,12 @@ GeoStatus CCurve::PointAtLength(double s, double& t, ZqGePoint3d& point) const {
     status = EvaluateWithTangent(x, point, derivative);
     if (status != kGeoOk) return status;
     const double error = along - s;
-    if (std::abs(error) < kLengthConverged) {
+    if (std::abs(error) < converged) {
       t = x;
       return kGeoOk;
     }
     const double rate = Norm(derivative);
-    if (rate <= kNoDerivative) return kGeoInvalid;
+    if (!(rate > leastRate)) return kGeoInvalid;
     x -= error / rate;
   }
   return kGeoNoResult;

@@ -301,9 +301,10 @@ class CCurve : public CGeoObject {
   /// Arc length from `a` to `b` (negative when b < a; exactly 0 without evaluation when a == b). Base: as
   /// `Length`, over [a, b].
   virtual GeoStatus LengthBetween(double a, double b, double& length) const;
-  /// The parameter and point at arc length `s` from the start. s outside [0, Length] or a curve shorter than
-  /// 1e-9: kGeoInvalid. s = 0 or s = Length give the end points and parameters. Otherwise a Newton iteration
-  /// on the length to within 1e-6; kGeoNoResult when it does not converge in 50 steps.
+  /// The parameter and point at arc length `s` from the start. s outside [0, Length] or a curve of no length:
+  /// kGeoInvalid. s = 0 or s = Length give the end points and parameters. Otherwise a Newton iteration on the
+  /// length to within 1e-6 (a millionth of the length below unit length); kGeoNoResult when it does not converge
+  /// in 50 steps.
   virtual GeoStatus PointAtLength(double s, double& t, ZqGePoint3d& point) const;
   /// Empties `points` (and `params`), then appends the points at start + i (end - start) / n for i = 1 .. n-1,
   /// and the end point when the curve is closed. n <= 1 gives none. On failure both are empty.

@@ -41,7 +41,8 @@ constexpr double kNoComponent = 1e-9;
 constexpr double kCircleLike = 1e-9;
 // Feet this close to an excluded angle are no answer.
 constexpr double kExcludedAngle = 1e-9;
-// The foot-point equation is scanned in this many equal steps before each minimum is refined.
+// The foot-point equation is scanned in this many equal steps, each split further where it may hide feet, before
+// each minimum is refined.
 constexpr int kFootScanSteps = 64;
 // A bracketed foot is refined by at most this many Newton or bisection steps.
 constexpr int kMaxRefineSteps = 100;
@@ -102,19 +103,65 @@ double RefineFoot(const Ellipse& e, const ZqGePoint3d& q, double lo, double hi, 
   return t;
 }
 
+// A bound on |f''| for the foot-point function over all angles. With w0 = C - q,
+// f(t) = (w0 . V) cos t - (w0 . U) sin t + (U . V) cos 2t + (V . V - U . U) sin 2t / 2,
+// so that |f''| <= |w0 . V| + |w0 . U| + 4 |U . V| + 2 |V . V - U . U|.
+double FootBendBound(const Ellipse& e, const ZqGePoint3d& q) {
+  const ZqGeVector3d w0 = e.c - q;
+  return std::abs(w0.dotProduct(e.v)) + std::abs(w0.dotProduct(e.u)) + 4.0 * std::abs(e.u.dotProduct(e.v)) +
+         2.0 * std::abs(e.v.lengthSqrd() - e.u.lengthSqrd());
+}
+
+// One sample of the foot-point function: the angle, f and f'.
+struct FootSample {
+  double t, f, df;
+};
+
+FootSample SampleFoot(const Ellipse& e, const ZqGePoint3d& q, double t) {
+  FootSample sample{t, 0.0, 0.0};
+  FootFunction(e, q, t, sample.f, sample.df);
+  return sample;
+}
+
+// Calls visit(angle) for every minimum of the distance between the samples a and b. The interval is split until the
+// bound on f'' proves that it holds at most one root (f' keeps its sign) or none (f keeps its sign), so that no pair
+// of close feet hides between two samples, however flat the ellipse. `splits` is what remains of the budget of
+// splits of the whole scan.
+template <typename Visit>
+void VisitFeetBetween(const Ellipse& e, const ZqGePoint3d& q, double bend, const FootSample& a, const FootSample& b,
+                      int depth, int& splits, Visit& visit) {
+  // Splitting stops where the interval reaches the rounding of the angles.
+  constexpr int kMaxDepth = 40;
+  const double h = b.t - a.t;
+  const bool monotone = (a.df > 0.0) == (b.df > 0.0) && std::abs(a.df) + std::abs(b.df) > bend * h;
+  const bool sameSign = (a.f > 0.0 && b.f > 0.0) || (a.f < 0.0 && b.f < 0.0);
+  if (monotone || depth >= kMaxDepth || splits <= 0 || !std::isfinite(bend)) {
+    if (a.f <= 0.0 && b.f >= 0.0 && !(a.f == 0.0 && b.f == 0.0)) visit(RefineFoot(e, q, a.t, b.t, a.f));
+    return;
+  }
+  if (sameSign && std::min(std::abs(a.f), std::abs(b.f)) > bend * h * h / 8.0) return;
+  --splits;
+  const FootSample middle = SampleFoot(e, q, a.t + 0.5 * h);
+  VisitFeetBetween(e, q, bend, a, middle, depth + 1, splits, visit);
+  VisitFeetBetween(e, q, bend, middle, b, depth + 1, splits, visit);
+}
+
 // Calls visit(angle) for every foot of q on [lo, hi] that is a local minimum of the distance.
 template <typename Visit>
 void ForEachFoot(const Ellipse& e, const ZqGePoint3d& q, double lo, double hi, Visit&& visit) {
+  // At most four feet, each needing some forty splits to be told from its neighbour at rounding size: this budget
+  // is never reached by a curve, only by input that is not finite.
+  constexpr int kSplitBudget = 4096;
+  // The feet repeat every turn: an arc that winds more often has them all in its first turn.
+  hi = std::min(hi, lo + kTwoPi);
+  const double bend = FootBendBound(e, q);
   const double h = (hi - lo) / kFootScanSteps;
-  double a = lo, fa = 0.0, df = 0.0;
-  FootFunction(e, q, a, fa, df);
+  int splits = kSplitBudget;
+  FootSample a = SampleFoot(e, q, lo);
   for (int i = 1; i <= kFootScanSteps; ++i) {
-    const double b = i == kFootScanSteps ? hi : lo + i * h;
-    double fb = 0.0;
-    FootFunction(e, q, b, fb, df);
-    if (fa <= 0.0 && fb >= 0.0 && !(fa == 0.0 && fb == 0.0)) visit(RefineFoot(e, q, a, b, fa));
+    const FootSample b = SampleFoot(e, q, i == kFootScanSteps ? hi : lo + i * h);
+    VisitFeetBetween(e, q, bend, a, b, 0, splits, visit);
     a = b;
-    fa = fb;
   }
 }
 
@@ -321,11 +368,21 @@ GeoStatus CEllipArc::SignedArea(double& accumulator, const ZqGeVector3d* normal)
   return kGeoOk;
 }
 
-GeoStatus CEllipArc::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance, double,
+GeoStatus CEllipArc::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance, double tolerance,
                                   double excluded) const {
   const ZqGeVector3d offset = q - centre_;
   const double b = u_.dotProduct(u_), c = v_.dotProduct(v_);
-  if (std::abs(b) <= kNoComponent || std::abs(c) <= kNoComponent) {
+  const double size = std::max(MaxAbs3(u_), MaxAbs3(v_));
+  if (!(b + c <= kLargestSafeSquare) && std::isfinite(size)) {
+    // Axes whose squares overflow: the foot's angle is that of the same picture at unit size about the origin.
+    const CEllipArc unit(ZqGePoint3d(0, 0, 0), u_ / size, v_ / size, start_, end_);
+    const GeoStatus status = unit.ProjectPoint(AsPoint3(offset / size), point, t, distance, tolerance, excluded);
+    if (status != kGeoOk) return status;
+    Evaluate(t, point);
+    distance = Distance3(q, point);
+    return kGeoOk;
+  }
+  if (!(b > 0.0) || !(c > 0.0)) {
     // Axes that vanish leave no curve to project onto but the centre.
     t = start_;
     point = centre_;
@@ -655,8 +712,8 @@ GeoStatus CEllipArc::IntersectionCount(const CCurve& lineLike, int& count) const
   const ZqGeVector3d m(-e.y, e.x, 0.0);
   int found = 0;
   double angles[2] = {0.0, 0.0};
-  const GeoStatus status =
-      SolveTrigLinear(m.dotProduct(u_), m.dotProduct(v_), m.dotProduct(centre_ - s), found, angles[0], angles[1]);
+  const GeoStatus status = SolveTrigLinear(m.dotProduct(u_), m.dotProduct(v_), m.dotProduct(centre_ - s), found,
+                                           angles[0], angles[1], TrigLinearRounding(m, centre_, u_, v_, s));
   if (status != kGeoOk) return status;
   if (found == 1) return kGeoNoResult;
   int crossings = 0;
@@ -772,14 +829,19 @@ double CEllipArc::MajorRadius() const { return std::max(Length3(u_), Length3(v_)
 bool CEllipArc::IsCircular(double& radius) const {
   const double lu = Length3(u_), lv = Length3(v_);
   radius = std::max(lu, lv);
-  return std::abs(lu - lv) <= kRadiusSlack && std::abs(u_.dotProduct(v_)) <= kRadiusSlack * radius;
+  // The slack is absolute from unit size up and a fraction of the radius below it, so that a small ellipse is no
+  // more circular than a large one; never below the rounding of the axes.
+  const double slack = std::max(kRadiusSlack * std::min(radius, 1.0), kFewRoundings * radius);
+  return std::abs(lu - lv) <= slack && std::abs(u_.dotProduct(v_)) <= slack * radius;
 }
 
 GeoStatus CEllipArc::Normal(C3Vector& out) const {
-  ZqGeVector3d n = Cross3(u_, v_);
-  const GeoStatus status = Normalize3(n);
-  if (status == kGeoOk) out = C3Vector(n);
-  return status;
+  // Axes of any length have a normal unless they are parallel within the rounding of their product.
+  const ZqGeVector3d n = Cross3(u_, v_);
+  const double length = Length3(n);
+  if (IsRoundingSized(length, Length3(u_) * Length3(v_)) || !std::isfinite(length)) return kGeoDegenerate;
+  out = C3Vector(n / length);
+  return kGeoOk;
 }
 
 void CEllipArc::SwapAxes() {
@@ -809,7 +871,8 @@ bool CEllipArc::IsCoplanarWith(const CEllipArc& other) const {
 GeoStatus CEllipArc::AngleOfPoint(const ZqGePoint3d& point, double& angle) const {
   const ZqGeVector3d v = point - centre_;
   const double along = v.dotProduct(u_), across = v.dotProduct(v_);
-  if (std::abs(along) <= kNoComponent && std::abs(across) <= kNoComponent) return kGeoInvalid;
+  // Only a point at the centre has no angle: a point close to the centre of a small arc has one.
+  if (along == 0.0 && across == 0.0) return kGeoInvalid;
   angle = std::atan2(across / v_.lengthSqrd(), along / u_.lengthSqrd());
   return kGeoOk;
 }

@@ -62,10 +62,11 @@ class CEllipArc : public CCurve {
   /// Closed form of the integral of det(C, C', n).
   GeoStatus SignedArea(double& accumulator, const ZqGeVector3d* normal) const override;
 
-  /// The nearest foot of `q` on the arc. Circular arcs: closed form (a q at the centre gives the middle of the
-  /// arc). True ellipses: the foot-point equation (C - q) . C' = 0 is scanned in 64 steps and every minimum is
-  /// refined to full precision; the nearest wins. A foot outside the arc gives kGeoNoResult (no clamping), and
-  /// so does a foot within 1e-9 of `excluded`. `tolerance` is not used.
+  /// The nearest foot of `q` on the arc, at any size. Circular arcs: closed form (a q at the centre gives the middle
+  /// of the arc). True ellipses: the foot-point equation (C - q) . C' = 0 is scanned in 64 steps, split until no
+  /// step can hide a pair of feet, and every minimum is refined to full precision; the nearest wins. A foot outside the
+  /// arc gives kGeoNoResult (no clamping), and so does a foot within 1e-9 of `excluded`. Axes whose squares
+  /// overflow are measured at unit size. `tolerance` is not used.
   GeoStatus ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance, double tolerance,
                          double excluded) const override;
   /// True when the arc, seen along `direction`, passes within `tolerance` of `point`.
@@ -142,10 +143,11 @@ class CEllipArc : public CCurve {
   const ZqGeVector3d& VAxis() const { return v_; }
   /// The larger of |U| and |V|.
   double MajorRadius() const;
-  /// True when |U| and |V| agree within 1e-6 and |U . V| <= 1e-6 radius; `radius` receives the larger length
-  /// either way.
+  /// True when |U| and |V| agree within 1e-6 and |U . V| <= 1e-6 radius (within a millionth of the radius and
+  /// |U . V| <= 1e-6 radius^2 below unit radius); `radius` receives the larger length either way.
   bool IsCircular(double& radius) const;
-  /// U x V normalised; kGeoDegenerate (out untouched) when the axes are parallel or vanish.
+  /// U x V normalised, for axes of any length; kGeoDegenerate (out untouched) when the axes are parallel within
+  /// rounding or vanish.
   GeoStatus Normal(C3Vector& out) const;
   /// U becomes V and V becomes -U; the angles decrease by a quarter turn (not for a closed arc).
   void SwapAxes();
@@ -154,7 +156,8 @@ class CEllipArc : public CCurve {
   /// True when the other arc's centre and axes lie in this arc's plane (within 1e-6).
   bool IsCoplanarWith(const CEllipArc& other) const;
   /// The angle of `point` seen in the arc's frame: atan2((v . V) / (V . V), (v . U) / (U . U)) with v = point - C
-  /// (exact for a point on an ellipse with perpendicular axes). kGeoInvalid when v is perpendicular to both axes.
+  /// (exact for a point on an ellipse with perpendicular axes). kGeoInvalid when v is exactly perpendicular to both
+  /// axes (a point at the centre).
   GeoStatus AngleOfPoint(const ZqGePoint3d& point, double& angle) const;
   /// Makes U and V perpendicular by turning them within their plane by theta (given out); the point at t is then
   /// the point at t - theta. False, nothing changed, when they already are (|U . V| <= 1e-9).

@@ -19,8 +19,6 @@ namespace {
 
 // A direction no longer than this has no usable orientation.
 constexpr double kNoDirection = 1e-9;
-// Squared direction length below which a projection falls back to the base point.
-constexpr double kNoDirectionSquared = 1e-9;
 // Parameters this close to an excluded one are not an answer.
 constexpr double kExcludedParam = 1e-6;
 // Segments no longer than this are points for bulge output and offsetting.
@@ -31,6 +29,11 @@ constexpr double kAlongZ = 5e-6;
 constexpr double kMergeCollinear = 1e-6;
 // Axis-parallel slack of IsAxisParallel.
 constexpr double kAxisSlack = 1e-9;
+
+// Only the zero vector leaves a projection without a line: the foot on a direction however short is well defined
+// (its parameter is a ratio), and a segment shorter than the rounding of its coordinates lies within that rounding of
+// any point of it.
+bool HasDirection(const ZqGeVector3d& d) { return Dot3(d, d) > 0.0 || MaxAbs3(d) > 0.0; }
 
 double CrossZ(const ZqGeVector3d& a, const ZqGeVector3d& b) { return a.x * b.y - a.y * b.x; }
 
@@ -103,11 +106,10 @@ GeoStatus CLine::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, doub
 
 GeoStatus CLine::ProjectOntoLine(const ZqGePoint3d& base, const ZqGeVector3d& d, const ZqGePoint3d& q,
                                  ZqGePoint3d& point, double& t, double& distance, double excluded) const {
-  const double dd = d.dotProduct(d);
   double foot = 0.0;
   ZqGePoint3d footPoint = base;
-  if (dd > kNoDirectionSquared) {
-    foot = (q - base).dotProduct(d) / dd;
+  if (HasDirection(d)) {
+    foot = FootRatio3(q - base, d);
     if (!NormalizeParameter(foot)) {
       t = foot;
       return kGeoNoResult;
@@ -283,13 +285,12 @@ GeoStatus CLine::EndPoint(ZqGePoint3d& point) const {
 
 GeoStatus CLine::NearestParam(const ZqGePoint3d& q, const ZqGePoint3d*, ZqGePoint3d& point, double& t) const {
   const ZqGeVector3d d = Direction();
-  const double dd = d.dotProduct(d);
-  if (dd <= kNoDirectionSquared) {
+  if (!HasDirection(d)) {
     t = 0.0;
     point = p0_;
     return kGeoOk;
   }
-  double foot = (q - p0_).dotProduct(d) / dd;
+  double foot = FootRatio3(q - p0_, d);
   const bool inside = NormalizeParameter(foot);
   t = foot;
   point = p0_ + d * foot;
@@ -398,7 +399,7 @@ GeoStatus CLine::ArcLengthAt(double t, double& length) const {
 GeoStatus CLine::ParamAtLength(double s, double& t) const {
   double length = 0.0;
   Length(length);
-  t = length <= kNoDirection ? 0.0 : s / length;
+  t = length > 0.0 ? s / length : 0.0;
   return kGeoOk;
 }
 

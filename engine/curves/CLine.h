@@ -44,13 +44,13 @@ class CLine : public CCurve {
 
   /// P0 (unless `skipStart`) and P1, each through `transform`; the first failing transform is returned.
   GeoStatus AddExtents(bool wholeCurve, bool skipStart, CExtents& extents, const CTransform* transform) const override;
-  /// |P1 - P0| (0 below about 3.2e-8).
+  /// |P1 - P0|, at any size.
   GeoStatus Length(double& length) const override;
   /// Adds det(P0, P1 - P0, n), n = `normal` or +Z.
   GeoStatus SignedArea(double& accumulator, const ZqGeVector3d* normal) const override;
 
-  /// The foot of `q` on the line through the curve. A direction of squared length 1e-9 or less gives the base
-  /// point with t = 0. A foot outside the domain (beyond 1e-9) gives kGeoNoResult with only `t` written (no
+  /// The foot of `q` on the line through the curve, at any size. Only a zero direction gives the base point with
+  /// t = 0. A foot outside the domain (beyond 1e-9) gives kGeoNoResult with only `t` written (no
   /// clamping: `ClosestPoint` supplies the end point). A foot within 1e-6 of `excluded` gives kGeoNoResult.
   /// `tolerance` is not used: the answer is exact.
   GeoStatus ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance, double tolerance,
@@ -139,7 +139,7 @@ class CLine : public CCurve {
   GeoStatus DivideByLength(int n, CPointArray& points, CRealArray* params) const override;
   /// Length t for t in [0, 1] (within the engine tolerance 1e-10 of an end it snaps); kGeoInvalid outside.
   GeoStatus ArcLengthAt(double t, double& length) const override;
-  /// s / Length, or 0 for a segment of length 1e-9 or less (extrapolates beyond the ends).
+  /// s / Length, or 0 for a segment of length 0 (extrapolates beyond the ends).
   GeoStatus ParamAtLength(double s, double& t) const override;
 
   // ---- Straight-curve operations ------------------------------------------------------------------------

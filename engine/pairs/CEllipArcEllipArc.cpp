@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/CRealArray.h"
+#include "engine/core/Geo3d.h"
 #include "engine/curves/CEllipArc.h"
 #include "engine/pairs/CurveIntersection.h"
 
@@ -12,10 +13,10 @@ namespace {
 // Plane normals whose |cosine| is further than this from 1 belong to crossing planes.
 constexpr double kParallelNormals = 5e-6;
 // Circle centres closer than this are concentric; circles farther apart (or nested deeper) than this do not meet.
+// Both are absolute from unit radius up and a fraction of the larger radius below it, so that small circles meet
+// as large ones do, and never below a few roundings of the centres.
 constexpr double kConcentric = 1e-6;
 constexpr double kCircleGap = 1e-6;
-// |cos theta| above this is a tangency of two circles: one crossing instead of two.
-constexpr double kCircleTangency = 0.999999999;
 constexpr double kPi = 3.1415926535898;
 // Samples per full turn in the scan for crossings of an ellipse with the unit circle. The crossing function is a
 // trigonometric polynomial of degree two (at most four roots, at most four turning points), so samples this dense
@@ -175,8 +176,10 @@ GeoStatus IntersectInFrame(const CEllipArc& base, const CEllipArc& arc, bool bas
     return RecordFrameCrossing(base, arc, miss, s, baseIsFirst, swapped, params1, params2);
   };
 
+  // The crossing function repeats every turn, and a crossing met again a turn later is the same point of base,
+  // which is recorded once: the first turn of an arc that winds more often holds all its crossings.
   const double lo = arc.StartParam();
-  const double hi = arc.EndParam();
+  const double hi = std::min(arc.EndParam(), lo + kTwoPi);
   const int steps = std::max(8, static_cast<int>(std::ceil(kSamplesPerTurn * (hi - lo) / kTwoPi)));
   const double width = (hi - lo) / steps;
   double sa = lo;
@@ -255,13 +258,20 @@ GeoStatus IntersectCircles(const CEllipArc& first, double r1, const CEllipArc& s
   const double ra = firstIsSmaller ? r1 : r2;
   const double rb = firstIsSmaller ? r2 : r1;
   const int flag = firstIsSmaller ? swapped : !swapped;
-  const double d = a.Center().distanceTo(b.Center());
-  if (d <= kConcentric) return kGeoOk;
-  if (!(d - ra - rb <= kCircleGap && rb - d - ra <= kCircleGap)) return kGeoOk;
+  const double d = Distance3(a.Center(), b.Center());
+  const double centreRounding = kFewRoundings * (MaxAbs3(a.Center()) + MaxAbs3(b.Center()));
+  const double scale = std::min(1.0, rb);
+  if (d <= std::max(kConcentric * scale, centreRounding)) return kGeoOk;
+  const double gap = std::max(kCircleGap * scale, centreRounding);
+  if (!(d - ra - rb <= gap && rb - d - ra <= gap)) return kGeoOk;
   const double cosTheta = (ra * ra + d * d - rb * rb) / (2 * ra * d);
+  // Within the rounding of cos theta (of its terms, and of the distance of the centres) from +-1 the two crossings
+  // cannot be told apart: one touch. Farther, however close together, they are two.
+  const double tangency =
+      1.0 - kFewRoundings * ((ra * ra + d * d + rb * rb) / (2 * ra * d)) - centreRounding / std::min(ra, d);
   double theta = 0.0;
   int count = 1;
-  if (std::abs(cosTheta) <= kCircleTangency) {
+  if (std::abs(cosTheta) <= tangency) {
     theta = std::acos(cosTheta);
     count = 2;
   } else {

@@ -62,8 +62,8 @@ GeoStatus CLineEllipArc::Intersect(CRealArray& params1, CRealArray& params2, dou
   const ZqGeVector3d m = normalLength > 0 ? normal.crossProduct(d) : ZqGeVector3d(0, 0, 1).crossProduct(d);
   int count = 0;
   double angles[2] = {0.0, 0.0};
-  const GeoStatus status =
-      SolveTrigLinear(m.dotProduct(u), m.dotProduct(v), m.dotProduct(centre - base), count, angles[0], angles[1]);
+  const GeoStatus status = SolveTrigLinear(m.dotProduct(u), m.dotProduct(v), m.dotProduct(centre - base), count,
+                                           angles[0], angles[1], TrigLinearRounding(m, centre, u, v, base));
   if (status != kGeoOk) return status;
   const double accepted = count == 1 ? std::max(tolerance, kGrazingRelative * arc.MajorRadius()) : tolerance;
   for (int i = 0; i < count; ++i) {

@@ -4,20 +4,19 @@
 #include <cmath>
 
 #include "engine/core/CRealArray.h"
+#include "engine/core/Geo3d.h"
 #include "engine/curves/CLine.h"
 #include "engine/pairs/CurveIntersection.h"
 
 namespace {
 
-// A direction shorter than this is used as it is instead of being normalised.
-constexpr double kShortDirection = 1e-9;
-// Unit directions whose |cosine| is within this of 1 are parallel; within this of 0, perpendicular.
-constexpr double kParallelCosine = 1e-9;
+// Unit directions whose |cosine| is within this of 0 are perpendicular.
 constexpr double kPerpendicularCosine = 1e-9;
 // A unit-direction component at or below this cannot carry a parameter.
 constexpr double kUsableComponent = 1e-9;
-// The closest points of the two carrier lines must agree within this, relative to their distance from the origin
-// (and at least absolutely), for the lines to meet.
+// The carrier lines must pass within this fraction of the longer line of each other (of unit length at most, so
+// that long lines are judged as strictly as lines of unit size), and within no less than a few roundings of their
+// coordinates, to meet.
 constexpr double kMeetingTolerance = 1e-6;
 // A fillet at a turn this close to a full reversal has no setback.
 constexpr double kReversal = 1e-9;
@@ -29,7 +28,8 @@ double Det3(const ZqGeVector3d& a, const ZqGeVector3d& b, const ZqGeVector3d& c)
   return a.dotProduct(b.crossProduct(c));
 }
 
-ZqGeVector3d UnitOrAsIs(const ZqGeVector3d& v, double length) { return length < kShortDirection ? v : v / length; }
+// A direction of any length but zero is normalised: a short segment has a direction like a long one.
+ZqGeVector3d UnitOrAsIs(const ZqGeVector3d& v, double length) { return length > 0.0 ? v / length : v; }
 
 // The parameter on `line` of a point known to lie on it, read from the coordinate in which the line moves most: a
 // nearly axis-parallel line thus never divides a coordinate difference by a rounding-sized component.
@@ -50,15 +50,26 @@ GeoStatus CLineLine::Intersect(CRealArray& params1, CRealArray& params2, double 
   const auto& line2 = static_cast<const CLine&>(Curve2());
   const ZqGeVector3d d1 = line1.Direction();
   const ZqGeVector3d d2 = line2.Direction();
-  const double length1 = d1.length();
-  const double length2 = d2.length();
+  const double length1 = Length3(d1);
+  const double length2 = Length3(d2);
   const ZqGeVector3d u1 = UnitOrAsIs(d1, length1);
   const ZqGeVector3d u2 = UnitOrAsIs(d2, length2);
   const double cosine = std::abs(u1.dotProduct(u2));
-  if (std::abs(cosine - 1.0) <= kParallelCosine) return kGeoOk;  // parallel or collinear: nothing reported
+  // Lines are parallel only when the sine of their angle is lost in the rounding of their unit directions: lines
+  // that cross at a small angle still cross.
+  const ZqGeVector3d across = u1.crossProduct(u2);
+  const double sine = Length3(across);
+  if (IsRoundingSized(sine, 1.0)) return kGeoOk;  // parallel or collinear: nothing reported
 
   const ZqGePoint3d& base1 = line1.BasePoint();
   const ZqGePoint3d& base2 = line2.BasePoint();
+  const ZqGeVector3d w = base2 - base1;
+  const ZqGeVector3d n = across / sine;
+  // The carrier lines meet when the gap between them along their common normal is within the tolerance; the error
+  // of the crossing along the lines, which grows as they turn parallel, does not count.
+  const double meeting = std::max(kMeetingTolerance * std::min(1.0, std::max(length1, length2)),
+                                  kFewRoundings * std::max(MaxAbs3(base1), MaxAbs3(base2)));
+  if (!(std::abs(w.dotProduct(n)) <= meeting)) return kGeoOk;  // skew lines
   double t1 = 0.0;
   double t2 = 0.0;
   if (cosine <= kPerpendicularCosine) {
@@ -68,19 +79,10 @@ GeoStatus CLineLine::Intersect(CRealArray& params1, CRealArray& params2, double 
     if (line1.ProjectPoint(base2, foot, t1, distance, kFootTolerance, kNoExcludedParameter) != kGeoOk) return kGeoOk;
     t2 = ParameterOfPointOn(u2, d2, foot - base2);
   } else {
-    const ZqGeVector3d n = u1.crossProduct(u2) / u1.crossProduct(u2).length();
     const double h = Det3(u1, u2, n);
-    const ZqGeVector3d w = base2 - base1;
     t1 = Det3(w, u2, n) / (h * length1);
     t2 = -Det3(u1, w, n) / (h * length2);
   }
-
-  ZqGePoint3d x1;
-  ZqGePoint3d x2;
-  if (line1.Evaluate(t1, x1) != kGeoOk || line2.Evaluate(t2, x2) != kGeoOk) return kGeoOk;
-  const double meeting = kMeetingTolerance * std::max(1.0, x1.distanceTo(ZqGePoint3d(0, 0, 0)));
-  if (std::abs(x1.x - x2.x) >= meeting || std::abs(x1.y - x2.y) >= meeting || std::abs(x1.z - x2.z) >= meeting)
-    return kGeoOk;  // skew lines
   if (!line1.NormalizeParameter(t1) || !line2.NormalizeParameter(t2)) return kGeoOk;
   return RecordIntersection(t1, t2, IsSwapped(), params1, params2);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/algebra/CPolynomial.h"
 #include "engine/core/CRealArray.h"
+#include "engine/core/Geo3d.h"
 #include "engine/curves/CCurve.h"
 #include "engine/pairs/CCurveCompositeCompositeCurve.h"
 #include "engine/pairs/CCurveCompositeCurve.h"
@@ -24,15 +25,13 @@ constexpr double kFootTolerance = 1e-9;
 constexpr double kNoExcludedParameter = 1e30;
 // The least tolerance a refinement works with.
 constexpr double kLeastRefineTolerance = 1e-9;
-// A trigonometric equation whose coefficients have a norm below this has no usable solution.
-constexpr double kTrigNormFloor = 1e-9;
-// |b| beyond 1 by more than this has no solution; within it of +-1 the two solutions merge into one tangency.
+// |b| beyond 1 by more than this has no solution; up to it beyond 1 the equation grazes its extreme value, a
+// tangency.
 constexpr double kTrigBeyondOne = 1.000000001;
-constexpr double kTrigTangency = 0.999999999;
 constexpr double kPi = 3.1415926535898;
 // A conic residual below this fraction of a^4 + b^4 counts as on the ellipse.
 constexpr double kConicResidual = 0.001;
-// Two crossings of aligned ellipses this close in every coordinate are one.
+// Two crossings of aligned ellipses this close in every coordinate, in units of the larger axis, are one.
 constexpr double kSamePoint = 1e-9;
 
 bool IsLineKind(int kind) { return kind == kLineType || kind == kRayType || kind == kUnboundedLineType; }
@@ -237,17 +236,20 @@ GeoStatus AddEndPointTouches(const CCurve& endCurve, const CCurve& otherCurve, C
   return AddEndTouch(endCurve, false, otherCurve, endParams, otherParams, tolerance);
 }
 
-GeoStatus SolveTrigLinear(double x, double y, double c, int& count, double& a1, double& a2) {
+GeoStatus SolveTrigLinear(double x, double y, double c, int& count, double& a1, double& a2, double rounding) {
   count = 0;
   const double h = std::hypot(x, y);
-  if (h <= kTrigNormFloor) return kGeoInvalid;
+  if (!(h > rounding) || !(h > 0.0)) return kGeoInvalid;
   const double phi = std::atan2(y, x);
   const double b = -c / h;  // cos(a - phi) = b
   if (std::abs(b) > kTrigBeyondOne) return kGeoOk;
-  if (b > kTrigTangency) {
+  // Within the rounding of b from +-1 the two solutions cannot be told apart: one tangency. Farther, however close
+  // the two are, they are two crossings.
+  const double tangency = 1.0 - (kFewRoundings + rounding / h);
+  if (b > tangency) {
     count = 1;
     a1 = phi;
-  } else if (b < -kTrigTangency) {
+  } else if (b < -tangency) {
     count = 1;
     a1 = phi + kPi;
   } else {
@@ -257,6 +259,12 @@ GeoStatus SolveTrigLinear(double x, double y, double c, int& count, double& a1, 
     a2 = phi + half;
   }
   return kGeoOk;
+}
+
+double TrigLinearRounding(const ZqGeVector3d& m, const ZqGePoint3d& centre, const ZqGeVector3d& u,
+                          const ZqGeVector3d& v, const ZqGePoint3d& base) {
+  // Coordinate magnitudes stand in for lengths: within a factor of two, which a rounding estimate does not feel.
+  return 2.0 * kFewRoundings * MaxAbs3(m) * (MaxAbs3(centre) + MaxAbs3(base) + MaxAbs3(u) + MaxAbs3(v));
 }
 
 GeoStatus CornerTurnSide(const CCurve& curve1, const CCurve& curve2, double t1, double t2, int& side) {
@@ -304,8 +312,12 @@ GeoStatus LineUnitDirection(const CCurve& line, ZqGeVector3d& unit, double& leng
 std::vector<ZqGePoint3d> IntersectAlignedEllipses(double x1, double y1, double a1, double b1, double x2, double y2,
                                                   double a2, double b2) {
   std::vector<ZqGePoint3d> points;
-  const AlignedConic p(x1, y1, a1, b1);
-  const AlignedConic q(x2, y2, a2, b2);
+  // Solved in the frame centred on the first ellipse at the scale of the larger axis: the conics' coefficients then
+  // carry the ellipses' own shape and not the digits of where they lie.
+  const double size = std::max({std::abs(a1), std::abs(b1), std::abs(a2), std::abs(b2)});
+  if (!(size > 0.0) || !std::isfinite(size)) return points;
+  const AlignedConic p(0.0, 0.0, a1 / size, b1 / size);
+  const AlignedConic q((x2 - x1) / size, (y2 - y1) / size, a2 / size, b2 / size);
   // Resultant of two quadratics in x: (A1 C2 - A2 C1)^2 - (A1 B2 - A2 B1)(B1 C2 - B2 C1), a quartic in y.
   const double u[3] = {p.xx * q.c0 - q.xx * p.c0, p.xx * q.c1 - q.xx * p.c1, p.xx * q.c2 - q.xx * p.c2};
   const double w = p.xx * q.x - q.xx * p.x;
@@ -313,23 +325,20 @@ std::vector<ZqGePoint3d> IntersectAlignedEllipses(double x1, double y1, double a
   double quartic[5] = {0, 0, 0, 0, 0};
   MultiplyInto(u, 3, u, 3, quartic);
   for (int i = 0; i < 3; ++i) quartic[i] -= w * v[i];
-  // The root finder trims leading coefficients by an absolute threshold, so the quartic is solved at unit size: in
-  // y = scale Y with the scale of the ellipses' y extent, and with its largest coefficient 1.
-  const double scale = std::max({std::abs(y1), std::abs(y2), std::abs(b1), std::abs(b2)});
-  if (scale == 0.0) return points;
-  double power = 1.0;
+  // The root finder trims leading coefficients by an absolute threshold, so the quartic is solved with its largest
+  // coefficient 1.
   double largest = 0.0;
-  for (double& c : quartic) {
-    c *= power;
-    power *= scale;
-    largest = std::max(largest, std::abs(c));
-  }
+  for (double c : quartic) largest = std::max(largest, std::abs(c));
   if (largest == 0.0) return points;
   CPolynomial resultant(quartic[0] / largest, quartic[1] / largest, quartic[2] / largest, quartic[3] / largest,
                         quartic[4] / largest);
   std::vector<double> roots;
   if (!resultant.RealRoots(roots)) return points;
-  for (double& root : roots) root *= scale;
+  // Crossings closer than this are one: a touch moved by the rounding of the ellipses' places splits into two
+  // crossings about the square root of that rounding apart.
+  const double place = std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)});
+  const double same = std::max(kSamePoint, std::sqrt(kFewRoundings * place / size));
+  std::vector<ZqGePoint3d> local;
   for (double y : roots) {
     // Conic 1 as a quadratic in x at this y.
     const double qa = p.xx;
@@ -344,11 +353,12 @@ std::vector<ZqGePoint3d> IntersectAlignedEllipses(double x1, double y1, double a
       double py = y;
       PolishCrossing(p, q, px, py);
       if (!(std::abs(p.Value(px, py)) < p.ResidualLimit() && std::abs(q.Value(px, py)) < q.ResidualLimit())) continue;
-      const bool known = std::any_of(points.begin(), points.end(), [&](const ZqGePoint3d& k) {
-        return std::abs(k.x - px) <= kSamePoint && std::abs(k.y - py) <= kSamePoint;
+      const bool known = std::any_of(local.begin(), local.end(), [&](const ZqGePoint3d& k) {
+        return std::abs(k.x - px) <= same && std::abs(k.y - py) <= same;
       });
-      if (!known) points.emplace_back(px, py, 0.0);
+      if (!known) local.emplace_back(px, py, 0.0);
     }
   }
+  for (const ZqGePoint3d& k : local) points.emplace_back(x1 + k.x * size, y1 + k.y * size, 0.0);
   return points;
 }

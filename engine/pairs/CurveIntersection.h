@@ -51,9 +51,17 @@ GeoStatus RecordIntersection(double t1, double t2, int swapped, CRealArray& para
 GeoStatus AddEndPointTouches(const CCurve& endCurve, const CCurve& otherCurve, CRealArray& endParams,
                              CRealArray& otherParams, double tolerance);
 
-/// The angles a in one turn with x cos a + y sin a + c = 0: none, one (a tangency, within 1e-9 of the extreme value)
-/// or two. -1 with count 0 when hypot(x, y) <= 1e-9 (no usable equation).
-GeoStatus SolveTrigLinear(double x, double y, double c, int& count, double& a1, double& a2);
+/// The angles a in one turn with x cos a + y sin a + c = 0: none, one (a tangency) or two. `rounding` is how far
+/// the coefficients may be off through the rounding of what they were computed from (see `TrigLinearRounding`).
+/// A tangency is an equation whose two solutions lie within that rounding (and a few roundings of the ratio
+/// c / hypot(x, y)) of one another, or one that misses the extreme value by up to 1e-9 of it. -1 with count 0 when
+/// hypot(x, y) is within the rounding of 0 (no usable equation).
+GeoStatus SolveTrigLinear(double x, double y, double c, int& count, double& a1, double& a2, double rounding = 0.0);
+
+/// The rounding of the coefficients m . U, m . V and m . (C - B) of the equation of the arc points C + U cos a +
+/// V sin a that lie on the plane through B normal to m: a few roundings of |m| times the coordinates involved.
+double TrigLinearRounding(const ZqGeVector3d& m, const ZqGePoint3d& centre, const ZqGeVector3d& u,
+                          const ZqGeVector3d& v, const ZqGePoint3d& base);
 
 /// +1 when the corner from `curve1` at t1 to `curve2` at t2 turns left about +Z, -1 when it turns right; a smooth
 /// or reversing corner is judged by the curvatures. An evaluation failure sets 0 and is returned.
@@ -64,7 +72,9 @@ GeoStatus CornerTurnSide(const CCurve& curve1, const CCurve& curve2, double t1, 
 GeoStatus LineUnitDirection(const CCurve& line, ZqGeVector3d& unit, double& length);
 
 /// Crossings of two ellipses in the XY plane whose axes lie along X and Y: centres (x1, y1) and (x2, y2), semi-axes
-/// a along X and b along Y. Points come back with z = 0, without duplicates (1e-9 per coordinate). A root of the
+/// a along X and b along Y. Points come back with z = 0, without duplicates (1e-9 of the larger axis per
+/// coordinate, or more where the rounding of the centres splits a touch); the answer depends neither on where the
+/// ellipses lie nor on their size. A root of the
 /// eliminated quartic is kept when both conic residuals are below 0.001 of the ellipse's a^4 + b^4, a test of the same
 /// degree as the conics, so it does not depend on the scale of the input.
 std::vector<ZqGePoint3d> IntersectAlignedEllipses(double x1, double y1, double a1, double b1, double x2, double y2,

@@ -64,7 +64,8 @@ class KVGE_API ZqGeCurve2d : public ZqGeEntity2d {
   /// their values. Kernel path: the kernel's interval, flags included; both bounds 0 on failure.
   void getInterval(ZqGeInterval& interval) const;
   /// Whether `point` lies on the curve within tol.equalPoint(). Lines and rays use the kernel's test with `tol`;
-  /// the other kinds compare `point` with the closest point.
+  /// the other kinds compare `point` with the closest point, within no less than a few roundings of their
+  /// coordinates.
   bool isOn(const ZqGePoint2d& point, const ZqGeTol& tol = ZqGeContext::gTol) const;
   /// The point at length `s` along a NURBS curve. The library has no arc-length inverse for NURBS curves: always
   /// false, `point` untouched.

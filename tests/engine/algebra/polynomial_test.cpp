@@ -35,7 +35,7 @@ std::vector<double> Sorted(std::vector<double> values) {
   return values;
 }
 
-TEST(CPolynomial, ClosedFormsListRootsInTheirOwnOrder) {
+TEST(CPolynomial, RootsComeInTheOrderOfTheirDegree) {
   struct Case {
     const char* name;
     CPolynomial polynomial;
@@ -45,11 +45,11 @@ TEST(CPolynomial, ClosedFormsListRootsInTheirOwnOrder) {
       {"two real", CPolynomial(2, -3, 1), {2, 1}},
       {"double", CPolynomial(1, -2, 1), {1}},
       {"none", CPolynomial(1, 0, 1), {}},
-      {"three real", CPolynomial(-6, 11, -6, 1), {3, 1, 2}},
+      {"three real", CPolynomial(-6, 11, -6, 1), {1, 2, 3}},
       {"zero and complex pair", CPolynomial(0, 1, 0, 1), {0}},
-      {"triple zero", CPolynomial(0, 0, 0, 1), {0}},
-      {"biquadratic", CPolynomial(4, 0, -5, 0, 1), {2, 1, -1, -2}},
-      {"two double", CPolynomial(1, 0, -2, 0, 1), {1, 1, -1, -1}},
+      {"triple zero", CPolynomial(0, 0, 0, 1), {0, 0}},
+      {"biquadratic", CPolynomial(4, 0, -5, 0, 1), {-2, -1, 1, 2}},
+      {"two double", CPolynomial(1, 0, -2, 0, 1), {-1, -1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,6 +101,49 @@ TEST(CPolynomial, CubicsWithSeparateRootsAreSolved) {
     const std::vector<double> found = Sorted(roots);
     ASSERT_EQ(found.size(), 3u) << "case " << n;
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(found[i], expected[i], 1e-8 * size) << "case " << n;
+  }
+}
+
+// Roots far smaller than the leading coefficient, and roots at any size, are found as well as roots near 1.
+TEST(CPolynomial, RootsAreFoundWhateverTheirSize) {
+  for (double size : {1e-6, 1e-3, 1.0, 1e3}) {
+    SCOPED_TRACE(size);
+    const std::vector<double> expected{1 * size, 2 * size, 3 * size, 4 * size};
+    CPolynomial quartic = FromRoots(expected);
+    std::vector<double> roots;
+    ASSERT_TRUE(quartic.RealRoots(roots));
+    ASSERT_EQ(roots.size(), 4u);
+    const std::vector<double> found = Sorted(roots);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(found[i], expected[i], 1e-9 * size);
+    CPolynomial cubic = FromRoots({-size, 0.5 * size, 3 * size});
+    ASSERT_TRUE(cubic.RealRoots(roots));
+    EXPECT_THAT(Sorted(roots), ElementsAre(DoubleNear(-size, 1e-9 * size), DoubleNear(0.5 * size, 1e-9 * size),
+                                           DoubleNear(3 * size, 1e-9 * size)));
+  }
+}
+
+// A double root a with further roots b and c near 2a = b + c, where the closed forms lost it: every root is found,
+// and nothing else.
+TEST(CPolynomial, DoubleRootsBesideOthersAreFound) {
+  kvge_test::Generator random(15);
+  for (int n = 0; n < 20000; ++n) {
+    const double b = kvge_test::Uniform(random, -1, 1);
+    const double c = kvge_test::Uniform(random, -1, 1);
+    // Roots closer than this to one another are not separable in double precision next to a double root.
+    if (std::abs(b - c) < 0.1) continue;
+    const double a = 0.5 * (b + c) + kvge_test::Uniform(random, -1e-3, 1e-3);
+    const bool quartic = n % 2 == 0;
+    const std::vector<double> expected = quartic ? std::vector<double>{a, a, b, c} : std::vector<double>{a, a, b};
+    CPolynomial p = FromRoots(expected);
+    std::vector<double> roots;
+    ASSERT_TRUE(p.RealRoots(roots)) << "case " << n;
+    // A double root is known to about the square root of the rounding.
+    constexpr double kDoubleRootAccuracy = 1e-6;
+    const auto near = [&](double x, const std::vector<double>& list) {
+      return std::any_of(list.begin(), list.end(), [&](double y) { return std::abs(x - y) <= kDoubleRootAccuracy; });
+    };
+    for (double r : expected) EXPECT_TRUE(near(r, roots)) << "case " << n << ": root " << r << " missed";
+    for (double r : roots) EXPECT_TRUE(near(r, expected)) << "case " << n << ": " << r << " is no root";
   }
 }
 

@@ -238,7 +238,13 @@ TEST(CAffine, SingularMatricesAreRefusedAndLeaveTheOutputsAlone) {
 }
 
 TEST(Geo3d, LengthsAndNormalisation) {
-  EXPECT_EQ(Length3(ZqGeVector3d(1e-8, 0, 0)), 0.0);
+  // Lengths are exact at every size: squares that would underflow or overflow are taken at a safe scale.
+  for (double size : {1e-200, 1e-8, 1.0, 1e155, 1e300}) {
+    EXPECT_DOUBLE_EQ(Length3(ZqGeVector3d(3 * size, 0, 4 * size)), 5 * size) << size;
+    EXPECT_DOUBLE_EQ(Distance3(ZqGePoint3d(size, 0, 0), ZqGePoint3d(0, size, 0)), std::sqrt(2.0) * size) << size;
+  }
+  EXPECT_EQ(Length3(ZqGeVector3d(0, 0, 0)), 0.0);
+  EXPECT_TRUE(std::isnan(Length3(ZqGeVector3d(std::nan(""), 1, 0))));
   EXPECT_DOUBLE_EQ(Length3(ZqGeVector3d(3, 4, 0)), 5.0);
   EXPECT_DOUBLE_EQ(Distance3(ZqGePoint3d(1, 1, 1), ZqGePoint3d(1, 4, 5)), 5.0);
   ZqGeVector3d tiny(1e-10, 0, 0);

@@ -403,8 +403,12 @@ TEST(CCurve, PointAtLengthEndsRangeAndFailures) {
   EXPECT_EQ(parabola.PointAtLength(-1e-3, t, point), kGeoInvalid);
   EXPECT_EQ(parabola.PointAtLength(length + 1e-3, t, point), kGeoInvalid);
 
+  // A curve of no length has no points at lengths; a short one has them like a long one.
+  const TestStraight none(ZqGePoint3d(), ZqGeVector3d(0, 0, 0), 0.0, 1.0);
+  EXPECT_EQ(none.PointAtLength(0.0, t, point), kGeoInvalid);
   const TestStraight tiny(ZqGePoint3d(), ZqGeVector3d(1e-10, 0, 0), 0.0, 1.0);
-  EXPECT_EQ(tiny.PointAtLength(0.0, t, point), kGeoInvalid);
+  EXPECT_EQ(tiny.PointAtLength(0.25e-10, t, point), kGeoOk);
+  EXPECT_NEAR(t, 0.25, 1e-12);
 
   // Newton steps on an arc length shaped like atan run away from a start far out on the flat part; the
   // iteration must say that it did not converge instead of handing back an arbitrary point.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "PairTestSupport.h"
@@ -15,6 +18,7 @@
 
 namespace {
 
+using kvge_test::IsNear;
 using pair_test::ExpectCrossings;
 using pair_test::Placement;
 using pair_test::RandomPlacement;
@@ -253,6 +257,36 @@ TEST(CircleCircleIntersection, TouchingConcentricAndNestedCircles) {
   }
 }
 
+// Crossings of circles close together stay two, and small circles meet as large ones do.
+TEST(CircleCircleIntersection, NearTangentAndSmallCirclesCrossTwice) {
+  for (const double centre : {0.0, 1e6})
+    for (const double radius : {1e-6, 1e-3, 1.0, 1e3, 1e6}) {
+      SCOPED_TRACE(std::to_string(radius) + " at " + std::to_string(centre));
+      const ZqGeVector3d u(radius, 0, 0), v(0, radius, 0);
+      // Whole circles starting at the top, so that their start points lie far from the crossings.
+      const CEllipArc first(ZqGePoint3d(centre, centre, 0), u, v, kPi / 2, 2.5 * kPi);
+      // Equal circles whose centres are d apart cross where x = d / 2, y = +-sqrt(r^2 - d^2 / 4).
+      for (const double apart : {0.5, 2 * (1 - 1e-10)}) {
+        const double d = apart * radius;
+        const CEllipArc second(ZqGePoint3d(centre + d, centre, 0), u, v, kPi / 2, 2.5 * kPi);
+        const double halfChord = std::sqrt((radius - d / 2) * (radius + d / 2));
+        // Near a tangency the chord is known to the square root of the rounding of the centres.
+        const double slack =
+            1e-9 * radius + std::sqrt(64 * std::numeric_limits<double>::epsilon() * (centre + radius) * radius);
+        if (halfChord < 4 * slack) continue;  // not two crossings that the centres' rounding can tell apart
+        CRealArray t1, t2;
+        ASSERT_EQ(IntersectCurves(first, second, t1, t2, 1e-9 * radius), kGeoOk);
+        ASSERT_EQ(t1.Count(), 2) << apart;
+        for (int i = 0; i < 2; ++i) {
+          ZqGePoint3d p;
+          first.Evaluate(t1[i], p);
+          EXPECT_NEAR(p.x - centre, d / 2, slack);
+          EXPECT_NEAR(std::abs(p.y - centre), halfChord, slack);
+        }
+      }
+    }
+}
+
 TEST(EllipseIntersection, CircleAndEllipseCrossFourTimesAtEverySize) {
   // x^2 + y^2 = 1 and x^2 / 4 + 4 y^2 = 1 meet at (+-sqrt(0.8), +-sqrt(0.2)).
   kvge_test::Generator random(24);
@@ -460,6 +494,74 @@ TEST(AlignedEllipses, CrossingsOfACircleAndAnEllipseAtEverySize) {
     }
   }
   EXPECT_TRUE(IntersectAlignedEllipses(0, 0, 1, 1, 5, 0, 1, 1).empty());
+}
+
+// Away from the origin the conics' coefficients lost the ellipses' shape to the digits of their place, and a touch
+// came back twice.
+TEST(AlignedEllipses, CrossingsAndTouchesAnywhere) {
+  for (const double centre : {0.0, 1e3, 1e6})
+    for (const double size : {1e-6, 1e-3, 1.0, 1e3, 1e6}) {
+      SCOPED_TRACE(std::to_string(size) + " at " + std::to_string(centre));
+      const double slack = 1e-9 * size + 64 * std::numeric_limits<double>::epsilon() * (centre + size);
+      // x^2/4 + y^2 = 1 and x^2 + y^2/4 = 1 cross where x^2 = y^2 = 4/5.
+      const std::vector<ZqGePoint3d> crossings =
+          IntersectAlignedEllipses(centre, centre, 2 * size, size, centre, centre, size, 2 * size);
+      ASSERT_EQ(crossings.size(), 4u);
+      for (const ZqGePoint3d& p : crossings) {
+        EXPECT_NEAR(std::abs(p.x - centre), std::sqrt(0.8) * size, slack);
+        EXPECT_NEAR(std::abs(p.y - centre), std::sqrt(0.8) * size, slack);
+      }
+      // The circle of radius 1 about (3, 0) touches x^2/4 + y^2 = 1 at (2, 0) only. Away from the origin the
+      // rounding of the centres may open the touch into a near miss, but never into two points; a touch is known
+      // to the square root of that rounding.
+      const std::vector<ZqGePoint3d> touches =
+          IntersectAlignedEllipses(centre, centre, 2 * size, size, centre + 3 * size, centre, size, size);
+      ASSERT_LE(touches.size(), 1u);
+      if (centre == 0.0) {
+        ASSERT_EQ(touches.size(), 1u);
+      }
+      const double touchSlack = 1e-6 * size + std::sqrt(slack * size);
+      for (const ZqGePoint3d& p : touches)
+        EXPECT_THAT(p, IsNear(ZqGePoint3d(centre + 2 * size, centre, 0), touchSlack));
+    }
+}
+
+// Two crossings close together stay two however large the circle: the line y = R - 1e-4 cuts a chord of 28.3 from
+// the circle of radius R = 1e6.
+TEST(LineArcIntersection, NearTangentCrossingsStayApart) {
+  for (const double radius : {1.0, 1e3, 1e6}) {
+    SCOPED_TRACE(radius);
+    const CEllipArc circle(ZqGePoint3d(0, 0, 0), ZqGeVector3d(radius, 0, 0), ZqGeVector3d(0, radius, 0), 0, 2 * kPi);
+    const double height = radius * (1 - 1e-10);
+    const CLine line(ZqGePoint3d(-radius, height, 0), ZqGePoint3d(radius, height, 0));
+    const double halfChord = std::sqrt((radius - height) * (radius + height));
+    CRealArray onLine;
+    CRealArray onArc;
+    ASSERT_EQ(IntersectCurves(line, circle, onLine, onArc, 1e-9 * radius), kGeoOk);
+    ASSERT_EQ(onLine.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+      ZqGePoint3d p;
+      line.Evaluate(onLine[i], p);
+      EXPECT_NEAR(std::abs(p.x), halfChord, 1e-6 * halfChord);
+    }
+  }
+}
+
+// The crossings of an arc that winds many times are those of its first turn, found as fast as those of one turn.
+TEST(EllipseIntersection, ArcsOfHugeSweepCrossQuickly) {
+  const CEllipArc circle(ZqGePoint3d(0, 0, 0), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1, 0), 0, 2 * kPi);
+  for (const double sweep : {1e3, 1e7, 1e9}) {
+    SCOPED_TRACE(sweep);
+    const CEllipArc winding(ZqGePoint3d(0, 0, 0), ZqGeVector3d(2, 0, 0), ZqGeVector3d(0, 0.5, 0), 0, sweep);
+    const auto started = std::chrono::steady_clock::now();
+    CRealArray onCircle;
+    CRealArray onWinding;
+    ASSERT_EQ(IntersectCurves(circle, winding, onCircle, onWinding, 1e-9), kGeoOk);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 0.5);
+    ASSERT_EQ(onCircle.Count(), 4);
+    for (double t : onCircle)
+      EXPECT_NEAR(std::abs(std::remainder(t, kPi)), std::atan(std::sqrt(0.2) / std::sqrt(0.8)), 1e-9);
+  }
 }
 
 TEST(RefineIntersection, PolishesACrossingAndRefusesATouch) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <string>
 
 #include "PairTestSupport.h"
 #include "engine/core/CRealArray.h"
@@ -23,6 +25,33 @@ using pair_test::RandomPlacement;
 CLine SegmentThrough(const ZqGePoint3d& x, const ZqGeVector3d& direction, double length, double at) {
   const ZqGePoint3d start = x - direction * (at * length);
   return CLine(start, start + direction * length);
+}
+
+// Lines that cross at a small angle cross: only directions whose sine is lost in rounding are parallel.
+TEST(LineLineIntersection, SmallAnglesStillCross) {
+  for (const double centre : {0.0, 1e6})
+    for (const double size : {1e-6, 1e-3, 1.0, 1e3, 1e6})
+      for (const double angle : {1e-5, 1e-7, 1e-9}) {
+        // The crossing moves along the lines by the rounding of the coordinates over the angle.
+        const double slack = 64 * std::numeric_limits<double>::epsilon() * (centre + size) / (size * angle);
+        if (slack > 1e-3) continue;
+        SCOPED_TRACE(std::to_string(size) + " at " + std::to_string(centre) + ", angle " + std::to_string(angle));
+        const ZqGePoint3d origin(centre, centre, 0);
+        const CLine first(origin, origin + ZqGeVector3d(size, 0, 0));
+        const double rise = 0.5 * size * std::tan(angle);
+        const CLine second(origin + ZqGeVector3d(0, -rise, 0), origin + ZqGeVector3d(size, rise, 0));
+        CRealArray t1, t2;
+        ASSERT_EQ(IntersectCurves(first, second, t1, t2, 1e-9 * size), kGeoOk);
+        ASSERT_EQ(t1.Count(), 1);
+        EXPECT_NEAR(t1[0], 0.5, slack);
+        EXPECT_NEAR(t2[0], 0.5, slack);
+      }
+  // Parallel lines, however long, do not cross.
+  CRealArray t1, t2;
+  ASSERT_EQ(IntersectCurves(CLine(ZqGePoint3d(0, 0, 0), ZqGePoint3d(1e6, 0, 0)),
+                            CLine(ZqGePoint3d(0, 1, 0), ZqGePoint3d(1e6, 1, 0)), t1, t2, 1e-9),
+            kGeoOk);
+  EXPECT_EQ(t1.Count(), 0);
 }
 
 TEST(LineLineIntersection, RecoversTheCrossingParametersAtEverySizeAndAngle) {
@@ -192,8 +221,15 @@ TEST(SolveTrigLinear, FindsTheAnglesOfTheEquation) {
   EXPECT_EQ(SolveTrigLinear(3, 4, -5, count, a1, a2), kGeoOk);
   EXPECT_EQ(count, 1);
   EXPECT_NEAR(a1, std::atan2(4, 3), 1e-12);
-  EXPECT_EQ(SolveTrigLinear(1e-10, 0, 1, count, a1, a2), kGeoInvalid);
+  EXPECT_EQ(SolveTrigLinear(0, 0, 1, count, a1, a2), kGeoInvalid);
   EXPECT_EQ(count, 0);
+  // Small coefficients make the same equation as large ones: cos a = -1/2.
+  EXPECT_EQ(SolveTrigLinear(1e-10, 0, 0.5e-10, count, a1, a2), kGeoOk);
+  ASSERT_EQ(count, 2);
+  EXPECT_NEAR(std::abs(a1), 2 * std::numbers::pi / 3, 1e-12);
+  EXPECT_NEAR(std::abs(a2), 2 * std::numbers::pi / 3, 1e-12);
+  // Coefficients no larger than their own rounding make no equation.
+  EXPECT_EQ(SolveTrigLinear(1e-10, 0, 0, count, a1, a2, 1e-9), kGeoInvalid);
 }
 
 TEST(RecordIntersection, KeepsArraysAlignedAndDropsRepeats) {
