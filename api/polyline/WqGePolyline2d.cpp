@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "engine/curves/CExtents.h"
@@ -19,6 +20,9 @@ constexpr double kRunBoxSlack = 1e-9;
 // The nearest vertex's distance grows by this fraction before it bounds the search, so that rounding of the squared
 // distances cannot make a run look farther than one of its feet.
 constexpr double kReachSlack = 1e-12;
+// A search bound that excludes nothing: the engine's large "no distance" would exclude the pieces of a polyline
+// whose size passes it.
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 bool isFinite(const ZqGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -194,7 +198,7 @@ bool WqGePolyline2d::nearestFootWithin(const ZqGePoint3d& q, double reach, ZqGeP
 
 GeoStatus WqGePolyline2d::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance,
                                        double /*tolerance*/, double /*excluded*/) const {
-  return nearestFootWithin(q, kGeoInfinity, point, t, distance) ? kGeoOk : kPolylineNoPiece;
+  return nearestFootWithin(q, kUnbounded, point, t, distance) ? kGeoOk : kPolylineNoPiece;
 }
 
 GeoStatus WqGePolyline2d::ClosestPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance,
@@ -216,13 +220,13 @@ GeoStatus WqGePolyline2d::ClosestPoint(ZqGePoint3d q, ZqGePoint3d& point, double
   // that a vertex would not replace. Pieces within the zero distance are always visited, so the search stops where
   // a full walk would. A bound that is not finite skips nothing.
   const int firstVertex = skipStart ? 1 : 0;
-  double nearestSquared = kGeoInfinity;
+  double nearestSquared = kUnbounded;
   for (int k = firstVertex; k <= pieceCount(); ++k)
     nearestSquared = std::min(nearestSquared, squaredDistance(vertices_[k], q));
   const double reach = std::max(std::sqrt(nearestSquared), kZeroDistance) * (1.0 + kReachSlack);
   const double squaredReach = reach * reach;
   GeoStatus status = nearestFootWithin(q, reach, point, t, distance) ? kGeoOk : kPolylineNoPiece;
-  if (status != kGeoOk) distance = kGeoInfinity;
+  if (status != kGeoOk) distance = kUnbounded;
   for (int k = firstVertex; k <= pieceCount(); ++k) {
     if (squaredDistance(vertices_[k], q) > squaredReach) continue;  // farther than the nearest vertex
     const double d = std::hypot(vertices_[k].x - q.x, vertices_[k].y - q.y);
@@ -233,6 +237,7 @@ GeoStatus WqGePolyline2d::ClosestPoint(ZqGePoint3d q, ZqGePoint3d& point, double
       status = kGeoOk;
     }
   }
+  if (status != kGeoOk) distance = kGeoInfinity;
   return status;
 }
 

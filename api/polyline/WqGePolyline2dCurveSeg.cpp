@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Geo3d.h"
 #include "platform/KvBase.h"
 
 namespace {
@@ -12,10 +13,6 @@ namespace {
 constexpr double kEndSnap = 1e-9;
 // Lengths of straight pieces within this of an end parameter snap onto it.
 constexpr double kLengthSnap = 1e-10;
-// A straight piece whose squared length is at most this has no usable direction: it projects onto its start.
-constexpr double kTinySquaredLength = 1e-9;
-// A straight piece no longer than this has no parameter per length.
-constexpr double kTinyLength = 1e-9;
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
@@ -82,11 +79,11 @@ GeoStatus WqGePolyline2dCurveSeg::ProjectPoint(const ZqGePoint3d& q, ZqGePoint3d
   if (!std::isfinite(q.x) || !std::isfinite(q.y)) return kGeoInvalid;
   double foot = 0.0;
   if (!isArc_) {
-    const double dx = q_.x - p_.x;
-    const double dy = q_.y - p_.y;
-    const double squaredLength = dx * dx + dy * dy;
-    if (squaredLength > kTinySquaredLength) {
-      foot = ((q.x - p_.x) * dx + (q.y - p_.y) * dy) / squaredLength;
+    // Only a piece of no length at all projects onto its start: the foot on a piece however short or long is the
+    // ratio of two products, taken at the piece's own scale where they would overflow or underflow.
+    const ZqGeVector3d along(q_.x - p_.x, q_.y - p_.y, 0.0);
+    if (MaxAbs3(along) > 0.0) {
+      foot = FootRatio3(ZqGeVector3d(q.x - p_.x, q.y - p_.y, 0.0), along);
       if (foot < -kEndSnap || foot > 1 + kEndSnap) {
         u = foot;
         return kGeoNoResult;
@@ -145,7 +142,7 @@ GeoStatus WqGePolyline2dCurveSeg::ParamAtLength(double s, double& u) const noexc
   }
   double chord = 0.0;
   (void)Length(chord);
-  u = chord <= kTinyLength ? 0.0 : s / chord;
+  u = chord > 0.0 ? s / chord : 0.0;
   return kGeoOk;
 }
 

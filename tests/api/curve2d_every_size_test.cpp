@@ -218,8 +218,6 @@ TEST(Curve2dEverySize, EllipticalArcs) {
 TEST(Curve2dEverySize, BulgePolylines) {
   const double kLength = 3 + kPi / 2;
   for (const Place& place : EveryPlace()) {
-    // Pieces shorter than about 3e-5 are not yet projected at their own scale by the polyline's own segments.
-    if (place.size < 1e-3) continue;
     SCOPED_TRACE(place.Name());
     ZqArray<ZqGePoint2d> vertices;
     ZqGeKnotVector bulges;
@@ -279,8 +277,6 @@ TEST(Curve2dEverySize, OwnPointsAreOnTheCurve) {
       corners.append(place.Point(cx, cy));
     const ZqGePolyline2d outline(corners);
     for (const ZqGeCurve2d* curve : std::initializer_list<const ZqGeCurve2d*>{&segment, &arc, &ellipse, &outline}) {
-      // Pieces shorter than about 3e-5 are not yet projected at their own scale by the polyline's own segments.
-      if (curve == &outline && place.size < 1e-3) continue;
       ZqGeInterval interval;
       curve->getInterval(interval);
       int on = 0;
@@ -295,9 +291,10 @@ TEST(Curve2dEverySize, OwnPointsAreOnTheCurve) {
   }
 }
 
-// From about 1e155 the squares of the coordinates overflow; queries must still measure, or say they cannot.
+// Far beyond the engine's "no distance" of 1e30 the squares of distances pass it, and from about 1e155 the squares of
+// the coordinates overflow; queries must still measure, or say they cannot.
 TEST(Curve2dEverySize, CoordinatesBeyondTheRangeOfSquares) {
-  for (const double size : {1e155, 1e200}) {
+  for (const double size : {1e20, 1e155, 1e200}) {
     SCOPED_TRACE(size);
     const ZqGeLineSeg2d segment(ZqGePoint2d(0, 0), ZqGePoint2d(size, 0));
     bool ok = false;
@@ -313,6 +310,15 @@ TEST(Curve2dEverySize, CoordinatesBeyondTheRangeOfSquares) {
     const ZqGeCircArc2d circle(ZqGePoint2d(0, 0), size);
     EXPECT_THAT(circle.closestPointTo(ZqGePoint2d(0, 2 * size), ZqGeContext::gTol, &ok),
                 IsNear(ZqGePoint2d(0, size), 1e-15 * size));
+    EXPECT_TRUE(ok);
+    ZqArray<ZqGePoint2d> corners;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}, {0.0, 0.0}})
+      corners.append(ZqGePoint2d(x * size, y * size));
+    const ZqGePolyline2d square(corners);
+    EXPECT_THAT(square.closestPointTo(ZqGePoint2d(1.2 * size, 0.5 * size), ZqGeContext::gTol, &ok),
+                IsNear(ZqGePoint2d(size, 0.5 * size), 1e-15 * size));
+    EXPECT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(square.paramOf(ZqGePoint2d(size, 0.5 * size), ZqGeContext::gTol, &ok), 1.5);
     EXPECT_TRUE(ok);
   }
 }
