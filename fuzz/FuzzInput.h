@@ -20,6 +20,8 @@ class FuzzInput {
       : data_(data), size_(size), trace_(std::getenv("KVGE_FUZZ_TRACE") != nullptr) {}
 
   bool empty() const { return offset_ >= size_; }
+  /// Whether KVGE_FUZZ_TRACE asks for the input to be written out.
+  bool tracing() const { return trace_; }
 
   std::uint8_t byte() { return offset_ < size_ ? data_[offset_++] : 0; }
 

@@ -60,6 +60,15 @@ bool allFinite(const Data& data) {
 }
 
 // The size of a polyline: its vertices and the reach of its arcs, which may bulge far beyond their chords.
+// Writes the data as the calls that make it, for a failing input's reproducer.
+void print(const Data& data) {
+  for (int i = 0; i < data.vertices.length(); ++i)
+    std::fprintf(stderr, "  vertices.append(ZqGePoint2d(%.17g, %.17g)); bulges.append(%.17g);\n", data.vertices[i].x,
+                 data.vertices[i].y, i < data.bulges.length() ? data.bulges[i] : 0.0);
+  for (int i = data.vertices.length(); i < data.bulges.length(); ++i)
+    std::fprintf(stderr, "  bulges.append(%.17g);\n", data.bulges[i]);
+}
+
 Scale scaleOf(const Data& data) {
   Scale scale;
   for (const ZqGePoint2d& v : data.vertices) scale.add(v);
@@ -330,7 +339,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double x = in.number();
   const ZqGePoint3d side(x, in.number(), 0.0);
   const bool flip = in.byte() % 2 == 1;
+  if (in.tracing()) {
+    std::fprintf(stderr, "offset by %.17g towards (%.17g, %.17g), flip %d, of\n", distance, side.x, side.y, flip);
+    print(given);
+  }
   if (polyline.GetOffsetCurves(distance, side, results, flip)) {
+    if (in.tracing())
+      for (const ZqGePolyline2d* result : results) print(dataOf(*result));
     checkFinite(results, false);
     checkOffset(given, distance, results);
   } else {

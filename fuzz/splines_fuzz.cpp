@@ -254,8 +254,11 @@ void checkSplit(const GkGeNurbCurve2d& curve, double t, const Scale& scale) {
   FUZZ_CHECK(before->hasEndPoint(end) && after->hasStartPoint(start));
   FUZZ_CHECK_LE(distance(end, at), tol);
   FUZZ_CHECK_LE(distance(start, at), tol);
+  // Lengths come from numeric integration, which is known to stray by about a millionth of the length where a
+  // curve stops and turns back (a quadratic whose control points lie on one line), whatever tolerance it is asked for.
+  constexpr double kKnownLengthError = 1e-5;
   const double length = curve.length();
-  FUZZ_CHECK_LE(std::abs(before->length() + after->length() - length), tol);
+  FUZZ_CHECK_LE(std::abs(before->length() + after->length() - length), tol + kKnownLengthError * length);
   for (const GkGeCurve2d* piece : {before.get(), after.get()}) {
     GkGeInterval interval;
     piece->getInterval(interval);
@@ -278,6 +281,8 @@ void checkCrossings(const GkGeNurbCurve2d& curve, const ZqGePoint2d& through, co
   if (!scale.checked()) return;
   const double dx = toward.x - through.x, dy = toward.y - through.y;
   const double along = std::hypot(dx, dy);
+  // A line whose two points lie within the tolerance has no direction to judge by.
+  if (!(along > scale.tolerance())) return;
   const int step = std::max(1, crossings.length() / kMostJudged);
   for (int i = 0; i < crossings.length(); i += step) {
     const GkGePoint2d& p = crossings[i];
@@ -308,8 +313,20 @@ bool hasSlowOrFoldedStretch(const Definition& d) {
   return shortest < kKnownSlowLeg * longest;
 }
 
+// Writes the definition as the calls that make it, for a failing input's reproducer.
+void print(const Definition& d) {
+  std::fprintf(stderr, "curve.set(%d, {", d.degree);
+  for (double k : d.knots) std::fprintf(stderr, "%.17g, ", k);
+  std::fprintf(stderr, "}, {");
+  for (const ZqGePoint2d& p : d.controlPoints) std::fprintf(stderr, "(%.17g, %.17g), ", p.x, p.y);
+  std::fprintf(stderr, "}, {");
+  for (double w : d.weights) std::fprintf(stderr, "%.17g, ", w);
+  std::fprintf(stderr, "}, %s);\n", d.periodic ? "true" : "false");
+}
+
 void query(const ZqGeNurbCurve2d& curve, FuzzInput& in) {
   const Definition d = definitionOf(curve);
+  if (in.tracing()) print(d);
   checkDefinition(d);
   const Scale scale = scaleOf(d.controlPoints);
   queryCurve2d(curve, in, scale, !hasSlowOrFoldedStretch(d));
