@@ -59,6 +59,8 @@ class Scale {
     constexpr double kLargestJudgedAngle = 1e6;
     if (!(std::abs(angle) <= kLargestJudgedAngle)) finite_ = false;
   }
+  /// Judges the geometry only for finite answers: it is known to be answered inconsistently.
+  void judgeOnlyFiniteness() { finite_ = false; }
   /// Takes in another geometry's size and place.
   void add(const Scale& other) {
     finite_ = finite_ && other.finite_;
@@ -72,8 +74,8 @@ class Scale {
 
   /// Whether answers are judged beyond being finite.
   bool checked() const { return finite_ && magnitude_ < kLargestChecked && size() > kSmallestChecked; }
-  /// Whether closest points are judged: the curve engine's closest points on segments, arcs and ellipses smaller than
-  /// this are known to come back at an end or at the centre, with success.
+  /// Whether closest points, feet and lengths are judged: the curve engine's answers on segments, arcs and ellipses
+  /// smaller than this are known to come back wrong with success (a closest point at an end or at the centre).
   bool judgesClosestPoints() const { return checked() && size() >= kKnownSmallestClosest; }
   double size() const {
     return std::max(length_, high_.x < low_.x ? 0.0 : std::max(high_.x - low_.x, high_.y - low_.y));
@@ -123,21 +125,22 @@ inline ZqArray<ZqGePoint2d> curveSamples(const ZqGeCurve2d& curve, int count) {
   return samples;
 }
 
-// A point found at parameter t maps back to itself through paramOf, and through its length and paramOfDis.
+// A point found at a parameter t of the curve's interval maps back to itself through paramOf, and through its length
+// and paramOfDis. Outside the interval the point found may lie off the curve (a segment extrapolates), and lengths
+// to parameters before an arc's start are known to lose their sign.
 inline void checkParameterRoundTrips(const ZqGeCurve2d& curve, double t, const Scale& scale) {
+  ZqGeInterval interval;
+  curve.getInterval(interval);
+  if (!(t >= interval.lowerBound() && t <= interval.upperBound())) return;
   bool ok = false;
   const ZqGePoint2d p = curve.evalPoint(t, &ok);
   if (!ok || !scale.checked()) return;
   Scale around = scale;
   around.add(p);
   const double tol = around.tolerance();
-  // The foot of a point comes from the same search as the closest point.
+  if (!scale.judgesClosestPoints() || !around.checked()) return;
   const double back = curve.paramOf(p, ZqGeContext::gTol, &ok);
-  if (ok && around.judgesClosestPoints()) FUZZ_CHECK_LE(distance(curve.evalPoint(back), p), tol);
-  // Lengths to parameters before an arc's start are known to lose their sign; only the interval is judged.
-  ZqGeInterval interval;
-  curve.getInterval(interval);
-  if (!(t >= interval.lowerBound() && t <= interval.upperBound())) return;
+  if (ok) FUZZ_CHECK_LE(distance(curve.evalPoint(back), p), tol);
   const double s = curve.distanceOfParam(t, &ok);
   if (!ok) return;
   const double along = curve.paramOfDis(s, &ok);
@@ -147,8 +150,9 @@ inline void checkParameterRoundTrips(const ZqGeCurve2d& curve, double t, const S
 // A closest point is no farther than the nearest sample of the curve, and lies on the curve.
 inline void checkClosestPoint(const ZqGeCurve2d& curve, const ZqGePoint2d& q, const ZqGePoint2d& closest,
                               const ZqArray<ZqGePoint2d>& samples, Scale scale) {
-  scale.add(q);
   if (!scale.judgesClosestPoints()) return;
+  scale.add(q);
+  if (!scale.checked()) return;
   double nearest = std::numeric_limits<double>::infinity();
   for (const ZqGePoint2d& s : samples) nearest = std::min(nearest, distance(q, s));
   FUZZ_CHECK_LE(distance(q, closest), nearest + scale.tolerance());

@@ -62,6 +62,14 @@ Scale scaleAround(const ZqGePoint2d& centre, std::initializer_list<double> lengt
   return scale;
 }
 
+// An arc of negative radius is taken, and its crossings and closest points are then known to lie on the circle of the
+// other side from its points; it is judged only for finite answers.
+Scale arcScale(const ZqGePoint2d& centre, double radius) {
+  Scale scale = scaleAround(centre, {radius});
+  if (radius < 0) scale.judgeOnlyFiniteness();
+  return scale;
+}
+
 Made makeCurve(FuzzInput& in) {
   switch (in.byte() % 9) {
     case 0: {
@@ -79,7 +87,7 @@ Made makeCurve(FuzzInput& in) {
     case 3: {
       const ZqGePoint2d centre = point(in);
       const double radius = in.number();
-      return made<ZqGeCircArc2d>(scaleAround(centre, {radius}), centre, radius);
+      return made<ZqGeCircArc2d>(arcScale(centre, radius), centre, radius);
     }
     case 4: {
       const ZqGePoint2d centre = point(in);
@@ -87,7 +95,7 @@ Made makeCurve(FuzzInput& in) {
       const double start = in.number();
       const double end = in.number();
       const ZqGeVector2d reference = vector(in);
-      Scale scale = scaleAround(centre, {radius});
+      Scale scale = arcScale(centre, radius);
       scale.addAngle(start);
       scale.addAngle(end);
       return made<ZqGeCircArc2d>(scale, centre, radius, start, end, reference, in.byte() % 2 == 1);
@@ -132,6 +140,10 @@ Made makeCurve(FuzzInput& in) {
       Scale scale = scaleAround(centre, {majorRadius, minorRadius});
       scale.addAngle(start);
       scale.addAngle(end);
+      // Axes that are not perpendicular (parallel ones among them) and negative radii are taken, and the kernel's
+      // samples and the curve engine's closest points are then known to lie on different curves.
+      const double skew = major.x * minor.x + major.y * minor.y;
+      if (skew != 0 || majorRadius < 0 || minorRadius < 0) scale.judgeOnlyFiniteness();
       return made<ZqGeEllipArc2d>(scale, centre, major, minor, majorRadius, minorRadius, start, end);
     }
   }

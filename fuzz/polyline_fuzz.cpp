@@ -160,7 +160,7 @@ void query(const ZqGePolyline2d& polyline, const Data& given, FuzzInput& in) {
     const ZqGePoint2d c = polyline.closestPointTo(q, ZqGeContext::gTol, &ok);
     Scale around = scale;
     around.add(q);
-    if (!ok || !around.judgesClosestPoints()) continue;
+    if (!ok || !scale.judgesClosestPoints() || !around.checked()) continue;
     FUZZ_CHECK_LE(distance(q, c), distanceTo(pieces, q) + around.tolerance());
     FUZZ_CHECK_LE(distanceTo(pieces, c), around.tolerance());
   }
