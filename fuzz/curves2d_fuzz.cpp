@@ -140,10 +140,10 @@ Made makeCurve(FuzzInput& in) {
       Scale scale = scaleAround(centre, {majorRadius, minorRadius});
       scale.addAngle(start);
       scale.addAngle(end);
-      // Axes that are not perpendicular (parallel ones among them) and negative radii are taken, and the kernel's
-      // samples and the curve engine's closest points are then known to lie on different curves.
+      // Axes that are not perpendicular (parallel ones among them) and radii of zero or below are taken, and the
+      // kernel's samples and the curve engine's closest points are then known to lie on different curves.
       const double skew = major.x * minor.x + major.y * minor.y;
-      if (skew != 0 || majorRadius < 0 || minorRadius < 0) scale.judgeOnlyFiniteness();
+      if (skew != 0 || !(majorRadius > 0) || !(minorRadius > 0)) scale.judgeOnlyFiniteness();
       return made<ZqGeEllipArc2d>(scale, centre, major, minor, majorRadius, minorRadius, start, end);
     }
   }

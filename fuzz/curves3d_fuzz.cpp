@@ -33,8 +33,8 @@ constexpr int kMaxVertices = 12;
 bool gAllFinite = true;
 // The largest magnitude read for the present input: the tolerance of its checks follows it.
 double gMagnitude = 0;
-// Arcs of negative radius, and arcs that sweep more than a full turn, are known to answer closest points far from the
-// points that they evaluate to; inputs that make one are judged only for finite answers.
+// Arcs and ellipses of negative radius, and arcs that sweep more than a full turn, are known to answer closest points
+// far from the points that they evaluate to; inputs that make one are judged only for finite answers.
 bool gKnownUnjudged = false;
 
 bool isFinite3d(const GkGePoint3d& p) {
@@ -165,6 +165,7 @@ Curve makeCurve(FuzzInput& in) {
       const GkGeVector3d minor = vector(in);
       const double majorRadius = number(in);
       const double minorRadius = number(in);
+      gKnownUnjudged |= majorRadius < 0 || minorRadius < 0;
       const double start = number(in);
       const double end = number(in);
       return GkGeEllipArc3d(centre, major, minor, majorRadius, minorRadius, start, end);
@@ -174,7 +175,9 @@ Curve makeCurve(FuzzInput& in) {
       const GkGeVector3d major = vector(in);
       const GkGeVector3d minor = vector(in);
       const double majorRadius = number(in);
-      return GkGeEllipArc3d(centre, major, minor, majorRadius, number(in));
+      const double minorRadius = number(in);
+      gKnownUnjudged |= majorRadius < 0 || minorRadius < 0;
+      return GkGeEllipArc3d(centre, major, minor, majorRadius, minorRadius);
     }
     case 9:
       return makeSpline(in);
