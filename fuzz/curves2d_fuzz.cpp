@@ -140,10 +140,15 @@ Made makeCurve(FuzzInput& in) {
       Scale scale = scaleAround(centre, {majorRadius, minorRadius});
       scale.addAngle(start);
       scale.addAngle(end);
-      // Axes that are not perpendicular (parallel ones among them) and radii of zero or below are taken, and the
-      // kernel's samples and the curve engine's closest points are then known to lie on different curves.
-      const double skew = major.x * minor.x + major.y * minor.y;
-      if (skew != 0 || !(majorRadius > 0) || !(minorRadius > 0)) scale.judgeOnlyFiniteness();
+      // Axes that are not perpendicular (parallel ones among them), radii of zero or below and nearly flat ellipses
+      // are taken, and the kernel's samples and the curve engine's closest points are then known to lie on different
+      // curves.
+      constexpr double kKnownFlatness = 1e-6;
+      const double skew =
+          (major.x * minor.x + major.y * minor.y) / (std::hypot(major.x, major.y) * std::hypot(minor.x, minor.y));
+      if (!(skew == 0) || !(majorRadius > 0) || !(minorRadius > 0) ||
+          !(std::min(majorRadius, minorRadius) >= kKnownFlatness * std::max(majorRadius, minorRadius)))
+        scale.judgeOnlyFiniteness();
       return made<ZqGeEllipArc2d>(scale, centre, major, minor, majorRadius, minorRadius, start, end);
     }
   }
@@ -188,6 +193,11 @@ void checkTransform(const Made& m, FuzzInput& in) {
   const ZqGeVector2d yAxis(mirror ? xAxis.y : -xAxis.y, mirror ? -xAxis.x : xAxis.x);
   ZqGeMatrix2d matrix;
   matrix.setCoordSystem(origin, xAxis, yAxis);
+  if (in.tracing())
+    std::fprintf(stderr,
+                 "matrix.setCoordSystem(ZqGePoint2d(%.17g, %.17g), ZqGeVector2d(%.17g, %.17g), "
+                 "ZqGeVector2d(%.17g, %.17g));\n",
+                 origin.x, origin.y, xAxis.x, xAxis.y, yAxis.x, yAxis.y);
   const auto map = [&](const ZqGePoint2d& p) {
     return ZqGePoint2d(origin.x + p.x * xAxis.x + p.y * yAxis.x, origin.y + p.x * xAxis.y + p.y * yAxis.y);
   };
@@ -210,10 +220,12 @@ void checkTransform(const Made& m, FuzzInput& in) {
     return;
   }
   if (!moved) return;
+  // The moved curve is judged by its own size (an arc's by its circle's), scaled: the origin of the move is no part
+  // of it.
   Scale scale;
-  scale.add(origin);
   const ZqArray<ZqGePoint2d> samples = curveSamples(*m.curve, 8);
   for (const ZqGePoint2d& p : samples) scale.add(map(p));
+  scale.addLength(m.scale.size() * std::abs(factor));
   // The mirror shows in the sign of the determinant, the factor's square, which must not underflow.
   constexpr double kSmallestJudgedFactor = 1e-150;
   if (!m.scale.checked() || !scale.judgesClosestPoints() || !(std::abs(factor) > kSmallestJudgedFactor)) return;
