@@ -1,8 +1,14 @@
-// Analytic 3D curves of the kernel from arbitrary numbers: lines, rays, segments, circular and elliptical arcs and
-// polylines, their queries, and their intersections with each other and with a plane. A kernel error (GkError) is a
-// sound answer to bad input; a crash, a leak, a time-out, or a success that comes with a value that is not finite is
-// not.
+// 3D curves of the kernel from arbitrary numbers: lines, rays, segments, circular and elliptical arcs, polylines and
+// splines (a definition or a fit), their queries, a spline's split, and their intersections with each other and with
+// a plane. A kernel error (GkError) is a sound answer to bad input; a crash, a leak, a time-out, or a success that
+// comes with a value that is not finite or, on curves of usable size, a wrong one (a closest point farther than a
+// sample of the curve, a crossing off either curve, split pieces that do not meet at the split point) is not.
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <numbers>
 #include <optional>
 #include <variant>
 
@@ -16,6 +22,7 @@
 #include "curves/3d/GkGePolyline3d.h"
 #include "curves/3d/GkGeRay3d.h"
 #include "foundation/entity/GkGePlane.h"
+#include "nurbs/GkGeNurbCurve3d.h"
 
 namespace {
 
@@ -24,6 +31,11 @@ constexpr int kMaxVertices = 12;
 // Whether every number read for the present input was finite. A curve made from an infinite or NaN coordinate has
 // no finite answers to give, so its results are checked only for crashes, leaks and time-outs.
 bool gAllFinite = true;
+// The largest magnitude read for the present input: the tolerance of its checks follows it.
+double gMagnitude = 0;
+// Arcs and ellipses of negative radius, and arcs that sweep more than a full turn, are known to answer closest points
+// far from the points that they evaluate to; inputs that make one are judged only for finite answers.
+bool gKnownUnjudged = false;
 
 bool isFinite3d(const GkGePoint3d& p) {
   return !gAllFinite || (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
@@ -32,7 +44,28 @@ bool isFinite3d(const GkGePoint3d& p) {
 double number(FuzzInput& in) {
   const double value = in.number();
   gAllFinite &= std::isfinite(value);
+  gMagnitude = std::max(gMagnitude, std::abs(value));
   return value;
+}
+
+// Answers are judged beyond being finite only for inputs of finite numbers whose squares neither overflow nor lose
+// the shape to underflow.
+bool isJudged() {
+  constexpr double kLargestJudged = 1e150;
+  constexpr double kSmallestJudged = 1e-150;
+  return gAllFinite && !gKnownUnjudged && gMagnitude < kLargestJudged && gMagnitude > kSmallestJudged;
+}
+
+// A millionth of the input's largest magnitude, with a few roundings beside: the kernel's iterative queries stop
+// well within it, while a plainly wrong point stands out.
+double tolerance() {
+  constexpr double kRelative = 1e-6;
+  constexpr double kRoundings = 64;
+  return (kRelative + kRoundings * std::numeric_limits<double>::epsilon()) * gMagnitude;
+}
+
+double distance(const GkGePoint3d& a, const GkGePoint3d& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
 // Every number is read in its own statement, so that the input is read in the same order by any compiler.
@@ -49,7 +82,8 @@ GkGeVector3d vector(FuzzInput& in) {
 }
 
 // The handles are plain values of the same shape, not polymorphic: a curve is one of them.
-using Curve = std::variant<GkGeLineSeg3d, GkGeLine3d, GkGeRay3d, GkGeCircArc3d, GkGeEllipArc3d, GkGePolyline3d>;
+using Curve =
+    std::variant<GkGeLineSeg3d, GkGeLine3d, GkGeRay3d, GkGeCircArc3d, GkGeEllipArc3d, GkGePolyline3d, GkGeNurbCurve3d>;
 
 const GkGeCurve3d& base(const Curve& curve) {
   return std::visit([](const auto& c) -> const GkGeCurve3d& { return c; }, curve);
@@ -66,8 +100,30 @@ const GkGeLinearEnt3d* linear(const Curve& curve) {
       curve);
 }
 
+// A spline by its definition (a clamped one on uniform knots, or knots the input chooses) or by a fit.
+GkGeNurbCurve3d makeSpline(FuzzInput& in) {
+  constexpr int kMaxDegree = 5;
+  GkArray<GkGePoint3d> points;
+  for (int i = in.count(kMaxVertices); i > 0; --i) points.append(point(in));
+  if (in.byte() % 2 == 0) {
+    const GkGeVector3d startTangent = vector(in);
+    const GkGeVector3d endTangent = vector(in);
+    return GkGeNurbCurve3d(points, startTangent, endTangent, in.byte() % 2 == 0, in.byte() % 2 == 0);
+  }
+  const int degree = 1 + in.count(kMaxDegree - 1);
+  GkArray<double> knots;
+  const int n = points.length();
+  const bool chosen = in.byte() % 4 == 0;
+  for (int i = 0; i < n + degree + 1; ++i)
+    knots.append(chosen ? number(in) : std::clamp(i - degree, 0, std::max(n - degree, 0)));
+  GkArray<double> weights;
+  if (in.byte() % 2 == 0)
+    for (int i = 0; i < n; ++i) weights.append(0.5 + in.count(7) * 0.25);
+  return GkGeNurbCurve3d(degree, GkGeKnotVector(knots, GkGeKnotVector::kDefaultTolerance), points, weights);
+}
+
 Curve makeCurve(FuzzInput& in) {
-  switch (in.byte() % 9) {
+  switch (in.byte() % 10) {
     case 0: {
       const GkGePoint3d start = point(in);
       return GkGeLineSeg3d(start, point(in));
@@ -90,7 +146,9 @@ Curve makeCurve(FuzzInput& in) {
       const GkGeVector3d reference = vector(in);
       const double radius = number(in);
       const double start = number(in);
-      return GkGeCircArc3d(centre, normal, reference, radius, start, number(in));
+      const double end = number(in);
+      gKnownUnjudged |= radius < 0 || !(std::abs(end - start) <= 2 * std::numbers::pi);
+      return GkGeCircArc3d(centre, normal, reference, radius, start, end);
     }
     case 5: {
       // Through three points; a status other than success leaves the arc as it was made.
@@ -107,6 +165,7 @@ Curve makeCurve(FuzzInput& in) {
       const GkGeVector3d minor = vector(in);
       const double majorRadius = number(in);
       const double minorRadius = number(in);
+      gKnownUnjudged |= majorRadius < 0 || minorRadius < 0;
       const double start = number(in);
       const double end = number(in);
       return GkGeEllipArc3d(centre, major, minor, majorRadius, minorRadius, start, end);
@@ -116,14 +175,49 @@ Curve makeCurve(FuzzInput& in) {
       const GkGeVector3d major = vector(in);
       const GkGeVector3d minor = vector(in);
       const double majorRadius = number(in);
-      return GkGeEllipArc3d(centre, major, minor, majorRadius, number(in));
+      const double minorRadius = number(in);
+      gKnownUnjudged |= majorRadius < 0 || minorRadius < 0;
+      return GkGeEllipArc3d(centre, major, minor, majorRadius, minorRadius);
     }
+    case 9:
+      return makeSpline(in);
     default: {
       GkArray<GkGePoint3d> vertices;
       for (int i = in.count(kMaxVertices); i > 0; --i) vertices.append(point(in));
       return GkGePolyline3d(vertices);
     }
   }
+}
+
+// A closest point is no farther than the nearest of the curve's points at parameters spread over its interval.
+void checkClosestPoint(const GkGeCurve3d& curve, const GkGePoint3d& q, const GkGePoint3d& closest) {
+  constexpr int kSamples = 32;
+  if (!isJudged()) return;
+  GkGeInterval interval;
+  curve.getInterval(interval);
+  const double from = interval.lowerBound(), to = interval.upperBound();
+  if (!std::isfinite(to - from) || !(from < to)) return;
+  double nearest = std::numeric_limits<double>::infinity();
+  for (int i = 0; i <= kSamples; ++i)
+    nearest = std::min(nearest, distance(q, curve.evalPoint(from + (to - from) * i / kSamples)));
+  FUZZ_CHECK_LE(distance(q, closest), nearest + tolerance());
+}
+
+// The pieces of a spline's split meet at the curve's point there.
+void checkSplit(const GkGeNurbCurve3d& spline, FuzzInput& in) {
+  GkGeInterval interval;
+  spline.getInterval(interval);
+  const double t = interval.lowerBound() + (interval.upperBound() - interval.lowerBound()) * in.fraction();
+  GkGeCurve3d* first = nullptr;
+  GkGeCurve3d* second = nullptr;
+  spline.nurbImpl().getSplitCurves(t, first, second);
+  const std::unique_ptr<GkGeCurve3d> before(first), after(second);
+  if (!before || !after || !isJudged()) return;
+  const GkGePoint3d at = spline.evalPoint(t);
+  GkGePoint3d end, start;
+  FUZZ_CHECK(before->hasEndPoint(end) && after->hasStartPoint(start));
+  FUZZ_CHECK_LE(distance(end, at), tolerance());
+  FUZZ_CHECK_LE(distance(start, at), tolerance());
 }
 
 void query(const GkGeCurve3d& curve, FuzzInput& in) {
@@ -139,7 +233,7 @@ void query(const GkGeCurve3d& curve, FuzzInput& in) {
   for (int i = in.count(3); i > 0; --i) {
     const GkGePoint3d q = point(in);
     try {
-      (void)curve.closestPointTo(q);
+      checkClosestPoint(curve, q, curve.closestPointTo(q));
       (void)curve.distanceTo(q);
       (void)curve.paramOf(q);
       (void)curve.isOn(q);
@@ -202,6 +296,12 @@ void intersectGeneral(const GkGeCurve3d& a, const GkGeCurve3d& b) {
   if (a.intersectWith(b, points, paramsOnA, paramsOnB, overlapsOnA, overlapsOnB)) {
     FUZZ_CHECK(paramsOnA.length() == points.length() && paramsOnB.length() == points.length());
     for (const GkGePoint3d& p : points) FUZZ_CHECK(isFinite3d(p));
+    // Each crossing lies on both curves, at its parameter on each.
+    if (!isJudged()) return;
+    for (int i = 0; i < points.length(); ++i) {
+      FUZZ_CHECK_LE(distance(a.evalPoint(paramsOnA[i]), points[i]), tolerance());
+      FUZZ_CHECK_LE(distance(b.evalPoint(paramsOnB[i]), points[i]), tolerance());
+    }
   }
 }
 
@@ -210,6 +310,8 @@ void intersectGeneral(const GkGeCurve3d& a, const GkGeCurve3d& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput in(data, size);
   gAllFinite = true;
+  gMagnitude = 0;
+  gKnownUnjudged = false;
   // Making a curve may refuse bad input by a kernel error.
   std::optional<Curve> a, b;
   std::optional<GkGePlane> plane;
@@ -223,6 +325,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   query(base(*a), in);
   query(base(*b), in);
+  for (const Curve* curve : {&*a, &*b})
+    if (const auto* spline = std::get_if<GkGeNurbCurve3d>(curve)) try {
+        checkSplit(*spline, in);
+      } catch (const GkError&) {
+      }
   const bool general = in.byte() % 2 == 1;
   for (const auto& [first, second] : {std::pair{&*a, &*b}, std::pair{&*b, &*a}}) {
     try {

@@ -25,7 +25,8 @@ extern GkArrayBufferHeader gkEmptyArrayBuffer;
 
 /// The kit's copy-on-write array of trivially copyable elements. A copy shares the buffer; the first write to a shared
 /// buffer copies it. Reading an index outside [0, length) throws `GkError_InvalidIndex`; inserting or removing past
-/// the end throws `GkError` with code 28. Growth asks for `growLength` more elements at the least.
+/// the end throws `GkError` with code 28. Growth asks for the larger of `growLength` and half the physical length more
+/// elements, so that appending n elements copies O(n) of them.
 template <class T>
 class GkArray {
   static_assert(std::is_trivially_copyable_v<T>, "GkArray holds plain values");
@@ -130,6 +131,8 @@ class GkArray {
 
  private:
   static constexpr int kInvalidIndexCode = 28;
+  // A full buffer grows by at least half its length: geometric growth, overshooting by a third at most.
+  static constexpr int kGrowthDivisor = 2;
 
   static T* elements(GkArrayBufferHeader* buffer) noexcept {
     return reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(buffer) + kHeaderBytes);
@@ -175,7 +178,7 @@ class GkArray {
     int physical = std::max(physicalLength(), needed);
     if (needed > physicalLength()) {
       const int grow = buffer_ == &gkEmptyArrayBuffer ? kDefaultGrowLength : buffer_->growLength;
-      physical = std::max(needed, physicalLength() + grow);
+      physical = std::max(needed, physicalLength() + std::max(grow, physicalLength() / kGrowthDivisor));
     }
     reallocate(physical);
   }

@@ -125,8 +125,9 @@ class ZqArray {
   }
 
   /// Inserts `value` (which may be an element of this array) before element `index`, 0 <= index <= length()
-  /// (not checked). A full array grows by the larger of its length (or, past 64 KiB of elements, of 64 KiB
-  /// worth of elements) and its grow length, and by at least one element.
+  /// (not checked). A full array grows by the larger of its grow length and a step that follows its length: the
+  /// length itself, or past 64 KiB of elements the larger of 64 KiB worth of elements and half the length; and by at
+  /// least one element. Growth is geometric, so that n appends copy O(n) elements in all.
   ZqArray& insertBefore(int index, const T& value) {
     const T copy = value;
     if (logicalLength_ >= physicalLength_) setCapacity(grownCapacity());
@@ -179,16 +180,19 @@ class ZqArray {
   }
 
  protected:
-  // Past this many bytes in use, a full array grows by this many bytes' worth of elements, not by its length.
+  // Past this many bytes in use, a full array grows by at least this many bytes' worth of elements, and by half its
+  // length once that is more: a large buffer then overshoots by a third at most, while appending stays linear.
   static constexpr long long kLargeGrowthBytes = 65536;
+  static constexpr long long kLargeGrowthDivisor = 2;
 
   static T* allocate(int count) { return count > 0 ? Reallocator::allocate(count) : nullptr; }
 
   int grownCapacity() const {
     const long long used = logicalLength_;
-    const long long step = used * static_cast<long long>(sizeof(T)) < kLargeGrowthBytes
-                               ? used
-                               : kLargeGrowthBytes / static_cast<long long>(sizeof(T));
+    const long long step =
+        used * static_cast<long long>(sizeof(T)) < kLargeGrowthBytes
+            ? used
+            : std::max(kLargeGrowthBytes / static_cast<long long>(sizeof(T)), used / kLargeGrowthDivisor);
     const long long wanted = used + std::max({step, static_cast<long long>(growLength_), 1LL});
     if (used >= INT_MAX) throw std::bad_alloc();
     return static_cast<int>(std::min(wanted, static_cast<long long>(INT_MAX)));

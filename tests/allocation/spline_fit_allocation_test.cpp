@@ -1,5 +1,6 @@
-// Every allocation of a spline fit fails in turn: each attempt must either end in std::bad_alloc, with the previous
-// curve and its fit data as they were, or give the whole fit; and none may leak.
+// Every allocation of a spline fit fails in turn, those of the spline library among them: each attempt must either
+// report that memory ran out, with the previous curve and its fit data as they were, or give the whole fit; and none
+// may leak.
 
 #include <KvGe/KvGe.h>
 #include <gtest/gtest.h>
@@ -8,45 +9,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <vector>
 
-#include "allocation/FailingAllocation.h"
+#include "allocation/EveryAllocation.h"
+#include "allocation/SplineState.h"
 
 namespace {
 
-using failing_allocation::armAt;
-using failing_allocation::disarm;
-using failing_allocation::liveBlocks;
-
-// Everything a caller can read of a spline: its definition and its fit data, as plain numbers.
-std::vector<double> stateOf(const ZqGeNurbCurve2d& curve) {
-  int degree = 0;
-  bool rational = false, periodic = false;
-  ZqArray<double> knots, weights;
-  ZqArray<ZqGePoint2d> controlPoints, fitPoints;
-  double knotTolerance = 0;
-  curve.getDefinitionData(degree, rational, periodic, knots, controlPoints, weights, knotTolerance);
-  ZqGeTol fitTolerance;
-  bool tangentsDefined = false;
-  ZqGeVector2d startTangent, endTangent;
-  const bool hasFit = curve.getFitData(fitPoints, fitTolerance, tangentsDefined, startTangent, endTangent);
-  std::vector<double> state = {double(degree),
-                               double(rational),
-                               double(periodic),
-                               knotTolerance,
-                               double(hasFit),
-                               fitTolerance.equalPoint(),
-                               double(tangentsDefined),
-                               startTangent.x,
-                               startTangent.y,
-                               endTangent.x,
-                               endTangent.y};
-  for (double k : knots) state.push_back(k);
-  for (const ZqGePoint2d& p : controlPoints) state.insert(state.end(), {p.x, p.y});
-  for (double w : weights) state.push_back(w);
-  for (const ZqGePoint2d& p : fitPoints) state.insert(state.end(), {p.x, p.y});
-  return state;
-}
+using failing_allocation::failEachAllocation;
+using failing_allocation::Heap;
+using failing_allocation::Outcome;
 
 ZqArray<ZqGePoint2d> wave(int count, double amplitude) {
   ZqArray<ZqGePoint2d> points;
@@ -72,7 +45,7 @@ struct FitCase {
   bool closed;
 };
 
-TEST(SplineFitAllocationFailure, EveryFailingAllocationThrowsAndLeavesThePreviousCurve) {
+void failEachAllocationOfFits(Heap heap) {
   const FitCase cases[] = {
       {"open, free ends", 12, ZqGeVector2d(), ZqGeVector2d(), false},
       {"open, both tangents", 12, ZqGeVector2d(1, 1), ZqGeVector2d(1, -1), false},
@@ -84,36 +57,30 @@ TEST(SplineFitAllocationFailure, EveryFailingAllocationThrowsAndLeavesThePreviou
     ZqGeNurbCurve2d whole = previousCurve();
     whole.setFitData(points, c.startTangent, c.endTangent, ZqGeTol(), c.closed, true);
     const std::vector<double> fitted = stateOf(whole);
-    ASSERT_NE(fitted, stateOf(previousCurve()));
+    const std::vector<double> previous = stateOf(previousCurve());
+    ASSERT_NE(fitted, previous);
 
-    // Each case stops at its own first failure, so that one fault is reported once.
-    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
-    const int failuresBefore = result.total_part_count();
-    long n = 1;
-    for (;; ++n) {
-      const long liveBefore = liveBlocks();
-      bool reachedEnd = false;
-      {
-        ZqGeNurbCurve2d curve = previousCurve();
-        const std::vector<double> before = stateOf(curve);
-        armAt(n);
-        bool threw = false;
-        try {
-          curve.setFitData(points, c.startTangent, c.endTangent, ZqGeTol(), c.closed, true);
-        } catch (const std::bad_alloc&) {
-          threw = true;
-        }
-        reachedEnd = disarm() < n;
-        if (threw)
-          EXPECT_EQ(stateOf(curve), before) << "allocation " << n << " failed and the previous curve changed";
-        else
-          EXPECT_EQ(stateOf(curve), fitted) << "allocation " << n << " failed, yet the fit reported no error";
-      }
-      EXPECT_EQ(liveBlocks(), liveBefore) << "allocation " << n << " failed and memory leaked";
-      if (reachedEnd || result.total_part_count() > failuresBefore) break;
-    }
-    EXPECT_GT(n, 3) << "the fit should allocate";
+    std::optional<ZqGeNurbCurve2d> curve;
+    const long made =
+        failEachAllocation([&] { curve.emplace(previousCurve()); },
+                           [&] { curve->setFitData(points, c.startTangent, c.endTangent, ZqGeTol(), c.closed, true); },
+                           [&](Outcome outcome) {
+                             EXPECT_EQ(stateOf(*curve), outcome == Outcome::kCompleted ? fitted : previous);
+                             curve.reset();
+                           },
+                           heap);
+    EXPECT_GT(made, 3) << "the fit should allocate";
   }
+}
+
+TEST(SplineFitAllocationFailure, EveryFailingOperatorNewReportsOutOfMemoryAndLeavesThePreviousCurve) {
+  failEachAllocationOfFits(Heap::kOperatorNew);
+}
+
+// Disabled while a spline record that the spline library cannot allocate is reported as invalid NURBS data (144),
+// leaving blocks behind, rather than as out of memory.
+TEST(SplineFitAllocationFailure, DISABLED_EveryFailingAllocationReportsOutOfMemoryAndLeavesThePreviousCurve) {
+  failEachAllocationOfFits(Heap::kWhole);
 }
 
 }  // namespace

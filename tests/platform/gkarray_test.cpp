@@ -47,6 +47,23 @@ TEST(GkArray, GrowsPastManyAppendsAndZeroFillsNewLength) {
   EXPECT_EQ(a.length(), 2);
 }
 
+TEST(GkArray, AppendingGrowsGeometrically) {
+  // A fixed step of 8 reallocated (and copied) the buffer 125,000 times for these appends.
+  constexpr int kAppends = 1'000'000;
+  // Growth by half the length from 8 elements reaches a million in about 30 steps.
+  constexpr int kMostReallocations = 40;
+  GkArray<double> a;
+  int reallocations = 0;
+  for (int i = 0; i < kAppends; ++i) {
+    const int before = a.physicalLength();
+    a.append(i);
+    if (a.physicalLength() != before) ++reallocations;
+  }
+  EXPECT_EQ(a[kAppends - 1], kAppends - 1.0);
+  EXPECT_LE(reallocations, kMostReallocations);
+  EXPECT_LE(a.physicalLength(), kAppends + kAppends / 2);
+}
+
 TEST(GkArray, BadIndicesThrowTheIndexError) {
   GkArray<double> a{1.0};
   const GkArray<double>& view = a;

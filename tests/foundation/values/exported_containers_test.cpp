@@ -43,7 +43,17 @@ Array arrayOf(std::initializer_list<double> values, int physicalLength = 0) {
   return array;
 }
 
-TEST(ZqArray, GrowsByItsLengthAtLeastTheGrowLengthAndAtMost64KiB) {
+// The standard reallocator, counting the elements that growth copies.
+template <class T>
+struct CountingReallocator : ZqArrayMemCopyReallocator<T> {
+  static inline long long copied = 0;
+  static void copy(T* target, const T* source, int count) noexcept {
+    copied += count;
+    ZqArrayMemCopyReallocator<T>::copy(target, source, count);
+  }
+};
+
+TEST(ZqArray, GrowsByItsLengthAtLeastTheGrowLengthAndBy64KiBOrHalfItsLengthWhenLarge) {
   ZqArray<double> knots;
   std::vector<int> capacities;
   for (int i = 1; i <= 17; ++i) {
@@ -59,6 +69,12 @@ TEST(ZqArray, GrowsByItsLengthAtLeastTheGrowLengthAndAtMost64KiB) {
   EXPECT_EQ(points.physicalLength(), 5000 + 65536 / 16);
   EXPECT_EQ(points[4999].y, -4999.0);
 
+  // Past 64 KiB worth of elements the step is half the length once that is larger.
+  ZqArray<ZqGePoint2d> large(20000);
+  large.setLogicalLength(20000);
+  large.append(ZqGePoint2d());
+  EXPECT_EQ(large.physicalLength(), 30000);
+
   // A grow length of zero or below still makes room for the element.
   for (int growLength : {0, -3}) {
     ZqArray<ZqGePoint3d> array(0, growLength);
@@ -68,6 +84,22 @@ TEST(ZqArray, GrowsByItsLengthAtLeastTheGrowLengthAndAtMost64KiB) {
     EXPECT_GE(array.physicalLength(), 2);
     EXPECT_EQ(array[1].z, 6.0);
   }
+}
+
+TEST(ZqArray, AppendingMillionsOfElementsCopiesEachOnlyAFewTimes) {
+  // Growth by a fixed step copied n^2 / (2 step) elements in all: 2e9 for these 4e6 points, 36 s of copying.
+  constexpr int kAppends = 4'000'000;
+  // Growth by half the length copies a geometric series of ratio 2/3, three times the last length copied at most;
+  // one more allows for the small steps below 64 KiB.
+  constexpr long long kMostCopiesPerElement = 4;
+  using Points = CountingReallocator<ZqGePoint2d>;
+  Points::copied = 0;
+  ZqArray<ZqGePoint2d, Points> points;
+  for (int i = 0; i < kAppends; ++i) points.append(ZqGePoint2d(i, -i));
+  ASSERT_EQ(points.length(), kAppends);
+  EXPECT_EQ(points[kAppends - 1].y, -(kAppends - 1.0));
+  EXPECT_LE(Points::copied, kMostCopiesPerElement * kAppends);
+  EXPECT_LE(points.physicalLength(), kAppends + kAppends / 2);
 }
 
 TEST(ZqArray, NewPointBuffersAreZero) {

@@ -1,0 +1,107 @@
+#pragma once
+
+// The fuzz programs' own geometry of a bulge polyline, computed from its vertices and bulges without the library, to
+// judge the library's answers: piece lengths, distances to the pieces, and the distance of a point from the carrier
+// of a piece (its whole line or circle).
+
+#include <KvGe/KvGe.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "CurveQueries2d.h"
+
+struct BulgePiece {
+  ZqGePoint2d start, end;
+  double bulge;
+
+  ZqGeVector2d chord() const { return ZqGeVector2d(end.x - start.x, end.y - start.y); }
+  double chordLength() const { return distance(start, end); }
+  // Straight when the sagitta is below a rounding of the chord: the circle then cannot be told from the line.
+  bool isStraight() const { return std::abs(bulge) < kStraightBulge; }
+  double sweep() const { return 4 * std::atan(bulge); }
+  double radius() const { return chordLength() * (1 + bulge * bulge) / (4 * std::abs(bulge)); }
+  /// The centre lies left of the chord for a counter-clockwise arc of less than a half turn.
+  ZqGePoint2d centre() const {
+    const ZqGeVector2d c = chord();
+    const double k = (1 - bulge * bulge) / (4 * bulge);
+    return ZqGePoint2d((start.x + end.x) / 2 - c.y * k, (start.y + end.y) / 2 + c.x * k);
+  }
+  /// The point halfway along the piece: the sagitta off the chord's middle, to the right of a counter-clockwise arc.
+  ZqGePoint2d middle() const {
+    const ZqGeVector2d c = chord();
+    return ZqGePoint2d((start.x + end.x) / 2 + bulge / 2 * c.y, (start.y + end.y) / 2 - bulge / 2 * c.x);
+  }
+  double length() const { return isStraight() ? chordLength() : std::abs(sweep()) * radius(); }
+
+  double distanceTo(const ZqGePoint2d& p) const {
+    const double toEnds = std::min(distance(p, start), distance(p, end));
+    const double along = chordLength();
+    if (along == 0) return toEnds;
+    if (isStraight()) {
+      const ZqGeVector2d c = chord();
+      const double t = ((p.x - start.x) * c.x + (p.y - start.y) * c.y) / (along * along);
+      if (t <= 0 || t >= 1) return toEnds;
+      return std::abs(c.x * (p.y - start.y) - c.y * (p.x - start.x)) / along;
+    }
+    const ZqGePoint2d o = centre();
+    if (!isOnArcSide(p, o)) return toEnds;
+    return std::min(toEnds, std::abs(distance(p, o) - radius()));
+  }
+
+  /// How far `p` is from the line or circle that carries the piece, less `offset`; infinity for a piece too short
+  /// to have a direction.
+  double carrierError(const ZqGePoint2d& p, double offset) const {
+    const double along = chordLength();
+    if (along == 0) return std::numeric_limits<double>::infinity();
+    if (isStraight()) {
+      const ZqGeVector2d c = chord();
+      return std::abs(std::abs(c.x * (p.y - start.y) - c.y * (p.x - start.x)) / along - offset);
+    }
+    return std::abs(std::abs(distance(p, centre()) - radius()) - offset);
+  }
+
+ private:
+  static constexpr double kStraightBulge = 1e-12;
+
+  // Whether the ray from the centre through p crosses the arc.
+  bool isOnArcSide(const ZqGePoint2d& p, const ZqGePoint2d& o) const {
+    const double ax = start.x - o.x, ay = start.y - o.y, ux = p.x - o.x, uy = p.y - o.y;
+    double turn = std::atan2(ax * uy - ay * ux, ax * ux + ay * uy) * (bulge > 0 ? 1 : -1);
+    if (turn < 0) turn += 2 * std::numbers::pi;
+    return turn <= std::abs(sweep());
+  }
+};
+
+/// The pieces of a polyline as its data says: bulge i on piece i, a missing bulge 0.
+inline std::vector<BulgePiece> piecesOf(const ZqArray<ZqGePoint2d>& vertices, const ZqArray<double>& bulges) {
+  std::vector<BulgePiece> pieces;
+  for (int i = 0; i + 1 < vertices.length(); ++i)
+    pieces.push_back({vertices[i], vertices[i + 1], i < bulges.length() ? bulges[i] : 0.0});
+  return pieces;
+}
+
+inline double lengthOf(const std::vector<BulgePiece>& pieces) {
+  double length = 0;
+  for (const BulgePiece& piece : pieces) length += piece.length();
+  return length;
+}
+
+inline double distanceTo(const std::vector<BulgePiece>& pieces, const ZqGePoint2d& p) {
+  double nearest = std::numeric_limits<double>::infinity();
+  for (const BulgePiece& piece : pieces) nearest = std::min(nearest, piece.distanceTo(p));
+  return nearest;
+}
+
+/// Whether the data is judged by this geometry: finite, not so large that its squares overflow, and bulges that
+/// give arcs whose radius is computed without overflow.
+inline bool isJudged(const ZqArray<ZqGePoint2d>& vertices, const ZqArray<double>& bulges, const Scale& scale) {
+  constexpr double kLargestJudgedBulge = 1e6;
+  if (!scale.checked() || vertices.length() < 2) return false;
+  for (double b : bulges)
+    if (!(std::abs(b) < kLargestJudgedBulge)) return false;
+  return true;
+}
