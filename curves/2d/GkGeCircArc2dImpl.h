@@ -184,6 +184,9 @@ class GkGeCircArc2dImpl : public GkGeCurve2dImpl {
   double angleAt(double t) const noexcept { return startAng_ + direction() * t; }
   /// The point at counter-clockwise angle `angle` from the reference direction.
   GkGePoint2d pointAtAngle(double angle) const;
+  /// The size that the rounding of a point on this circle, or of its distance from the centre, follows: the larger
+  /// coordinate magnitude of the centre and of `point`, plus the radius.
+  double circleMagnitude(const GkGePoint2d& point) const;
 
   GkGePoint2d centre_;
   GkGeVector2d refVec_{1.0, 0.0};

@@ -1,5 +1,6 @@
 #include "curves/2d/GkGeLinearEnt2dImpl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "curves/2d/GkGeLine2d.h"
@@ -41,7 +42,8 @@ GkGeLinearEnt2dImpl& GkGeLinearEnt2dImpl::transformBy(const GkGeMatrix2d& matrix
 bool GkGeLinearEnt2dImpl::isOnSupportingLine(const GkGePoint2d& point, const GkGeTol& tol) const {
   GkGeVector2d unit = direction_;
   if (unit.normalizeGetLength(kNormalizableLength) == 0.0) return point.isEqualTo(point_, tol);
-  return std::abs((point - point_).dotProduct(unit.perpVector())) <= tol.equalPoint();
+  const double magnitude = std::max(point.largestCoordinate(), point_.largestCoordinate());
+  return std::abs((point - point_).dotProduct(unit.perpVector())) <= pointTolAt(tol, magnitude);
 }
 
 bool GkGeLinearEnt2dImpl::isOn(const GkGePoint2d& point, const GkGeTol& tol) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "curves/2d/GkGeCircArc2dImpl.h"
@@ -211,7 +212,7 @@ void GkGePolyline2dImpl::getInterval(GkGeInterval& interval) const {
   interval.set(0.0, SegmentCursor(vertices_, bulges_).total());
 }
 
-double GkGePolyline2dImpl::paramOf(const GkGePoint2d& point, const GkGeTol& tol) const {
+std::optional<double> GkGePolyline2dImpl::pieceParameter(const GkGePoint2d& point, const GkGeTol& tol) const {
   const SegmentCursor cursor(vertices_, bulges_);
   for (int i = 0; i < cursor.segmentCount(); ++i) {
     if (cursor.skipped(i)) continue;
@@ -229,8 +230,21 @@ double GkGePolyline2dImpl::paramOf(const GkGePoint2d& point, const GkGeTol& tol)
     const double fraction = std::clamp(segment.paramOf(point, tol), 0.0, 1.0);
     return cursor.lengthAt(i) + fraction * cursor.segmentLength(i);
   }
-  if (!point.isEqualTo(vertices_.last(), GkGeContext::gTol)) GkGeContext::gErrorFunc(kGeInvalidInput);
-  return cursor.total();
+  if (point.isEqualTo(vertices_.last(), GkGeContext::gTol)) return cursor.total();
+  return std::nullopt;
+}
+
+double GkGePolyline2dImpl::paramOf(const GkGePoint2d& point, const GkGeTol& tol) const {
+  const std::optional<double> parameter = pieceParameter(point, tol);
+  if (parameter) return *parameter;
+  GkGeContext::gErrorFunc(kGeInvalidInput);
+  return SegmentCursor(vertices_, bulges_).total();
+}
+
+bool GkGePolyline2dImpl::isOn(const GkGePoint2d& point, double& parameter, const GkGeTol& tol) const {
+  const std::optional<double> found = pieceParameter(point, tol);
+  if (found) parameter = *found;
+  return found.has_value();
 }
 
 bool GkGePolyline2dImpl::isClosed(const GkGeTol& tol) const {

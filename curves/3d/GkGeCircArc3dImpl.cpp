@@ -82,7 +82,8 @@ GkGeCircArc3dImpl& GkGeCircArc3dImpl::transformBy(const GkGeMatrix3d& matrix) {
   normal_ = normal;
   refVec_ = refVec;
   radius_ *= scale;
-  if (sweep_ + kFullTurnSlack >= kTwoPi) {
+  // Only a full turn has no start of its own; every other sweep, one of more than a turn too, keeps its start point.
+  if (std::abs(sweep_ - kTwoPi) <= kFullTurnSlack) {
     startAng_ = 0.0;
     sweep_ = kTwoPi;
   } else {
@@ -167,6 +168,8 @@ bool GkGeCircArc3dImpl::isPeriodic(double& period) const {
   period = kTwoPi;
   return isClosed(GkGeContext::gTol);
 }
+
+double GkGeCircArc3dImpl::length(double) const { return std::abs(sweep_) * radius_; }
 
 double GkGeCircArc3dImpl::length(double from, double to, double) const { return (to - from) * radius_; }
 

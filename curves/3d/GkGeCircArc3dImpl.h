@@ -47,9 +47,9 @@ class GkGeCircArc3dImpl : public GkGeCurve3dImpl {
   bool isEqualTo(const GkGeEntity3dImpl& other, const GkGeTol& tol) const override;
   /// Centre through the map; reference direction through its linear part; normal through its cofactor (the normal
   /// of the image plane, flipped by a mirroring map); radius times the map's largest axis scale, so a non-uniform
-  /// map keeps a circle. An arc of a full turn or more becomes the full circle from angle 0; any other keeps its
-  /// sweep and gets the start angle of its mapped start point. A map that collapses the normal or the reference
-  /// direction raises kGeInvalidInput.
+  /// map keeps a circle. An arc of a full turn becomes the full circle from angle 0; any other, one of more than a
+  /// turn too, keeps its sweep and gets the start angle of its mapped start point. A map that collapses the normal or
+  /// the reference direction raises kGeInvalidInput.
   GkGeCircArc3dImpl& transformBy(const GkGeMatrix3d& matrix) override;
   using GkGeCurve3dImpl::isOn;
   /// `isOn(point, parameter, tol)` with the parameter dropped.
@@ -81,8 +81,9 @@ class GkGeCircArc3dImpl : public GkGeCurve3dImpl {
   bool isLinear(GkGeLine3d& line, const GkGeTol& tol) const override;
   /// `period` := 2 pi; true when closed within GkGeContext::gTol.
   bool isPeriodic(double& period) const override;
+  /// The length of the whole arc, |sweep| * radius, also for a clockwise (negative) sweep; `tol` is not used.
+  double length(double tol) const override;
   /// (to - from) radius: signed, exact, not held to the arc.
-  using GkGeCurve3dImpl::length;
   double length(double from, double to, double tol) const override;
   /// datum + length / radius forwards, datum - length / radius backwards; not held to the arc. A zero radius raises
   /// kGeInvalidInput (then datum).

@@ -126,7 +126,10 @@ bool GkGeEllipArc3dImpl::setInterval(const GkGeInterval& interval) {
 double GkGeEllipArc3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol&) const {
   const GkGeVector3d n = normal();
   const GkGeVector3d fromCentre = point - centre_;
-  if (point.isEqualTo(centre_ + n * fromCentre.dotProduct(n), GkGeContext::gTol)) return 0.0;
+  // Over the centre the point has no angle. The offset across the axis is judged by its own length: it is exact
+  // where the ellipse lies far out along its own axis.
+  const GkGeVector3d across = fromCentre - n * fromCentre.dotProduct(n);
+  if (across.isZeroLength(GkGeContext::gTol.equalPoint())) return 0.0;
   const double start = lowAngle();
   const double end = highAngle();
   const double a = raiseAngleTo(ellipseAngleOf(point), start);
@@ -169,6 +172,10 @@ bool GkGeEllipArc3dImpl::hasStartPoint(GkGePoint3d& point) const {
 bool GkGeEllipArc3dImpl::hasEndPoint(GkGePoint3d& point) const {
   point = endPoint();
   return true;
+}
+
+double GkGeEllipArc3dImpl::length(double from, double to, double) const {
+  return ellipseArcLength(majorRadius_, minorRadius_, from, to);
 }
 
 GkGePoint3d GkGeEllipArc3dImpl::evalPoint(double parameter, int derivativeCount,

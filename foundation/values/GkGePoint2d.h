@@ -3,6 +3,7 @@
 // The kernel's 2D point: two doubles x, y, the layout of the exported ZqGePoint2d (the two convert by
 // std::bit_cast). Its equality takes an explicit tolerance and has no epsilon shortcut.
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/values/GkGeTol.h"
@@ -45,8 +46,13 @@ class GkGePoint2d {
 
   /// The Euclidean distance (overflow-safe).
   double distanceTo(const GkGePoint2d& p) const { return (*this - p).length(); }
-  /// The distance to `p` is at most tol.equalPoint.
-  bool isEqualTo(const GkGePoint2d& p, const GkGeTol& tol) const { return distanceTo(p) <= tol.equalPoint(); }
+  /// The largest magnitude of the two coordinates: the size that rounding errors of this point follow.
+  double largestCoordinate() const { return std::max(std::abs(x), std::abs(y)); }
+  /// The distance to `p` is at most tol.equalPoint, or each coordinate differs from that of `p` by no more than a
+  /// few of its roundings (isWithinRoundings): a finer tolerance cannot be met by computed points far out.
+  bool isEqualTo(const GkGePoint2d& p, const GkGeTol& tol) const {
+    return distanceTo(p) <= tol.equalPoint() || (isWithinRoundings(x, p.x) && isWithinRoundings(y, p.y));
+  }
 
   /// (m00 x + m01 y + m02, m10 x + m11 y + m12) in place; the bottom row of `m` is not read.
   GkGePoint2d& transformBy(const GkGeMatrix2d& m);
