@@ -305,7 +305,10 @@ GkGeCircArc3dImpl& GkGeCircArc3dImpl::set(const GkGePoint3d& p1, const GkGePoint
                                           ZqGe::ErrorCondition& status) {
   const GkGeVector3d turn = (p2 - p1).crossProduct(p3 - p2);
   const double turnLength = turn.length();
-  if (!(turnLength > GkGeContext::gTol.equalVector())) {  // also NaN
+  // |turn| is the longest side times the height of the triangle over it: the points lie on one line when that
+  // height is within the point tolerance, whatever their size.
+  const double longestSide = std::max({p1.distanceTo(p2), p2.distanceTo(p3), p3.distanceTo(p1)});
+  if (!(turnLength > GkGeContext::gTol.equalPoint() * longestSide)) {  // also NaN
     status = ZqGe::kPointsCollinear;
     return *this;
   }

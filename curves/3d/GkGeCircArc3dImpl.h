@@ -152,8 +152,8 @@ class GkGeCircArc3dImpl : public GkGeCurve3dImpl {
                                  double& param1, double& param2, double& param3, bool& success);
   /// The arc from `p1` through `p2` to `p3`: normal (p2 - p1) x (p3 - p2) normalised, so the points run
   /// counter-clockwise about it; reference direction towards p1, start angle 0, sweep in (0, 2 pi). Points whose
-  /// cross product is no longer than GkGeContext::gTol.equalVector give kPointsCollinear and change nothing; else
-  /// kOk.
+  /// triangle is no higher over its longest side than GkGeContext::gTol.equalPoint (at any size) give
+  /// kPointsCollinear and change nothing; else kOk.
   virtual GkGeCircArc3dImpl& set(const GkGePoint3d& p1, const GkGePoint3d& p2, const GkGePoint3d& p3,
                                  ZqGe::ErrorCondition& status);
   /// As above; points that make no arc raise kGeInvalidInput.

@@ -5,6 +5,7 @@
 // The generic answers work on the curve's samples taken as a chain of points (GkGePointChain3d.h): its box, its
 // straightness, its plane and its area, and the crossings of its chords with those of another curve.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -112,6 +113,60 @@ void crossChords(const GkArray<GkGePoint3d>& a, int aFirst, int aEnd, const GkAr
   }
 }
 
+bool isFinite(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// The chord of the samples nearest to a point: the index of its end sample, its foot and the parameter there.
+struct NearestChord {
+  int index = 1;
+  GkGePoint3d foot;
+  double parameter = 0.0;
+};
+
+NearestChord nearestChord(const GkArray<GkGePoint3d>& samples, const GkArray<double>& parameters,
+                          const GkGePoint3d& point, const GkGeTol& tol) {
+  NearestChord nearest;
+  double best = std::numeric_limits<double>::max();
+  for (int i = 1; i < samples.length(); ++i) {
+    const GkGeLineSeg3dImpl chord(samples[i - 1], samples[i]);
+    const GkGePoint3d candidate = chord.closestPointTo(point, tol);
+    const double distanceSquared = (candidate - point).lengthSqrd();
+    if (distanceSquared < best) {
+      best = distanceSquared;
+      const double fraction = std::clamp(chord.paramOf(candidate, tol), 0.0, 1.0);
+      nearest = {i, candidate, parameters[i - 1] + fraction * (parameters[i] - parameters[i - 1])};
+    }
+  }
+  return nearest;
+}
+
+// Newton's method for a foot needs a few steps from a chord's foot; more mean the range holds no clear foot.
+constexpr int kMostFootSteps = 50;
+
+// The parameter in [low, high] where the curve comes nearest to `point`, starting from `guess`: Newton steps on the
+// root of g(t) = (C(t) - point) . C'(t), each held to the range, until a step moves the curve's point by at most
+// `tol`. Where the steps end farther from the point than `guess` (no derivatives, a corner, a point at the centre of
+// curvature), `guess` stays.
+double refineFoot(const GkGeCurve3dImpl& curve, const GkGePoint3d& point, double low, double high, double guess,
+                  double tol) {
+  GkArray<GkGeVector3d> derivatives;
+  const GkGePoint3d start = curve.evalPoint(guess, 2, derivatives);
+  if (derivatives.length() < 2) return guess;
+  double t = guess;
+  for (int step = 0; step < kMostFootSteps; ++step) {
+    const GkGeVector3d offset = curve.evalPoint(t, 2, derivatives) - point;
+    const GkGeVector3d& first = derivatives[0];
+    const double rate = first.dotProduct(first) + offset.dotProduct(derivatives[1]);
+    if (!(rate > 0.0)) break;  // not near a minimum of the distance
+    const double next = std::clamp(t - offset.dotProduct(first) / rate, low, high);
+    const double moved = std::abs(next - t) * first.length();
+    t = next;
+    if (!(moved > tol)) break;
+  }
+  // Near the foot the distance changes only to second order, below the rounding: the steps are kept unless they
+  // end farther away by more than the tolerance.
+  return curve.evalPoint(t).distanceTo(point) <= start.distanceTo(point) + tol ? t : guess;
+}
+
 }  // namespace
 
 GkGePoint3d GkGeCurve3dImpl::closestPointTo(const GkGeCurve3d& other, GkGePoint3d& pointOnOther,
@@ -129,24 +184,26 @@ GkGePoint3d GkGeCurve3dImpl::closestPointTo(const GkGePoint3d& point, const GkGe
     geNotImplemented("GkGeCurve3dImpl::closestPointTo", type());
     return {};
   }
+  if (!isFinite(point)) {
+    GkGeContext::gErrorFunc(kGeInvalidInput);  // no point of the curve is nearest to nowhere
+    return {};
+  }
   GkArray<GkGePoint3d> samples;
-  getSamplePoints(range.lowerBound(), range.upperBound(), tol.equalPoint(), samples, nullptr);
+  GkArray<double> parameters;
+  getSamplePoints(range.lowerBound(), range.upperBound(), tol.equalPoint(), samples, &parameters);
   if (samples.length() == 0) {
     GkGeContext::gErrorFunc(kGeSingularMatrix);
     return {};
   }
-  GkGePoint3d result = samples[0];  // a curve that samples to one point is that point
-  double best = std::numeric_limits<double>::max();
-  for (int i = 1; i < samples.length(); ++i) {
-    const GkGeLineSeg3dImpl chord(samples[i - 1], samples[i]);
-    const GkGePoint3d candidate = chord.closestPointTo(point, tol);
-    const double distanceSquared = (candidate - point).lengthSqrd();
-    if (distanceSquared < best) {
-      best = distanceSquared;
-      result = candidate;
-    }
-  }
-  return result;
+  if (samples.length() == 1) return samples[0];  // a curve that samples to one point is that point
+  const NearestChord nearest = nearestChord(samples, parameters, point, tol);
+  // The chord's foot is off the curve by up to the sampling's deviation; the curve's own foot lies within the
+  // chords next to it.
+  const int n = samples.length();
+  const double low = parameters[std::max(nearest.index - 2, 0)];
+  const double high = parameters[std::min(nearest.index + 1, n - 1)];
+  const double magnitude = std::max(point.largestCoordinate(), nearest.foot.largestCoordinate());
+  return evalPoint(refineFoot(*this, point, low, high, nearest.parameter, pointTolAt(tol, magnitude)));
 }
 
 GkGePoint3d GkGeCurve3dImpl::projClosestPointTo(const GkGeCurve3d& other, const GkGeVector3d& direction,

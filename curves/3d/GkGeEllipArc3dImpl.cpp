@@ -95,9 +95,13 @@ GkGeEllipArc3dImpl& GkGeEllipArc3dImpl::transformBy(const GkGeMatrix3d& matrix) 
 
 bool GkGeEllipArc3dImpl::isOn(const GkGePoint3d& point, const GkGeTol& tol) const {
   if (point.isEqualTo(startPoint(), tol) || point.isEqualTo(endPoint(), tol)) return true;
-  if (std::abs((point - centre_).dotProduct(normal())) > tol.equalPoint()) return false;
+  // Points of the ellipse round with the coordinates of its centre and the length of its major radius.
+  const double magnitude =
+      std::max(centre_.largestCoordinate(), point.largestCoordinate()) + std::max(majorRadius_, minorRadius_);
+  const double pointTol = pointTolAt(tol, magnitude);
+  if (std::abs((point - centre_).dotProduct(normal())) > pointTol) return false;
   const double theta = ellipseAngleOf(point);
-  if (!evalPoint(theta).isEqualTo(point, tol)) return false;
+  if (evalPoint(theta).distanceTo(point) > pointTol) return false;
   return lowerAngleTo(raiseAngleTo(theta, lowAngle()), highAngle()) >= lowAngle();
 }
 

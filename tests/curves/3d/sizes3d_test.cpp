@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
 #include "curves/3d/GkGeBoundBlock3d.h"
+#include "curves/3d/GkGeCircArc3dImpl.h"
+#include "curves/3d/GkGeEllipArc3dImpl.h"
 #include "curves/3d/GkGeLine3dImpl.h"
 #include "curves/3d/GkGeLineSeg3dImpl.h"
+#include "curves/3d/GkGePolyline3dImpl.h"
 #include "curves/3d/GkGeRay3dImpl.h"
+#include "curves/3d/GkGeSphereImpl.h"
 #include "curves/SizesTestSupport.h"
 #include "foundation/context/GkGeContext.h"
+#include "foundation/entity/GkGePlane.h"
+#include "support/GeErrors.h"
 #include "support/GeMatchers.h"
 
 // The queries of each 3D kernel curve at sizes from 1e-6 to 1e6, centred at the origin and 1e6 away from it, with
@@ -21,6 +28,8 @@
 namespace {
 
 using sizes_test::Place;
+
+constexpr double kPi = std::numbers::pi;
 
 const GkGeTol& kTol = GkGeContext::gTol;
 
@@ -89,6 +98,211 @@ TEST(Sizes3d, LinesRaysAndSegments) {
       ASSERT_TRUE(axis.intersectWith(falling, crossing, kTol)) << angle;
       EXPECT_THAT(crossing, IsNear(c + GkGeVector3d(s, 0, 0), error)) << angle;
     }
+  }
+}
+
+// The plane of the arcs: tilted out of every coordinate plane, so that no coordinate is exact.
+const GkGeVector3d kNormal = GkGeVector3d(1, -2, 2) / 3;
+const GkGeVector3d kRef = GkGeVector3d(2, 2, 1) / 3;  // at right angles to kNormal
+const GkGeVector3d kSide = kNormal.crossProduct(kRef);
+
+// The length of the ellipse (a, b) from angle `from` to `to`, by Simpson's rule on 20,000 steps.
+double ellipseLength(double a, double b, double from, double to) {
+  constexpr int kSteps = 20000;
+  const auto speed = [&](double t) { return std::hypot(a * std::sin(t), b * std::cos(t)); };
+  const double h = (to - from) / kSteps;
+  double sum = speed(from) + speed(to);
+  for (int k = 1; k < kSteps; ++k) sum += speed(from + k * h) * (k % 2 == 1 ? 4 : 2);
+  return sum * h / 3;
+}
+
+TEST(Sizes3d, CircularArcs) {
+  const double start = 0.4;
+  const double end = 5.6;
+  for (const Place& place : sizes_test::places()) {
+    SCOPED_TRACE(place.name());
+    const double s = place.size;
+    const GkGePoint3d c = centreOf(place);
+    const GkGeCircArc3dImpl arc(c, kNormal, kRef, s, start, end);
+    const auto radial = [&](double t) { return kRef * std::cos(t) + kSide * std::sin(t); };
+    const auto onArc = [&](double t) { return c + radial(t) * s; };
+    GkGeBoundBlock3d block;
+    arc.orthoBoundBlock(block);
+    for (double t : sizes_test::steps(start, end, 100)) {
+      EXPECT_TRUE(arc.isOn(onArc(t), kTol)) << t;
+      EXPECT_NEAR(arc.paramOf(onArc(t), kTol), t, place.rounding() / s) << t;
+      EXPECT_FALSE(arc.isOn(c + radial(t) * ((1 + kOffCurve) * s), kTol)) << t;
+      EXPECT_TRUE(holds(block, onArc(t), place.rounding())) << t;
+      // The foot of a point off the arc, beside it and above its plane, is the arc's point in its direction.
+      const GkGePoint3d off = c + radial(t) * (1.5 * s) + kNormal * (0.7 * s);
+      EXPECT_THAT(arc.closestPointTo(off, kTol), IsNear(onArc(t), std::max(kTol.equalPoint(), place.rounding()))) << t;
+    }
+    EXPECT_NEAR(arc.length(kTol.equalPoint()), (end - start) * s, 1e-14 * s);
+
+    // The diameter along the reference direction, moved by half the radius along the side, crosses the whole
+    // circle at +-sqrt(3)/2 of the radius.
+    const GkGeCircArc3dImpl circle(c, kNormal, s);
+    const GkGeCircArc3dImpl whole(c, kNormal, kRef, s, 0.0, 2 * kPi);
+    const GkGeLineSeg3dImpl chord(c + kSide * (0.5 * s) - kRef * (2 * s), c + kSide * (0.5 * s) + kRef * (2 * s));
+    int count = 0;
+    GkGePoint3d p1, p2;
+    ASSERT_TRUE(whole.intersectWith(chord, count, p1, p2, kTol));
+    ASSERT_EQ(count, 2);
+    const GkGePoint3d e1 = c + (kSide * 0.5 - kRef * (std::sqrt(3.0) / 2)) * s;
+    const GkGePoint3d e2 = c + (kSide * 0.5 + kRef * (std::sqrt(3.0) / 2)) * s;
+    EXPECT_LE(std::min(std::max(p1.distanceTo(e1), p2.distanceTo(e2)), std::max(p1.distanceTo(e2), p2.distanceTo(e1))),
+              place.rounding());
+  }
+}
+
+TEST(Sizes3d, ArcsOfMoreThanATurnAndClockwiseArcs) {
+  const GkGeCircArc3dImpl longArc(GkGePoint3d(1, 2, 3), kNormal, kRef, 2.0, 0.5, 7.5);
+  GkGeCircArc3dImpl mapped = longArc;
+  mapped.transformBy(GkGeMatrix3d::kIdentity);
+  for (double t : {0.5, 3.0, 7.5}) EXPECT_THAT(mapped.evalPoint(t), IsNear(longArc.evalPoint(t), 1e-14)) << t;
+  EXPECT_NEAR(mapped.sweep(), 7.0, 1e-15);
+  // From 3 back to -4, less the turn that the constructor adds: a sweep of 2 pi - 7, clockwise.
+  const GkGeCircArc3dImpl clockwise(GkGePoint3d(1, 2, 3), kNormal, kRef, 2.0, 3.0, -4.0);
+  ASSERT_LT(clockwise.sweep(), 0.0);
+  EXPECT_NEAR(clockwise.length(kTol.equalPoint()), 2.0 * (7.0 - 2 * kPi), 1e-14);
+}
+
+TEST(Sizes3d, EllipticalArcs) {
+  const double start = 0.3;
+  const double end = 5.9;
+  for (const Place& place : sizes_test::places()) {
+    SCOPED_TRACE(place.name());
+    const double a = place.size;
+    const double b = 0.4 * place.size;
+    const GkGePoint3d c = centreOf(place);
+    const GkGeEllipArc3dImpl arc(c, kRef, kSide, a, b, start, end);
+    const auto onArc = [&](double t) { return c + kRef * (a * std::cos(t)) + kSide * (b * std::sin(t)); };
+    // The outward normal of the ellipse within its plane at angle t.
+    const auto outwards = [&](double t) { return (kRef * (b * std::cos(t)) + kSide * (a * std::sin(t))).normal(kTol); };
+    GkGeBoundBlock3d block;
+    arc.orthoBoundBlock(block);
+    for (double t : sizes_test::steps(start, end, 100)) {
+      EXPECT_TRUE(arc.isOn(onArc(t), kTol)) << t;
+      EXPECT_NEAR(arc.paramOf(onArc(t), kTol), t, place.rounding() / b) << t;
+      EXPECT_FALSE(arc.isOn(onArc(t) + outwards(t) * (kOffCurve * a), kTol)) << t;
+      EXPECT_TRUE(holds(block, onArc(t), place.rounding())) << t;
+      // A point a tenth of the minor radius outside the ellipse, and one above its plane, have their feet at t;
+      // so does the curve's own point.
+      for (const GkGePoint3d& off : {onArc(t), onArc(t) + outwards(t) * (0.1 * b), onArc(t) + kNormal * (0.5 * a)}) {
+        EXPECT_THAT(arc.closestPointTo(off, kTol), IsNear(onArc(t), std::max(kTol.equalPoint(), place.rounding())))
+            << t;
+      }
+    }
+    EXPECT_NEAR(arc.length(kTol.equalPoint()), ellipseLength(a, b, start, end), 1e-12 * a);
+
+    // The minor axis line crosses the whole ellipse at its two minor vertices.
+    const GkGeEllipArc3dImpl whole(c, kRef, kSide, a, b);
+    const GkGeLineSeg3dImpl minorAxis(c - kSide * (2 * a), c + kSide * (2 * a));
+    int count = 0;
+    GkGePoint3d p1, p2;
+    ASSERT_TRUE(whole.intersectWith(minorAxis, count, p1, p2, kTol));
+    ASSERT_EQ(count, 2);
+    const GkGePoint3d e1 = c - kSide * b;
+    const GkGePoint3d e2 = c + kSide * b;
+    EXPECT_LE(std::min(std::max(p1.distanceTo(e1), p2.distanceTo(e2)), std::max(p1.distanceTo(e2), p2.distanceTo(e1))),
+              place.rounding());
+  }
+}
+
+TEST(Sizes3d, Polylines) {
+  // A zigzag of three edges of lengths 2, 3 and 1 (in units of the size) along turned axes.
+  const GkGeVector3d legs[] = {kRef * 2, kSide * 3, -kNormal};
+  for (const Place& place : sizes_test::places()) {
+    SCOPED_TRACE(place.name());
+    const double s = place.size;
+    GkArray<GkGePoint3d> vertices;
+    vertices.append(centreOf(place));
+    for (const GkGeVector3d& leg : legs) vertices.append(vertices.last() + leg * s);
+    const GkGePolyline3dImpl zigzag(vertices);
+    EXPECT_NEAR(zigzag.length(kTol.equalPoint()), 6 * s, 4 * place.rounding());
+    GkGeBoundBlock3d block;
+    zigzag.orthoBoundBlock(block);
+    double along = 0.0;
+    for (int edge = 0; edge < 3; ++edge) {
+      const GkGeVector3d unit = legs[edge].normal(kTol);
+      const GkGeVector3d across = unit.perpVector().normal(kTol);
+      for (double f : sizes_test::steps(0.0, 1.0, 10)) {
+        const double inside = f * legs[edge].length() * s;
+        const GkGePoint3d p = vertices[edge] + unit * inside;
+        SCOPED_TRACE(testing::Message() << "edge " << edge << " at " << f);
+        EXPECT_TRUE(zigzag.isOn(p, kTol));
+        EXPECT_NEAR(zigzag.paramOf(p, kTol), along + inside, 4 * place.rounding());
+        EXPECT_TRUE(holds(block, p, place.rounding()));
+        if (f > 0.0 && f < 1.0) {
+          EXPECT_FALSE(zigzag.isOn(p + across * (kOffCurve * s), kTol));
+          EXPECT_THAT(zigzag.closestPointTo(p + across * (kOffCurve * s), kTol), IsNear(p, 4 * place.rounding()));
+        }
+      }
+      along += legs[edge].length() * s;
+    }
+  }
+}
+
+TEST(Sizes3d, PlanesOfPolylinesAndArcsThroughThreePoints) {
+  for (const Place& place : sizes_test::places()) {
+    SCOPED_TRACE(place.name());
+    const double s = place.size;
+    const GkGePoint3d c = centreOf(place);
+    // A square in the plane of kRef and kSide lies in a plane that holds its corners; lifted at one corner, in none.
+    GkArray<GkGePoint3d> corners;
+    for (const GkGeVector3d& v : {-kRef - kSide, kRef - kSide, kRef + kSide, kSide - kRef}) corners.append(c + v * s);
+    GkGePlane plane;
+    ASSERT_TRUE(GkGePolyline3dImpl(corners).isPlanar(plane, kTol));
+    for (const GkGePoint3d& corner : corners) EXPECT_TRUE(plane.isOn(corner, kTol));
+    corners[2] += kNormal * (kOffCurve * s);
+    EXPECT_FALSE(GkGePolyline3dImpl(corners).isPlanar(plane, kTol));
+
+    // The arc through the ends of a diameter and the top of the circle is that half circle.
+    GkGeCircArc3dImpl arc(GkGePoint3d(), kNormal, 1.0);
+    ZqGe::ErrorCondition status = ZqGe::kPointsCollinear;
+    arc.set(c - kRef * s, c + kSide * s, c + kRef * s, status);
+    ASSERT_EQ(status, ZqGe::kOk);
+    EXPECT_THAT(arc.center(), IsNear(c, place.rounding()));
+    EXPECT_NEAR(arc.radius(), s, place.rounding());
+    EXPECT_NEAR(arc.sweep(), kPi, place.rounding() / s);
+    arc.set(c - kRef * s, c + kRef * (0.3 * s), c + kRef * s, status);
+    EXPECT_EQ(status, ZqGe::kPointsCollinear);
+  }
+}
+
+TEST(Sizes3d, SpheresAndLines) {
+  for (const Place& place : sizes_test::places()) {
+    SCOPED_TRACE(place.name());
+    const double s = place.size;
+    const GkGePoint3d c = centreOf(place);
+    const GkGeSphereImpl sphere(s, c);
+    // Lines along kRef at a distance h from the centre meet the sphere sqrt(s^2 - h^2) either side of their foot.
+    for (double h : {0.0, 0.6 * s}) {
+      const GkGePoint3d foot = c + kSide * h;
+      const GkGeLine3dImpl line(foot - kRef * (3 * s), kRef);
+      int count = 0;
+      GkGePoint3d p1, p2;
+      ASSERT_TRUE(sphere.intersectWith(line, count, p1, p2, kTol)) << h;
+      ASSERT_EQ(count, 2) << h;
+      const double half = std::sqrt(s * s - h * h);
+      EXPECT_THAT(p1, IsNear(foot + kRef * half, place.rounding())) << h;
+      EXPECT_THAT(p2, IsNear(foot - kRef * half, place.rounding())) << h;
+    }
+    const GkGeLine3dImpl apart(c + kSide * (3 * s), kRef);
+    int count = 0;
+    GkGePoint3d p1, p2;
+    EXPECT_FALSE(sphere.intersectWith(apart, count, p1, p2, kTol));
+  }
+}
+
+TEST(Sizes3d, NoPointIsNearestToAPointThatIsNotANumber) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const GkGeCircArc3dImpl arc(GkGePoint3d(), kNormal, kRef, 1.0, 0.0, 2.0);
+  const GkGeEllipArc3dImpl ellipse(GkGePoint3d(), kRef, kSide, 2.0, 1.0, 0.0, 2.0);
+  for (const GkGeCurve3dImpl* curve : std::vector<const GkGeCurve3dImpl*>{&arc, &ellipse}) {
+    EXPECT_EQ(kvge_test::ErrorCodeOf([&] { curve->closestPointTo(GkGePoint3d(nan, 0, 0), kTol); }), kGeInvalidInput);
+    EXPECT_EQ(kvge_test::ErrorCodeOf([&] { curve->closestPointTo(GkGePoint3d(0, 1e308 * 10, 0), kTol); }),
+              kGeInvalidInput);
   }
 }
 
