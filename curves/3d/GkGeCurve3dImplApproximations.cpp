@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "curves/3d/GkGeBoundBlock3d.h"
+#include "curves/3d/GkGeChainMeeting3d.h"
 #include "curves/3d/GkGeCurvePairDispatch3d.h"
 #include "curves/3d/GkGeLine3d.h"
 #include "curves/3d/GkGeLineSeg3dImpl.h"
@@ -69,48 +70,6 @@ bool lineCoplanarity(const GkGeLine3d& a, const GkGeLine3d& b, GkGePlane& plane,
 bool lineLiesIn(const GkGeLine3d& line, const GkGePlane& plane, const GkGeTol& tol) {
   const GkGePoint3d p = line.pointOnLine();
   return plane.isOn(p, tol) && plane.isOn(p + line.direction(), tol);
-}
-
-// Calls `record` with every crossing of a chord ending at a vertex in [aFirst, aEnd) of `a` with one of `b`'s
-// (chord i runs from vertex i - 1 to vertex i). Runs of chords whose boxes lie apart are passed over whole, so that
-// the work follows the crossings rather than the product of the two counts.
-template <class Record>
-void crossChords(const GkArray<GkGePoint3d>& a, int aFirst, int aEnd, const GkArray<GkGePoint3d>& b, int bFirst,
-                 int bEnd, const GkGeTol& tol, Record& record) {
-  // Below this many chords on both sides, testing every pair costs less than splitting further.
-  constexpr int kDirectPairs = 8;
-  const auto boxOf = [](const GkArray<GkGePoint3d>& chain, int first, int end, GkGePoint3d& low, GkGePoint3d& high) {
-    low = high = chain[first - 1];
-    for (int i = first; i < end; ++i) extendMinMaxBox3d(low, high, chain[i]);
-  };
-  GkGePoint3d aLow, aHigh, bLow, bHigh;
-  boxOf(a, aFirst, aEnd, aLow, aHigh);
-  boxOf(b, bFirst, bEnd, bLow, bHigh);
-  const double t = tol.equalPoint();
-  if (aLow.x > bHigh.x + t || bLow.x > aHigh.x + t || aLow.y > bHigh.y + t || bLow.y > aHigh.y + t ||
-      aLow.z > bHigh.z + t || bLow.z > aHigh.z + t)
-    return;
-  const int aCount = aEnd - aFirst;
-  const int bCount = bEnd - bFirst;
-  if (aCount > kDirectPairs || bCount > kDirectPairs) {
-    if (aCount >= bCount) {
-      const int middle = aFirst + aCount / 2;
-      crossChords(a, aFirst, middle, b, bFirst, bEnd, tol, record);
-      crossChords(a, middle, aEnd, b, bFirst, bEnd, tol, record);
-    } else {
-      const int middle = bFirst + bCount / 2;
-      crossChords(a, aFirst, aEnd, b, bFirst, middle, tol, record);
-      crossChords(a, aFirst, aEnd, b, middle, bEnd, tol, record);
-    }
-    return;
-  }
-  for (int i = aFirst; i < aEnd; ++i) {
-    const GkGeLineSeg3dImpl chord(a[i - 1], a[i]);
-    for (int j = bFirst; j < bEnd; ++j) {
-      GkGePoint3d crossing;
-      if (chord.intersectWith(GkGeLineSeg3dImpl(b[j - 1], b[j]), crossing, tol)) record(crossing);
-    }
-  }
 }
 
 bool isFinite(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -306,23 +265,33 @@ bool GkGeCurve3dImpl::intersectWith(const GkGeCurve3d& other, GkArray<GkGePoint3
 
   GkArray<GkGePoint3d> thisSamples;
   GkArray<GkGePoint3d> otherSamples;
-  getSamplePoints(nullptr, tol.equalPoint(), thisSamples, nullptr);
+  GkArray<double> thisParameters;
+  getSamplePoints(nullptr, tol.equalPoint(), thisSamples, &thisParameters);
   other.getSamplePoints(nullptr, tol.equalPoint(), otherSamples, nullptr);
   if (thisSamples.length() < 2 || otherSamples.length() < 2) return false;
 
-  // The crossings of the two chains' chords; a crossing at a vertex shared by two chords is reported once. What the
-  // caller's arrays held before stays as it was: the parameters of the new points are appended after it.
-  const int before = points.length();
-  const auto record = [&](const GkGePoint3d& crossing) {
-    for (int k = before; k < points.length(); ++k)
-      if (points[k].isEqualTo(crossing, tol)) return;
-    points.append(crossing);
-  };
-  crossChords(thisSamples, 1, thisSamples.length(), otherSamples, 1, otherSamples.length(), tol, record);
-  if (points.length() == before) return false;
-  for (int k = before; k < points.length(); ++k) {
-    paramsOnThis.append(paramOf(points[k], tol));
-    paramsOnOther.append(other.paramOf(points[k], tol));
+  // Each chain lies within the sampling tolerance of its curve, and curves that run together lie within tol of each
+  // other: a point of this chain on the other curve is within twice the tolerance of the other chain.
+  double magnitude = 0.0;
+  for (int i = 0; i < thisSamples.length(); ++i) magnitude = std::max(magnitude, thisSamples[i].largestCoordinate());
+  const double band = 2.0 * pointTolAt(tol, magnitude);
+  const ChainMeeting meeting = meetChains(thisSamples, otherSamples, band, tol);
+  if (meeting.overlaps.empty() && meeting.crossings.empty()) return false;
+  // What the caller's arrays held before stays as it was: the new results are appended after it.
+  for (const ChainOverlap& overlap : meeting.overlaps) {
+    GkGeInterval onThis(GkGeInterval::kDefaultTolerance);
+    onThis.set(thisParameters[overlap.first], thisParameters[overlap.last]);
+    const double a = other.paramOf(thisSamples[overlap.first], tol);
+    const double b = other.paramOf(thisSamples[overlap.last], tol);
+    GkGeInterval onOther(GkGeInterval::kDefaultTolerance);
+    onOther.set(std::min(a, b), std::max(a, b));
+    overlapsOnThis.append(onThis);
+    overlapsOnOther.append(onOther);
+  }
+  for (const ChainCrossing& crossing : meeting.crossings) {
+    points.append(crossing.point);
+    paramsOnThis.append(paramOf(crossing.point, tol));
+    paramsOnOther.append(other.paramOf(crossing.point, tol));
   }
   return true;
 }
