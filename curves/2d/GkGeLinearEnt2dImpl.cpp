@@ -104,9 +104,9 @@ bool GkGeLinearEnt2dImpl::crossSupportingLines(const GkGeLinearEnt2dImpl& other,
   const GkGeVector2d& d1 = direction_;
   const GkGeVector2d& d2 = other.direction_;
   const double f = d1.y * d2.x - d1.x * d2.y;
-  // Parallel when the sine of the angle between the directions is within equalVector.
-  const double limit = tol.equalVector();
-  if (f * f <= d1.lengthSqrd() * d2.lengthSqrd() * limit * limit) return false;
+  // Parallel when the sine of the angle between the directions is within equalVector (|f| = |d1| |d2| sin, taken
+  // without squares, which overflow for long directions).
+  if (!(std::abs(f) > d1.length() * d2.length() * tol.equalVector())) return false;
   const GkGeVector2d between = other.point_ - point_;
   const double t = (between.y * d2.x - between.x * d2.y) / f;
   if (!std::isfinite(t)) return false;  // points or directions that are not finite meet nowhere

@@ -19,7 +19,8 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-// A bulge this close to zero makes its segment straight; lengths and parameters this close to an end count as on it.
+// A bulge this close to zero makes its segment straight; lengths and parameters this close to an end count as on it
+// (near the upper end, at least a few roundings of the total length).
 constexpr double kExactness = 1e-10;
 
 double bulgeOf(const GkArray<double>& bulges, int segment) { return segment < bulges.length() ? bulges[segment] : 0.0; }
@@ -325,7 +326,7 @@ GkGePoint2d GkGePolyline2dImpl::evalPoint(double parameter) const {
   if (s > total && total > 0.0 && isClosed(GkGeContext::gTol)) s = std::fmod(s, total);
   const int i = cursor.segmentReaching(s);
   if (i >= 0) return cursor.pointAt(i, s - cursor.lengthAt(i));
-  if (s - total > kExactness) GkGeContext::gErrorFunc(kGeInvalidInput);
+  if (s - total > atLeastRoundings(kExactness, total)) GkGeContext::gErrorFunc(kGeInvalidInput);
   return vertices_.last();
 }
 
@@ -412,7 +413,7 @@ bool GkGePolyline2dImpl::cut(const GkArray<GkGePoint2d>& vertices, const GkArray
   if (!(from >= 0.0) || from > to || vertices.length() < 2) return false;
   const SegmentCursor cursor(vertices, bulges);
   const double total = cursor.total();
-  if (from >= total - kExactness) return false;
+  if (from >= total - atLeastRoundings(kExactness, total)) return false;
   to = std::min(to, total);
   // The segment that holds `from` beyond its start, and the one that holds `to` up to its end.
   int first = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -59,6 +60,17 @@ TEST(Sizes2d, LinesRaysAndSegments) {
       const auto parallel = makeLinear(kind, start + u.perpVector() * (kOffCurve * s), u * s);
       EXPECT_FALSE(segment.intersectWith(*parallel, crossing, kTol));
     }
+  }
+}
+
+// Directions too long to square still give their crossing.
+TEST(Sizes2d, LinesWithLongDirectionsCross) {
+  for (double length : {1.0, 1e100, 1e150}) {
+    const GkGeLine2dImpl along(GkGePoint2d(-1, 0), GkGeVector2d(length, 0));
+    const GkGeLine2dImpl up(GkGePoint2d(0, -1), GkGeVector2d(0.6 * length, 0.8 * length));
+    GkGePoint2d crossing;
+    ASSERT_TRUE(along.intersectWith(up, crossing, kTol)) << length;
+    EXPECT_THAT(crossing, IsNear(GkGePoint2d(0.75, 0), 1e-15)) << length;
   }
 }
 
@@ -189,6 +201,13 @@ TEST(Sizes2d, BulgePolylines) {
     for (double bulge : {0.5, 0.0, 0.0, 0.0, 0.0}) bulges.append(bulge);
     const GkGePolyline2dImpl outline(vertices, bulges);
     EXPECT_NEAR(outline.length(kTol.equalPoint()), (arcLength + 6) * s, 1e-14 * s + 4 * place.rounding());
+    // A parameter a few roundings beyond the end of the open outline, as sums of lengths give, is its end.
+    GkArray<GkGePoint2d> openVertices = vertices;
+    openVertices.removeLast();
+    const GkGePolyline2dImpl open(openVertices, bulges);
+    const double total = open.length(kTol.equalPoint());
+    EXPECT_THAT(open.evalPoint(total * (1 + 4 * std::numeric_limits<double>::epsilon())),
+                IsNear(openVertices.last(), place.rounding()));
 
     // The arc of the first side: centre below the chord's middle, clockwise seen from inside (it bulges to -y).
     const GkGePoint2d arcCentre = c + GkGeVector2d(0, -1 + arcRadius * std::cos(arcSweep / 2)) * s;

@@ -10,6 +10,7 @@
 #include "curves/3d/GkGeCircArc3dImpl.h"
 #include "curves/3d/GkGeEllipArc3dImpl.h"
 #include "curves/3d/GkGeLine3dImpl.h"
+#include "curves/3d/GkGeLineSeg3d.h"
 #include "curves/3d/GkGeLineSeg3dImpl.h"
 #include "curves/3d/GkGePolyline3dImpl.h"
 #include "curves/3d/GkGeRay3dImpl.h"
@@ -220,6 +221,21 @@ TEST(Sizes3d, Polylines) {
     for (const GkGeVector3d& leg : legs) vertices.append(vertices.last() + leg * s);
     const GkGePolyline3dImpl zigzag(vertices);
     EXPECT_NEAR(zigzag.length(kTol.equalPoint()), 6 * s, 4 * place.rounding());
+    // A parameter a few roundings beyond the end, as sums of lengths give, is the end.
+    const double total = zigzag.length(kTol.equalPoint());
+    EXPECT_THAT(zigzag.evalPoint(total * (1 + 4 * std::numeric_limits<double>::epsilon())),
+                IsNear(vertices.last(), place.rounding()));
+    // A segment across the middle of the second edge crosses the polyline there.
+    const GkGePoint3d middle = vertices[1] + legs[1] * (0.5 * s);
+    GkArray<GkGePoint3d> crossings;
+    GkArray<double> onZigzag, onAcross;
+    GkArray<GkGeInterval> overlapsOnZigzag, overlapsOnAcross;
+    ASSERT_TRUE(zigzag.intersectWith(GkGeLineSeg3d(middle - kRef * s, middle + kRef * s), crossings, onZigzag, onAcross,
+                                     overlapsOnZigzag, overlapsOnAcross, kTol));
+    ASSERT_EQ(crossings.length(), 1);
+    EXPECT_THAT(crossings[0], IsNear(middle, place.rounding()));
+    EXPECT_NEAR(onZigzag[0], 3.5 * s, 4 * place.rounding());
+    EXPECT_EQ(overlapsOnZigzag.length(), 0);
     GkGeBoundBlock3d block;
     zigzag.orthoBoundBlock(block);
     double along = 0.0;
