@@ -485,7 +485,7 @@ bool GkGeCircArc2dImpl::tangent(const GkGePoint2d& point, GkGeLine2d& line, cons
                                 ZqGe::ErrorCondition& status) const {
   const GkGeVector2d fromCentre = point - centre_;
   const double distance = fromCentre.length();
-  if (std::abs(distance - radius_) <= tol.equalPoint()) {
+  if (std::abs(distance - radius_) <= pointTolAt(tol, circleMagnitude(point))) {
     line.set(point, fromCentre.perpVector());
     status = ZqGe::kPointOnCircle;
     return true;

@@ -237,11 +237,14 @@ bool GkGeCircArc3dImpl::tangent(const GkGePoint3d& point, GkGeLine3d& line, cons
   const GkGeVector3d n = normal_.normal(GkGeContext::gTol);
   const GkGeVector3d radial = point - centre_;
   const double d = radial.length();
-  if (std::abs(radial.dotProduct(n)) > tol.equalPoint()) {
+  // Points of the circle round with the coordinates of its centre and its radius.
+  const double pointTol =
+      pointTolAt(tol, std::max(centre_.largestCoordinate(), point.largestCoordinate()) + std::abs(radius_));
+  if (std::abs(radial.dotProduct(n)) > pointTol) {
     status = ZqGe::kPointOutside;
     return false;
   }
-  if (d - radius_ > tol.equalPoint() || d - radius_ < -tol.equalPoint()) {
+  if (d - radius_ > pointTol || d - radius_ < -pointTol) {
     status = d < radius_ ? ZqGe::kPointInside : ZqGe::kPointOutside;
     return false;
   }

@@ -107,9 +107,10 @@ class GkGeCircArc3dImpl : public GkGeCurve3dImpl {
   using GkGeCurve3dImpl::orthoBoundBlock;
 
   /// The tangent line at `point` when it lies on the circle (in its plane and at the radius, within
-  /// tol.equalPoint): `line` through the point along the radius vector turned a quarter about the normal (its
-  /// length that of the radius vector), status kPointOnCircle, true. Otherwise false with `line` untouched and
-  /// status kPointInside (nearer the centre) or kPointOutside (farther, or off the plane).
+  /// tol.equalPoint, or a few roundings of the circle's coordinates and radius where that is larger): `line` through
+  /// the point along the radius vector turned a quarter about the normal (its length that of the radius vector), status
+  /// kPointOnCircle, true. Otherwise false with `line` untouched and status kPointInside (nearer the centre) or
+  /// kPointOutside (farther, or off the plane).
   virtual bool tangent(const GkGePoint3d& point, GkGeLine3d& line, const GkGeTol& tol,
                        ZqGe::ErrorCondition& status) const;
   virtual bool tangent(const GkGePoint3d& point, GkGeLine3d& line, const GkGeTol& tol) const;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The kernel's 2D point: two doubles x, y, the layout of the exported ZqGePoint2d (the two convert by
-// std::bit_cast). Its equality takes an explicit tolerance and has no epsilon shortcut.
+// std::bit_cast). Its equality takes an explicit tolerance and has no epsilon shortcut; it never asks for less
+// than a few roundings of each coordinate.
 
 #include <algorithm>
 #include <cmath>

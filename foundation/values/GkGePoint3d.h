@@ -1,7 +1,8 @@
 #pragma once
 
 // The kernel's 3D point: three doubles x, y, z, the layout of the exported ZqGePoint3d (the two convert by
-// std::bit_cast). Its equality takes an explicit tolerance and has no epsilon shortcut.
+// std::bit_cast). Its equality takes an explicit tolerance and has no epsilon shortcut; it never asks for less
+// than a few roundings of each coordinate.
 
 #include <algorithm>
 #include <cmath>

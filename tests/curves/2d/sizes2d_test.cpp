@@ -10,6 +10,7 @@
 #include "curves/2d/GkGeBoundBlock2d.h"
 #include "curves/2d/GkGeCircArc2dImpl.h"
 #include "curves/2d/GkGeEllipArc2dImpl.h"
+#include "curves/2d/GkGeLine2d.h"
 #include "curves/2d/GkGePolyline2dImpl.h"
 #include "curves/SizesTestSupport.h"
 #include "foundation/context/GkGeContext.h"
@@ -89,6 +90,13 @@ TEST(Sizes2d, CircularArcs) {
       EXPECT_TRUE(arc.isOn(onArc(t), kTol)) << t;
       EXPECT_NEAR(arc.paramOf(onArc(t), kTol), t, place.rounding() / s) << t;
       EXPECT_FALSE(arc.isOn(c + (onArc(t) - c) * (1 + kOffCurve), kTol)) << t;
+      // The tangent there runs at right angles to the radius.
+      GkGeLine2d tangent;
+      ZqGe::ErrorCondition status = ZqGe::kOk;
+      ASSERT_TRUE(arc.tangent(onArc(t), tangent, kTol, status)) << t;
+      EXPECT_EQ(status, ZqGe::kPointOnCircle);
+      EXPECT_NEAR(tangent.direction().dotProduct(direction(refAngle + start + t)), 0.0, 1e-15 + place.rounding() / s)
+          << t;
     }
     EXPECT_FALSE(arc.isOn(onArc(sweep + 0.2), kTol)) << "in the gap";
     EXPECT_NEAR(arc.length(kTol.equalPoint()), sweep * s, 1e-14 * s);

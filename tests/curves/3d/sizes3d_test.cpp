@@ -9,6 +9,7 @@
 #include "curves/3d/GkGeBoundBlock3d.h"
 #include "curves/3d/GkGeCircArc3dImpl.h"
 #include "curves/3d/GkGeEllipArc3dImpl.h"
+#include "curves/3d/GkGeLine3d.h"
 #include "curves/3d/GkGeLine3dImpl.h"
 #include "curves/3d/GkGeLineSeg3d.h"
 #include "curves/3d/GkGeLineSeg3dImpl.h"
@@ -134,6 +135,11 @@ TEST(Sizes3d, CircularArcs) {
       EXPECT_NEAR(arc.paramOf(onArc(t), kTol), t, place.rounding() / s) << t;
       EXPECT_FALSE(arc.isOn(c + radial(t) * ((1 + kOffCurve) * s), kTol)) << t;
       EXPECT_TRUE(holds(block, onArc(t), place.rounding())) << t;
+      GkGeLine3d tangent;
+      ZqGe::ErrorCondition status = ZqGe::kOk;
+      ASSERT_TRUE(arc.tangent(onArc(t), tangent, kTol, status)) << t;
+      EXPECT_EQ(status, ZqGe::kPointOnCircle);
+      EXPECT_NEAR(tangent.direction().dotProduct(radial(t)), 0.0, 1e-15 + place.rounding() / s) << t;
       // The foot of a point off the arc, beside it and above its plane, is the arc's point in its direction.
       const GkGePoint3d off = c + radial(t) * (1.5 * s) + kNormal * (0.7 * s);
       EXPECT_THAT(arc.closestPointTo(off, kTol), IsNear(onArc(t), std::max(kTol.equalPoint(), place.rounding()))) << t;
