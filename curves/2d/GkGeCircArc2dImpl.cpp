@@ -466,10 +466,11 @@ bool GkGeCircArc2dImpl::intersectWith(const GkGeLinearEnt2dImpl& line, int& coun
   GkGeInterval range(GkGeInterval::kDefaultTolerance);
   line.getInterval(range);
   const GkGeTol endTol(kExactness, kExactness);
+  // The roots lie on the circle: they round with its centre and radius.
+  const double exactness = atLeastRoundings(kExactness, circleMagnitude(centre_));
+  const double arcSlack = std::abs(radius_) > 0.0 ? exactness / std::abs(radius_) : 0.0;
   for (int i = 0; i < rootCount; ++i) {
     const GkGePoint2d& q = roots[i];
-    const double exactness = atLeastRoundings(kExactness, circleMagnitude(q));
-    const double arcSlack = std::abs(radius_) > 0.0 ? exactness / std::abs(radius_) : 0.0;
     // A root at the centre itself (a circle of no radius) has no angle; the point circle holds it.
     const bool onArc =
         (q - centre_).lengthSqrd() == 0.0 || paramOf(q, GkGeContext::gTol) <= std::abs(sweep_) + arcSlack;

@@ -52,7 +52,11 @@ class GkGePoint2d {
   /// The distance to `p` is at most tol.equalPoint, or each coordinate differs from that of `p` by no more than a
   /// few of its roundings (isWithinRoundings): a finer tolerance cannot be met by computed points far out.
   bool isEqualTo(const GkGePoint2d& p, const GkGeTol& tol) const {
-    return distanceTo(p) <= tol.equalPoint() || (isWithinRoundings(x, p.x) && isWithinRoundings(y, p.y));
+    // A coordinate off by more than the tolerance and by more than its roundings settles it without a length.
+    const double t = tol.equalPoint();
+    if ((std::abs(x - p.x) > t && !isWithinRoundings(x, p.x)) || (std::abs(y - p.y) > t && !isWithinRoundings(y, p.y)))
+      return false;
+    return (isWithinRoundings(x, p.x) && isWithinRoundings(y, p.y)) || distanceTo(p) <= t;
   }
 
   /// (m00 x + m01 y + m02, m10 x + m11 y + m12) in place; the bottom row of `m` is not read.

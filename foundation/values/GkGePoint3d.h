@@ -56,8 +56,13 @@ class GkGePoint3d {
   /// The distance to `p` is at most tol.equalPoint, or each coordinate differs from that of `p` by no more than a
   /// few of its roundings (isWithinRoundings): a finer tolerance cannot be met by computed points far out.
   bool isEqualTo(const GkGePoint3d& p, const GkGeTol& tol) const {
-    return (*this - p).isZeroLength(tol.equalPoint()) ||
-           (isWithinRoundings(x, p.x) && isWithinRoundings(y, p.y) && isWithinRoundings(z, p.z));
+    // A coordinate off by more than the tolerance and by more than its roundings settles it without a length.
+    const double t = tol.equalPoint();
+    if ((std::abs(x - p.x) > t && !isWithinRoundings(x, p.x)) ||
+        (std::abs(y - p.y) > t && !isWithinRoundings(y, p.y)) || (std::abs(z - p.z) > t && !isWithinRoundings(z, p.z)))
+      return false;
+    return (isWithinRoundings(x, p.x) && isWithinRoundings(y, p.y) && isWithinRoundings(z, p.z)) ||
+           (*this - p).isZeroLength(t);
   }
 
   /// The homogeneous point (x, y, z, 1) through all four rows of `m`, divided by the fourth result, in place.
