@@ -14,6 +14,7 @@
 #include "curves/2d/GkGePolyline2dImpl.h"
 #include "curves/SizesTestSupport.h"
 #include "foundation/context/GkGeContext.h"
+#include "foundation/values/Box2dExtents.h"
 #include "support/GeMatchers.h"
 
 // The queries of each 2D kernel curve at sizes from 1e-6 to 1e6, centred at the origin and 1e6 away from it, with
@@ -163,6 +164,16 @@ TEST(Sizes2d, EllipticalArcs) {
     }
     EXPECT_NEAR(arc.length(kTol.equalPoint()), ellipseLength(a, b, start + sweep) - ellipseLength(a, b, start),
                 1e-9 * a);
+
+    // The box of the arc is that of its points: by brute force over a fine sampling, tight to the sampling's
+    // deviation.
+    Box2dExtents box;
+    arc.getOrthoExtents(box);
+    Box2dExtents sampled;
+    for (double t : sizes_test::steps(0.0, sweep, 20000)) sampled.addPoint(onArc(t));
+    const double deviation = a * 1e-7 + place.rounding();
+    EXPECT_THAT(box.minPoint, IsNear(sampled.minPoint, deviation));
+    EXPECT_THAT(box.maxPoint, IsNear(sampled.maxPoint, deviation));
 
     // A fan of lines through a point inside the whole ellipse, each crossing it twice where (u/a)^2 + (v/b)^2 = 1.
     GkGeEllipArc2dImpl whole;
