@@ -74,3 +74,55 @@ int arcStepCount(double span, double step) {
   }
   return std::max(static_cast<int>(count), 1);
 }
+
+namespace {
+
+// The 6-point Gauss-Legendre rule on [-1, 1] in symmetric pairs: nodes -x and x share the weight.
+constexpr double kGaussNodes[3] = {0.2386191860831969, 0.6612093864662645, 0.9324695142031521};
+constexpr double kGaussWeights[3] = {0.4679139345726910, 0.3607615730481386, 0.1713244923791704};
+
+// An ellipse's length is summed over pieces of at most an eighth of a turn, where its speed is smooth enough for
+// the rule; a piece whose halves disagree with it by more than a few roundings of their sum is halved, at most this
+// often (the speed of a very flat ellipse turns sharply near its major vertices).
+constexpr double kLengthPiece = std::numbers::pi / 4;
+constexpr double kLengthAgreement = 16 * std::numeric_limits<double>::epsilon();
+constexpr int kLengthHalvings = 16;
+
+// The speed of the ellipse (a cos t, b sin t) at angle t.
+double ellipseSpeed(double a, double b, double t) { return std::hypot(a * std::sin(t), b * std::cos(t)); }
+
+double gaussLength(double a, double b, double from, double to) {
+  const double middle = 0.5 * (from + to);
+  const double half = 0.5 * (to - from);
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i)
+    sum += kGaussWeights[i] *
+           (ellipseSpeed(a, b, middle - half * kGaussNodes[i]) + ellipseSpeed(a, b, middle + half * kGaussNodes[i]));
+  return sum * half;
+}
+
+double refinedLength(double a, double b, double from, double to, double whole, int halvings) {
+  const double middle = 0.5 * (from + to);
+  const double left = gaussLength(a, b, from, middle);
+  const double right = gaussLength(a, b, middle, to);
+  if (halvings == 0 || std::abs(left + right - whole) <= kLengthAgreement * (left + right)) return left + right;
+  return refinedLength(a, b, from, middle, left, halvings - 1) + refinedLength(a, b, middle, to, right, halvings - 1);
+}
+
+}  // namespace
+
+double ellipseArcLength(double majorRadius, double minorRadius, double from, double to) {
+  if (!requireFiniteAngles(from, to) || !requireFiniteAngles(majorRadius, minorRadius)) return 0.0;
+  const double a = std::abs(majorRadius);
+  const double b = std::abs(minorRadius);
+  const double low = std::min(from, to);
+  const int pieces = arcStepCount(std::max(from, to) - low, kLengthPiece);
+  const double step = (std::max(from, to) - low) / pieces;
+  double length = 0.0;
+  for (int k = 0; k < pieces; ++k) {
+    const double start = low + k * step;
+    const double end = k + 1 == pieces ? std::max(from, to) : low + (k + 1) * step;
+    length += refinedLength(a, b, start, end, gaussLength(a, b, start, end), kLengthHalvings);
+  }
+  return length;
+}

@@ -32,3 +32,8 @@ bool requireFiniteAngles(double a, double b = 0.0);
 /// A count that is not finite or above 2^18 (a span of hundreds of turns sampled finely) reports kGeInvalidInput
 /// and gives 1 should the error function return.
 int arcStepCount(double span, double step);
+
+/// The length of the ellipse (a cos t, b sin t) between the angles `from` and `to` (in either order), to a few
+/// roundings relative to the length: Gauss-Legendre pieces of at most an eighth of a turn, halved where they do not
+/// yet agree. Non-finite angles report kGeInvalidInput (0 should the error function return).
+double ellipseArcLength(double majorRadius, double minorRadius, double from, double to);

@@ -46,7 +46,8 @@ int lineCircleRoots(const GkGePoint2d& centre, double radius, const GkGePoint2d&
   const GkGePoint2d foot = onLine + u * (centre - onLine).dotProduct(u);
   const double distance = foot.distanceTo(centre);
   const double r = std::abs(radius);
-  if (std::abs(distance - r) <= kExactness) {
+  const double magnitude = std::max(centre.largestCoordinate(), onLine.largestCoordinate()) + r;
+  if (std::abs(distance - r) <= atLeastRoundings(kExactness, magnitude)) {
     roots[0] = foot;
     return 1;
   }
@@ -227,12 +228,13 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::transformBy(const GkGeMatrix2d& matrix) {
 
 bool GkGeCircArc2dImpl::isOn(const GkGePoint2d& point, const GkGeTol& tol) const {
   const GkGeVector2d fromCentre = point - centre_;
-  if (std::abs(fromCentre.length() - radius_) > tol.equalPoint()) return false;
+  const double pointTol = pointTolAt(tol, circleMagnitude(point));
+  if (std::abs(fromCentre.length() - radius_) > pointTol) return false;
   if (std::abs(radius_) <= tol.equalVector()) return true;
   if (fromCentre.lengthSqrd() == 0.0) return true;  // the centre of a circle within tolerance of it
   // The range is widened at both ends by the point tolerance measured along the circle; a point just before the
   // start has a parameter just below a full turn.
-  const double slack = tol.equalPoint() / std::abs(radius_);
+  const double slack = pointTol / std::abs(radius_);
   const double t = paramOf(point, tol);
   return t <= std::abs(sweep_) + slack || t >= kTwoPi - slack;
 }
@@ -303,7 +305,8 @@ bool GkGeCircArc2dImpl::area(double from, double to, double& value, const GkGeTo
 
 GkGeBoundBlock2d GkGeCircArc2dImpl::boundBlock() const {
   GkGeBoundBlock2d block;
-  if (isClosed(GkGeContext::gTol)) {
+  // An arc of a turn or more covers its whole circle.
+  if (isClosed(GkGeContext::gTol) || std::abs(sweep_) >= kTwoPi) {
     const GkGeVector2d corner(std::abs(radius_), std::abs(radius_));
     block.set(centre_ - corner, centre_ + corner);
     return block;
@@ -414,7 +417,9 @@ bool GkGeCircArc2dImpl::intersectWith(const GkGeCircArc2dImpl& other, int& count
   const double r2 = other.radius_;
   const GkGeVector2d v = other.centre_ - centre_;
   const double distance = v.length();
-  const double e = tol.equalVector();
+  // Distances of centres and sums of radii round with the coordinates of the larger circle.
+  const double e =
+      atLeastRoundings(tol.equalVector(), std::max(circleMagnitude(other.centre_), other.circleMagnitude(centre_)));
   if (distance <= e && std::abs(r1 - r2) <= e) return false;  // one circle
   if (distance - (r1 + r2) > e) return false;                 // apart
   if (distance < std::abs(r1 - r2) - e) return false;         // one inside the other
@@ -450,7 +455,7 @@ bool GkGeCircArc2dImpl::intersectWith(const GkGeLinearEnt2dImpl& line, int& coun
   if (hasStart && hasEnd) {
     if (start.isEqualTo(end, GkGeContext::gTol)) return false;
     // A segment wholly inside the circle cannot reach it.
-    const double inner = std::abs(radius_) - kExactness;
+    const double inner = std::abs(radius_) - atLeastRoundings(kExactness, circleMagnitude(start));
     if (start.distanceTo(centre_) < inner && end.distanceTo(centre_) < inner) return false;
   }
   const GkGeVector2d u = line.direction();
@@ -460,8 +465,10 @@ bool GkGeCircArc2dImpl::intersectWith(const GkGeLinearEnt2dImpl& line, int& coun
 
   GkGeInterval range(GkGeInterval::kDefaultTolerance);
   line.getInterval(range);
-  const double arcSlack = std::abs(radius_) > 0.0 ? kExactness / std::abs(radius_) : 0.0;
   const GkGeTol endTol(kExactness, kExactness);
+  // The roots lie on the circle: they round with its centre and radius.
+  const double exactness = atLeastRoundings(kExactness, circleMagnitude(centre_));
+  const double arcSlack = std::abs(radius_) > 0.0 ? exactness / std::abs(radius_) : 0.0;
   for (int i = 0; i < rootCount; ++i) {
     const GkGePoint2d& q = roots[i];
     // A root at the centre itself (a circle of no radius) has no angle; the point circle holds it.
@@ -479,7 +486,7 @@ bool GkGeCircArc2dImpl::tangent(const GkGePoint2d& point, GkGeLine2d& line, cons
                                 ZqGe::ErrorCondition& status) const {
   const GkGeVector2d fromCentre = point - centre_;
   const double distance = fromCentre.length();
-  if (std::abs(distance - radius_) <= tol.equalPoint()) {
+  if (std::abs(distance - radius_) <= pointTolAt(tol, circleMagnitude(point))) {
     line.set(point, fromCentre.perpVector());
     status = ZqGe::kPointOnCircle;
     return true;
@@ -668,6 +675,10 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::set(const GkGePoint2d& centre, double radi
 GkGeCircArc2dImpl& GkGeCircArc2dImpl::set(const GkGePoint2d& centre, double radius) {
   setCenter(centre);
   return setRadius(radius);
+}
+
+double GkGeCircArc2dImpl::circleMagnitude(const GkGePoint2d& point) const {
+  return std::max(centre_.largestCoordinate(), point.largestCoordinate()) + std::abs(radius_);
 }
 
 GkGePoint2d GkGeCircArc2dImpl::pointAtAngle(double angle) const {

@@ -47,7 +47,8 @@ class GkGeCircArc2dImpl : public GkGeCurve2dImpl {
   /// negates the angles, so the image runs the other way round.
   GkGeCircArc2dImpl& transformBy(const GkGeMatrix2d& matrix) override;
   /// Within tol.equalPoint of the circle and within the angular range, widened at each end by tol.equalPoint along
-  /// the circle. A circle of radius within tol.equalVector contains every point near its centre.
+  /// the circle; the tolerance is never less than a few roundings of the coordinates of the centre and the point
+  /// plus the radius. A circle of radius within tol.equalVector contains every point near its centre.
   bool isOn(const GkGePoint2d& point, const GkGeTol& tol) const override;
   using GkGeCurve2dImpl::isOn;
 
@@ -101,9 +102,10 @@ class GkGeCircArc2dImpl : public GkGeCurve2dImpl {
                      GkArray<double>* parameters) const override;
 
   /// The crossings of the two arcs (count := 0 and both points := (0, 0) first). Circles whose centres' distance is
-  /// within tol.equalVector of the sum or the difference of the radii touch at one point (tested before the
-  /// crossings, whose square root rounding spoils near a tangency); equal circles, nested or separate ones give
-  /// none. A point counts only where it lies on both arcs (`isOn` with tol). True when count > 0.
+  /// within tol.equalVector (or a few roundings of the circles' size) of the sum or the difference of the radii
+  /// touch at one point (tested before the crossings, whose square root rounding spoils near a tangency); equal
+  /// circles, nested or separate ones give none. A point counts only where it lies on both arcs (`isOn` with tol). True
+  /// when count > 0.
   virtual bool intersectWith(const GkGeCircArc2dImpl& other, int& count, GkGePoint2d& p1, GkGePoint2d& p2,
                              const GkGeTol& tol) const;
   /// The crossings with a line, ray or segment (count := 0 first). A line within 1e-10 of tangency gives one point,
@@ -113,7 +115,8 @@ class GkGeCircArc2dImpl : public GkGeCurve2dImpl {
   /// centre by a line through it. True when count > 0.
   virtual bool intersectWith(const GkGeLinearEnt2dImpl& line, int& count, GkGePoint2d& p1, GkGePoint2d& p2,
                              const GkGeTol& tol) const;
-  /// The tangent line at `point` when it lies on the circle within tol.equalPoint: `line` through the point along
+  /// The tangent line at `point` when it lies on the circle within tol.equalPoint (never less than a few roundings
+  /// of the circle's coordinates and radius): `line` through the point along
   /// the radius vector turned a quarter counter-clockwise (not normalised), status kPointOnCircle, true. Otherwise
   /// kPointInside or kPointOutside, false, `line` untouched.
   virtual bool tangent(const GkGePoint2d& point, GkGeLine2d& line, const GkGeTol& tol,
@@ -184,6 +187,9 @@ class GkGeCircArc2dImpl : public GkGeCurve2dImpl {
   double angleAt(double t) const noexcept { return startAng_ + direction() * t; }
   /// The point at counter-clockwise angle `angle` from the reference direction.
   GkGePoint2d pointAtAngle(double angle) const;
+  /// The size that the rounding of a point on this circle, or of its distance from the centre, follows: the larger
+  /// coordinate magnitude of the centre and of `point`, plus the radius.
+  double circleMagnitude(const GkGePoint2d& point) const;
 
   GkGePoint2d centre_;
   GkGeVector2d refVec_{1.0, 0.0};

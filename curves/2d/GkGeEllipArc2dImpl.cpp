@@ -137,6 +137,10 @@ double GkGeEllipArc2dImpl::paramOf(const GkGePoint2d& point, const GkGeTol&) con
   return kTwoPi - t <= fullTurnSnap(largest, startAng_) ? 0.0 : t;
 }
 
+double GkGeEllipArc2dImpl::length(double from, double to, double) const {
+  return ellipseArcLength(majorRadius_, minorRadius_, angleAt(from), angleAt(to));
+}
+
 bool GkGeEllipArc2dImpl::isClosed(const GkGeTol& tol) const {
   return std::max(majorRadius_, minorRadius_) * std::abs(std::abs(sweep_) - kTwoPi) <= tol.equalPoint();
 }

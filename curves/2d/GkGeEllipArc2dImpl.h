@@ -54,6 +54,10 @@ class GkGeEllipArc2dImpl : public GkGeCurve2dImpl {
   bool isClosed(const GkGeTol& tol) const override;
   /// `period` := 2 pi; true when closed within GkGeContext::gTol.
   bool isPeriodic(double& period) const override;
+  /// The length of the arc between the parameters `from` and `to` (in either order), to a few roundings relative to
+  /// it whatever the ratio of the radii; `tol` is not used.
+  double length(double from, double to, double tol) const override;
+  using GkGeCurve2dImpl::length;
   /// The parameter at distance `length` along the samples from `datum` (as the curve base walks them), answered as
   /// a curve parameter: forwards beyond the end the upper bound, backwards beyond the start the lower bound (short by
   /// more than tol.equalPoint: kGeInvalidInput). Within the sampling's chord error (minorRadius / 500 for tol 0).

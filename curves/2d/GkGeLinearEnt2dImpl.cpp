@@ -1,5 +1,6 @@
 #include "curves/2d/GkGeLinearEnt2dImpl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "curves/2d/GkGeLine2d.h"
@@ -41,7 +42,8 @@ GkGeLinearEnt2dImpl& GkGeLinearEnt2dImpl::transformBy(const GkGeMatrix2d& matrix
 bool GkGeLinearEnt2dImpl::isOnSupportingLine(const GkGePoint2d& point, const GkGeTol& tol) const {
   GkGeVector2d unit = direction_;
   if (unit.normalizeGetLength(kNormalizableLength) == 0.0) return point.isEqualTo(point_, tol);
-  return std::abs((point - point_).dotProduct(unit.perpVector())) <= tol.equalPoint();
+  const double magnitude = std::max(point.largestCoordinate(), point_.largestCoordinate());
+  return std::abs((point - point_).dotProduct(unit.perpVector())) <= pointTolAt(tol, magnitude);
 }
 
 bool GkGeLinearEnt2dImpl::isOn(const GkGePoint2d& point, const GkGeTol& tol) const {
@@ -102,9 +104,9 @@ bool GkGeLinearEnt2dImpl::crossSupportingLines(const GkGeLinearEnt2dImpl& other,
   const GkGeVector2d& d1 = direction_;
   const GkGeVector2d& d2 = other.direction_;
   const double f = d1.y * d2.x - d1.x * d2.y;
-  // Parallel when the sine of the angle between the directions is within equalVector.
-  const double limit = tol.equalVector();
-  if (f * f <= d1.lengthSqrd() * d2.lengthSqrd() * limit * limit) return false;
+  // Parallel when the sine of the angle between the directions is within equalVector (|f| = |d1| |d2| sin, taken
+  // without squares, which overflow for long directions).
+  if (!(std::abs(f) > d1.length() * d2.length() * tol.equalVector())) return false;
   const GkGeVector2d between = other.point_ - point_;
   const double t = (between.y * d2.x - between.x * d2.y) / f;
   if (!std::isfinite(t)) return false;  // points or directions that are not finite meet nowhere

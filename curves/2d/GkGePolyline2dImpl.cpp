@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "curves/2d/GkGeCircArc2dImpl.h"
@@ -18,7 +19,8 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-// A bulge this close to zero makes its segment straight; lengths and parameters this close to an end count as on it.
+// A bulge this close to zero makes its segment straight; lengths and parameters this close to an end count as on it
+// (near the upper end, at least a few roundings of the total length).
 constexpr double kExactness = 1e-10;
 
 double bulgeOf(const GkArray<double>& bulges, int segment) { return segment < bulges.length() ? bulges[segment] : 0.0; }
@@ -211,7 +213,7 @@ void GkGePolyline2dImpl::getInterval(GkGeInterval& interval) const {
   interval.set(0.0, SegmentCursor(vertices_, bulges_).total());
 }
 
-double GkGePolyline2dImpl::paramOf(const GkGePoint2d& point, const GkGeTol& tol) const {
+std::optional<double> GkGePolyline2dImpl::pieceParameter(const GkGePoint2d& point, const GkGeTol& tol) const {
   const SegmentCursor cursor(vertices_, bulges_);
   for (int i = 0; i < cursor.segmentCount(); ++i) {
     if (cursor.skipped(i)) continue;
@@ -229,8 +231,21 @@ double GkGePolyline2dImpl::paramOf(const GkGePoint2d& point, const GkGeTol& tol)
     const double fraction = std::clamp(segment.paramOf(point, tol), 0.0, 1.0);
     return cursor.lengthAt(i) + fraction * cursor.segmentLength(i);
   }
-  if (!point.isEqualTo(vertices_.last(), GkGeContext::gTol)) GkGeContext::gErrorFunc(kGeInvalidInput);
-  return cursor.total();
+  if (point.isEqualTo(vertices_.last(), GkGeContext::gTol)) return cursor.total();
+  return std::nullopt;
+}
+
+double GkGePolyline2dImpl::paramOf(const GkGePoint2d& point, const GkGeTol& tol) const {
+  const std::optional<double> parameter = pieceParameter(point, tol);
+  if (parameter) return *parameter;
+  GkGeContext::gErrorFunc(kGeInvalidInput);
+  return SegmentCursor(vertices_, bulges_).total();
+}
+
+bool GkGePolyline2dImpl::isOn(const GkGePoint2d& point, double& parameter, const GkGeTol& tol) const {
+  const std::optional<double> found = pieceParameter(point, tol);
+  if (found) parameter = *found;
+  return found.has_value();
 }
 
 bool GkGePolyline2dImpl::isClosed(const GkGeTol& tol) const {
@@ -311,7 +326,7 @@ GkGePoint2d GkGePolyline2dImpl::evalPoint(double parameter) const {
   if (s > total && total > 0.0 && isClosed(GkGeContext::gTol)) s = std::fmod(s, total);
   const int i = cursor.segmentReaching(s);
   if (i >= 0) return cursor.pointAt(i, s - cursor.lengthAt(i));
-  if (s - total > kExactness) GkGeContext::gErrorFunc(kGeInvalidInput);
+  if (s - total > atLeastRoundings(kExactness, total)) GkGeContext::gErrorFunc(kGeInvalidInput);
   return vertices_.last();
 }
 
@@ -398,7 +413,7 @@ bool GkGePolyline2dImpl::cut(const GkArray<GkGePoint2d>& vertices, const GkArray
   if (!(from >= 0.0) || from > to || vertices.length() < 2) return false;
   const SegmentCursor cursor(vertices, bulges);
   const double total = cursor.total();
-  if (from >= total - kExactness) return false;
+  if (from >= total - atLeastRoundings(kExactness, total)) return false;
   to = std::min(to, total);
   // The segment that holds `from` beyond its start, and the one that holds `to` up to its end.
   int first = 0;

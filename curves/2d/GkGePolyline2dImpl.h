@@ -10,6 +10,8 @@
 // copies, so copies are cheap and every write unshares first. Of the spline interface the polyline has only its end
 // parameters and points; the knot and control-point operations stay the spline base's not-implemented reports.
 
+#include <optional>
+
 #include "foundation/entity/GkGeSplineEnt2dImpl.h"
 #include "foundation/pool/GkGeImplPool.h"
 #include "platform/GkArray.h"
@@ -48,6 +50,10 @@ class GkGePolyline2dImpl : public GkGeSplineEnt2dImpl {
   /// it counts). A point on none raises kGeInvalidInput unless it is the last vertex (the total length then); no
   /// vertices throw GkError_InvalidIndex.
   double paramOf(const GkGePoint2d& point, const GkGeTol& tol) const override;
+  /// True when one of the pieces holds `point` within tol (each piece judges it at its own size), or when it is
+  /// the last vertex; `parameter` then gets `paramOf(point)`.
+  bool isOn(const GkGePoint2d& point, double& parameter, const GkGeTol& tol) const override;
+  using GkGeCurve2dImpl::isOn;
   /// True without vertices, or when the first and last vertices are equal within tol.
   bool isClosed(const GkGeTol& tol) const override;
   /// Never periodic; `period` is not written.
@@ -110,6 +116,9 @@ class GkGePolyline2dImpl : public GkGeSplineEnt2dImpl {
                   GkArray<GkGePoint2d>& pieceVertices, GkArray<double>& pieceBulges);
 
  private:
+  /// The parameter of `point` on the first piece that holds it within tol, or of the last vertex; none otherwise.
+  std::optional<double> pieceParameter(const GkGePoint2d& point, const GkGeTol& tol) const;
+
   GkArray<double> bulges_;
   GkArray<GkGePoint2d> vertices_;
 };

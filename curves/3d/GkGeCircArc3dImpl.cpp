@@ -82,7 +82,8 @@ GkGeCircArc3dImpl& GkGeCircArc3dImpl::transformBy(const GkGeMatrix3d& matrix) {
   normal_ = normal;
   refVec_ = refVec;
   radius_ *= scale;
-  if (sweep_ + kFullTurnSlack >= kTwoPi) {
+  // Only a full turn has no start of its own; every other sweep, one of more than a turn too, keeps its start point.
+  if (std::abs(sweep_ - kTwoPi) <= kFullTurnSlack) {
     startAng_ = 0.0;
     sweep_ = kTwoPi;
   } else {
@@ -168,6 +169,8 @@ bool GkGeCircArc3dImpl::isPeriodic(double& period) const {
   return isClosed(GkGeContext::gTol);
 }
 
+double GkGeCircArc3dImpl::length(double) const { return std::abs(sweep_) * radius_; }
+
 double GkGeCircArc3dImpl::length(double from, double to, double) const { return (to - from) * radius_; }
 
 double GkGeCircArc3dImpl::paramAtLength(double datum, double length, bool positiveDirection, double) const {
@@ -234,11 +237,14 @@ bool GkGeCircArc3dImpl::tangent(const GkGePoint3d& point, GkGeLine3d& line, cons
   const GkGeVector3d n = normal_.normal(GkGeContext::gTol);
   const GkGeVector3d radial = point - centre_;
   const double d = radial.length();
-  if (std::abs(radial.dotProduct(n)) > tol.equalPoint()) {
+  // Points of the circle round with the coordinates of its centre and its radius.
+  const double pointTol =
+      pointTolAt(tol, std::max(centre_.largestCoordinate(), point.largestCoordinate()) + std::abs(radius_));
+  if (std::abs(radial.dotProduct(n)) > pointTol) {
     status = ZqGe::kPointOutside;
     return false;
   }
-  if (d - radius_ > tol.equalPoint() || d - radius_ < -tol.equalPoint()) {
+  if (d - radius_ > pointTol || d - radius_ < -pointTol) {
     status = d < radius_ ? ZqGe::kPointInside : ZqGe::kPointOutside;
     return false;
   }
@@ -302,7 +308,10 @@ GkGeCircArc3dImpl& GkGeCircArc3dImpl::set(const GkGePoint3d& p1, const GkGePoint
                                           ZqGe::ErrorCondition& status) {
   const GkGeVector3d turn = (p2 - p1).crossProduct(p3 - p2);
   const double turnLength = turn.length();
-  if (!(turnLength > GkGeContext::gTol.equalVector())) {  // also NaN
+  // |turn| is the longest side times the height of the triangle over it: the points lie on one line when that
+  // height is within the point tolerance, whatever their size.
+  const double longestSide = std::max({p1.distanceTo(p2), p2.distanceTo(p3), p3.distanceTo(p1)});
+  if (!(turnLength > GkGeContext::gTol.equalPoint() * longestSide)) {  // also NaN
     status = ZqGe::kPointsCollinear;
     return *this;
   }

@@ -47,9 +47,9 @@ class GkGeCircArc3dImpl : public GkGeCurve3dImpl {
   bool isEqualTo(const GkGeEntity3dImpl& other, const GkGeTol& tol) const override;
   /// Centre through the map; reference direction through its linear part; normal through its cofactor (the normal
   /// of the image plane, flipped by a mirroring map); radius times the map's largest axis scale, so a non-uniform
-  /// map keeps a circle. An arc of a full turn or more becomes the full circle from angle 0; any other keeps its
-  /// sweep and gets the start angle of its mapped start point. A map that collapses the normal or the reference
-  /// direction raises kGeInvalidInput.
+  /// map keeps a circle. An arc of a full turn becomes the full circle from angle 0; any other, one of more than a
+  /// turn too, keeps its sweep and gets the start angle of its mapped start point. A map that collapses the normal or
+  /// the reference direction raises kGeInvalidInput.
   GkGeCircArc3dImpl& transformBy(const GkGeMatrix3d& matrix) override;
   using GkGeCurve3dImpl::isOn;
   /// `isOn(point, parameter, tol)` with the parameter dropped.
@@ -81,8 +81,9 @@ class GkGeCircArc3dImpl : public GkGeCurve3dImpl {
   bool isLinear(GkGeLine3d& line, const GkGeTol& tol) const override;
   /// `period` := 2 pi; true when closed within GkGeContext::gTol.
   bool isPeriodic(double& period) const override;
+  /// The length of the whole arc, |sweep| * radius, also for a clockwise (negative) sweep; `tol` is not used.
+  double length(double tol) const override;
   /// (to - from) radius: signed, exact, not held to the arc.
-  using GkGeCurve3dImpl::length;
   double length(double from, double to, double tol) const override;
   /// datum + length / radius forwards, datum - length / radius backwards; not held to the arc. A zero radius raises
   /// kGeInvalidInput (then datum).
@@ -106,9 +107,10 @@ class GkGeCircArc3dImpl : public GkGeCurve3dImpl {
   using GkGeCurve3dImpl::orthoBoundBlock;
 
   /// The tangent line at `point` when it lies on the circle (in its plane and at the radius, within
-  /// tol.equalPoint): `line` through the point along the radius vector turned a quarter about the normal (its
-  /// length that of the radius vector), status kPointOnCircle, true. Otherwise false with `line` untouched and
-  /// status kPointInside (nearer the centre) or kPointOutside (farther, or off the plane).
+  /// tol.equalPoint, or a few roundings of the circle's coordinates and radius where that is larger): `line` through
+  /// the point along the radius vector turned a quarter about the normal (its length that of the radius vector), status
+  /// kPointOnCircle, true. Otherwise false with `line` untouched and status kPointInside (nearer the centre) or
+  /// kPointOutside (farther, or off the plane).
   virtual bool tangent(const GkGePoint3d& point, GkGeLine3d& line, const GkGeTol& tol,
                        ZqGe::ErrorCondition& status) const;
   virtual bool tangent(const GkGePoint3d& point, GkGeLine3d& line, const GkGeTol& tol) const;
@@ -151,8 +153,8 @@ class GkGeCircArc3dImpl : public GkGeCurve3dImpl {
                                  double& param1, double& param2, double& param3, bool& success);
   /// The arc from `p1` through `p2` to `p3`: normal (p2 - p1) x (p3 - p2) normalised, so the points run
   /// counter-clockwise about it; reference direction towards p1, start angle 0, sweep in (0, 2 pi). Points whose
-  /// cross product is no longer than GkGeContext::gTol.equalVector give kPointsCollinear and change nothing; else
-  /// kOk.
+  /// triangle is no higher over its longest side than GkGeContext::gTol.equalPoint (at any size) give
+  /// kPointsCollinear and change nothing; else kOk.
   virtual GkGeCircArc3dImpl& set(const GkGePoint3d& p1, const GkGePoint3d& p2, const GkGePoint3d& p3,
                                  ZqGe::ErrorCondition& status);
   /// As above; points that make no arc raise kGeInvalidInput.

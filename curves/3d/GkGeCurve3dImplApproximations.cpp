@@ -5,10 +5,12 @@
 // The generic answers work on the curve's samples taken as a chain of points (GkGePointChain3d.h): its box, its
 // straightness, its plane and its area, and the crossings of its chords with those of another curve.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "curves/3d/GkGeBoundBlock3d.h"
+#include "curves/3d/GkGeChainMeeting3d.h"
 #include "curves/3d/GkGeCurvePairDispatch3d.h"
 #include "curves/3d/GkGeLine3d.h"
 #include "curves/3d/GkGeLineSeg3dImpl.h"
@@ -70,46 +72,58 @@ bool lineLiesIn(const GkGeLine3d& line, const GkGePlane& plane, const GkGeTol& t
   return plane.isOn(p, tol) && plane.isOn(p + line.direction(), tol);
 }
 
-// Calls `record` with every crossing of a chord ending at a vertex in [aFirst, aEnd) of `a` with one of `b`'s
-// (chord i runs from vertex i - 1 to vertex i). Runs of chords whose boxes lie apart are passed over whole, so that
-// the work follows the crossings rather than the product of the two counts.
-template <class Record>
-void crossChords(const GkArray<GkGePoint3d>& a, int aFirst, int aEnd, const GkArray<GkGePoint3d>& b, int bFirst,
-                 int bEnd, const GkGeTol& tol, Record& record) {
-  // Below this many chords on both sides, testing every pair costs less than splitting further.
-  constexpr int kDirectPairs = 8;
-  const auto boxOf = [](const GkArray<GkGePoint3d>& chain, int first, int end, GkGePoint3d& low, GkGePoint3d& high) {
-    low = high = chain[first - 1];
-    for (int i = first; i < end; ++i) extendMinMaxBox3d(low, high, chain[i]);
-  };
-  GkGePoint3d aLow, aHigh, bLow, bHigh;
-  boxOf(a, aFirst, aEnd, aLow, aHigh);
-  boxOf(b, bFirst, bEnd, bLow, bHigh);
-  const double t = tol.equalPoint();
-  if (aLow.x > bHigh.x + t || bLow.x > aHigh.x + t || aLow.y > bHigh.y + t || bLow.y > aHigh.y + t ||
-      aLow.z > bHigh.z + t || bLow.z > aHigh.z + t)
-    return;
-  const int aCount = aEnd - aFirst;
-  const int bCount = bEnd - bFirst;
-  if (aCount > kDirectPairs || bCount > kDirectPairs) {
-    if (aCount >= bCount) {
-      const int middle = aFirst + aCount / 2;
-      crossChords(a, aFirst, middle, b, bFirst, bEnd, tol, record);
-      crossChords(a, middle, aEnd, b, bFirst, bEnd, tol, record);
-    } else {
-      const int middle = bFirst + bCount / 2;
-      crossChords(a, aFirst, aEnd, b, bFirst, middle, tol, record);
-      crossChords(a, aFirst, aEnd, b, middle, bEnd, tol, record);
-    }
-    return;
-  }
-  for (int i = aFirst; i < aEnd; ++i) {
-    const GkGeLineSeg3dImpl chord(a[i - 1], a[i]);
-    for (int j = bFirst; j < bEnd; ++j) {
-      GkGePoint3d crossing;
-      if (chord.intersectWith(GkGeLineSeg3dImpl(b[j - 1], b[j]), crossing, tol)) record(crossing);
+bool isFinite(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// The chord of the samples nearest to a point: the index of its end sample, its foot and the parameter there.
+struct NearestChord {
+  int index = 1;
+  GkGePoint3d foot;
+  double parameter = 0.0;
+};
+
+NearestChord nearestChord(const GkArray<GkGePoint3d>& samples, const GkArray<double>& parameters,
+                          const GkGePoint3d& point, const GkGeTol& tol) {
+  NearestChord nearest;
+  double best = std::numeric_limits<double>::max();
+  for (int i = 1; i < samples.length(); ++i) {
+    const GkGeLineSeg3dImpl chord(samples[i - 1], samples[i]);
+    const GkGePoint3d candidate = chord.closestPointTo(point, tol);
+    const double distanceSquared = (candidate - point).lengthSqrd();
+    if (distanceSquared < best) {
+      best = distanceSquared;
+      const double fraction = std::clamp(chord.paramOf(candidate, tol), 0.0, 1.0);
+      nearest = {i, candidate, parameters[i - 1] + fraction * (parameters[i] - parameters[i - 1])};
     }
   }
+  return nearest;
+}
+
+// Newton's method for a foot needs a few steps from a chord's foot; more mean the range holds no clear foot.
+constexpr int kMostFootSteps = 50;
+
+// The parameter in [low, high] where the curve comes nearest to `point`, starting from `guess`: Newton steps on the
+// root of g(t) = (C(t) - point) . C'(t), each held to the range, until a step moves the curve's point by at most
+// `tol`. Where the steps end farther from the point than `guess` (no derivatives, a corner, a point at the centre of
+// curvature), `guess` stays.
+double refineFoot(const GkGeCurve3dImpl& curve, const GkGePoint3d& point, double low, double high, double guess,
+                  double tol) {
+  GkArray<GkGeVector3d> derivatives;
+  const GkGePoint3d start = curve.evalPoint(guess, 2, derivatives);
+  if (derivatives.length() < 2) return guess;
+  double t = guess;
+  for (int step = 0; step < kMostFootSteps; ++step) {
+    const GkGeVector3d offset = curve.evalPoint(t, 2, derivatives) - point;
+    const GkGeVector3d& first = derivatives[0];
+    const double rate = first.dotProduct(first) + offset.dotProduct(derivatives[1]);
+    if (!(rate > 0.0)) break;  // not near a minimum of the distance
+    const double next = std::clamp(t - offset.dotProduct(first) / rate, low, high);
+    const double moved = std::abs(next - t) * first.length();
+    t = next;
+    if (!(moved > tol)) break;
+  }
+  // Near the foot the distance changes only to second order, below the rounding: the steps are kept unless they
+  // end farther away by more than the tolerance.
+  return curve.evalPoint(t).distanceTo(point) <= start.distanceTo(point) + tol ? t : guess;
 }
 
 }  // namespace
@@ -129,24 +143,26 @@ GkGePoint3d GkGeCurve3dImpl::closestPointTo(const GkGePoint3d& point, const GkGe
     geNotImplemented("GkGeCurve3dImpl::closestPointTo", type());
     return {};
   }
+  if (!isFinite(point)) {
+    GkGeContext::gErrorFunc(kGeInvalidInput);  // no point of the curve is nearest to nowhere
+    return {};
+  }
   GkArray<GkGePoint3d> samples;
-  getSamplePoints(range.lowerBound(), range.upperBound(), tol.equalPoint(), samples, nullptr);
+  GkArray<double> parameters;
+  getSamplePoints(range.lowerBound(), range.upperBound(), tol.equalPoint(), samples, &parameters);
   if (samples.length() == 0) {
     GkGeContext::gErrorFunc(kGeSingularMatrix);
     return {};
   }
-  GkGePoint3d result = samples[0];  // a curve that samples to one point is that point
-  double best = std::numeric_limits<double>::max();
-  for (int i = 1; i < samples.length(); ++i) {
-    const GkGeLineSeg3dImpl chord(samples[i - 1], samples[i]);
-    const GkGePoint3d candidate = chord.closestPointTo(point, tol);
-    const double distanceSquared = (candidate - point).lengthSqrd();
-    if (distanceSquared < best) {
-      best = distanceSquared;
-      result = candidate;
-    }
-  }
-  return result;
+  if (samples.length() == 1) return samples[0];  // a curve that samples to one point is that point
+  const NearestChord nearest = nearestChord(samples, parameters, point, tol);
+  // The chord's foot is off the curve by up to the sampling's deviation; the curve's own foot lies within the
+  // chords next to it.
+  const int n = samples.length();
+  const double low = parameters[std::max(nearest.index - 2, 0)];
+  const double high = parameters[std::min(nearest.index + 1, n - 1)];
+  const double magnitude = std::max(point.largestCoordinate(), nearest.foot.largestCoordinate());
+  return evalPoint(refineFoot(*this, point, low, high, nearest.parameter, pointTolAt(tol, magnitude)));
 }
 
 GkGePoint3d GkGeCurve3dImpl::projClosestPointTo(const GkGeCurve3d& other, const GkGeVector3d& direction,
@@ -249,23 +265,33 @@ bool GkGeCurve3dImpl::intersectWith(const GkGeCurve3d& other, GkArray<GkGePoint3
 
   GkArray<GkGePoint3d> thisSamples;
   GkArray<GkGePoint3d> otherSamples;
-  getSamplePoints(nullptr, tol.equalPoint(), thisSamples, nullptr);
+  GkArray<double> thisParameters;
+  getSamplePoints(nullptr, tol.equalPoint(), thisSamples, &thisParameters);
   other.getSamplePoints(nullptr, tol.equalPoint(), otherSamples, nullptr);
   if (thisSamples.length() < 2 || otherSamples.length() < 2) return false;
 
-  // The crossings of the two chains' chords; a crossing at a vertex shared by two chords is reported once. What the
-  // caller's arrays held before stays as it was: the parameters of the new points are appended after it.
-  const int before = points.length();
-  const auto record = [&](const GkGePoint3d& crossing) {
-    for (int k = before; k < points.length(); ++k)
-      if (points[k].isEqualTo(crossing, tol)) return;
-    points.append(crossing);
-  };
-  crossChords(thisSamples, 1, thisSamples.length(), otherSamples, 1, otherSamples.length(), tol, record);
-  if (points.length() == before) return false;
-  for (int k = before; k < points.length(); ++k) {
-    paramsOnThis.append(paramOf(points[k], tol));
-    paramsOnOther.append(other.paramOf(points[k], tol));
+  // Each chain lies within the sampling tolerance of its curve, and curves that run together lie within tol of each
+  // other: a point of this chain on the other curve is within twice the tolerance of the other chain.
+  double magnitude = 0.0;
+  for (int i = 0; i < thisSamples.length(); ++i) magnitude = std::max(magnitude, thisSamples[i].largestCoordinate());
+  const double band = 2.0 * pointTolAt(tol, magnitude);
+  const ChainMeeting meeting = meetChains(thisSamples, otherSamples, band, tol);
+  if (meeting.overlaps.empty() && meeting.crossings.empty()) return false;
+  // What the caller's arrays held before stays as it was: the new results are appended after it.
+  for (const ChainOverlap& overlap : meeting.overlaps) {
+    GkGeInterval onThis(GkGeInterval::kDefaultTolerance);
+    onThis.set(thisParameters[overlap.first], thisParameters[overlap.last]);
+    const double a = other.paramOf(thisSamples[overlap.first], tol);
+    const double b = other.paramOf(thisSamples[overlap.last], tol);
+    GkGeInterval onOther(GkGeInterval::kDefaultTolerance);
+    onOther.set(std::min(a, b), std::max(a, b));
+    overlapsOnThis.append(onThis);
+    overlapsOnOther.append(onOther);
+  }
+  for (const ChainCrossing& crossing : meeting.crossings) {
+    points.append(crossing.point);
+    paramsOnThis.append(paramOf(crossing.point, tol));
+    paramsOnOther.append(other.paramOf(crossing.point, tol));
   }
   return true;
 }

@@ -95,9 +95,13 @@ GkGeEllipArc3dImpl& GkGeEllipArc3dImpl::transformBy(const GkGeMatrix3d& matrix) 
 
 bool GkGeEllipArc3dImpl::isOn(const GkGePoint3d& point, const GkGeTol& tol) const {
   if (point.isEqualTo(startPoint(), tol) || point.isEqualTo(endPoint(), tol)) return true;
-  if (std::abs((point - centre_).dotProduct(normal())) > tol.equalPoint()) return false;
+  // Points of the ellipse round with the coordinates of its centre and the length of its major radius.
+  const double magnitude =
+      std::max(centre_.largestCoordinate(), point.largestCoordinate()) + std::max(majorRadius_, minorRadius_);
+  const double pointTol = pointTolAt(tol, magnitude);
+  if (std::abs((point - centre_).dotProduct(normal())) > pointTol) return false;
   const double theta = ellipseAngleOf(point);
-  if (!evalPoint(theta).isEqualTo(point, tol)) return false;
+  if (evalPoint(theta).distanceTo(point) > pointTol) return false;
   return lowerAngleTo(raiseAngleTo(theta, lowAngle()), highAngle()) >= lowAngle();
 }
 
@@ -126,7 +130,10 @@ bool GkGeEllipArc3dImpl::setInterval(const GkGeInterval& interval) {
 double GkGeEllipArc3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol&) const {
   const GkGeVector3d n = normal();
   const GkGeVector3d fromCentre = point - centre_;
-  if (point.isEqualTo(centre_ + n * fromCentre.dotProduct(n), GkGeContext::gTol)) return 0.0;
+  // Over the centre the point has no angle. The offset across the axis is judged by its own length: it is exact
+  // where the ellipse lies far out along its own axis.
+  const GkGeVector3d across = fromCentre - n * fromCentre.dotProduct(n);
+  if (across.isZeroLength(GkGeContext::gTol.equalPoint())) return 0.0;
   const double start = lowAngle();
   const double end = highAngle();
   const double a = raiseAngleTo(ellipseAngleOf(point), start);
@@ -169,6 +176,10 @@ bool GkGeEllipArc3dImpl::hasStartPoint(GkGePoint3d& point) const {
 bool GkGeEllipArc3dImpl::hasEndPoint(GkGePoint3d& point) const {
   point = endPoint();
   return true;
+}
+
+double GkGeEllipArc3dImpl::length(double from, double to, double) const {
+  return ellipseArcLength(majorRadius_, minorRadius_, from, to);
 }
 
 GkGePoint3d GkGeEllipArc3dImpl::evalPoint(double parameter, int derivativeCount,

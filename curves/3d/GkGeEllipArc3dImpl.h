@@ -86,6 +86,10 @@ class GkGeEllipArc3dImpl : public GkGeCurve3dImpl {
   /// ellipse's unit parallelogram (majorRadius minorRadius |majorAxis x minorAxis|), d = to - from; the whole
   /// ellipse for d = 2 pi. False when |d| exceeds a full turn.
   bool area(double from, double to, double& value, const GkGeTol& tol) const override;
+  /// The length of the arc between the angles `from` and `to` (in either order), to a few roundings relative to it
+  /// whatever the ratio of the radii; `tol` is not used.
+  double length(double from, double to, double tol) const override;
+  using GkGeCurve3dImpl::length;
   /// The start / end point; always true.
   bool hasStartPoint(GkGePoint3d& point) const override;
   bool hasEndPoint(GkGePoint3d& point) const override;

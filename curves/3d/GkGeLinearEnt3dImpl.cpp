@@ -1,5 +1,6 @@
 #include "curves/3d/GkGeLinearEnt3dImpl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "curves/3d/GkGeBoundBlock3d.h"
@@ -36,9 +37,9 @@ GkGeLinearEnt3dImpl& GkGeLinearEnt3dImpl::transformBy(const GkGeMatrix3d& matrix
 bool GkGeLinearEnt3dImpl::isOnSupportingLine(const GkGePoint3d& point, const GkGeTol& tol) const {
   if (direction_.isZeroLength(tol.equalVector())) return point.isEqualTo(point_, tol);
   if (point.isEqualTo(point_, tol)) return true;
-  // |w x D| = distance * |D|, compared squared so that no root is needed.
-  const double crossSquared = (point - point_).crossProduct(direction_).lengthSqrd();
-  return crossSquared <= tol.equalPoint() * tol.equalPoint() * direction_.lengthSqrd();
+  // |w x D| = distance * |D|.
+  const double pointTol = pointTolAt(tol, std::max(point.largestCoordinate(), point_.largestCoordinate()));
+  return (point - point_).crossProduct(direction_).length() <= pointTol * direction_.length();
 }
 
 bool GkGeLinearEnt3dImpl::isOn(const GkGePoint3d& point, const GkGeTol& tol) const {
@@ -135,17 +136,14 @@ bool GkGeLinearEnt3dImpl::intersectWith(const GkGeLinearEnt3dImpl& other, GkGePo
                                   .crossProduct(other.direction_.normal(GkGeContext::gTol))
                                   .normal(GkGeContext::gTol);
   const GkGeVector3d between = other.point_ - point_;
-  if (std::abs(between.dotProduct(normal)) > tol.equalPoint()) return false;  // skew
-  // The lines lie in one plane and cross: the parameter on this line from the normal equations of
-  // P1 + s D1 = P2 + t D2.
-  const double a = direction_.dotProduct(direction_);
-  const double b = direction_.dotProduct(other.direction_);
-  const double c = other.direction_.dotProduct(other.direction_);
-  const double d = direction_.dotProduct(between);
-  const double e = other.direction_.dotProduct(between);
-  const double det = a * c - b * b;
-  if (det == 0.0) return false;
-  point = point_ + direction_ * ((d * c - b * e) / det);
+  const double magnitude = std::max(point_.largestCoordinate(), other.point_.largestCoordinate());
+  if (std::abs(between.dotProduct(normal)) > pointTolAt(tol, magnitude)) return false;  // skew
+  // The lines lie in one plane and cross where P1 + s D1 = P2 + t D2; crossed with D2, s (D1 x D2) = W x D2. The
+  // cross products keep their digits at small angles, where the normal equations cancel.
+  const GkGeVector3d across = direction_.crossProduct(other.direction_);
+  const double acrossSquared = across.lengthSqrd();
+  if (acrossSquared == 0.0) return false;
+  point = point_ + direction_ * (between.crossProduct(other.direction_).dotProduct(across) / acrossSquared);
   // Directions too long to square overflow the equations; no crossing is then claimed.
   if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return false;
   const bool onThis = type() == ZqGe::kLine3d || isOn(point, tol);

@@ -34,13 +34,35 @@ bool chainIsPlanar(const GkArray<GkGePoint3d>& points, GkGePlane& plane, const G
       if (!plane.isOn(points[i], tol)) return false;
     return true;
   }
+  // No turn long enough for a normal: the chain is straight, or too small for its turns to count. The point
+  // farthest from the first and the point farthest from the line through both decide which.
+  int farthest = 0;
+  for (int i = 1; i < points.length(); ++i)
+    if (points[i].distanceTo(first) > points[farthest].distanceTo(first)) farthest = i;
+  if (points[farthest].isEqualTo(first, tol)) {
+    plane.set(first, GkGeVector3d::kZAxis);
+    return true;
+  }
+  const GkGeVector3d along = (points[farthest] - first) / points[farthest].distanceTo(first);
+  GkGeVector3d widest;
   for (int i = 1; i < points.length(); ++i) {
-    if (!points[i].isEqualTo(first, tol)) {
-      plane.set(first, (points[i] - first).perpVector());
-      return true;
+    const GkGeVector3d across = (points[i] - first).crossProduct(along);
+    if (across.length() > widest.length()) widest = across;
+  }
+  if (widest.length() <= tol.equalPoint()) {
+    // Straight: the plane through the first point perpendicular to the first edge that has a length.
+    for (int i = 1; i < points.length(); ++i) {
+      if (!points[i].isEqualTo(first, tol)) {
+        plane.set(first, (points[i] - first).perpVector());
+        return true;
+      }
     }
   }
-  plane.set(first, GkGeVector3d::kZAxis);
+  // The widest offset across the line is at right angles to the plane of the first, the farthest and the widest
+  // point.
+  plane.set(first, widest / widest.length());
+  for (int i = 1; i < points.length(); ++i)
+    if (!plane.isOn(points[i], tol)) return false;
   return true;
 }
 

@@ -18,9 +18,11 @@ class GkGePlane;
 GkGeVector3d chainNormal(const GkArray<GkGePoint3d>& points);
 
 /// True when every point lies within tol.equalPoint of one plane, written to `plane`: the plane through the first
-/// point with the unit chain normal. A chain whose normal is no longer than tol.equalVector is straight or a single
-/// point: true, with the plane through the first point perpendicular to the first edge that has a length (normal
-/// (0, 0, 1) when there is none). An empty chain gives false.
+/// point with the unit chain normal. A chain whose normal is no longer than tol.equalVector is straight, a single
+/// point, or too small for its turns to give a normal: then the plane through the first point, the point farthest
+/// from it and the point farthest from the line through both holds it, if any does. A straight chain (within
+/// tol.equalPoint of that line) gives true with the plane through the first point perpendicular to the first edge
+/// that has a length (normal (0, 0, 1) when there is none). An empty chain gives false.
 bool chainIsPlanar(const GkArray<GkGePoint3d>& points, GkGePlane& plane, const GkGeTol& tol);
 
 /// True when every point lies within tol.equalPoint of the line through the first point and the far end, written to

@@ -13,8 +13,9 @@
 
 namespace {
 
-// How far beyond either end a parameter may lie and still be taken at that end, and the length below which a
-// segment counts as having none for evaluation with derivatives.
+// How far beyond either end a parameter may lie and still be taken at that end (beyond the upper end, at least a
+// few roundings of the total length), and the length below which a segment counts as having none for evaluation
+// with derivatives.
 constexpr double kEndSlack = 1e-10;
 constexpr double kNoLength = 1e-10;
 
@@ -179,7 +180,8 @@ GkGePoint3d GkGePolyline3dImpl::evalPoint(double parameter, int derivativeCount,
     }
     before += length;
   }
-  if (taken < 0 && lastWithLength >= 0 && std::abs(interval_.upperBound() - parameter) <= kEndSlack) {
+  if (taken < 0 && lastWithLength >= 0 &&
+      std::abs(interval_.upperBound() - parameter) <= atLeastRoundings(kEndSlack, interval_.upperBound())) {
     taken = lastWithLength;
     takenStart = lastStart;
   }
@@ -281,7 +283,7 @@ bool GkGePolyline3dImpl::locate(double parameter, GkGePoint3d& point, int& segme
     }
     before += length;
   }
-  if (!vertices_.isEmpty() && parameter <= before + kEndSlack) {
+  if (!vertices_.isEmpty() && parameter <= before + atLeastRoundings(kEndSlack, before)) {
     segment = vertices_.length() - 2;
     point = vertices_.last();
     return true;

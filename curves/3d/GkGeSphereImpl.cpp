@@ -156,14 +156,14 @@ bool GkGeSphereImpl::intersectWith(const GkGeLinearEnt3dImpl& line, int& count, 
   }
   const GkGeVector3d fromCentre = start - centre_;
   const double e = along.dotProduct(fromCentre);
-  // Half the chord squared, from the distance of the line to the centre: e^2 - (|w|^2 - r^2) would lose every digit
-  // to cancellation once the line's point lies far from the centre.
-  const GkGeVector3d perpendicular = fromCentre - along * e;
-  const double g = radius_ * radius_ - perpendicular.lengthSqrd();
-  const double t = tol.equalPoint();
-  if (g <= -t) return false;
-  if (g > t) {
-    const double half = std::sqrt(g);
+  // The distance of the line from the centre, compared with the radius: e^2 - (|w|^2 - r^2) would lose every digit
+  // to cancellation once the line's point lies far from the centre. Half the chord is then sqrt(r^2 - d^2).
+  const double d = (fromCentre - along * e).length();
+  const double r = std::abs(radius_);
+  const double t = pointTolAt(tol, std::max(centre_.largestCoordinate(), start.largestCoordinate()) + r);
+  if (d - r > t) return false;
+  if (r - d > t) {
+    const double half = std::sqrt((r - d) * (r + d));
     count = 2;
     point1 = start + along * (half - e);
     point2 = start + along * (-e - half);

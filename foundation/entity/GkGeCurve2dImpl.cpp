@@ -2,6 +2,8 @@
 
 #include <KvGe/GkError.h>
 
+#include <algorithm>
+
 #include "foundation/context/GkGeContext.h"
 #include "foundation/context/GkGeNotImplemented.h"
 #include "foundation/entity/CurveChords.h"
@@ -104,10 +106,19 @@ bool GkGeCurve2dImpl::isOn(const GkGePoint2d& point, double& parameter, const Gk
   }
   parameter = found;
   GkGePoint2d end;
-  if (hasStartPoint(end) && end.isEqualTo(point, tol)) return true;
-  if (hasEndPoint(end) && end.isEqualTo(point, tol)) return true;
+  // The curve's points are computed from coordinates as large as its ends, so they are judged at that size.
+  double magnitude = point.largestCoordinate();
+  if (hasStartPoint(end)) {
+    if (end.isEqualTo(point, tol)) return true;
+    magnitude = std::max(magnitude, end.largestCoordinate());
+  }
+  if (hasEndPoint(end)) {
+    if (end.isEqualTo(point, tol)) return true;
+    magnitude = std::max(magnitude, end.largestCoordinate());
+  }
   if (!isOn(found, tol)) return false;
-  return evalPoint(found).isEqualTo(point, tol);
+  const GkGePoint2d onCurve = evalPoint(found);
+  return onCurve.distanceTo(point) <= pointTolAt(tol, std::max(magnitude, onCurve.largestCoordinate()));
 }
 
 double GkGeCurve2dImpl::paramOf(const GkGePoint2d&, const GkGeTol&) const {

@@ -2,6 +2,7 @@
 
 #include <KvGe/GkError.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -169,10 +170,19 @@ bool GkGeCurve3dImpl::isOn(double, const GkGeTol&) const {
 bool GkGeCurve3dImpl::isOn(const GkGePoint3d& point, double& parameter, const GkGeTol& tol) const {
   parameter = paramOf(point, GkGeContext::gTol);
   GkGePoint3d end;
-  if (hasStartPoint(end) && end.isEqualTo(point, tol)) return true;
-  if (hasEndPoint(end) && end.isEqualTo(point, tol)) return true;
+  // The curve's points are computed from coordinates as large as its ends, so they are judged at that size.
+  double magnitude = point.largestCoordinate();
+  if (hasStartPoint(end)) {
+    if (end.isEqualTo(point, tol)) return true;
+    magnitude = std::max(magnitude, end.largestCoordinate());
+  }
+  if (hasEndPoint(end)) {
+    if (end.isEqualTo(point, tol)) return true;
+    magnitude = std::max(magnitude, end.largestCoordinate());
+  }
   if (!isOn(parameter, tol)) return false;
-  return evalPoint(parameter).isEqualTo(point, tol);
+  const GkGePoint3d onCurve = evalPoint(parameter);
+  return onCurve.distanceTo(point) <= pointTolAt(tol, std::max(magnitude, onCurve.largestCoordinate()));
 }
 
 double GkGeCurve3dImpl::paramOf(const GkGePoint3d&, const GkGeTol&) const {

@@ -1,5 +1,6 @@
 #include "foundation/entity/GkGePlanarEntImpl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/context/GkGeContext.h"
@@ -55,7 +56,8 @@ GkGePlanarEntImpl& GkGePlanarEntImpl::transformBy(const GkGeMatrix3d& matrix) {
 }
 
 bool GkGePlanarEntImpl::isOn(const GkGePoint3d& point, const GkGeTol& tol) const {
-  return std::abs(signedDistanceTo(point)) <= tol.equalPoint();
+  const double magnitude = std::max(point.largestCoordinate(), origin_.largestCoordinate());
+  return std::abs(signedDistanceTo(point)) <= pointTolAt(tol, magnitude);
 }
 
 GkGePoint2d GkGePlanarEntImpl::paramOf(const GkGePoint3d& point, const GkGeTol&) const {

@@ -27,17 +27,26 @@ GkGeMatrix2d GkGeMatrix2d::operator*(const GkGeMatrix2d& m) const {
 
 GkGeMatrix2d GkGeMatrix2d::inverse() const {
   GkGeMatrix2d result;
-  const double d = entry[0][0] * entry[1][1] - entry[1][0] * entry[0][1];
-  if (std::fabs(d) <= kSingularDeterminant) {
+  // The linear part is taken divided by a power of two near its largest entry, so that its determinant neither
+  // overflows nor underflows; the determinant of the part itself is d * scale^2.
+  const double scale = GkGeMatrixMath::entryScale<3>(entry, 2);
+  const double a = entry[0][0] / scale;
+  const double b = entry[0][1] / scale;
+  const double c = entry[1][0] / scale;
+  const double e = entry[1][1] / scale;
+  const double d = a * e - c * b;
+  if (!(std::fabs(d) > kSingularDeterminant / (scale * scale))) {
     GkGeContext::gErrorFunc(kGeInvalidInput);
     return result;
   }
-  result.entry[0][0] = entry[1][1] / d;
-  result.entry[0][1] = -entry[0][1] / d;
-  result.entry[0][2] = (entry[1][2] * entry[0][1] - entry[1][1] * entry[0][2]) / d;
-  result.entry[1][0] = -entry[1][0] / d;
-  result.entry[1][1] = entry[0][0] / d;
-  result.entry[1][2] = -(entry[0][0] * entry[1][2] - entry[1][0] * entry[0][2]) / d;
+  const double x = entry[0][2];
+  const double y = entry[1][2];
+  result.entry[0][0] = e / d / scale;
+  result.entry[0][1] = -b / d / scale;
+  result.entry[0][2] = (y * b - e * x) / d / scale;
+  result.entry[1][0] = -c / d / scale;
+  result.entry[1][1] = a / d / scale;
+  result.entry[1][2] = -(a * y - c * x) / d / scale;
   return result;
 }
 

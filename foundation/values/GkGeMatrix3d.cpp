@@ -32,12 +32,15 @@ void fixCentre(GkGeMatrix3d& m, const GkGePoint3d& centre) {
 
 // The inverse of the affine part of `m` into `result`; false when the linear part is singular.
 bool affineInverse(const GkGeMatrix3d& m, GkGeMatrix3d& result) {
+  // The part is inverted divided by a power of two near its largest entry, whose determinant cannot overflow; the
+  // determinant of the part itself is det * scale^3.
   double adj[3][3];
-  const double det = GkGeMatrixMath::adjugate3x3<4>(m.entry, adj);
-  if (!(std::fabs(det) >= kSingularDeterminant)) return false;
+  double scale = 1.0;
+  const double det = GkGeMatrixMath::scaledAdjugate3x3<4>(m.entry, adj, scale);
+  if (!(std::fabs(det) >= kSingularDeterminant / (scale * scale * scale))) return false;
   result.setToIdentity();
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) result.entry[r][c] = adj[r][c] / det;
+    for (int c = 0; c < 3; ++c) result.entry[r][c] = adj[r][c] / det / scale;
   const GkGeVector3d t = GkGeMatrix3d::multiplyVector(result, column(m, 3));
   setColumn(result, 3, -t.x, -t.y, -t.z);
   return true;
@@ -160,7 +163,7 @@ GkGeMatrix3d GkGeMatrix3d::worldToPlane(const GkGeVector3d& normal) { return pla
 GkGeMatrix3d& GkGeMatrix3d::setToRotation(double angle, const GkGeVector3d& axis, const GkGePoint3d& centre) {
   setToIdentity();
   if (std::fabs(angle) < kNegligibleAngle) return *this;
-  if (std::fabs(angle) > kLargestAngle) {
+  if (!(std::fabs(angle) <= kLargestAngle)) {  // also a NaN
     GkGeContext::gErrorFunc(kGeInvalidInput);
     return *this;
   }

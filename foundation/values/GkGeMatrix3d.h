@@ -85,7 +85,7 @@ class GkGeMatrix3d {
 
   /// The rotation by `angle` radians about the axis through `centre`, counter-clockwise seen from the tip of
   /// `axis` (which need not be unit). An angle below 1e-10 in magnitude gives the identity whatever the axis; an
-  /// angle above 1e10 in magnitude, or an axis no longer than GkGeContext::gTol.equalVector, raises
+  /// angle above 1e10 in magnitude or NaN, or an axis no longer than GkGeContext::gTol.equalVector, raises
   /// kGeInvalidInput. An axis within GkGeContext::gTol.equalVector of (0, 0, 1) componentwise gives the exact
   /// rotation about z.
   GkGeMatrix3d& setToRotation(double angle, const GkGeVector3d& axis, const GkGePoint3d& centre = GkGePoint3d::kOrigin);

@@ -6,6 +6,8 @@
 #include <KvGe/ZqGe.h>
 #include <KvGe/ZqGeContext.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "foundation/context/GkGeContext.h"
@@ -68,6 +70,28 @@ double adjugate3x3(const Square<N>& m, double (&adj)[3][3]) {
   adj[1][2] = m[1][0] * m[0][2] - m[0][0] * m[1][2];
   adj[2][2] = m[0][0] * m[1][1] - m[1][0] * m[0][1];
   return m[0][0] * adj[0][0] + m[0][1] * adj[1][0] + m[0][2] * adj[2][0];
+}
+
+/// A power of two near the largest magnitude among the upper-left `size` x `size` entries of `m`: dividing by it
+/// is exact and brings the entries near 1, so that determinants and cofactors of matrices with entries of any size
+/// neither overflow nor underflow. 1 for a zero part or one with an entry that is not finite.
+template <std::size_t N>
+double entryScale(const Square<N>& m, std::size_t size) {
+  double largest = 0.0;
+  for (std::size_t r = 0; r < size; ++r)
+    for (std::size_t c = 0; c < size; ++c) largest = std::max(largest, std::fabs(m[r][c]));
+  return largest > 0.0 && std::isfinite(largest) ? std::ldexp(1.0, std::ilogb(largest)) : 1.0;
+}
+
+/// The adjugate and determinant (returned) of the upper-left 3x3 part of `m` divided by `scale`, the entryScale of
+/// that part: the inverse of the part is adj / det / scale, for entries of any size.
+template <std::size_t N>
+double scaledAdjugate3x3(const Square<N>& m, double (&adj)[3][3], double& scale) {
+  scale = entryScale<N>(m, 3);
+  double scaled[3][3];
+  for (std::size_t r = 0; r < 3; ++r)
+    for (std::size_t c = 0; c < 3; ++c) scaled[r][c] = m[r][c] / scale;
+  return adjugate3x3<3>(scaled, adj);
 }
 
 /// left * right for the exported matrices, with their identity shortcut: when `right` is within

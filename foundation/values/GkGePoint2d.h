@@ -1,8 +1,10 @@
 #pragma once
 
 // The kernel's 2D point: two doubles x, y, the layout of the exported ZqGePoint2d (the two convert by
-// std::bit_cast). Its equality takes an explicit tolerance and has no epsilon shortcut.
+// std::bit_cast). Its equality takes an explicit tolerance and has no epsilon shortcut; it never asks for less
+// than a few roundings of each coordinate.
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/values/GkGeTol.h"
@@ -45,8 +47,17 @@ class GkGePoint2d {
 
   /// The Euclidean distance (overflow-safe).
   double distanceTo(const GkGePoint2d& p) const { return (*this - p).length(); }
-  /// The distance to `p` is at most tol.equalPoint.
-  bool isEqualTo(const GkGePoint2d& p, const GkGeTol& tol) const { return distanceTo(p) <= tol.equalPoint(); }
+  /// The largest magnitude of the two coordinates: the size that rounding errors of this point follow.
+  double largestCoordinate() const { return std::max(std::abs(x), std::abs(y)); }
+  /// The distance to `p` is at most tol.equalPoint, or each coordinate differs from that of `p` by no more than a
+  /// few of its roundings (isWithinRoundings): a finer tolerance cannot be met by computed points far out.
+  bool isEqualTo(const GkGePoint2d& p, const GkGeTol& tol) const {
+    // A coordinate off by more than the tolerance and by more than its roundings settles it without a length.
+    const double t = tol.equalPoint();
+    if ((std::abs(x - p.x) > t && !isWithinRoundings(x, p.x)) || (std::abs(y - p.y) > t && !isWithinRoundings(y, p.y)))
+      return false;
+    return (isWithinRoundings(x, p.x) && isWithinRoundings(y, p.y)) || distanceTo(p) <= t;
+  }
 
   /// (m00 x + m01 y + m02, m10 x + m11 y + m12) in place; the bottom row of `m` is not read.
   GkGePoint2d& transformBy(const GkGeMatrix2d& m);

@@ -1,8 +1,10 @@
 #pragma once
 
 // The kernel's 3D point: three doubles x, y, z, the layout of the exported ZqGePoint3d (the two convert by
-// std::bit_cast). Its equality takes an explicit tolerance and has no epsilon shortcut.
+// std::bit_cast). Its equality takes an explicit tolerance and has no epsilon shortcut; it never asks for less
+// than a few roundings of each coordinate.
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/values/GkGeTol.h"
@@ -49,8 +51,19 @@ class GkGePoint3d {
 
   /// The Euclidean distance (overflow-safe).
   double distanceTo(const GkGePoint3d& p) const { return (*this - p).length(); }
-  /// The squared distance to `p` is at most tol.equalPoint squared.
-  bool isEqualTo(const GkGePoint3d& p, const GkGeTol& tol) const { return (*this - p).isZeroLength(tol.equalPoint()); }
+  /// The largest magnitude of the three coordinates: the size that rounding errors of this point follow.
+  double largestCoordinate() const { return std::max({std::abs(x), std::abs(y), std::abs(z)}); }
+  /// The distance to `p` is at most tol.equalPoint, or each coordinate differs from that of `p` by no more than a
+  /// few of its roundings (isWithinRoundings): a finer tolerance cannot be met by computed points far out.
+  bool isEqualTo(const GkGePoint3d& p, const GkGeTol& tol) const {
+    // A coordinate off by more than the tolerance and by more than its roundings settles it without a length.
+    const double t = tol.equalPoint();
+    if ((std::abs(x - p.x) > t && !isWithinRoundings(x, p.x)) ||
+        (std::abs(y - p.y) > t && !isWithinRoundings(y, p.y)) || (std::abs(z - p.z) > t && !isWithinRoundings(z, p.z)))
+      return false;
+    return (isWithinRoundings(x, p.x) && isWithinRoundings(y, p.y) && isWithinRoundings(z, p.z)) ||
+           (*this - p).isZeroLength(t);
+  }
 
   /// The homogeneous point (x, y, z, 1) through all four rows of `m`, divided by the fourth result, in place.
   /// A zero fourth result is not tested.

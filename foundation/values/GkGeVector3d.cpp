@@ -11,7 +11,8 @@
 namespace {
 // Vectors no longer than this have no direction to measure an angle from.
 constexpr double kAngleMinLength = 1e-10;
-// How far (this x v) may point away from the reference before the turn counts as clockwise.
+// How far the unit normal of the turn may point away from the unit reference (the sine of the angle between the
+// vectors times the cosine to the reference) before the turn counts as clockwise.
 constexpr double kReferenceSideTol = 1e-10;
 
 enum class Direction { kSameOnly, kSameOrOpposite };
@@ -93,8 +94,11 @@ double GkGeVector3d::angleTo(const GkGeVector3d& v) const {
 
 double GkGeVector3d::angleTo(const GkGeVector3d& v, const GkGeVector3d& reference) const {
   const double a = angleTo(v);
-  if (crossProduct(v).dotProduct(reference) < -kReferenceSideTol) return 2.0 * std::numbers::pi - a;
-  return a;
+  const double la = length(), lb = v.length(), lr = reference.length();
+  if (la <= kAngleMinLength || lb <= kAngleMinLength || lr == 0.0) return a;
+  // The side is taken from the unit vectors, so that no length of the three decides it.
+  const double side = (*this / la).crossProduct(v / lb).dotProduct(reference / lr);
+  return side < -kReferenceSideTol ? 2.0 * std::numbers::pi - a : a;
 }
 
 bool GkGeVector3d::isParallelTo(const GkGeVector3d& v, const GkGeTol& tol) const {

@@ -112,7 +112,9 @@ class GkGeVector3d {
   /// than 1e-10.
   double angleTo(const GkGeVector3d& v) const;
   /// The angle from this vector to `v` turning counter-clockwise seen from the tip of `reference`, in [0, 2 pi):
-  /// angleTo(v), or 2 pi minus it when (this x v) . reference < -1e-10.
+  /// angleTo(v), or 2 pi minus it when the turn from this to v is clockwise about `reference`: the triple product of
+  /// the three unit vectors below -1e-10, whatever their lengths. A zero reference, or a vector too short for an
+  /// angle, gives angleTo(v).
   double angleTo(const GkGeVector3d& v, const GkGeVector3d& reference) const;
 
   /// True when the unit vectors agree componentwise within tol.equalVector, in the same or the opposite

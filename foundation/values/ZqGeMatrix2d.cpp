@@ -35,10 +35,12 @@ ZqGeMatrix2d& ZqGeMatrix2d::preMultBy(const ZqGeMatrix2d& m) { return *this = m 
 ZqGeMatrix2d& ZqGeMatrix2d::setToProduct(const ZqGeMatrix2d& a, const ZqGeMatrix2d& b) { return *this = a * b; }
 
 ZqGeMatrix2d& ZqGeMatrix2d::invert() {
+  // Inverted divided by a power of two near the largest entry, so that no cofactor or determinant overflows.
   double adj[3][3];
-  const double det = GkGeMatrixMath::adjugate3x3<3>(entry, adj);
+  double scale = 1.0;
+  const double det = GkGeMatrixMath::scaledAdjugate3x3<3>(entry, adj, scale);
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) entry[r][c] = adj[r][c] / det;
+    for (int c = 0; c < 3; ++c) entry[r][c] = adj[r][c] / det / scale;
   return *this;
 }
 

@@ -115,7 +115,8 @@ class KVGE_API ZqGeMatrix2d {
   static ZqGeMatrix2d scaling(double factor, const ZqGePoint2d& centre = ZqGePoint2d::kOrigin);
   /// The shear about `centre`: (x, y) relative to the centre goes to (x + a y, b x + y).
   static ZqGeMatrix2d shear(double a, double b, const ZqGePoint2d& centre = ZqGePoint2d::kOrigin);
-  /// The reflection in the line (its whole carrier line). Defined with the exported lines.
+  /// The reflection in the line (its whole carrier line). Defined with the exported lines. A line without a
+  /// direction (built from two equal points) throws GkError with code 5 (kGeInvalidInput).
   static ZqGeMatrix2d mirroring(const ZqGeLine2d& line);
   KVGE_FIXED_RESULT("the identity")
   static ZqGeMatrix2d mirroring(const ZqGePoint2d& point);

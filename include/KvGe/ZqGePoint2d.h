@@ -85,11 +85,8 @@ class KVGE_API ZqGePoint2d {
   /// The 3D point (x, y, 0).
   constexpr ZqGePoint3d Point3d() const { return {x, y, 0.0}; }
 
-  /// The Euclidean distance, computed directly (not guarded against overflow beyond about 1e154).
-  double distanceTo(const ZqGePoint2d& p) const {
-    const double dx = x - p.x, dy = y - p.y;
-    return std::sqrt(dx * dx + dy * dy);
-  }
+  /// The Euclidean distance, the length of the difference (safe from overflow, see the vector's length).
+  double distanceTo(const ZqGePoint2d& p) const { return (*this - p).length(); }
 
   /// Equal when the distance is within 1e-13 of zero or at most tol.equalPoint.
   bool isEqualTo(const ZqGePoint2d& p, const ZqGeTol& tol = ZqGeContext::gTol) const;

@@ -92,11 +92,8 @@ class KVGE_API ZqGePoint3d {
   /// The vector from the origin to this point.
   constexpr ZqGeVector3d asVector() const { return {x, y, z}; }
 
-  /// The Euclidean distance, computed directly (not guarded against overflow beyond about 1e154).
-  double distanceTo(const ZqGePoint3d& p) const {
-    const double dx = x - p.x, dy = y - p.y, dz = z - p.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-  }
+  /// The Euclidean distance, the length of the difference (safe from overflow, see the vector's length).
+  double distanceTo(const ZqGePoint3d& p) const { return (*this - p).length(); }
 
   /// The 2D point (x, y).
   ZqGePoint2d convertXYPlanar2d() const;

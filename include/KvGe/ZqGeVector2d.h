@@ -102,8 +102,12 @@ class KVGE_API ZqGeVector2d {
 
   constexpr double dotProduct(const ZqGeVector2d& v) const { return x * v.x + y * v.y; }
   constexpr double lengthSqrd() const { return x * x + y * y; }
-  /// The Euclidean length, computed directly (not guarded against overflow beyond about 1e154).
-  double length() const { return std::sqrt(lengthSqrd()); }
+  /// The Euclidean length. Where the square would overflow or fall below the normal doubles (lengths beyond about
+  /// 1e150 or below about 1e-150) it is taken at a safe scale instead.
+  double length() const {
+    const double squared = lengthSqrd();
+    return squared < 1e300 && squared > 1e-300 ? std::sqrt(squared) : std::hypot(x, y);
+  }
 
   /// (-y, x): this vector turned a quarter turn counter-clockwise.
   constexpr ZqGeVector2d perpVector() const { return {-y, x}; }

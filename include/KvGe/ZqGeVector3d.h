@@ -118,8 +118,12 @@ class KVGE_API ZqGeVector3d {
     return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
   }
   constexpr double lengthSqrd() const { return x * x + y * y + z * z; }
-  /// The Euclidean length, computed directly (not guarded against overflow beyond about 1e154).
-  double length() const { return std::sqrt(lengthSqrd()); }
+  /// The Euclidean length. Where the square would overflow or fall below the normal doubles (lengths beyond about
+  /// 1e150 or below about 1e-150) it is taken at a safe scale instead.
+  double length() const {
+    const double squared = lengthSqrd();
+    return squared < 1e300 && squared > 1e-300 ? std::sqrt(squared) : std::hypot(x, y, z);
+  }
 
   /// (-y, x, z): the xy part turned a quarter turn counter-clockwise, z kept. Not perpendicular in general.
   constexpr ZqGeVector3d perpVector() const { return {-y, x, z}; }

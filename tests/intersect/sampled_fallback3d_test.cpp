@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "curves/3d/GkGeLineSeg3d.h"
@@ -15,13 +16,26 @@ using kvge_pairs_test::Outputs;
 
 const auto* const kInstalled = testing::AddGlobalTestEnvironment(new kvge_pairs_test::PairsInstalled);
 
-// A parabola y = x^2 over [-2, 2] in z = 1, known to the kernel only as a generic curve.
+// A parabola y = x^2 over [from, to] (by default [-2, 2]) in z = 1, moved by `offset` on every axis, known to the
+// kernel only as a generic curve.
 class Parabola : public GkGeCurve3dImpl {
  public:
-  void getInterval(GkGeInterval& interval) const override { interval.set(-2.0, 2.0); }
-  GkGePoint3d evalPoint(double t, int, GkArray<GkGeVector3d>&) const override { return {t, t * t, 1.0}; }
+  Parabola(double from = -2.0, double to = 2.0, double offset = 0.0) : from_(from), to_(to), offset_(offset) {}
+  void getInterval(GkGeInterval& interval) const override { interval.set(from_, to_); }
+  GkGePoint3d evalPoint(double t, int, GkArray<GkGeVector3d>&) const override {
+    return {offset_ + t, offset_ + t * t, offset_ + 1.0};
+  }
   using GkGeCurve3dImpl::evalPoint;
-  double paramOf(const GkGePoint3d& p, const GkGeTol&) const override { return p.x; }
+  double paramOf(const GkGePoint3d& p, const GkGeTol&) const override { return p.x - offset_; }
+
+ private:
+  double from_, to_, offset_;
+};
+
+// A handle that takes a curve object of the test's own kind.
+class Handle : public GkGeCurve3d {
+ public:
+  explicit Handle(GkGeCurve3dImpl* curve) : GkGeCurve3d(curve) {}
 };
 
 TEST(SampledFallback3d, CrossingsAreAppendedAfterWhatTheArraysHeld) {
@@ -37,6 +51,36 @@ TEST(SampledFallback3d, CrossingsAreAppendedAfterWhatTheArraysHeld) {
     EXPECT_NEAR(out.onA[k], out.points[k].x, 1e-12);
     EXPECT_THAT(chord.evalPoint(out.onB[k]), IsNear(out.points[k], 1e-12));
   }
+}
+
+// Curves that run together share a stretch: one overlap on each, over the common parameters, and no crossings
+// inside it; also far from the origin, and with the finest tolerance, where the samples number in the hundreds of
+// thousands.
+TEST(SampledFallback3d, CurvesThatRunTogetherOverlap) {
+  struct Case {
+    const char* name;
+    double from, to;   // of the second parabola; the first runs over [-2, 2]
+    double low, high;  // the common parameters
+  };
+  const Case cases[] = {{"the same curve", -2.0, 2.0, -2.0, 2.0}, {"a common part", 0.0, 3.0, 0.0, 2.0}};
+  for (const Case& c : cases)
+    for (double offset : {0.0, 1e6}) {
+      SCOPED_TRACE(testing::Message() << c.name << " at " << offset);
+      const Parabola first(-2.0, 2.0, offset);
+      const Handle second(new Parabola(c.from, c.to, offset));
+      Outputs out;
+      const auto started = std::chrono::steady_clock::now();
+      ASSERT_TRUE(first.intersectWith(second, out.points, out.onA, out.onB, out.overlapsA, out.overlapsB, GkGeTol()));
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      EXPECT_LT(seconds, 5.0) << "the work grows faster than the samples";
+      EXPECT_TRUE(out.appendedOnly());
+      EXPECT_EQ(out.found(), 0);
+      ASSERT_EQ(out.overlapsA.length(), 2);
+      for (const GkGeInterval& overlap : {out.overlapsA[1], out.overlapsB[1]}) {
+        EXPECT_NEAR(overlap.lowerBound(), c.low, 1e-4);
+        EXPECT_NEAR(overlap.upperBound(), c.high, 1e-4);
+      }
+    }
 }
 
 }  // namespace

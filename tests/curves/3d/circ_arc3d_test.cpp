@@ -166,7 +166,7 @@ TEST(CircArc3d, TransformMakesFullCirclesOnlyOfFullTurns) {
       {"no sweep stays", 1.0, 1.0, 1.0, 0.0},
       {"negative sweep stays", 3.0, -4.0, 3.0, -7.0 + kTwoPi},
       {"full turn restarts at 0", 1.0, 1.0 + kTwoPi, 0.0, kTwoPi},
-      {"beyond a turn becomes the circle", 0.5, 8.0, 0.0, kTwoPi},
+      {"beyond a turn keeps its sweep", 0.5, 8.0, 0.5, 7.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
