@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <mutex>
 
+#include <KvGe/GkError.h>
+
+#include "foundation/context/GkGeErrorCode.h"
+
 // The library reports its failures through this routine. Its own version cannot go into a shared library, so the
 // kernel supplies it: one line on the standard error stream, as the library writes it.
 extern "C" void s6err(const char* routine, int error, int position) {
@@ -124,9 +128,12 @@ Curve create(int count, int order, const double* knots, const double* coefficien
   }
   while (count > order && knots[first + count - 1] == knots[first + count + order - 1]) --count;
   // The library copies both arrays (and only reads them), and a record of sound arrays is sound: no second check.
-  return Curve(newCurve(count, order, const_cast<double*>(knots + first),
-                        const_cast<double*>(coefficients + static_cast<std::ptrdiff_t>(first) * stride),
-                        rational ? 2 : 1, dimension, 1));
+  Curve curve(newCurve(count, order, const_cast<double*>(knots + first),
+                       const_cast<double*>(coefficients + static_cast<std::ptrdiff_t>(first) * stride),
+                       rational ? 2 : 1, dimension, 1));
+  // The library refuses a sound definition only when it cannot allocate the record.
+  if (!curve) throw GkError(kGeOutOfMemory);
+  return curve;
 }
 
 Curve copy(const SISLCurve& curve) { return checked(copyCurve(const_cast<SISLCurve*>(&curve))); }

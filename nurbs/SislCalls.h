@@ -42,8 +42,8 @@ bool isSoundDefinition(int count, int order, const double* knots, const double* 
 
 /// A new record with its own copies of the arrays, which are only read. `coefficients` are
 /// the Euclidean points for a polynomial curve and the weighted ones (w x, .., w) for a rational curve. Surplus end
-/// knots (beyond an order-fold one) are dropped together with their coefficients. Null when the data is not sound or
-/// the library makes nothing.
+/// knots (beyond an order-fold one) are dropped together with their coefficients. Null when the data is not sound;
+/// raises kGeOutOfMemory when the library cannot allocate the record.
 Curve create(int count, int order, const double* knots, const double* coefficients, bool rational, int dimension);
 /// A deep copy; null when the library makes none.
 Curve copy(const SISLCurve& curve);

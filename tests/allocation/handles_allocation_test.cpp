@@ -109,9 +109,7 @@ TEST(HandleAllocationFailure, SplineEditsUnderFailingOperatorNewReportOutOfMemor
   failEachAllocationOfSplineEdits(Heap::kOperatorNew);
 }
 
-// Disabled while a spline record that the spline library cannot allocate is reported as invalid NURBS data (144),
-// leaving blocks behind, rather than as out of memory.
-TEST(HandleAllocationFailure, DISABLED_SplineEditsReportOutOfMemoryAndKeepTheCurve) {
+TEST(HandleAllocationFailure, SplineEditsReportOutOfMemoryAndKeepTheCurve) {
   failEachAllocationOfSplineEdits(Heap::kWhole);
 }
 

@@ -77,9 +77,7 @@ TEST(SplineFitAllocationFailure, EveryFailingOperatorNewReportsOutOfMemoryAndLea
   failEachAllocationOfFits(Heap::kOperatorNew);
 }
 
-// Disabled while a spline record that the spline library cannot allocate is reported as invalid NURBS data (144),
-// leaving blocks behind, rather than as out of memory.
-TEST(SplineFitAllocationFailure, DISABLED_EveryFailingAllocationReportsOutOfMemoryAndLeavesThePreviousCurve) {
+TEST(SplineFitAllocationFailure, EveryFailingAllocationReportsOutOfMemoryAndLeavesThePreviousCurve) {
   failEachAllocationOfFits(Heap::kWhole);
 }
 
