@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "foundation/context/GkGeContext.h"
 #include "nurbs/GkGe_NurbCurve3dImpl.h"
@@ -40,6 +41,76 @@ bool allFinite(const GkArray<GkGePoint3d>& points) {
     if (!finitePoint(p)) return false;
   }
   return true;
+}
+
+// The knots of a single cubic Bezier arc over [0, 1].
+constexpr double kBezierKnots[] = {0, 0, 0, 0, 1, 1, 1, 1};
+
+// The tridiagonal system of the interpolation, held as `solveBanded` takes it.
+struct BandedSystem {
+  explicit BandedSystem(int rowCount)
+      : rows(rowCount),
+        band(static_cast<std::size_t>(3 * rowCount - 2), 0.0),
+        rhs(static_cast<std::size_t>(rowCount)) {}
+  void setRow(int row, double lower, double diagonal, double upper) {
+    if (row == 0) {
+      band[0] = diagonal;
+      band[1] = upper;
+    } else if (row == rows - 1) {
+      band[3 * row - 1] = lower;
+      band[3 * static_cast<std::size_t>(row)] = diagonal;
+    } else {
+      band[3 * row - 1] = lower;
+      band[3 * static_cast<std::size_t>(row)] = diagonal;
+      band[3 * row + 1] = upper;
+    }
+  }
+  int rows;
+  std::vector<double> band;
+  std::vector<GkGeVector3d> rhs;
+};
+
+// Row `row` asks the cubic's second derivative at x to vanish: the natural end condition.
+void setNaturalRow(BandedSystem& system, const GkGeKnotVector& t, int row, double x) {
+  system.setRow(row, basisSecondDerivative(t, row - 1, 3, x), basisSecondDerivative(t, row, 3, x),
+                basisSecondDerivative(t, row + 1, 3, x));
+}
+
+// The system for the n + 2 control points of the cubic through n points over the knots t: the end points, the
+// tangent conditions (natural where a tangent is null) and the inner points.
+BandedSystem interpolationSystem(const GkArray<GkGePoint3d>& points, const GkGeKnotVector& t, const GkGeVector3d* start,
+                                 const GkGeVector3d* end) {
+  const int n = points.length();
+  BandedSystem system(n + 2);
+  system.setRow(0, 0.0, 1.0, 0.0);
+  system.rhs[0] = points[0].asVector();
+  if (start) {
+    system.setRow(1, -1.0, 1.0, 0.0);
+    system.rhs[1] = *start * ((t[4] - t[3]) / 3.0);
+  } else {
+    setNaturalRow(system, t, 1, t[0]);
+  }
+  for (int k = 1; k <= n - 2; ++k) {
+    const double x = t[3 + k];
+    system.setRow(k + 1, basisValue(t, k, 3, x), basisValue(t, k + 1, 3, x), basisValue(t, k + 2, 3, x));
+    system.rhs[k + 1] = points[k].asVector();
+  }
+  if (end) {
+    system.setRow(n, 0.0, -1.0, 1.0);
+    system.rhs[n] = *end * ((t[n + 2] - t[n + 1]) / 3.0);
+  } else {
+    setNaturalRow(system, t, n, t[n + 2]);
+  }
+  system.setRow(n + 1, 0.0, 1.0, 0.0);
+  system.rhs[n + 1] = points[n - 1].asVector();
+  return system;
+}
+
+// `from` moved towards `to`, by no more than `reach`.
+GkGePoint3d movedTowards(const GkGePoint3d& from, const GkGePoint3d& to, double reach) {
+  const GkGeVector3d towards = to - from;
+  const double distance = towards.length();
+  return distance <= reach ? to : from + towards * (reach / distance);
 }
 
 // Fit data that is not finite is refused before anything changes.
@@ -260,110 +331,51 @@ void GkGe_NurbCurve3dImpl::setFitPointsUnique(const GkArray<GkGePoint3d>& points
 // --- Interpolation ---
 
 void GkGe_NurbCurve3dImpl::updateSislCurve() {
+  if (!canInterpolate()) return;
+  const GkGeKnotVector t = fitKnots();
+  if (!interpolateFitPoints(t)) return;
+  if (!(fitTolerance_.equalPoint() > GkGeContext::gTol.equalPoint()) || fitPoints_.length() <= 2) return;
+  smoothFit(t);
+}
+
+bool GkGe_NurbCurve3dImpl::canInterpolate() const {
+  if (fitPoints_.length() < 2 || parameterization_ == kKnotsUndefined) return false;
+  return allFinite(fitPoints_);
+}
+
+GkGeKnotVector GkGe_NurbCurve3dImpl::fitKnots() const {
   const int n = fitPoints_.length();
-  if (n < 2 || parameterization_ == kKnotsUndefined) return;
-  for (const GkGePoint3d& p : fitPoints_) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
-  }
-
-  // Knots: stored ones when they fit the points, else from the parameters of the points.
+  if (parameterization_ == kKnotsStored && knots_.length() == n + kFitKnotExtra) return knots_;
   GkGeKnotVector t(kFitKnotTolerance);
-  if (parameterization_ == kKnotsStored && knots_.length() == n + kFitKnotExtra) {
-    t = knots_;
-  } else {
-    const std::vector<double> u = fitParameters(fitPoints_, parameterization_);
-    t.setLogicalLength(n + kFitKnotExtra);
-    for (int i = 1; i < n; ++i) t[3 + i] = u[i];
-    for (int i = n + 3; i < n + kFitKnotExtra; ++i) t[i] = u[n - 1];
-  }
+  const std::vector<double> u = fitParameters(fitPoints_, parameterization_);
+  t.setLogicalLength(n + kFitKnotExtra);
+  for (int i = 1; i < n; ++i) t[3 + i] = u[i];
+  for (int i = n + 3; i < n + kFitKnotExtra; ++i) t[i] = u[n - 1];
+  return t;
+}
 
-  // The tridiagonal system for the n + 2 control points: the end points, the tangent (or natural) conditions
-  // and the inner points.
-  const int rows = n + 2;
-  std::vector<double> band(static_cast<std::size_t>(3 * rows - 2), 0.0);
-  std::vector<GkGeVector3d> rhs(static_cast<std::size_t>(rows));
-  const auto setRow = [&](int row, double lower, double diagonal, double upper) {
-    if (row == 0) {
-      band[0] = diagonal;
-      band[1] = upper;
-    } else if (row == rows - 1) {
-      band[3 * row - 1] = lower;
-      band[3 * static_cast<std::size_t>(row)] = diagonal;
-    } else {
-      band[3 * row - 1] = lower;
-      band[3 * static_cast<std::size_t>(row)] = diagonal;
-      band[3 * row + 1] = upper;
-    }
-  };
-  setRow(0, 0.0, 1.0, 0.0);
-  rhs[0] = fitPoints_[0].asVector();
-  if (startTangentDefined_) {
-    setRow(1, -1.0, 1.0, 0.0);
-    rhs[1] = startTangent_ * ((t[4] - t[3]) / 3.0);
-  } else {
-    const double x = t[0];
-    setRow(1, basisSecondDerivative(t, 0, 3, x), basisSecondDerivative(t, 1, 3, x), basisSecondDerivative(t, 2, 3, x));
+bool GkGe_NurbCurve3dImpl::interpolateFitPoints(const GkGeKnotVector& t) {
+  const GkGeVector3d* start = startTangentDefined_ ? &startTangent_ : nullptr;
+  const GkGeVector3d* end = endTangentDefined_ ? &endTangent_ : nullptr;
+  const BandedSystem system = interpolationSystem(fitPoints_, t, start, end);
+  std::vector<GkGeVector3d> q(static_cast<std::size_t>(system.rows));
+  if (!solveBanded(system.band, system.rhs, q)) {
+    GkGeContext::gErrorFunc(kGeInvalidNurbsData);
+    return false;
   }
-  for (int k = 1; k <= n - 2; ++k) {
-    const double x = t[3 + k];
-    setRow(k + 1, basisValue(t, k, 3, x), basisValue(t, k + 1, 3, x), basisValue(t, k + 2, 3, x));
-    rhs[k + 1] = fitPoints_[k].asVector();
-  }
-  if (endTangentDefined_) {
-    setRow(n, 0.0, -1.0, 1.0);
-    rhs[n] = endTangent_ * ((t[n + 2] - t[n + 1]) / 3.0);
-  } else {
-    const double x = t[n + 2];
-    setRow(n, basisSecondDerivative(t, n - 1, 3, x), basisSecondDerivative(t, n, 3, x),
-           basisSecondDerivative(t, n + 1, 3, x));
-  }
-  setRow(n + 1, 0.0, 1.0, 0.0);
-  rhs[n + 1] = fitPoints_[n - 1].asVector();
-
-  std::vector<GkGeVector3d> q(static_cast<std::size_t>(rows));
-  if (!solveBanded(band, rhs, q)) return GkGeContext::gErrorFunc(kGeInvalidNurbsData);
   std::vector<GkGePoint3d> controlPoints;
   controlPoints.reserve(q.size());
   for (const GkGeVector3d& v : q) controlPoints.emplace_back(v.x, v.y, dimension_ == 3 ? v.z : 0.0);
-  setDefinition(3, t.getArray().data(), t.length(), controlPoints.data(), rows, nullptr, false, false);
-  if (!record_) return;
+  setDefinition(3, t.getArray().data(), t.length(), controlPoints.data(), system.rows, nullptr, false, false);
+  return static_cast<bool>(record_);
+}
 
-  if (!(fitTolerance_.equalPoint() > GkGeContext::gTol.equalPoint()) || n <= 2) return;
-
-  // Smoothing: each inner point moves by at most the fit tolerance towards one cubic Bezier arc between the end
-  // points, and the points so moved are interpolated again.
-  const double s0 = curveStartParam();
-  const double s1 = curveEndParam();
+void GkGe_NurbCurve3dImpl::smoothFit(const GkGeKnotVector& t) {
   const double eps = GkGeContext::gTol.equalPoint();
-  const GkGeVector3d ts = startTangentDefined_ ? startTangent_ : firstDerivAt(s0 + eps);
-  const GkGeVector3d te = endTangentDefined_ ? endTangent_ : firstDerivAt(s1 - eps);
-  const double third = (s1 - s0) / 3.0;
-  const GkGePoint3d bezierPoints[4] = {fitPoints_[0], fitPoints_[0] + ts * third, fitPoints_[n - 1] - te * third,
-                                       fitPoints_[n - 1]};
-  const double bezierKnots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
-  GkGe_NurbCurve3dImpl bezier(dimension_);
-  bezier.setDefinition(3, bezierKnots, 8, bezierPoints, 4, nullptr, false, true);
-  if (!bezier.record_) return;
-  const double b0 = bezier.curveStartParam();
-  const double b1 = bezier.curveEndParam();
-  const double scale = (b1 - b0) / (s1 - s0);
-  double reach = fitTolerance_.equalPoint();
-  if (fitPoints_[0].isEqualTo(fitPoints_[n - 1], GkGeContext::gTol)) {
-    double farthest = 0.0;
-    for (const GkGePoint3d& p : fitPoints_) farthest = std::max(farthest, fitPoints_[0].distanceTo(p));
-    reach = std::min(reach, kClosedSmoothingReach * farthest);
-  }
+  const GkGeVector3d ts = startTangentDefined_ ? startTangent_ : firstDerivAt(curveStartParam() + eps);
+  const GkGeVector3d te = endTangentDefined_ ? endTangent_ : firstDerivAt(curveEndParam() - eps);
   GkArray<GkGePoint3d> moved;
-  moved.append(fitPoints_[0]);
-  for (int k = 1; k <= n - 2; ++k) {
-    const double v = bezier.clampParam((knotAt(k + 3) - s0) * scale + b0);
-    const GkGePoint3d x = bezier.evalPoint(v);
-    const GkGeVector3d towards = x - fitPoints_[k];
-    const double distance = towards.length();
-    moved.append(distance <= reach ? x : fitPoints_[k] + towards * (reach / distance));
-  }
-  moved.append(fitPoints_[n - 1]);
-
+  if (!smoothedFitPoints(ts, te, moved)) return;
   GkGe_NurbCurve3dImpl smooth(dimension_);
   smooth.replaceFitData(moved, ts, te, GkGeContext::gTol);
   if (parameterization_ == kKnotsStored) smooth.knots_ = t;
@@ -372,6 +384,39 @@ void GkGe_NurbCurve3dImpl::updateSislCurve() {
   if (!smooth.record_) return;
   record_ = std::move(smooth.record_);
   interval_.set();
+}
+
+bool GkGe_NurbCurve3dImpl::smoothedFitPoints(const GkGeVector3d& startTangent, const GkGeVector3d& endTangent,
+                                             GkArray<GkGePoint3d>& moved) const {
+  const int n = fitPoints_.length();
+  const double s0 = curveStartParam();
+  const double s1 = curveEndParam();
+  const double third = (s1 - s0) / 3.0;
+  const GkGePoint3d arcPoints[4] = {fitPoints_[0], fitPoints_[0] + startTangent * third,
+                                    fitPoints_[n - 1] - endTangent * third, fitPoints_[n - 1]};
+  GkGe_NurbCurve3dImpl arc(dimension_);
+  arc.setDefinition(3, kBezierKnots, static_cast<int>(std::size(kBezierKnots)), arcPoints,
+                    static_cast<int>(std::size(arcPoints)), nullptr, false, true);
+  if (!arc.record_) return false;
+  const double b0 = arc.curveStartParam();
+  const double scale = (arc.curveEndParam() - b0) / (s1 - s0);
+  const double reach = smoothingReach();
+  moved.append(fitPoints_[0]);
+  for (int k = 1; k <= n - 2; ++k) {
+    const double v = arc.clampParam((knotAt(k + 3) - s0) * scale + b0);
+    moved.append(movedTowards(fitPoints_[k], arc.evalPoint(v), reach));
+  }
+  moved.append(fitPoints_[n - 1]);
+  return true;
+}
+
+double GkGe_NurbCurve3dImpl::smoothingReach() const {
+  const GkGePoint3d& first = fitPoints_[0];
+  const double reach = fitTolerance_.equalPoint();
+  if (!first.isEqualTo(fitPoints_.last(), GkGeContext::gTol)) return reach;
+  double farthest = 0.0;
+  for (const GkGePoint3d& p : fitPoints_) farthest = std::max(farthest, first.distanceTo(p));
+  return std::min(reach, kClosedSmoothingReach * farthest);
 }
 
 GkGeVector3d GkGe_NurbCurve3dImpl::firstDerivAt(double parameter) const {

@@ -26,6 +26,82 @@ bool clampedPair(double a, double b) {
          std::abs(a - b) <= kClampedRelative * std::max({1.0, std::abs(a), std::abs(b)});
 }
 
+void refuseDefinition() { GkGeContext::gErrorFunc(kGeInvalidNurbsData); }
+
+// A knot array wherever the count asks for one, and every knot finite.
+bool finiteKnots(const double* knots, int count) {
+  if (count > 0 && !knots) return false;
+  return std::all_of(knots, knots + count, [](double t) { return std::isfinite(t); });
+}
+
+// Every decrease is reported on its own, so that a returning error function hears of each.
+bool knotsIncrease(const double* knots, int count) {
+  bool increasing = true;
+  for (int i = 1; i < count; ++i) {
+    if (knots[i] < knots[i - 1]) {
+      increasing = false;
+      refuseDefinition();
+    }
+  }
+  return increasing;
+}
+
+// Finite control points, and weights (when given) that are finite and positive.
+bool soundControlPoints(const GkGePoint3d* points, const double* weights, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!finitePoint(points[i])) return false;
+    if (weights && !(weights[i] > 0.0 && std::isfinite(weights[i]))) return false;
+  }
+  return true;
+}
+
+// The periodic wrap of `count` points and count + 1 knots: the last `degree` points (and weights) go in front again,
+// and the knot spacing repeats at both ends. False when there are fewer points than the degree.
+bool wrapPeriodic(int degree, const double* knots, const GkGePoint3d* points, int count, const double* weights,
+                  GkGe_NurbCurve3dImpl::Definition& wrapped) {
+  const int d = degree;
+  const int m = count + 1;
+  if (count < d) return false;
+  wrapped.degree = d;
+  wrapped.points.assign(points + (count - d), points + count);
+  wrapped.points.insert(wrapped.points.end(), points, points + count);
+  if (weights) {
+    wrapped.weights.assign(weights + (count - d), weights + count);
+    wrapped.weights.insert(wrapped.weights.end(), weights, weights + count);
+  }
+  std::vector<double>& t = wrapped.knots;
+  t.assign(static_cast<std::size_t>(count) + 2 * static_cast<std::size_t>(d) + 1, 0.0);
+  for (int i = 0; i < m; ++i) t[d + i] = knots[i];
+  for (int i = 0; i < d; ++i) {
+    t[d + m + i] = t[d + m + i - 1] + (knots[i + 1] - knots[i]);
+    t[d - 1 - i] = t[d - i] - (knots[m - 1 - i] - knots[m - 2 - i]);
+  }
+  return true;
+}
+
+// As many knots as points: clamped ends at the first and last knot, the inner knots from index `degree` on. False
+// when there are too few points for the degree.
+bool clampKnotsAtEnds(int degree, const double* knots, int count, std::vector<double>& clamped) {
+  if (count < degree + 1) return false;
+  clamped.assign(static_cast<std::size_t>(degree) + 1, knots[0]);
+  for (int i = degree; i <= count - 2; ++i) clamped.push_back(knots[i]);
+  clamped.insert(clamped.end(), static_cast<std::size_t>(degree) + 1, knots[count - 1]);
+  return true;
+}
+
+// The first and last control points differ, but by no more than rounding of the larger coordinates.
+bool endsApartByRounding(const sisl::CurveData& d) {
+  const int stride = d.dimension;
+  const double* first = d.coefficients;
+  const double* last = d.coefficients + static_cast<std::ptrdiff_t>(d.count - 1) * stride;
+  double largest = 0.0, gap = 0.0;
+  for (int j = 0; j < stride; ++j) {
+    largest = std::max({largest, std::abs(first[j]), std::abs(last[j])});
+    gap = std::max(gap, std::abs(first[j] - last[j]));
+  }
+  return gap > 0.0 && gap <= kPeriodicEndsRelative * largest;
+}
+
 }  // namespace
 
 GkGe_NurbCurve3dImpl::GkGe_NurbCurve3dImpl(int dimension) : dimension_(dimension == 2 ? 2 : 3) {}
@@ -121,6 +197,23 @@ void GkGe_NurbCurve3dImpl::readDefinition(int& degree, std::vector<double>& knot
   }
 }
 
+GkGe_NurbCurve3dImpl::Definition GkGe_NurbCurve3dImpl::definition() const {
+  Definition read;
+  readDefinition(read.degree, read.knots, read.points, read.weights);
+  return read;
+}
+
+GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::replaceDefinition(const Definition& edited, bool sound) {
+  sisl::Curve curve = sound ? makeRecord(edited) : sisl::Curve();
+  if (!curve) {
+    refuseDefinition();
+    return *this;
+  }
+  purgeFitData();
+  record_ = std::move(curve);
+  return *this;
+}
+
 sisl::Curve GkGe_NurbCurve3dImpl::makeRecord(int degree, const double* knots, int knotCount, const GkGePoint3d* points,
                                              int count, const double* weights) const {
   if (knotCount != count + degree + 1) return sisl::Curve();
@@ -156,110 +249,56 @@ sisl::Curve GkGe_NurbCurve3dImpl::clampEnds(sisl::Curve curve) const {
 void GkGe_NurbCurve3dImpl::setDefinition(int degree, const double* knots, int knotCount,
                                          const GkGePoint3d* controlPoints, int controlPointCount, const double* weights,
                                          bool periodic, bool purge) {
-  const auto invalid = [] { GkGeContext::gErrorFunc(kGeInvalidNurbsData); };
   const int m = std::max(knotCount, 0);
-  int n = std::max(controlPointCount, 0);
-  if (degree < 0 || (m > 0 && !knots)) return invalid();
-  for (int i = 0; i < m; ++i) {
-    if (!std::isfinite(knots[i])) return invalid();
-  }
+  const int n = std::max(controlPointCount, 0);
+  if (degree < 0 || !finiteKnots(knots, m)) return refuseDefinition();
+  if (n == 0) return storeDegreeOnly(degree, knots, m, purge);
+  if (!knotsIncrease(knots, m) || !controlPoints) return;
+  if (!soundControlPoints(controlPoints, weights, n)) return refuseDefinition();
+  sisl::Curve curve = laidOutRecord(degree, knots, m, controlPoints, n, weights, periodic);
+  if (curve) curve = clampEnds(std::move(curve));
+  if (curve && periodic) curve = joinRoundedEnds(std::move(curve));
+  if (!curve) return refuseDefinition();
+  takeDefinedRecord(std::move(curve), periodic, purge);
+}
 
-  if (n == 0) {
-    // A degree and knots without control points: stored alone, no curve.
-    if (purge) dropFitData();
-    interval_.set();
-    invalidateCurve();
-    degreeOnly_ = true;
-    storedDegree_ = degree;
-    knots_ = GkGeKnotVector(m, knots, GkGeKnotVector::kDefaultTolerance);
-    return;
-  }
+void GkGe_NurbCurve3dImpl::storeDegreeOnly(int degree, const double* knots, int knotCount, bool purge) {
+  if (purge) dropFitData();
+  interval_.set();
+  invalidateCurve();
+  degreeOnly_ = true;
+  storedDegree_ = degree;
+  knots_ = GkGeKnotVector(knotCount, knots, GkGeKnotVector::kDefaultTolerance);
+}
 
-  bool decreasing = false;
-  for (int i = 1; i < m; ++i) {
-    if (knots[i] < knots[i - 1]) {
-      decreasing = true;
-      invalid();
-    }
+sisl::Curve GkGe_NurbCurve3dImpl::laidOutRecord(int degree, const double* knots, int knotCount,
+                                                const GkGePoint3d* points, int count, const double* weights,
+                                                bool periodic) const {
+  if (periodic && knotCount == count + 1) {
+    Definition wrapped;
+    if (!wrapPeriodic(degree, knots, points, count, weights, wrapped)) return sisl::Curve();
+    return makeRecord(wrapped);
   }
-  if (decreasing || !controlPoints) return;
-  const bool rational = weights != nullptr;
-  for (int i = 0; i < n; ++i) {
-    if (!finitePoint(controlPoints[i])) return invalid();
-    if (rational && !(weights[i] > 0.0 && std::isfinite(weights[i]))) return invalid();
+  if (knotCount == count) {
+    std::vector<double> clamped;
+    if (!clampKnotsAtEnds(degree, knots, count, clamped)) return sisl::Curve();
+    return makeRecord(degree, clamped.data(), static_cast<int>(clamped.size()), points, count, weights);
   }
+  if (knotCount != count + degree + 1 || count < degree + 1) return sisl::Curve();
+  return makeRecord(degree, knots, knotCount, points, count, weights);
+}
 
-  const int d = degree;
-  // The arrays the record is made from: the given ones, unless the periodic wrap or the clamped ends need copies.
-  const GkGePoint3d* points = controlPoints;
-  const double* w = weights;
-  const double* t = knots;
-  int tCount = m;
-  std::vector<GkGePoint3d> wrapped;
-  std::vector<double> wrappedWeights;
-  std::vector<double> madeKnots;
-  if (periodic && m == n + 1) {
-    // Periodic wrap: the last d points go in front again, and the knot spacing repeats at both ends.
-    if (n < d) return invalid();
-    wrapped.assign(controlPoints + (n - d), controlPoints + n);
-    wrapped.insert(wrapped.end(), controlPoints, controlPoints + n);
-    points = wrapped.data();
-    if (rational) {
-      wrappedWeights.assign(weights + (n - d), weights + n);
-      wrappedWeights.insert(wrappedWeights.end(), weights, weights + n);
-      w = wrappedWeights.data();
-    }
-    madeKnots.assign(static_cast<std::size_t>(n) + 2 * static_cast<std::size_t>(d) + 1, 0.0);
-    for (int i = 0; i < m; ++i) madeKnots[d + i] = knots[i];
-    for (int i = 0; i < d; ++i) {
-      madeKnots[d + m + i] = madeKnots[d + m + i - 1] + (knots[i + 1] - knots[i]);
-      madeKnots[d - 1 - i] = madeKnots[d - i] - (knots[m - 1 - i] - knots[m - 2 - i]);
-    }
-    n += d;
-  } else if (m == n) {
-    // As many knots as points: clamped ends at the first and last knot, the inner knots from index d on.
-    if (n < d + 1) return invalid();
-    madeKnots.assign(static_cast<std::size_t>(d) + 1, knots[0]);
-    for (int i = d; i <= n - 2; ++i) madeKnots.push_back(knots[i]);
-    madeKnots.insert(madeKnots.end(), static_cast<std::size_t>(d) + 1, knots[n - 1]);
-  } else {
-    if (m != n + d + 1) return invalid();
-  }
-  if (!madeKnots.empty()) {
-    t = madeKnots.data();
-    tCount = static_cast<int>(madeKnots.size());
-  }
-  if (n < d + 1) return invalid();
+sisl::Curve GkGe_NurbCurve3dImpl::joinRoundedEnds(sisl::Curve curve) const {
+  if (!endsApartByRounding(sisl::data(*curve))) return curve;
+  GkGe_NurbCurve3dImpl scratch(dimension_);
+  scratch.record_ = std::move(curve);
+  Definition joined = scratch.definition();
+  joined.points.back() = joined.points.front();
+  if (!joined.weights.empty()) joined.weights.back() = joined.weights.front();
+  return makeRecord(joined);
+}
 
-  sisl::Curve curve = makeRecord(d, t, tCount, points, n, w);
-  if (!curve) return invalid();
-  curve = clampEnds(std::move(curve));
-  if (!curve) return invalid();
-  if (periodic) {
-    // Ends that differ only by rounding are made one point.
-    const sisl::CurveData cd = sisl::data(*curve);
-    const int stride = cd.dimension;
-    const double* first = cd.coefficients;
-    const double* last = cd.coefficients + static_cast<std::ptrdiff_t>(cd.count - 1) * stride;
-    double largest = 0.0, gap = 0.0;
-    for (int j = 0; j < stride; ++j) {
-      largest = std::max({largest, std::abs(first[j]), std::abs(last[j])});
-      gap = std::max(gap, std::abs(first[j] - last[j]));
-    }
-    if (gap > 0.0 && gap <= kPeriodicEndsRelative * largest) {
-      int dd = 0;
-      std::vector<double> tk, ww;
-      std::vector<GkGePoint3d> pp;
-      GkGe_NurbCurve3dImpl scratch(dimension_);
-      scratch.record_ = std::move(curve);
-      scratch.readDefinition(dd, tk, pp, ww);
-      pp.back() = pp.front();
-      if (!ww.empty()) ww.back() = ww.front();
-      curve = makeRecord(dd, tk, pp, ww.empty() ? nullptr : &ww);
-      if (!curve) return invalid();
-    }
-  }
-
+void GkGe_NurbCurve3dImpl::takeDefinedRecord(sisl::Curve curve, bool periodic, bool purge) {
   if (purge) dropFitData();
   interval_.set();
   degreeOnly_ = false;
@@ -371,19 +410,9 @@ GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::setKnotAt(int index, double value) {
   if (!record_) throw GkError_InvalidIndex();
   const sisl::CurveData d = sisl::data(*record_);
   if (index < 0 || index >= d.count + d.order) throw GkError_InvalidIndex();
-  int deg = 0;
-  std::vector<double> t, w;
-  std::vector<GkGePoint3d> p;
-  readDefinition(deg, t, p, w);
-  t[index] = value;
-  sisl::Curve curve = std::isfinite(value) ? makeRecord(deg, t, p, w.empty() ? nullptr : &w) : sisl::Curve();
-  if (!curve) {
-    GkGeContext::gErrorFunc(kGeInvalidNurbsData);
-    return *this;
-  }
-  purgeFitData();
-  record_ = std::move(curve);
-  return *this;
+  Definition edited = definition();
+  edited.knots[index] = value;
+  return replaceDefinition(edited, std::isfinite(value));
 }
 
 int GkGe_NurbCurve3dImpl::numControlPoints() const {
@@ -406,20 +435,10 @@ GkGePoint3d GkGe_NurbCurve3dImpl::controlPointAt(int index) const {
 GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::setControlPointAt(int index, const GkGePoint3d& point) {
   ensureRecord();
   if (!record_ || index < 0 || index >= sisl::data(*record_).count) throw GkError_InvalidIndex();
-  int deg = 0;
-  std::vector<double> t, w;
-  std::vector<GkGePoint3d> p;
-  readDefinition(deg, t, p, w);
-  p[index] = point;
-  if (dimension_ == 2) p[index].z = 0.0;
-  sisl::Curve curve = finitePoint(point) ? makeRecord(deg, t, p, w.empty() ? nullptr : &w) : sisl::Curve();
-  if (!curve) {
-    GkGeContext::gErrorFunc(kGeInvalidNurbsData);
-    return *this;
-  }
-  purgeFitData();
-  record_ = std::move(curve);
-  return *this;
+  Definition edited = definition();
+  edited.points[index] = point;
+  if (dimension_ == 2) edited.points[index].z = 0.0;
+  return replaceDefinition(edited, finitePoint(point));
 }
 
 bool GkGe_NurbCurve3dImpl::isRational() const {
@@ -440,20 +459,10 @@ double GkGe_NurbCurve3dImpl::weightAt(int index) const {
 GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::setWeightAt(int index, double weight) {
   ensureRecord();
   if (!record_ || index < 0 || index >= sisl::data(*record_).count) throw GkError_InvalidIndex();
-  int deg = 0;
-  std::vector<double> t, w;
-  std::vector<GkGePoint3d> p;
-  readDefinition(deg, t, p, w);
-  if (w.empty()) w.assign(p.size(), 1.0);
-  w[index] = weight;
-  sisl::Curve curve = makeRecord(deg, t, p, &w);
-  if (!curve) {
-    GkGeContext::gErrorFunc(kGeInvalidNurbsData);
-    return *this;
-  }
-  purgeFitData();
-  record_ = std::move(curve);
-  return *this;
+  Definition edited = definition();
+  if (edited.weights.empty()) edited.weights.assign(edited.points.size(), 1.0);
+  edited.weights[index] = weight;
+  return replaceDefinition(edited, true);
 }
 
 GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::makeRational(double weight) {
@@ -464,18 +473,11 @@ GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::makeRational(double weight) {
   }
   purgeFitData();
   if (!record_) return *this;
-  int deg = 0;
-  std::vector<double> t, w;
-  std::vector<GkGePoint3d> p;
-  readDefinition(deg, t, p, w);
-  w.assign(p.size(), weight);
-  GkArray<double> weights;
-  GkArray<GkGePoint3d> points;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    points.append(p[i]);
-    weights.append(w[i]);
-  }
-  setFromDefinition(deg, GkGeKnotVector(static_cast<int>(t.size()), t.data()), points, weights, periodic_);
+  Definition reweighted = definition();
+  reweighted.weights.assign(reweighted.points.size(), weight);
+  const int count = static_cast<int>(reweighted.points.size());
+  setFromDefinition(reweighted.degree, reweighted.knots.data(), static_cast<int>(reweighted.knots.size()),
+                    reweighted.points.data(), count, reweighted.weights.data(), count, periodic_);
   return *this;
 }
 

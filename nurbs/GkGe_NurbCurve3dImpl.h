@@ -309,6 +309,14 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
                      GkArray<GkGeInterval>& overlapsOnOther, const GkGeTol& tol) const override;
 
   // --- Definition and building (used inside the kernel) ---
+  /// A definition in plain arrays: the full knot sequence, the control points (z = 0 in dimension 2) and their
+  /// weights, or no weights for a polynomial curve.
+  struct Definition {
+    int degree = 0;
+    std::vector<double> knots;
+    std::vector<GkGePoint3d> points;
+    std::vector<double> weights;
+  };
   /// Sets the curve from raw arrays. With `periodic` and one knot more than points, the last `degree` points are
   /// repeated in front and the knot spacing at both ends, and the curve then closed; with as many knots as points,
   /// the ends are clamped at the first and last knot (the knots 1 .. degree - 1 are not used); otherwise there must
@@ -363,6 +371,10 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   // The record's control points and weights (empty weights when polynomial).
   void readDefinition(int& degree, std::vector<double>& knots, std::vector<GkGePoint3d>& points,
                       std::vector<double>& weights) const;
+  Definition definition() const;
+  // The record rebuilt from an edited definition, the fit data purged; an edit that is not `sound`, or a definition
+  // the library refuses, raises 144 and keeps the curve.
+  GkGe_NurbCurve3dImpl& replaceDefinition(const Definition& edited, bool sound);
   // A record from a checked definition: `count` points, `knotCount` knots (which must be count + degree + 1) and
   // `count` weights, or null weights for a polynomial curve. Null when it is not sound.
   sisl::Curve makeRecord(int degree, const double* knots, int knotCount, const GkGePoint3d* points, int count,
@@ -372,6 +384,31 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
     return makeRecord(degree, knots.data(), static_cast<int>(knots.size()), points.data(),
                       static_cast<int>(points.size()), weights != nullptr ? weights->data() : nullptr);
   }
+  sisl::Curve makeRecord(const Definition& definition) const {
+    return makeRecord(definition.degree, definition.knots, definition.points,
+                      definition.weights.empty() ? nullptr : &definition.weights);
+  }
+  // The phases of `setDefinition`. A definition without control points: the degree and knots stored alone.
+  void storeDegreeOnly(int degree, const double* knots, int knotCount, bool purge);
+  // The record of checked arrays, laid out as `setDefinition` describes; null when the counts do not fit.
+  sisl::Curve laidOutRecord(int degree, const double* knots, int knotCount, const GkGePoint3d* points, int count,
+                            const double* weights, bool periodic) const;
+  // A periodic record whose end points differ only by rounding, with the two made one; null when that fails.
+  sisl::Curve joinRoundedEnds(sisl::Curve curve) const;
+  // The new record in place: fit data dropped when `purge`, the interval reset, closed when periodic.
+  void takeDefinedRecord(sisl::Curve curve, bool periodic, bool purge);
+  // The phases of `updateSislCurve`: enough finite fit points and a parameterisation to build from; the fit knots
+  // (the stored ones when they fit the points); the cubic through the fit points over them, false when there is none.
+  bool canInterpolate() const;
+  GkGeKnotVector fitKnots() const;
+  bool interpolateFitPoints(const GkGeKnotVector& t);
+  // Smoothing within the fit tolerance: the inner fit points moved towards one cubic Bezier arc between the end
+  // points with the fit's end tangents (by no more than `smoothingReach`), then interpolated again over knots `t`.
+  void smoothFit(const GkGeKnotVector& t);
+  bool smoothedFitPoints(const GkGeVector3d& startTangent, const GkGeVector3d& endTangent,
+                         GkArray<GkGePoint3d>& moved) const;
+  // The fit tolerance, and on a closed fit no more than a share of its farthest point from the start.
+  double smoothingReach() const;
   // The parameter nearest to `point` by samples, 32 to a knot span, and golden-section steps between the neighbours
   // of the best one: for curves whose knots the library's searches cannot take. Needs a record.
   double nearestSample(const GkGePoint3d& point) const;
