@@ -29,7 +29,7 @@ constexpr double kSameCut = 1e-11;
 constexpr double kTinyPiece = 1e-6;
 // Ends within this meet; parts whose ends and middles agree within this are duplicates.
 constexpr double kMeeting = 1e-6;
-// Segments whose directions and offsets agree within this lie on one line.
+// Segments whose ends lie this near the other's line lie on one line.
 constexpr double kCollinear = 1e-9;
 
 // What the direction of the crossing at a cut says of the parts on either side of it.
@@ -112,31 +112,42 @@ struct Overlap {
   double to = 0.0;
 };
 
-// Where segments a and b lie on one line and run over each other in opposite directions, a spike of no width: the
-// stretch on each, as parameters.
-bool findOverlap(const Piece& a, const Piece& b, double& a0, double& a1, double& b0, double& b1) {
-  if (a.isArc() || b.isArc()) return false;
+// A stretch where segments a and b lie on one line and run over each other, as parameters on each.
+struct SharedStretch {
+  double a0 = 0.0, a1 = 0.0, b0 = 0.0, b1 = 0.0;
+  /// True when the two run in opposite directions: a spike of no width.
+  bool opposite = false;
+};
+
+// Where segments a and b lie on one line (within `collinear`, a length) and run over each other.
+std::optional<SharedStretch> findSharedStretch(const Piece& a, const Piece& b, double collinear) {
+  if (a.isArc() || b.isArc()) return std::nullopt;
   const ZqGeVector2d u = unit(a.end - a.start);
   const ZqGeVector2d v = unit(b.end - b.start);
-  if (u.dotProduct(v) >= 0.0 || std::abs(cross(u, v)) > kCollinear ||
-      std::abs(cross(u, b.start - a.start)) > kCollinear || std::abs(cross(u, b.end - a.start)) > kCollinear)
-    return false;
+  const double longer = std::max(a.length(), b.length());
+  if (std::abs(cross(u, v)) * longer > collinear || std::abs(cross(u, b.start - a.start)) > collinear ||
+      std::abs(cross(u, b.end - a.start)) > collinear)
+    return std::nullopt;
+  SharedStretch shared;
+  shared.opposite = u.dotProduct(v) < 0.0;
   const double p = a.carrierParamOf(b.start);
   const double q = a.carrierParamOf(b.end);
-  a0 = std::max(0.0, std::min(p, q));
-  a1 = std::min(1.0, std::max(p, q));
-  if ((a1 - a0) * a.length() <= kTinyPiece) return false;
-  b0 = b.carrierParamOf(a.pointAt(a0));
-  b1 = b.carrierParamOf(a.pointAt(a1));
-  if (b0 > b1) std::swap(b0, b1);
-  b0 = std::clamp(b0, 0.0, 1.0);
-  b1 = std::clamp(b1, 0.0, 1.0);
-  return true;
+  shared.a0 = std::max(0.0, std::min(p, q));
+  shared.a1 = std::min(1.0, std::max(p, q));
+  if ((shared.a1 - shared.a0) * a.length() <= kTinyPiece) return std::nullopt;
+  shared.b0 = b.carrierParamOf(a.pointAt(shared.a0));
+  shared.b1 = b.carrierParamOf(a.pointAt(shared.a1));
+  if (shared.b0 > shared.b1) std::swap(shared.b0, shared.b1);
+  shared.b0 = std::clamp(shared.b0, 0.0, 1.0);
+  shared.b1 = std::clamp(shared.b1, 0.0, 1.0);
+  return shared;
 }
 
 // The cuts where the chain crosses itself; neighbours too, away from their joint. Stretches where two segments run
-// over each other are cut out at both ends and recorded in `overlaps`.
-void addSelfCrossings(const Outline& chain, double delta, std::vector<Cut>& cuts, std::vector<Overlap>& overlaps) {
+// over each other are cut out at both ends: where they run the same way the two copies become equal parts, of which
+// one is kept; where they run opposite ways both are dropped, and their stretches are recorded in `overlaps`.
+void addSelfCrossings(const Outline& chain, double delta, double collinear, std::vector<Cut>& cuts,
+                      std::vector<Overlap>& overlaps) {
   const std::vector<Piece>& pieces = chain.pieces;
   const int count = static_cast<int>(pieces.size());
   const std::vector<Box> boxes = boxesOf(pieces);
@@ -146,11 +157,13 @@ void addSelfCrossings(const Outline& chain, double delta, std::vector<Cut>& cuts
     std::optional<ZqGePoint2d> joint;
     if (j == i + 1) joint = a.end;
     if (chain.closed && i == 0 && j == count - 1 && count > 2) joint = a.start;
-    double a0 = 0.0, a1 = 0.0, b0 = 0.0, b1 = 0.0;
-    if (findOverlap(a, b, a0, a1, b0, b1)) {
-      for (const Cut& cut : {Cut{i, a0}, Cut{i, a1}, Cut{j, b0}, Cut{j, b1}}) cuts.push_back(cut);
-      overlaps.push_back({i, a0, a1});
-      overlaps.push_back({j, b0, b1});
+    if (const std::optional<SharedStretch> shared = findSharedStretch(a, b, collinear)) {
+      for (const Cut& cut : {Cut{i, shared->a0}, Cut{i, shared->a1}, Cut{j, shared->b0}, Cut{j, shared->b1}})
+        cuts.push_back(cut);
+      if (shared->opposite) {
+        overlaps.push_back({i, shared->a0, shared->a1});
+        overlaps.push_back({j, shared->b0, shared->b1});
+      }
       return;
     }
     std::array<PieceCrossing, 2> crossings;
@@ -343,7 +356,7 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
   if (joined.pieces.empty()) return {};
   std::vector<Cut> cuts;
   std::vector<Overlap> overlaps;
-  addSelfCrossings(joined, settings.delta, cuts, overlaps);
+  addSelfCrossings(joined, settings.delta, std::max(kCollinear, settings.rounding), cuts, overlaps);
   if (cuts.empty() && settings.keepUncrossedWhole) return {joined};
   if (settings.cutAtSourceBand) addBandCrossings(source, joined, settings.delta, cuts);
   cuts = sortedCuts(std::move(cuts));

@@ -50,7 +50,7 @@ struct JoinedChain {
   /// True when a joint could not be closed by trimming or bridging and a gap segment was inserted instead.
   bool hasGapLines = false;
 };
-JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double delta);
+JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double delta, double rounding);
 
 // Cutting: the joined chain is cut where it crosses itself (and, for open sources, where it crosses what lies
 // nearer than the distance), the parts that come too close to the source are dropped and the rest is chained.
@@ -63,6 +63,8 @@ struct CutSettings {
   bool cutAtSourceBand = false;
   /// Keep the chain whole when it does not cross itself, without testing its distance.
   bool keepUncrossedWhole = false;
+  /// The rounding that the coordinates may carry (a length).
+  double rounding = 0.0;
 };
 std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, const CutSettings& settings);
 

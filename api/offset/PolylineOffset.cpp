@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "api/offset/OffsetFrame.h"
 #include "engine/curves/CEllipArc.h"
 #include "engine/curves/CLine.h"
 #include "engine/curves/CPath.h"
@@ -73,15 +74,9 @@ void splitWideArcs(Outline& chain) {
   chain.pieces = std::move(pieces);
 }
 
-}  // namespace
-
-OffsetStatus offsetOutline(const Outline& source, double distance, const ZqGePoint2d& sidePoint, bool flip,
-                           std::vector<Outline>& results) {
-  results.clear();
-  if (source.pieces.empty() || !std::isfinite(distance) || !isFinite(sidePoint) ||
-      !std::all_of(source.pieces.begin(), source.pieces.end(), [](const Piece& piece) { return isFinite(piece); }))
-    return kOffsetBadPiece;
-
+// The offset of a source in its frame, where the limits above are set.
+OffsetStatus offsetInFrame(const Outline& source, double distance, const ZqGePoint2d& sidePoint, bool flip,
+                           double rounding, std::vector<Outline>& results) {
   double largestGap = 0.0;
   const double chordTolerance = source.pieces.size() > kChordTestAbove ? kChordTolerance : -1.0;
   const Outline cleaned = mergeStraightRuns(mergeSegments(source, kPointTolerance, chordTolerance, largestGap));
@@ -96,11 +91,12 @@ OffsetStatus offsetOutline(const Outline& source, double distance, const ZqGePoi
   if (offsets.pieces.empty()) return kOffsetBadPiece;
   const bool allSurvived = offsets.pieces.size() == cleaned.pieces.size();
 
-  const JoinedChain joined = joinNeighbours(cleaned, std::move(offsets), delta);
+  const JoinedChain joined = joinNeighbours(cleaned, std::move(offsets), delta, rounding);
   if (joined.outline.pieces.empty()) return kOffsetEmpty;
 
   CutSettings settings;
   settings.delta = delta;
+  settings.rounding = rounding;
   settings.nearest = std::abs(distance) - kNearnessSlack - largestGap;
   settings.keepUncrossedWhole = !cleaned.closed && allSurvived && !joined.hasGapLines;
   settings.cutAtSourceBand = !cleaned.closed && !settings.keepUncrossedWhole;
@@ -108,6 +104,24 @@ OffsetStatus offsetOutline(const Outline& source, double distance, const ZqGePoi
   if (!isSound(chains, cleaned.closed)) return kOffsetJoinFailed;
   for (Outline& chain : chains) splitWideArcs(chain);
   results = std::move(chains);
+  return kOffsetOk;
+}
+
+}  // namespace
+
+OffsetStatus offsetOutline(const Outline& source, double distance, const ZqGePoint2d& sidePoint, bool flip,
+                           std::vector<Outline>& results) {
+  results.clear();
+  if (source.pieces.empty() || !std::isfinite(distance) || !isFinite(sidePoint) ||
+      !std::all_of(source.pieces.begin(), source.pieces.end(), [](const Piece& piece) { return isFinite(piece); }))
+    return kOffsetBadPiece;
+  const Frame frame(source, distance);
+  std::vector<Outline> local;
+  const OffsetStatus status = offsetInFrame(frame.toLocal(source), distance * frame.scale(), frame.toLocal(sidePoint),
+                                            flip, frame.rounding(), local);
+  if (status != kOffsetOk) return status;
+  results.reserve(local.size());
+  for (const Outline& chain : local) results.push_back(frame.toWorld(chain));
   return kOffsetOk;
 }
 

@@ -1,0 +1,120 @@
+// The offset does not depend on where the outline lies, how it is turned or how large it is: outlines whose offsets
+// went wrong at some place, turn or size, each judged from geometry as it is and moved.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "library/offset/OffsetJudge.h"
+
+namespace {
+
+using offset_judge::Motion;
+using offset_judge::Point;
+using offset_judge::Polyline;
+
+constexpr double kPi = std::numbers::pi;
+
+struct Case {
+  std::string name;
+  Polyline source;
+  double distance;
+  Point side;
+  /// True when the side point lies to the left of the source.
+  bool left;
+  /// The judge's allowance, relative to the outline's size.
+  double share = 1e-4;
+};
+
+double sizeOf(const Polyline& polyline) {
+  double size = 0.0;
+  for (const auto& vertex : polyline) size = std::max(size, std::abs(vertex.p - polyline.front().p));
+  return size;
+}
+
+// The outline as it is, turned and scaled up far from the origin, and turned and scaled down.
+std::vector<Motion> motionsFor(const Polyline& source) {
+  const double size = sizeOf(source);
+  return {Motion{}, Motion{std::polar(1.0, 1.0), 1e3, std::polar(1e4 * 1e3 * size, 0.3)},
+          Motion{std::polar(1.0, -2.2), 1e-3, std::polar(1e3 * 1e-3 * size, 2.0)}};
+}
+
+std::string describe(const Motion& motion) {
+  std::ostringstream out;
+  out << "turned " << std::arg(motion.turn) << ", scaled " << motion.scale << ", shifted " << motion.shift;
+  return out.str();
+}
+
+void expectRight(const Case& c) {
+  SCOPED_TRACE(c.name);
+  const offset_judge::Judge judge(c.source, c.left ? c.distance : -c.distance, c.share * sizeOf(c.source));
+  for (const Motion& motion : motionsFor(c.source)) {
+    const offset_judge::Verdict verdict = judge(offset_judge::offsetMoved(c.source, c.distance, c.side, motion));
+    EXPECT_TRUE(verdict.right) << verdict.why << " (" << describe(motion) << ")";
+  }
+}
+
+Polyline polyline(std::initializer_list<offset_judge::Vertex> vertices) { return vertices; }
+
+TEST(PolylineOffsetPlacement, SmallOutlinesKeepTheirShortPieces) {
+  // The riser of 0.009 and the legs of the hairpin are shorter than any fixed limit of ordinary outlines.
+  expectRight({"step",
+               polyline({{{0, 0}}, {{0.2, 0}}, {{0.2, 0.1}}, {{0.1, 0.1}}, {{0.1, 0.109}}, {{0, 0.109}}, {{0, 0}}}),
+               0.003,
+               {0.05, 0.05},
+               true});
+  const Polyline hairpin = polyline({{{0, 0}, 1}, {{1e-5, 0}}, {{1e-5, 6e-6}}, {{0, 6e-6}}});
+  expectRight({"hairpin, inside", hairpin, 3e-7, {5e-6, 3e-6}, true});
+  expectRight({"hairpin, outside", hairpin, 3e-7, {5e-6, -6e-6}, false});
+}
+
+TEST(PolylineOffsetPlacement, LargeOutlinesKeepEveryPiece) {
+  const double s = 1e6;
+  const Polyline spiral = polyline({{{0, 0}, 1}, {{4 * s, 0}, 1}, {{-4 * s, 0}, 1}, {{8 * s, 0}, 1}, {{-8 * s, 0}}});
+  // Points just off the widest half turn, from (-4s, 0) to (8s, 0) below the axis.
+  expectRight({"spiral, outwards", spiral, 2.5 * s, {2 * s, -6.01 * s}, false});
+  expectRight({"spiral, inwards", spiral, 2.5 * s, {2 * s, -5.99 * s}, true});
+}
+
+TEST(PolylineOffsetPlacement, OverlappingStrandsRunningTheSameWayKeepOneCopy) {
+  // Two 10 x 10 squares joined by a neck 6 long and 2 wide: offset inwards by 3.6, the neck's offsets run along the
+  // squares' sides, and the right answer is two squares of side 2.8.
+  const Polyline bell = polyline({{{0, 0}},
+                                  {{10, 0}},
+                                  {{10, 4}},
+                                  {{16, 4}},
+                                  {{16, 0}},
+                                  {{26, 0}},
+                                  {{26, 10}},
+                                  {{16, 10}},
+                                  {{16, 6}},
+                                  {{10, 6}},
+                                  {{10, 10}},
+                                  {{0, 10}},
+                                  {{0, 0}}});
+  for (int degrees = 0; degrees < 360; ++degrees) {
+    SCOPED_TRACE(degrees);
+    const Motion turn{std::polar(1.0, degrees * kPi / 180.0), 1.0, 0.0};
+    const std::vector<Polyline> results = offset_judge::offsetMoved(bell, 3.6, {5, 5}, turn);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(offset_judge::Judge(bell, 3.6, 2e-3)(results).right);
+  }
+  expectRight({"two squares", bell, 3.6, {5, 5}, true});
+}
+
+TEST(PolylineOffsetPlacement, NearTangentJointsOfLargeOutlines) {
+  // A half circle of radius 200 that turns by a little more than a half turn into the next side.
+  for (const double excess : {6e-5, 2e-5}) {
+    const double bulge = std::tan((kPi + excess) / 4.0);
+    expectRight({"tangent joint " + std::to_string(excess),
+                 polyline({{{0, 0}}, {{2000, 0}, bulge}, {{2000, 400}}, {{0, 400}}, {{0, 0}}}),
+                 1000,
+                 {1000, -1},
+                 false});
+  }
+}
+
+}  // namespace
