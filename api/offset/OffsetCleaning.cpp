@@ -12,8 +12,6 @@ namespace {
 constexpr double kSameDirection = 1e-9;
 // Ends closer than this already meet.
 constexpr double kMeetingEnds = 1e-6;
-// A side point farther than this from every piece is too far to tell a side.
-constexpr double kSideReach = 100000.0;
 // A straight run continues when the direction changes by less than this per unit of length.
 constexpr double kStraightRun = 1e-10;
 // Offset pieces no longer than this have vanished.
@@ -207,9 +205,9 @@ Outline mergeStraightRuns(const Outline& source) {
   return out;
 }
 
-int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint) {
+int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reach) {
   std::optional<std::size_t> nearest;
-  double nearestDistance = kSideReach;
+  double nearestDistance = reach;
   double nearestParam = 0.0;
   for (std::size_t i = 0; i < source.pieces.size(); ++i) {
     const double t = source.pieces[i].closestParam(sidePoint);

@@ -29,6 +29,8 @@ constexpr double kSameCut = 1e-11;
 constexpr double kTinyPiece = 1e-6;
 // Ends within this meet; parts whose ends and middles agree within this are duplicates.
 constexpr double kMeeting = 1e-6;
+// Crossings this far (a length) beyond a piece's ends still count.
+constexpr double kCrossingSlack = 1e-9;
 // Segments whose ends lie this near the other's line lie on one line.
 constexpr double kCollinear = 1e-9;
 
@@ -146,8 +148,9 @@ std::optional<SharedStretch> findSharedStretch(const Piece& a, const Piece& b, d
 // The cuts where the chain crosses itself; neighbours too, away from their joint. Stretches where two segments run
 // over each other are cut out at both ends: where they run the same way the two copies become equal parts, of which
 // one is kept; where they run opposite ways both are dropped, and their stretches are recorded in `overlaps`.
-void addSelfCrossings(const Outline& chain, double delta, double collinear, std::vector<Cut>& cuts,
+void addSelfCrossings(const Outline& chain, double delta, double rounding, std::vector<Cut>& cuts,
                       std::vector<Overlap>& overlaps) {
+  const double collinear = std::max(kCollinear, rounding);
   const std::vector<Piece>& pieces = chain.pieces;
   const int count = static_cast<int>(pieces.size());
   const std::vector<Box> boxes = boxesOf(pieces);
@@ -167,7 +170,7 @@ void addSelfCrossings(const Outline& chain, double delta, double collinear, std:
       return;
     }
     std::array<PieceCrossing, 2> crossings;
-    const int found = crossPieces(a, b, crossings);
+    const int found = crossPieces(a, b, crossings, kCrossingSlack, rounding);
     for (int k = 0; k < found; ++k) {
       const PieceCrossing& crossing = crossings[k];
       if (joint && distance(a.pointAt(crossing.ta), *joint) < kJointHit) continue;
@@ -179,7 +182,8 @@ void addSelfCrossings(const Outline& chain, double delta, double collinear, std:
 
 // The cuts where an open source's offset crosses what lies nearer to the source than the distance: the circles of
 // the distance about the source's vertices and the offset of the source to the other side.
-void addBandCrossings(const Outline& source, const Outline& chain, double delta, std::vector<Cut>& cuts) {
+void addBandCrossings(const Outline& source, const Outline& chain, double delta, double rounding,
+                      std::vector<Cut>& cuts) {
   std::vector<Piece> band;
   band.reserve(2 * source.pieces.size() + 1);
   const double radius = std::abs(delta);
@@ -192,7 +196,7 @@ void addBandCrossings(const Outline& source, const Outline& chain, double delta,
   forOverlappingBoxes(boxesOf(chain.pieces), boxesOf(band), false, [&](int i, int j) {
     const Piece& own = chain.pieces[i];
     std::array<PieceCrossing, 2> crossings;
-    const int found = crossPieces(own, band[j], crossings);
+    const int found = crossPieces(own, band[j], crossings, kCrossingSlack, rounding);
     for (int k = 0; k < found; ++k) {
       const double sine = cross(own.tangentAt(crossings[k].ta), band[j].tangentAt(crossings[k].tb));
       if (std::abs(sine) > kBandSine) cuts.push_back({i, crossings[k].ta, Verdict::kNone});
@@ -234,12 +238,15 @@ Outline extractBetween(const Outline& chain, const Cut& from, const Cut& to) {
   return part;
 }
 
-// A part overshoots when the start, middle or end of any of its pieces lies nearer to the source than the distance.
+// A part overshoots when some point of it lies nearer to the source than the distance. The middles of its pieces
+// tell most overshooting parts cheaply; the whole pieces are measured after them.
 bool comesTooClose(const Outline& part, const SourceProximity& proximity) {
-  return std::any_of(part.pieces.begin(), part.pieces.end(), [&](const Piece& piece) {
-    return proximity.isNearer(piece.start) || proximity.isNearer(piece.pointAt(0.5 * piece.endParam())) ||
-           proximity.isNearer(piece.end);
-  });
+  const auto middleIsNearer = [&](const Piece& piece) {
+    return proximity.isNearer(piece.pointAt(0.5 * piece.endParam()));
+  };
+  const auto isNearer = [&](const Piece& piece) { return proximity.isNearer(piece); };
+  return std::any_of(part.pieces.begin(), part.pieces.end(), middleIsNearer) ||
+         std::any_of(part.pieces.begin(), part.pieces.end(), isNearer);
 }
 
 // A part within one piece, on a stretch that another piece runs over.
@@ -250,13 +257,19 @@ bool liesInOverlap(const std::optional<Cut>& from, const std::optional<Cut>& to,
   });
 }
 
-void dropTinyPieces(Outline& part) {
-  std::erase_if(part.pieces, [](const Piece& piece) { return piece.length() <= kTinyPiece; });
-}
-
 ZqGePoint2d middleOf(const Outline& part) {
   const Piece& piece = part.pieces[part.pieces.size() / 2];
   return piece.pointAt(0.5 * piece.endParam());
+}
+
+// Whether the middle of the part lies on the side of the source that `delta` asks for. The side is that of the
+// nearest source point, which no piece of the source separates from the middle.
+bool liesOnSide(const Outline& source, const Outline& part, double delta) {
+  return sideOfPoint(source, middleOf(part), INFINITY) == (delta > 0.0 ? 1 : -1);
+}
+
+void dropTinyPieces(Outline& part) {
+  std::erase_if(part.pieces, [](const Piece& piece) { return piece.length() <= kTinyPiece; });
 }
 
 // The parts kept so far, found by their start point: a grid of cells twice kMeeting wide, so that two starts that
@@ -356,9 +369,9 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
   if (joined.pieces.empty()) return {};
   std::vector<Cut> cuts;
   std::vector<Overlap> overlaps;
-  addSelfCrossings(joined, settings.delta, std::max(kCollinear, settings.rounding), cuts, overlaps);
+  addSelfCrossings(joined, settings.delta, settings.rounding, cuts, overlaps);
   if (cuts.empty() && settings.keepUncrossedWhole) return {joined};
-  if (settings.cutAtSourceBand) addBandCrossings(source, joined, settings.delta, cuts);
+  if (settings.cutAtSourceBand) addBandCrossings(source, joined, settings.delta, settings.rounding, cuts);
   cuts = sortedCuts(std::move(cuts));
 
   struct Span {
@@ -397,7 +410,7 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
     }
     dropTinyPieces(part);
     if (part.pieces.empty() || liesInOverlap(span.from, span.to, overlaps) || kept.holdsDuplicateOf(part) ||
-        comesTooClose(part, proximity))
+        comesTooClose(part, proximity) || (settings.keepSide && !liesOnSide(source, part, settings.delta)))
       continue;
     kept.add(std::move(part));
   }

@@ -70,10 +70,12 @@ double paramSpan(const Piece& piece, double length) {
 }
 
 // Where the carriers of prev and next cross nearest to prev's end, as parameters on both. A trim that leaves no more
-// than `rest` (a length) of a piece makes it vanish: which way a crossing at an end falls is up to rounding.
-Trim findTrim(const Piece& prev, const Piece& next, double rest) {
+// than kVanishingRest or `rounding` (a length) of a piece makes it vanish: which way a crossing at an end falls is up
+// to rounding.
+Trim findTrim(const Piece& prev, const Piece& next, double rounding) {
   Trim trim;
-  const CarrierCrossings crossings = crossCarriers(prev, next);
+  const double rest = std::max(kVanishingRest, rounding);
+  const CarrierCrossings crossings = crossCarriers(prev, next, rounding);
   // A carrier that only touches a circle gives no corner to trim to: such a joint is bridged instead.
   const bool touchesOnly = crossings.count == 1 && (prev.isArc() || next.isArc());
   if (crossings.count == 0 || touchesOnly) return trim;
@@ -160,7 +162,7 @@ std::vector<Corner> skippedCorners(const Outline& source, int from, int to) {
 // offset runs round it at the distance: both pieces stay as they are and each convex corner gets its arc, which the
 // cutting trims (a direct join would cut across the region that the rounds enclose). Otherwise the direct join is
 // taken when it lengthens or shortens both pieces; failing that both stay, and the gap is closed.
-void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& corners, double delta, double rest,
+void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& corners, double delta, double rounding,
                         std::vector<Piece>& inserted) {
   const bool anyConvex =
       std::any_of(corners.begin(), corners.end(), [&](const Corner& corner) { return corner.isConvex(delta); });
@@ -176,7 +178,7 @@ void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& cor
     next = joinedNext;
     return;
   }
-  const Trim trim = findTrim(prev, next, rest);
+  const Trim trim = findTrim(prev, next, rounding);
   if (!trim.found || trim.prevVanishes || trim.nextVanishes) return;
   const bool lengthensBoth = trim.prevEnd > prev.endParam() && trim.nextStart < 0.0;
   const bool shortensBoth = trim.prevEnd < prev.endParam() && trim.nextStart > 0.0;
@@ -202,11 +204,11 @@ bool mitreKeepsClear(const Trim& trim, const Piece& prev, const Piece& next, con
 }
 
 // The join of two pieces that were neighbours in the source.
-void joinNeighbourPair(Piece& prev, Piece& next, const SourceProximity& proximity, double delta, double rest,
+void joinNeighbourPair(Piece& prev, Piece& next, const SourceProximity& proximity, double delta, double rounding,
                        std::vector<Piece>& inserted) {
-  if (distance(prev.end, next.start) <= std::max(kMeetingJoint, rest)) return;
+  if (distance(prev.end, next.start) <= std::max(kMeetingJoint, rounding)) return;
   if (sameCarrier(prev, next)) return;
-  const Trim trim = findTrim(prev, next, rest);
+  const Trim trim = findTrim(prev, next, rounding);
   if (trim.found && (trim.prevVanishes || trim.nextVanishes)) {
     // A piece that would vanish stays whole: the gap segment and the cutting take care of it.
     return;
@@ -239,7 +241,6 @@ JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double d
   std::vector<std::vector<Piece>> inserted(count);
   const SourceProximity proximity(source, std::abs(delta) - kCornerClearance);
   const int joints = source.closed && count > 1 ? count : count - 1;
-  const double rest = std::max(kVanishingRest, rounding);
   for (int i = 0; i < joints; ++i) {
     const int j = (i + 1) % count;
     Piece& prev = pieces[i];
@@ -247,9 +248,9 @@ JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double d
     const int from = offsets.sourceIndex[i];
     const int to = offsets.sourceIndex[j];
     if ((from + 1) % sourceCount == to)
-      joinNeighbourPair(prev, next, proximity, delta, rest, inserted[i]);
+      joinNeighbourPair(prev, next, proximity, delta, rounding, inserted[i]);
     else
-      joinAcrossVanished(prev, next, skippedCorners(source, from, to), delta, rest, inserted[i]);
+      joinAcrossVanished(prev, next, skippedCorners(source, from, to), delta, rounding, inserted[i]);
   }
 
   JoinedChain joined;

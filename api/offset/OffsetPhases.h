@@ -28,8 +28,10 @@ Outline mergeSegments(const Outline& source, double pointTol, double chordTol, d
 Outline mergeStraightRuns(const Outline& source);
 
 /// The side of the source on which `sidePoint` lies: +1 for the left of its direction of travel (or on it), -1 for
-/// the right; 0 when no piece lies within reach of the point.
-int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint);
+/// the right; 0 when no piece lies within `reach` of the point.
+int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reach);
+/// The reach of a side point: farther than this from every piece it is too far to tell a side.
+constexpr double kSideReach = 100000.0;
 
 // Offsetting: every piece moved, the vanished ones dropped, and for each survivor the source piece it came from.
 
@@ -65,6 +67,9 @@ struct CutSettings {
   bool keepUncrossedWhole = false;
   /// The rounding that the coordinates may carry (a length).
   double rounding = 0.0;
+  /// Drop the parts that lie on the other side of the source than `delta` asks: an inward offset of a closed outline
+  /// lies inside it, an outward one outside.
+  bool keepSide = false;
 };
 std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, const CutSettings& settings);
 

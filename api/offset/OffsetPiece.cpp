@@ -25,13 +25,16 @@ double angleTravelled(double from, const ZqGeVector2d& v, double turn) {
   return angleTravelled(from, std::atan2(v.y, v.x), turn);
 }
 
-CarrierCrossings crossLines(const Piece& a, const Piece& b) {
+CarrierCrossings crossLines(const Piece& a, const Piece& b, double rounding) {
   CarrierCrossings out;
   const ZqGeVector2d r = a.end - a.start;
   const ZqGeVector2d s = b.end - b.start;
   const double denominator = cross(r, s);
-  const double scale = norm(r.x, r.y) * norm(s.x, s.y);
-  if (!(std::abs(denominator) > kParallelSine * scale)) return out;
+  const double lengthR = norm(r.x, r.y);
+  const double lengthS = norm(s.x, s.y);
+  // Ends that are off by the rounding tilt the cross product by up to that much of each length.
+  const double noise = std::max(kParallelSine * lengthR * lengthS, rounding * (lengthR + lengthS));
+  if (!(std::abs(denominator) > noise)) return out;
   const double t = cross(b.start - a.start, s) / denominator;
   out.points[out.count++] = a.start + r * t;
   return out;
@@ -39,14 +42,14 @@ CarrierCrossings crossLines(const Piece& a, const Piece& b) {
 
 // The points of the circle about `centre` on the line through `origin` along `direction`, in the order of the line.
 CarrierCrossings crossLineAndCircle(const ZqGePoint2d& origin, const ZqGeVector2d& direction, const ZqGePoint2d& centre,
-                                    double radius) {
+                                    double radius, double rounding) {
   CarrierCrossings out;
   const ZqGeVector2d along = unit(direction);
   if (along.x == 0.0 && along.y == 0.0) return out;
   // Solving from the centre's foot keeps steep and far lines accurate.
   const ZqGePoint2d foot = origin + along * (centre - origin).dotProduct(along);
   const double height = distance(foot, centre);
-  const double slack = kTangencySlack * std::max(1.0, radius);
+  const double slack = std::max(kTangencySlack * std::max(1.0, radius), rounding);
   if (height > radius + slack) return out;
   if (std::abs(height - radius) <= slack) {
     out.points[out.count++] = foot;
@@ -58,11 +61,11 @@ CarrierCrossings crossLineAndCircle(const ZqGePoint2d& origin, const ZqGeVector2
   return out;
 }
 
-CarrierCrossings crossCircles(const Piece& a, const Piece& b) {
+CarrierCrossings crossCircles(const Piece& a, const Piece& b, double rounding) {
   CarrierCrossings out;
   const ZqGeVector2d between = b.centre - a.centre;
   const double d = norm(between.x, between.y);
-  const double slack = kTangencySlack * std::max({1.0, a.radius, b.radius});
+  const double slack = std::max(kTangencySlack * std::max({1.0, a.radius, b.radius}), rounding);
   if (d <= slack) return out;
   if (d > a.radius + b.radius + slack || d < std::abs(a.radius - b.radius) - slack) return out;
   const ZqGeVector2d along = between / d;
@@ -199,12 +202,12 @@ Piece Piece::reversed() const {
   return piece;
 }
 
-CarrierCrossings crossCarriers(const Piece& a, const Piece& b) {
-  if (!a.isArc() && !b.isArc()) return crossLines(a, b);
-  if (a.isArc() && b.isArc()) return crossCircles(a, b);
+CarrierCrossings crossCarriers(const Piece& a, const Piece& b, double rounding) {
+  if (!a.isArc() && !b.isArc()) return crossLines(a, b, rounding);
+  if (a.isArc() && b.isArc()) return crossCircles(a, b, rounding);
   const Piece& straight = a.isArc() ? b : a;
   const Piece& round = a.isArc() ? a : b;
-  return crossLineAndCircle(straight.start, straight.end - straight.start, round.centre, round.radius);
+  return crossLineAndCircle(straight.start, straight.end - straight.start, round.centre, round.radius, rounding);
 }
 
 namespace {
@@ -235,8 +238,8 @@ bool paramWithin(const Piece& piece, const ZqGePoint2d& p, double slack, double&
 
 }  // namespace
 
-int crossPieces(const Piece& a, const Piece& b, std::array<PieceCrossing, 2>& out, double slack) {
-  const CarrierCrossings crossings = crossCarriers(a, b);
+int crossPieces(const Piece& a, const Piece& b, std::array<PieceCrossing, 2>& out, double slack, double rounding) {
+  const CarrierCrossings crossings = crossCarriers(a, b, rounding);
   int count = 0;
   for (int i = 0; i < crossings.count; ++i) {
     PieceCrossing crossing;
@@ -245,6 +248,42 @@ int crossPieces(const Piece& a, const Piece& b, std::array<PieceCrossing, 2>& ou
       out[count++] = crossing;
   }
   return count;
+}
+
+namespace {
+
+// The points of `arc` that face `p` straight on or straight away, where they lie on the arc.
+template <typename Visit>
+void forRadialPoints(const Piece& arc, const ZqGePoint2d& p, Visit visit) {
+  const ZqGeVector2d toward = unit(p - arc.centre);
+  if (toward.x == 0.0 && toward.y == 0.0) return;
+  for (const ZqGeVector2d& direction : {toward, -toward})
+    if (arc.carrierParamOf(arc.centre + direction * arc.radius) <= arc.endParam())
+      visit(arc.centre + direction * arc.radius);
+}
+
+// The least distance from the interior of `a` to b where the line between the two points is normal to both: from
+// the foot of an arc's centre on a segment, or along the line through two arcs' centres.
+double innerDistance(const Piece& a, const Piece& b) {
+  double nearest = INFINITY;
+  if (!b.isArc()) {
+    if (a.isArc())
+      forRadialPoints(a, b.pointAt(b.closestParam(a.centre)),
+                      [&](const ZqGePoint2d& p) { nearest = std::min(nearest, b.distanceTo(p)); });
+    return nearest;
+  }
+  if (!a.isArc()) return b.distanceTo(a.pointAt(a.closestParam(b.centre)));
+  forRadialPoints(a, b.centre, [&](const ZqGePoint2d& p) { nearest = std::min(nearest, b.distanceTo(p)); });
+  return nearest;
+}
+
+}  // namespace
+
+double distanceBetween(const Piece& a, const Piece& b) {
+  std::array<PieceCrossing, 2> crossings;
+  if (crossPieces(a, b, crossings, 0.0) > 0) return 0.0;
+  return std::min({b.distanceTo(a.start), b.distanceTo(a.end), a.distanceTo(b.start), a.distanceTo(b.end),
+                   innerDistance(a, b), innerDistance(b, a)});
 }
 
 }  // namespace offset

@@ -102,19 +102,25 @@ struct Piece {
   Piece reversed() const;
 };
 
-/// The points where the carriers of a and b meet: none, one (a tangency) or two. Coincident carriers give none.
+/// The points where the carriers of a and b meet: none, one (a tangency) or two. Coincident carriers give none, and
+/// so do lines whose directions differ by no more than `rounding` (a length, the error of the coordinates) can tilt.
 struct CarrierCrossings {
   int count = 0;
   std::array<ZqGePoint2d, 2> points;
 };
-CarrierCrossings crossCarriers(const Piece& a, const Piece& b);
+CarrierCrossings crossCarriers(const Piece& a, const Piece& b, double rounding = 0.0);
 
 /// A crossing of two pieces, as parameters on each.
 struct PieceCrossing {
   double ta = 0.0;
   double tb = 0.0;
 };
-/// The crossings of the pieces themselves (within `slack` of their parameter ranges, as lengths), at most two.
-int crossPieces(const Piece& a, const Piece& b, std::array<PieceCrossing, 2>& out, double slack = 1e-9);
+/// The crossings of the pieces themselves (within `slack` of their parameter ranges, as lengths), at most two;
+/// `rounding` as for the carriers.
+int crossPieces(const Piece& a, const Piece& b, std::array<PieceCrossing, 2>& out, double slack = 1e-9,
+                double rounding = 0.0);
+
+/// The least distance between a point of a and a point of b: zero where they cross.
+double distanceBetween(const Piece& a, const Piece& b);
 
 }  // namespace offset

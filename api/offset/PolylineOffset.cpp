@@ -81,7 +81,7 @@ OffsetStatus offsetInFrame(const Outline& source, double distance, const ZqGePoi
   const double chordTolerance = source.pieces.size() > kChordTestAbove ? kChordTolerance : -1.0;
   const Outline cleaned = mergeStraightRuns(mergeSegments(source, kPointTolerance, chordTolerance, largestGap));
   if (cleaned.pieces.empty()) return kOffsetBadPiece;
-  int side = sideOfPoint(cleaned, sidePoint);
+  int side = sideOfPoint(cleaned, sidePoint, kSideReach);
   if (side == 0) return kOffsetBadPiece;
   if (flip) side = -side;
 
@@ -100,6 +100,7 @@ OffsetStatus offsetInFrame(const Outline& source, double distance, const ZqGePoi
   settings.nearest = std::abs(distance) - kNearnessSlack - largestGap;
   settings.keepUncrossedWhole = !cleaned.closed && allSurvived && !joined.hasGapLines;
   settings.cutAtSourceBand = !cleaned.closed && !settings.keepUncrossedWhole;
+  settings.keepSide = cleaned.closed;
   std::vector<Outline> chains = cutAndChain(cleaned, joined.outline, settings);
   if (!isSound(chains, cleaned.closed)) return kOffsetJoinFailed;
   for (Outline& chain : chains) splitWideArcs(chain);

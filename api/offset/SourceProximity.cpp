@@ -49,6 +49,7 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
   entries_.resize(starts_.back());
   std::vector<int> filled(starts_.begin(), starts_.end() - 1);
   forEachCell(boxes, [&](std::size_t cell, int piece) { entries_[filled[cell]++] = piece; });
+  seenBy_.assign(count, 0u);
 }
 
 bool SourceProximity::isNearer(const ZqGePoint2d& p) const {
@@ -71,19 +72,48 @@ bool SourceProximity::isNearer(const ZqGePoint2d& p) const {
   return false;
 }
 
+bool SourceProximity::isNearer(const Piece& piece) const {
+  if (entries_.empty()) return false;
+  const Box box = piece.box();
+  // Every cell holds the pieces within the reach of it, so the cells of the piece's own box list all candidates.
+  if (!(box.xMax >= origin_.x && box.yMax >= origin_.y && box.xMin <= origin_.x + columns_ * cell_ &&
+        box.yMin <= origin_.y + rows_ * cell_))
+    return false;
+  if (++query_ == 0) std::fill(seenBy_.begin(), seenBy_.end(), 0u);
+  const int c0 = cellOf(box.xMin, origin_.x, columns_);
+  const int c1 = cellOf(box.xMax, origin_.x, columns_);
+  const int r0 = cellOf(box.yMin, origin_.y, rows_);
+  const int r1 = cellOf(box.yMax, origin_.y, rows_);
+  const double limit = reach_ + kBoxSlack * (1.0 + reach_ + std::abs(box.xMin) + std::abs(box.yMax));
+  for (int r = r0; r <= r1; ++r) {
+    for (int c = c0; c <= c1; ++c) {
+      const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
+      for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) {
+        const int index = entries_[i];
+        if (seenBy_[index] == query_) continue;
+        seenBy_[index] = query_;
+        if (!box.overlaps(pieceBoxes_[index], limit)) continue;
+        if (distanceBetween(piece, source_.pieces[index]) < reach_) return true;
+      }
+    }
+  }
+  return false;
+}
+
 int SourceProximity::cellsAlong(double extent) const {
   // Spreads too wide to measure (infinite or NaN ratios) get one cell.
   const double cells = std::ceil(extent / cell_);
   return cells > 1.0 ? static_cast<int>(std::min(cells, 1e9)) : 1;
 }
 
+int SourceProximity::cellOf(double value, double from, int cells) const {
+  const double cell = std::floor((value - from) / cell_);
+  if (!(cell > 0.0)) return 0;  // NaN included
+  return cell < cells - 1 ? static_cast<int>(cell) : cells - 1;
+}
+
 template <typename Visit>
 void SourceProximity::forEachCell(const std::vector<Box>& boxes, Visit visit) const {
-  const auto cellOf = [&](double value, double from, int cells) {
-    const double cell = std::floor((value - from) / cell_);
-    if (!(cell > 0.0)) return 0;  // NaN included
-    return cell < cells - 1 ? static_cast<int>(cell) : cells - 1;
-  };
   for (int piece = 0; piece < static_cast<int>(boxes.size()); ++piece) {
     const Box& box = boxes[piece];
     const int c0 = cellOf(box.xMin, origin_.x, columns_);

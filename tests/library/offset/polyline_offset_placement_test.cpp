@@ -117,4 +117,37 @@ TEST(PolylineOffsetPlacement, NearTangentJointsOfLargeOutlines) {
   }
 }
 
+TEST(PolylineOffsetPlacement, ResultsKeepTheDistanceAlongTheirWholePieces) {
+  // A figure of eight whose loops touch at the origin: the outward offset of the right loop, a circle of radius 2.3
+  // about (2, 0), runs into the left loop between the points where its pieces were once tested.
+  const Polyline eight = polyline({{{0, 0}, 1}, {{4, 0}, 1}, {{0, 0}, -1}, {{-4, 0}, -1}, {{0, 0}}});
+  const std::vector<offset_judge::Seg> source = offset_judge::segsOf(eight);
+  for (const Motion& motion : motionsFor(eight)) {
+    SCOPED_TRACE(describe(motion));
+    const std::vector<Polyline> results = offset_judge::offsetMoved(eight, 0.3, {2, -2.1}, motion);
+    for (const Polyline& result : results)
+      for (const Point p : offset_judge::samples(offset_judge::segsOf(result), 64))
+        EXPECT_GT(offset_judge::distanceTo(source, p), 0.3 - 1e-6);
+  }
+}
+
+TEST(PolylineOffsetPlacement, AReversalUpToRoundingIsBridged) {
+  // Turned and moved far out, the two legs of a U-turn are parallel only up to the rounding of their ends; a mitre
+  // of their crossing reached 1e12 away.
+  const Polyline uTurn = polyline({{{0, 0}}, {{10, 0}}, {{4, 0}}});
+  // The side point lies beside the first leg only, where no rounding decides which leg is nearer.
+  expectRight({"U-turn", uTurn, 1, {2, 1}, true});
+  const Motion far{std::polar(1.0, 1.0), 1.0, {5e5, 5e5}};
+  EXPECT_TRUE(offset_judge::Judge(uTurn, 1, 1e-3)(offset_judge::offsetMoved(uTurn, 1, {2, 1}, far)).right);
+}
+
+TEST(PolylineOffsetPlacement, AnInwardOffsetLiesInside) {
+  // A star of 200 straight pieces, its vertices at radius 4 (every fourth) and 20: the mitres of the narrow notches
+  // reach out through the centre far beyond the star, and no part of them may come back as its inward offset.
+  Polyline star;
+  for (int i = 0; i < 200; ++i) star.push_back({std::polar(i % 4 == 0 ? 4.0 : 20.0, 2 * kPi * i / 200)});
+  star.push_back(star.front());
+  expectRight({"star", star, 3, {0, 0}, true});
+}
+
 }  // namespace
