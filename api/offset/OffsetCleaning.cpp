@@ -1,6 +1,7 @@
 // Cleaning the source before it is offset, choosing the side, offsetting each piece and dropping the offset pieces
 // that vanished or were swallowed by a neighbour's band.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "api/offset/OffsetPhases.h"
@@ -224,12 +225,29 @@ int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reac
   return cross(direction, sidePoint - foot) >= 0.0 ? 1 : -1;
 }
 
+int windingAbout(const Outline& source, const ZqGePoint2d& p) {
+  double turned = 0.0;
+  for (const Piece& piece : source.pieces) {
+    const ZqGeVector2d a = piece.start - p;
+    const ZqGeVector2d b = piece.end - p;
+    turned += std::atan2(cross(a, b), a.dotProduct(b));
+    if (!piece.isArc() || !(distance(p, piece.centre) < piece.radius)) continue;
+    // An arc winds once more about the points between it and its chord.
+    const ZqGeVector2d chord = piece.end - piece.start;
+    const ZqGePoint2d middle = piece.pointAt(0.5 * piece.endParam());
+    if ((cross(chord, p - piece.start) > 0.0) == (cross(chord, middle - piece.start) > 0.0))
+      turned += piece.turn() * kTwoPi;
+  }
+  return static_cast<int>(std::lround(turned / kTwoPi));
+}
+
 OffsetPieces offsetEachPiece(const Outline& source, double delta) {
   OffsetPieces out;
   out.pieces.reserve(source.pieces.size());
   out.sourceIndex.reserve(source.pieces.size());
   for (std::size_t i = 0; i < source.pieces.size(); ++i) {
-    const Piece moved = source.pieces[i].offsetBy(delta);
+    Piece moved = source.pieces[i].offsetBy(delta);
+    moved.origin = static_cast<int>(i);
     // An arc offset onto or past its centre has turned inside out.
     if (moved.isArc() && !(moved.radius > 0.0)) continue;
     out.pieces.push_back(moved);

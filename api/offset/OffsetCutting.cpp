@@ -29,6 +29,8 @@ constexpr double kSameCut = 1e-11;
 constexpr double kTinyPiece = 1e-6;
 // Ends within this meet; parts whose ends and middles agree within this are duplicates.
 constexpr double kMeeting = 1e-6;
+// The side of a closed source is probed this share of the distance beside it, nearer than any other piece lies.
+constexpr double kProbeShare = 1e-6;
 // Crossings this far (a length) beyond a piece's ends still count.
 constexpr double kCrossingSlack = 1e-9;
 // Segments whose ends lie this near the other's line lie on one line.
@@ -262,10 +264,14 @@ ZqGePoint2d middleOf(const Outline& part) {
   return piece.pointAt(0.5 * piece.endParam());
 }
 
-// Whether the middle of the part lies on the side of the source that `delta` asks for. The side is that of the
-// nearest source point, which no piece of the source separates from the middle.
-bool liesOnSide(const Outline& source, const Outline& part, double delta) {
-  return sideOfPoint(source, middleOf(part), INFINITY) == (delta > 0.0 ? 1 : -1);
+// How often a closed source winds about the points just beside it on the side of `delta`: those beside the middle
+// of its longest piece.
+int windingOnSide(const Outline& source, double delta) {
+  const auto longest = std::max_element(source.pieces.begin(), source.pieces.end(),
+                                        [](const Piece& a, const Piece& b) { return a.length() < b.length(); });
+  const double t = 0.5 * longest->endParam();
+  const ZqGePoint2d probe = longest->pointAt(t) + leftOf(longest->tangentAt(t)) * (kProbeShare * delta);
+  return windingAbout(source, probe);
 }
 
 void dropTinyPieces(Outline& part) {
@@ -395,8 +401,11 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
   const SourceProximity proximity(source, settings.nearest);
   KeptParts kept;
   for (const Span& span : spans) {
-    if (span.from && span.from->verdict == Verdict::kDropPartStartingHere) continue;
-    if (span.to && span.to->verdict == Verdict::kDropPartEndingHere) continue;
+    // A tail of an open chain (a part that runs to one of its ends) encloses nothing that the direction of its
+    // crossing could tell: only its distance from the source decides it.
+    const bool tail = !span.from || !span.to;
+    if (!tail && span.from->verdict == Verdict::kDropPartStartingHere) continue;
+    if (!tail && span.to->verdict == Verdict::kDropPartEndingHere) continue;
     Outline part;
     if (!span.from && !span.to) {
       part = joined;
@@ -410,12 +419,17 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
     }
     dropTinyPieces(part);
     if (part.pieces.empty() || liesInOverlap(span.from, span.to, overlaps) || kept.holdsDuplicateOf(part) ||
-        comesTooClose(part, proximity) || (settings.keepSide && !liesOnSide(source, part, settings.delta)))
+        comesTooClose(part, proximity))
       continue;
     kept.add(std::move(part));
   }
-  if (cuts.empty()) return kept.release();
-  return chainParts(kept.release());
+  std::vector<Outline> chains = cuts.empty() ? kept.release() : chainParts(kept.release());
+  // A chain keeps the distance from the source, so it lies wholly on one side of it.
+  if (settings.keepSide) {
+    const int winding = windingOnSide(source, settings.delta);
+    std::erase_if(chains, [&](const Outline& chain) { return windingAbout(source, middleOf(chain)) != winding; });
+  }
+  return chains;
 }
 
 }  // namespace offset

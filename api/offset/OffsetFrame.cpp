@@ -29,9 +29,12 @@ Frame::Frame(const Outline& source, double distance) {
     extent = std::max(box.xMax - box.xMin, box.yMax - box.yMin);
   }
   if (!(extent > 0.0)) extent = std::abs(distance);
-  if (extent > 0.0 && std::isfinite(extent)) scale_ = kFrameSize / extent;
+  const double detail = kDistanceSpan * std::abs(distance);
+  const double size = detail > 0.0 ? std::min(extent, detail) : extent;
+  if (size > 0.0 && std::isfinite(size)) scale_ = kFrameSize / size;
   constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
-  rounding_ = kRoundings * kEpsilon * ((largest + std::abs(distance)) * scale_ + kFrameSize);
+  rounding_ = kRoundings * kEpsilon * (largest + extent + std::abs(distance)) * scale_;
+  sideReach_ = kSideReach * extent * scale_ / kFrameSize;
 }
 
 Piece Frame::toLocal(const Piece& piece) const {

@@ -1,9 +1,10 @@
 #pragma once
 
 // The frame that the offset works in: the source moved so that its box is centred on the origin and scaled so that
-// the box's larger side is kFrameSize. Every limit of the phases is a length in this frame, so that it follows the
-// outline's size wherever the outline lies; the move costs no more than the rounding that the coordinates carried
-// where they lay.
+// the larger side of its box, or kDistanceSpan times the distance where that is smaller, is kFrameSize. Every limit
+// of the phases is a length in this frame, so that it follows the outline's size and the distance wherever the
+// outline lies, and a large outline offset by a little keeps its fine detail; the move costs no more than the
+// rounding that the coordinates carried where they lay.
 
 #include <KvGe/ZqGePoint2d.h>
 
@@ -13,6 +14,9 @@ namespace offset {
 
 /// The size of a source in the frame: the limits of the phases are set for outlines of this size.
 constexpr double kFrameSize = 16.0;
+/// The limits follow the distance where the outline is larger than this many distances: the smallest distances that
+/// ordinary outlines are offset by are about this share of their size.
+constexpr double kDistanceSpan = 64.0;
 
 class Frame {
  public:
@@ -30,6 +34,8 @@ class Frame {
   Outline toLocal(const Outline& outline) const;
   Outline toWorld(const Outline& outline) const;
   double scale() const { return scale_; }
+  /// The reach of a side point in the frame: it follows the outline's size alone.
+  double sideReach() const { return sideReach_; }
   /// The error, in the frame, that rounding may have left in the coordinates of the source and of its offset: a
   /// few units in the last place of the largest coordinate where the outline lay.
   double rounding() const { return rounding_; }
@@ -38,6 +44,7 @@ class Frame {
   ZqGePoint2d centre_;
   double scale_ = 1.0;
   double rounding_ = 0.0;
+  double sideReach_ = 0.0;
 };
 
 }  // namespace offset

@@ -30,6 +30,8 @@ Outline mergeStraightRuns(const Outline& source);
 /// The side of the source on which `sidePoint` lies: +1 for the left of its direction of travel (or on it), -1 for
 /// the right; 0 when no piece lies within `reach` of the point.
 int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reach);
+/// The number of times a closed source winds about `p` counter-clockwise (`p` off the source).
+int windingAbout(const Outline& source, const ZqGePoint2d& p);
 /// The reach of a side point: farther than this from every piece it is too far to tell a side.
 constexpr double kSideReach = 100000.0;
 
@@ -61,7 +63,8 @@ struct CutSettings {
   double delta = 0.0;
   /// Points nearer than this to the source condemn their part.
   double nearest = 0.0;
-  /// Also cut at the circles about the source's vertices and at the offset to the other side.
+  /// Also cut at the circles about the source's vertices and at the offset to the other side, so that the tails of
+  /// an open chain part where they come too near the source.
   bool cutAtSourceBand = false;
   /// Keep the chain whole when it does not cross itself, without testing its distance.
   bool keepUncrossedWhole = false;

@@ -169,6 +169,23 @@ double Piece::closestParam(const ZqGePoint2d& p) const {
   return distance(p, start) <= distance(p, end) ? 0.0 : endParam();
 }
 
+double Piece::distanceTo(const ZqGePoint2d& p) const {
+  if (!isArc()) return distance(p, pointAt(closestParam(p)));
+  const ZqGeVector2d radial = p - centre;
+  if (sweepsDirection(radial)) return std::abs(norm(radial.x, radial.y) - radius);
+  return std::min(distance(p, start), distance(p, end));
+}
+
+bool Piece::sweepsDirection(const ZqGeVector2d& radial) const {
+  if (std::abs(sweep) >= kTwoPi) return true;
+  const ZqGeVector2d from = (start - centre) * turn();
+  const ZqGeVector2d to = (end - centre) * turn();
+  // Within a sweep of up to a half turn, the direction lies after its start and before its end; a wider sweep holds
+  // every direction but those strictly inside the gap from its end round to its start.
+  if (std::abs(sweep) <= std::numbers::pi) return cross(from, radial) >= 0.0 && cross(radial, to) >= 0.0;
+  return !(cross(to, radial) > 0.0 && cross(radial, from) > 0.0);
+}
+
 Piece Piece::offsetBy(double delta) const {
   if (!isArc()) {
     const ZqGeVector2d shift = leftOf(unit(end - start)) * delta;
@@ -182,11 +199,13 @@ Piece Piece::between(double a, double b) const {
   if (!isArc()) {
     Piece piece = line(pointAt(a), pointAt(b));
     piece.isGap = isGap;
+    piece.origin = origin;
     return piece;
   }
   Piece piece = arc(centre, radius, startAngle + turn() * a, turn() * (b - a));
   if (a == 0.0) piece.start = start;
   if (b == endParam()) piece.end = end;
+  piece.origin = origin;
   return piece;
 }
 
@@ -194,11 +213,13 @@ Piece Piece::reversed() const {
   if (!isArc()) {
     Piece piece = line(end, start);
     piece.isGap = isGap;
+    piece.origin = origin;
     return piece;
   }
   Piece piece = arc(centre, radius, startAngle + sweep, -sweep);
   piece.start = end;
   piece.end = start;
+  piece.origin = origin;
   return piece;
 }
 
@@ -277,11 +298,19 @@ double innerDistance(const Piece& a, const Piece& b) {
   return nearest;
 }
 
+// Whether `p`, a point of the piece's carrier, lies on the piece itself.
+bool holdsCarrierPoint(const Piece& piece, const ZqGePoint2d& p) {
+  if (piece.isArc()) return piece.sweepsDirection(p - piece.centre);
+  const double t = piece.carrierParamOf(p);
+  return t >= 0.0 && t <= 1.0;
+}
+
 }  // namespace
 
 double distanceBetween(const Piece& a, const Piece& b) {
-  std::array<PieceCrossing, 2> crossings;
-  if (crossPieces(a, b, crossings, 0.0) > 0) return 0.0;
+  const CarrierCrossings crossings = crossCarriers(a, b);
+  for (int i = 0; i < crossings.count; ++i)
+    if (holdsCarrierPoint(a, crossings.points[i]) && holdsCarrierPoint(b, crossings.points[i])) return 0.0;
   return std::min({b.distanceTo(a.start), b.distanceTo(a.end), a.distanceTo(b.start), a.distanceTo(b.end),
                    innerDistance(a, b), innerDistance(b, a)});
 }

@@ -58,6 +58,9 @@ struct Piece {
   Kind kind = Kind::kLine;
   /// True for a segment that the offset inserted to close a gap between two pieces.
   bool isGap = false;
+  /// For a piece of an offset, the index of the source piece it is the offset of (its stretches and its mitred
+  /// lengthening keep the distance from that piece exactly); -1 for any other piece.
+  int origin = -1;
   ZqGePoint2d start;
   ZqGePoint2d end;
   // Arcs only: centre, radius, the angle of the start from the centre, and the signed sweep (positive turns
@@ -90,7 +93,9 @@ struct Piece {
   double carrierParamOf(const ZqGePoint2d& p) const;
   /// The point of the piece nearest to `p` and its parameter.
   double closestParam(const ZqGePoint2d& p) const;
-  double distanceTo(const ZqGePoint2d& p) const { return distance(p, pointAt(closestParam(p))); }
+  double distanceTo(const ZqGePoint2d& p) const;
+  /// Whether the direction `radial` from the centre of an arc falls within its sweep (measured without angles).
+  bool sweepsDirection(const ZqGeVector2d& radial) const;
 
   /// The piece moved by `delta` to the left of its direction of travel. An arc that reaches or passes its centre
   /// gives a radius of zero or less, which the caller reads as a vanished piece.

@@ -76,12 +76,12 @@ void splitWideArcs(Outline& chain) {
 
 // The offset of a source in its frame, where the limits above are set.
 OffsetStatus offsetInFrame(const Outline& source, double distance, const ZqGePoint2d& sidePoint, bool flip,
-                           double rounding, std::vector<Outline>& results) {
+                           double rounding, double sideReach, std::vector<Outline>& results) {
   double largestGap = 0.0;
   const double chordTolerance = source.pieces.size() > kChordTestAbove ? kChordTolerance : -1.0;
   const Outline cleaned = mergeStraightRuns(mergeSegments(source, kPointTolerance, chordTolerance, largestGap));
   if (cleaned.pieces.empty()) return kOffsetBadPiece;
-  int side = sideOfPoint(cleaned, sidePoint, kSideReach);
+  int side = sideOfPoint(cleaned, sidePoint, sideReach);
   if (side == 0) return kOffsetBadPiece;
   if (flip) side = -side;
 
@@ -99,7 +99,7 @@ OffsetStatus offsetInFrame(const Outline& source, double distance, const ZqGePoi
   settings.rounding = rounding;
   settings.nearest = std::abs(distance) - kNearnessSlack - largestGap;
   settings.keepUncrossedWhole = !cleaned.closed && allSurvived && !joined.hasGapLines;
-  settings.cutAtSourceBand = !cleaned.closed && !settings.keepUncrossedWhole;
+  settings.cutAtSourceBand = !cleaned.closed;
   settings.keepSide = cleaned.closed;
   std::vector<Outline> chains = cutAndChain(cleaned, joined.outline, settings);
   if (!isSound(chains, cleaned.closed)) return kOffsetJoinFailed;
@@ -119,7 +119,7 @@ OffsetStatus offsetOutline(const Outline& source, double distance, const ZqGePoi
   const Frame frame(source, distance);
   std::vector<Outline> local;
   const OffsetStatus status = offsetInFrame(frame.toLocal(source), distance * frame.scale(), frame.toLocal(sidePoint),
-                                            flip, frame.rounding(), local);
+                                            flip, frame.rounding(), frame.sideReach(), local);
   if (status != kOffsetOk) return status;
   results.reserve(local.size());
   for (const Outline& chain : local) results.push_back(frame.toWorld(chain));

@@ -14,6 +14,22 @@ constexpr double kCellsPerPiece = 16.0;
 // the reach from it, so that rounding in the box never decides what the distance would.
 constexpr double kBoxSlack = 1e-9;
 
+// A quick proof that no point of `piece` comes nearer than `reach` to `source`: the piece runs along the source at a
+// distance of at least the reach (parallel segments, concentric arcs), or its ends are so far from the source that
+// no point between them can come nearer (a point of the piece is within half its length of one of its ends).
+bool keepsApart(const Piece& piece, const Piece& source, double reach) {
+  if (!piece.isArc() && !source.isArc()) {
+    const ZqGeVector2d along = unit(source.end - source.start);
+    const double startHeight = cross(along, piece.start - source.start);
+    const double endHeight = cross(along, piece.end - source.start);
+    if ((startHeight >= reach && endHeight >= reach) || (startHeight <= -reach && endHeight <= -reach)) return true;
+  } else if (piece.isArc() && source.isArc() && piece.centre.x == source.centre.x &&
+             piece.centre.y == source.centre.y && std::abs(piece.radius - source.radius) >= reach) {
+    return true;
+  }
+  return std::min(source.distanceTo(piece.start), source.distanceTo(piece.end)) - 0.5 * piece.length() >= reach;
+}
+
 }  // namespace
 
 SourceProximity::SourceProximity(const Outline& source, double reach) : source_(source), reach_(reach) {
@@ -90,10 +106,12 @@ bool SourceProximity::isNearer(const Piece& piece) const {
       const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
       for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) {
         const int index = entries_[i];
-        if (seenBy_[index] == query_) continue;
+        if (seenBy_[index] == query_ || index == piece.origin) continue;
         seenBy_[index] = query_;
         if (!box.overlaps(pieceBoxes_[index], limit)) continue;
-        if (distanceBetween(piece, source_.pieces[index]) < reach_) return true;
+        const Piece& source = source_.pieces[index];
+        if (keepsApart(piece, source, reach_)) continue;
+        if (distanceBetween(piece, source) < reach_) return true;
       }
     }
   }

@@ -18,7 +18,8 @@ class SourceProximity {
 
   /// True when some piece of the source lies nearer than the reach to `p`.
   bool isNearer(const ZqGePoint2d& p) const;
-  /// True when some point of `piece` lies nearer than the reach to the source.
+  /// True when some point of `piece` lies nearer than the reach to the source; the source piece that it is the
+  /// offset of is taken to keep the distance.
   bool isNearer(const Piece& piece) const;
 
  private:

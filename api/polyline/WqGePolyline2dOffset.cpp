@@ -25,13 +25,14 @@ constexpr double kClosingShare = 1e-6 / offset::kFrameSize;
 // Lengths no larger than this many roundings of the largest coordinate are nothing.
 constexpr double kRoundings = 8.0;
 
-// The size of the polyline's vertices and the rounding that their coordinates carry.
+// The size that the limits follow, as the offset's frame has it (the vertices' extent, or kDistanceSpan distances
+// where that is smaller), and the rounding that the coordinates carry.
 struct VertexScale {
   double size = 0.0;
   double rounding = 0.0;
 };
 
-VertexScale ScaleOf(const ZqArray<ZqGePoint2d>& vertices) {
+VertexScale ScaleOf(const ZqArray<ZqGePoint2d>& vertices, double distance) {
   if (vertices.length() == 0) return {};
   double xMin = vertices[0].x, xMax = xMin, yMin = vertices[0].y, yMax = yMin;
   for (const ZqGePoint2d& p : vertices) {
@@ -41,7 +42,10 @@ VertexScale ScaleOf(const ZqArray<ZqGePoint2d>& vertices) {
     yMax = std::max(yMax, p.y);
   }
   const double largest = std::max({std::abs(xMin), std::abs(xMax), std::abs(yMin), std::abs(yMax)});
-  return {std::max(xMax - xMin, yMax - yMin), kRoundings * std::numeric_limits<double>::epsilon() * largest};
+  const double extent = std::max(xMax - xMin, yMax - yMin);
+  const double detail = offset::kDistanceSpan * std::abs(distance);
+  return {detail > 0.0 ? std::min(extent, detail) : extent,
+          kRoundings * std::numeric_limits<double>::epsilon() * largest};
 }
 
 // The piece from p to q with `bulge`, from its closed form, which holds at every size; false when it is not finite.
@@ -52,10 +56,10 @@ bool MakePiece(double bulge, const ZqGePoint2d& p, const ZqGePoint2d& q, offset:
 
 // The polyline as an outline of pieces, without its pieces too short to have a direction; false when a piece cannot
 // be made.
-bool FillOutline(const WqGePolyline2d& polyline, offset::Outline& outline) {
+bool FillOutline(const WqGePolyline2d& polyline, double distance, offset::Outline& outline) {
   if (polyline.pieceCount() == 0) return false;
   const ZqArray<ZqGePoint2d>& vertices = polyline.vertices();
-  const VertexScale scale = ScaleOf(vertices);
+  const VertexScale scale = ScaleOf(vertices, distance);
   const double shortest = std::max(kShortestShare * scale.size, scale.rounding);
   outline.pieces.reserve(polyline.pieceCount());
   for (int i = 0; i < polyline.pieceCount(); ++i) {
@@ -97,7 +101,7 @@ bool WqGePolyline2d::offsetCurves(double distance, const ZqGePoint3d& sidePoint,
                                   bool flip) const {
   if (!std::isfinite(distance) || !std::isfinite(sidePoint.x) || !std::isfinite(sidePoint.y)) return false;
   offset::Outline source;
-  if (!FillOutline(*this, source)) return false;
+  if (!FillOutline(*this, distance, source)) return false;
   std::vector<offset::Outline> results;
   const OffsetStatus status =
       offset::offsetOutline(source, distance, ZqGePoint2d(sidePoint.x, sidePoint.y), flip, results);

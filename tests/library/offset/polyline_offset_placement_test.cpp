@@ -121,13 +121,20 @@ TEST(PolylineOffsetPlacement, ResultsKeepTheDistanceAlongTheirWholePieces) {
   // A figure of eight whose loops touch at the origin: the outward offset of the right loop, a circle of radius 2.3
   // about (2, 0), runs into the left loop between the points where its pieces were once tested.
   const Polyline eight = polyline({{{0, 0}, 1}, {{4, 0}, 1}, {{0, 0}, -1}, {{-4, 0}, -1}, {{0, 0}}});
+  // Seen from inside the right loop, the same circle about the left loop runs into the right one.
   const std::vector<offset_judge::Seg> source = offset_judge::segsOf(eight);
-  for (const Motion& motion : motionsFor(eight)) {
-    SCOPED_TRACE(describe(motion));
-    const std::vector<Polyline> results = offset_judge::offsetMoved(eight, 0.3, {2, -2.1}, motion);
-    for (const Polyline& result : results)
-      for (const Point p : offset_judge::samples(offset_judge::segsOf(result), 64))
-        EXPECT_GT(offset_judge::distanceTo(source, p), 0.3 - 1e-6);
+  for (const Point side : {Point(2, -2.1), Point(2, -1.9)}) {
+    for (const Motion& motion : motionsFor(eight)) {
+      SCOPED_TRACE(describe(motion));
+      const std::vector<Polyline> results = offset_judge::offsetMoved(eight, 0.3, side, motion);
+      for (const Polyline& result : results)
+        for (const Point p : offset_judge::samples(offset_judge::segsOf(result), 64))
+          EXPECT_GT(offset_judge::distanceTo(source, p), 0.3 - 1e-6);
+      // Inside the right loop its offset, the circle of radius 1.7 about (2, 0), keeps the distance.
+      if (side.imag() > -2.0) {
+        EXPECT_EQ(results.size(), 1u);
+      }
+    }
   }
 }
 
@@ -148,6 +155,25 @@ TEST(PolylineOffsetPlacement, AnInwardOffsetLiesInside) {
   for (int i = 0; i < 200; ++i) star.push_back({std::polar(i % 4 == 0 ? 4.0 : 20.0, 2 * kPi * i / 200)});
   star.push_back(star.front());
   expectRight({"star", star, 3, {0, 0}, true});
+}
+
+TEST(PolylineOffsetPlacement, OpenOutlinesKeepTheTailsThatKeepTheDistance) {
+  // The offset of this open chain forms a loop and two tails; the tail along the last piece keeps the distance
+  // beyond the first piece's end.
+  const Polyline chain = polyline({{{6.72, 2.26}}, {{-4.79, 14.80}}, {{-6.46, -1.14}}, {{10.58, -7.46}}});
+  expectRight({"loop and tails", chain, 4.37, {-0.15, -3.46}, true});
+}
+
+TEST(PolylineOffsetPlacement, LargeOutlinesOffsetByLittleKeepTheirFineDetail) {
+  // A strip 10,000 long with a step of 0.5 in its top, offset inwards by 0.2: the limits follow the distance, not
+  // the strip's length.
+  const Polyline strip =
+      polyline({{{0, 0}}, {{10000, 0}}, {{10000, 10}}, {{5000, 10}}, {{5000, 10.5}}, {{0, 10.5}}, {{0, 0}}});
+  const offset_judge::Judge judge(strip, 0.2, 2e-4);
+  for (const Motion& motion : motionsFor(strip)) {
+    const offset_judge::Verdict verdict = judge(offset_judge::offsetMoved(strip, 0.2, {100, 5}, motion));
+    EXPECT_TRUE(verdict.right) << verdict.why << " (" << describe(motion) << ")";
+  }
 }
 
 }  // namespace
