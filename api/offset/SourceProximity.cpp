@@ -15,8 +15,9 @@ constexpr double kCellsPerPiece = 16.0;
 constexpr double kBoxSlack = 1e-9;
 
 // A quick proof that no point of `piece` comes nearer than `reach` to `source`: the piece runs along the source at a
-// distance of at least the reach (parallel segments, concentric arcs), or its ends are so far from the source that
-// no point between them can come nearer (a point of the piece is within half its length of one of its ends).
+// distance of at least the reach (parallel segments, concentric arcs), or its ends and middle are so far from the
+// source that no point between them can come nearer (every point of the piece is within a quarter of its length of
+// one of them).
 bool keepsApart(const Piece& piece, const Piece& source, double reach) {
   if (!piece.isArc() && !source.isArc()) {
     const ZqGeVector2d along = unit(source.end - source.start);
@@ -27,7 +28,9 @@ bool keepsApart(const Piece& piece, const Piece& source, double reach) {
              piece.centre.y == source.centre.y && std::abs(piece.radius - source.radius) >= reach) {
     return true;
   }
-  return std::min(source.distanceTo(piece.start), source.distanceTo(piece.end)) - 0.5 * piece.length() >= reach;
+  const double margin = reach + 0.25 * piece.length();
+  return source.distanceTo(piece.start) >= margin && source.distanceTo(piece.end) >= margin &&
+         source.distanceTo(piece.pointAt(0.5 * piece.endParam())) >= margin;
 }
 
 }  // namespace
