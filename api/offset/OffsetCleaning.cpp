@@ -2,6 +2,7 @@
 // that vanished or were swallowed by a neighbour's band.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "api/offset/OffsetPhases.h"
@@ -60,10 +61,12 @@ class SegmentMerger {
       }
       out_.pieces.push_back(Piece::line(s, e));
       pending_ = static_cast<int>(out_.pieces.size()) - 1;
+      startCone(e - s);
       return;
     }
     Piece& line = out_.pieces[pending_];
-    if (sameSense(line.end - line.start, e - line.end) || isNearChord(line.start, line.end, e)) {
+    if (chordTol_ > 0.0 ? keepsDroppedNearChord(line.start, line.end, e)
+                        : sameSense(line.end - line.start, e - line.end)) {
       line.end = e;
       return;
     }
@@ -72,12 +75,33 @@ class SegmentMerger {
   }
 
  private:
-  // True when `vertex` lies within the chord tolerance of the segment from `from` to `to`, between its ends.
-  bool isNearChord(const ZqGePoint2d& from, const ZqGePoint2d& vertex, const ZqGePoint2d& to) const {
-    if (chordTol_ <= 0.0) return false;
-    const Piece chord = Piece::line(from, to);
-    const double t = chord.carrierParamOf(vertex);
-    return t >= 0.0 && t <= 1.0 && distance(chord.pointAt(t), vertex) < chordTol_;
+  void startCone(const ZqGeVector2d& direction) {
+    base_ = unit(direction);
+    low_ = -INFINITY;
+    high_ = INFINITY;
+  }
+
+  // The angle of `v` from the pending line's first direction.
+  double angleOf(const ZqGeVector2d& v) const { return std::atan2(cross(base_, v), base_.dotProduct(v)); }
+
+  // Whether the chord from `from` to `to` passes within the chord tolerance of `vertex`, which it would drop, and of
+  // every vertex that the pending line dropped before: each of them allows a cone of directions from `from`, and
+  // the chord must run inside all of them. On success the cone narrows to take in `vertex`.
+  bool keepsDroppedNearChord(const ZqGePoint2d& from, const ZqGePoint2d& vertex, const ZqGePoint2d& to) {
+    const ZqGeVector2d reach = vertex - from;
+    const ZqGeVector2d chord = to - from;
+    const double along = reach.dotProduct(chord);
+    if (along < 0.0 || along > chord.dotProduct(chord)) return false;
+    const double length = norm(reach.x, reach.y);
+    const double halfWidth = length > chordTol_ ? std::asin(chordTol_ / length) : std::numbers::pi;
+    const double angle = angleOf(reach);
+    const double low = std::max(low_, angle - halfWidth);
+    const double high = std::min(high_, angle + halfWidth);
+    const double direction = angleOf(chord);
+    if (!(direction > low && direction < high)) return false;
+    low_ = low;
+    high_ = high;
+    return true;
   }
 
   Outline& out_;
@@ -85,6 +109,11 @@ class SegmentMerger {
   static constexpr int kNone = -1;
   // The index of the pending segment in the output, or kNone.
   int pending_ = kNone;
+  // The directions from the pending line's start that keep every vertex it dropped within the chord tolerance, as
+  // angles from its first direction.
+  ZqGeVector2d base_;
+  double low_ = -INFINITY;
+  double high_ = INFINITY;
 };
 
 double widestGap(const Outline& outline) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "library/offset/OffsetJudge.h"
+#include "support/Random.h"
 
 namespace {
 
@@ -173,6 +174,72 @@ TEST(PolylineOffsetPlacement, LargeOutlinesOffsetByLittleKeepTheirFineDetail) {
   for (const Motion& motion : motionsFor(strip)) {
     const offset_judge::Verdict verdict = judge(offset_judge::offsetMoved(strip, 0.2, {100, 5}, motion));
     EXPECT_TRUE(verdict.right) << verdict.why << " (" << describe(motion) << ")";
+  }
+}
+
+TEST(PolylineOffsetPlacement, LongOutlinesKeepEveryDroppedVertexNearItsChord) {
+  // Regular polygons of many sides offset outwards by 1: each side's offset lies at 1 from it, and merging the
+  // sides of long outlines into chords may move the result by no more than its chord tolerance, 1/160000 of the
+  // size that the limits follow (here 20 and 64), however many vertices a chord drops.
+  for (const auto& [sides, radius, tolerance] :
+       {std::tuple{5000, 10.0, 20.0 / 160000}, {100000, 1000.0, 64.0 / 160000}}) {
+    SCOPED_TRACE(sides);
+    Polyline polygon;
+    for (int i = 0; i <= sides; ++i) polygon.push_back({std::polar(radius, 2 * kPi * (i % sides) / sides)});
+    const std::vector<Polyline> results = offset_judge::offsetMoved(polygon, 1, {2 * radius, 0}, Motion{});
+    ASSERT_EQ(results.size(), 1u);
+    // The distance from p to the polygon, from the sides about p's own angle.
+    const auto distanceToPolygon = [&](Point p) {
+      const int k = static_cast<int>(std::floor(std::arg(p) / (2 * kPi) * sides));
+      double nearest = INFINITY;
+      for (int i = k - 2; i <= k + 2; ++i)
+        nearest = std::min(nearest, offset_judge::Seg(std::polar(radius, 2 * kPi * i / sides),
+                                                      std::polar(radius, 2 * kPi * (i + 1) / sides), 0.0)
+                                        .dist(p));
+      return nearest;
+    };
+    double worst = 0.0;
+    for (const Point p : offset_judge::samples(offset_judge::segsOf(results[0]), 4))
+      worst = std::max(worst, std::abs(distanceToPolygon(p) - 1.0));
+    EXPECT_LE(worst, tolerance);
+  }
+}
+
+TEST(PolylineOffsetPlacement, LongNoisyOutlinesAreOffset) {
+  // A wavy circle of 3000 vertices, r = 10 + 0.15 sin 13a, each vertex jittered by up to 0.004.
+  kvge_test::Generator random(18);
+  Polyline wavy;
+  for (int i = 0; i < 3000; ++i) {
+    const double a = 2 * kPi * i / 3000;
+    wavy.push_back(
+        {std::polar(10 + 0.15 * std::sin(13 * a), a) + std::polar(0.004 * Uniform(random, 0, 1), RandomAngle(random))});
+  }
+  wavy.push_back(wavy.front());
+  expectRight({"wavy, inwards", wavy, 0.5, {0, 0}, true, 2e-4});
+  expectRight({"wavy, outwards", wavy, 0.5, {20, 0}, false, 2e-4});
+}
+
+TEST(PolylineOffsetPlacement, HugeDistancesGiveFiniteResultsOrNone) {
+  // Squares of these coordinates and distances overflow; the offset works at the outline's own scale.
+  const Polyline wild = polyline({{{0, 0}, 1}, {{1, 1}}, {{0, 1.325e7}}, {{0, 0}}, {{0, 1}}, {{-1e300, 0}}});
+  for (const bool flip : {false, true}) {
+    ZqArray<ZqGePoint2d> points;
+    ZqGeKnotVector bulges;
+    for (const auto& [p, bulge] : wild) {
+      points.append(ZqGePoint2d(p.real(), p.imag()));
+      bulges.append(bulge);
+    }
+    ZqGePolyline2d source(bulges, points);
+    std::vector<ZqGePolyline2d*> out;
+    if (!source.GetOffsetCurves(1e20, ZqGePoint3d(0, 0, 0), out, flip)) continue;
+    for (ZqGePolyline2d* raw : out) {
+      const std::unique_ptr<ZqGePolyline2d> result(raw);
+      ZqArray<ZqGePoint2d> vertices;
+      ZqArray<double> resultBulges;
+      result->GetData(vertices, resultBulges);
+      for (const ZqGePoint2d& v : vertices) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << flip;
+      for (const double b : resultBulges) EXPECT_TRUE(std::isfinite(b)) << flip;
+    }
   }
 }
 
