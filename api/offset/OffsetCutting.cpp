@@ -429,6 +429,10 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
     const int winding = windingOnSide(source, settings.delta);
     std::erase_if(chains, [&](const Outline& chain) { return windingAbout(source, middleOf(chain)) != winding; });
   }
+  // A stretch of a closed outline's offset that no other part joins into a loop, where loops were found, is a
+  // remnant of an overshooting part that its crossings cut apart.
+  if (source.closed && std::any_of(chains.begin(), chains.end(), [](const Outline& chain) { return chain.closed; }))
+    std::erase_if(chains, [](const Outline& chain) { return !chain.closed; });
   return chains;
 }
 

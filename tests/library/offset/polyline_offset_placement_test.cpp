@@ -158,6 +158,21 @@ TEST(PolylineOffsetPlacement, AnInwardOffsetLiesInside) {
   expectRight({"star", star, 3, {0, 0}, true});
 }
 
+TEST(PolylineOffsetPlacement, AnOutwardOffsetOfAClosedOutlineAlwaysExists) {
+  // The same star offset outwards: the offsets of its notches cross the ring about it and cut it apart.
+  Polyline star;
+  for (int i = 0; i < 200; ++i) star.push_back({std::polar(i % 4 == 0 ? 4.0 : 20.0, 2 * kPi * i / 200)});
+  star.push_back(star.front());
+  for (const double distance : {6.0, 9.0}) {
+    SCOPED_TRACE(distance);
+    for (const Motion& motion : motionsFor(star)) {
+      const std::vector<Polyline> results = offset_judge::offsetMoved(star, distance, {30, 0}, motion);
+      ASSERT_EQ(results.size(), 1u) << describe(motion);
+      EXPECT_TRUE(offset_judge::Judge(star, -distance, 4e-3)(results).right) << describe(motion);
+    }
+  }
+}
+
 TEST(PolylineOffsetPlacement, OpenOutlinesKeepTheTailsThatKeepTheDistance) {
   // The offset of this open chain forms a loop and two tails; the tail along the last piece keeps the distance
   // beyond the first piece's end.
