@@ -12,6 +12,8 @@ namespace {
 
 // Two unit directions run the same way when their dot product is 1 within this.
 constexpr double kSameDirection = 1e-9;
+// Arcs that stray less than this from their chords are straight: the merging's chord tolerance for long sources.
+constexpr double kFlatSagitta = 1e-4;
 // Ends closer than this already meet.
 constexpr double kMeetingEnds = 1e-6;
 // A straight run continues when the direction changes by less than this per unit of length.
@@ -116,6 +118,15 @@ class SegmentMerger {
   double high_ = INFINITY;
 };
 
+// An arc that strays from its chord by less than kFlatSagitta is its chord: the offset would bend a curvature it
+// cannot resolve into the joints of its neighbours.
+Piece straightenedIfFlat(const Piece& piece) {
+  if (!piece.isArc()) return piece;
+  const double quarterSine = std::sin(0.25 * piece.sweep);
+  const double sagitta = 2.0 * piece.radius * quarterSine * quarterSine;
+  return sagitta < kFlatSagitta ? Piece::line(piece.start, piece.end) : piece;
+}
+
 double widestGap(const Outline& outline) {
   double widest = 0.0;
   const std::size_t count = outline.pieces.size();
@@ -187,7 +198,8 @@ Outline mergeSegments(const Outline& source, double pointTol, double chordTol, d
   SegmentMerger merger(out, chordTol);
   // A run of dropped tiny segments; once it has wandered a point tolerance from its start it counts as a segment.
   std::optional<ZqGePoint2d> runStart;
-  for (const Piece& piece : source.pieces) {
+  for (const Piece& given : source.pieces) {
+    const Piece piece = straightenedIfFlat(given);
     if (piece.isArc()) {
       runStart.reset();
       merger.addArc(piece);

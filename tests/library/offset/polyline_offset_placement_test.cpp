@@ -258,4 +258,23 @@ TEST(PolylineOffsetPlacement, HugeDistancesGiveFiniteResultsOrNone) {
   }
 }
 
+TEST(PolylineOffsetPlacement, ArcsFlatterThanTheTolerancesAreSegments) {
+  // A piece 1e-4 long with a bulge of 4e-8 strays 2e-12 from its chord; as an arc of radius 625 its offset by 81
+  // bent a horn into the next joint. With the bulge or without it, the offset is the same.
+  for (const double turn : {50.0, -50.0}) {
+    SCOPED_TRACE(turn);
+    const Polyline bent = polyline({{{0, 0}}, {{100, 0}, -4e-8}, {{100.0001, 0}}, {{200, turn}}});
+    const Polyline straight = polyline({{{0, 0}}, {{100, 0}}, {{100.0001, 0}}, {{200, turn}}});
+    for (const Motion& motion : motionsFor(bent)) {
+      const std::vector<Polyline> withArc = offset_judge::offsetMoved(bent, 81, {50, 1}, motion);
+      const std::vector<Polyline> withoutArc = offset_judge::offsetMoved(straight, 81, {50, 1}, motion);
+      ASSERT_EQ(withArc.size(), 1u);
+      ASSERT_EQ(withoutArc.size(), 1u);
+      const std::vector<offset_judge::Seg> reference = offset_judge::segsOf(withoutArc[0]);
+      for (const Point p : offset_judge::samples(offset_judge::segsOf(withArc[0]), 16))
+        EXPECT_LT(offset_judge::distanceTo(reference, p), 1e-6) << describe(motion);
+    }
+  }
+}
+
 }  // namespace
