@@ -35,16 +35,19 @@ bool isFinite(const Piece& piece) {
                             std::isfinite(piece.startAngle));
 }
 
+// Whether `point` touches another open result: two open parts that meet should have been one. A loop may be touched:
+// the tail of an open outline's offset leaves its loop where they cross.
 bool touchesAnother(const std::vector<Outline>& results, std::size_t own, const ZqGePoint2d& point) {
   for (std::size_t other = 0; other < results.size(); ++other) {
-    if (other == own) continue;
+    if (other == own || results[other].closed) continue;
     for (const Piece& piece : results[other].pieces)
       if (piece.distanceTo(point) < kTouching) return true;
   }
   return false;
 }
 
-// The results hold together: a closed source gives closed chains, open chains stand apart, no wide gap survives.
+// The results hold together: a closed source gives closed chains, open chains stand apart from each other, no wide
+// gap survives.
 bool isSound(const std::vector<Outline>& results, bool closedSource) {
   for (std::size_t i = 0; i < results.size(); ++i) {
     const Outline& result = results[i];
