@@ -14,9 +14,9 @@ namespace offset {
 
 /// The size of a source in the frame: the limits of the phases are set for outlines of this size.
 constexpr double kFrameSize = 16.0;
-/// The limits follow the distance where the outline is larger than this many distances: the smallest distances that
-/// ordinary outlines are offset by are about this share of their size.
-constexpr double kDistanceSpan = 64.0;
+/// The limits follow the distance where the outline is larger than this many distances: an ordinary outline, offset
+/// by about a unit, is about this size.
+constexpr double kDistanceSpan = 16.0;
 
 class Frame {
  public:

@@ -61,7 +61,7 @@ class KVGE_API ZqGePolyline2d : public ZqGeLinearEnt2d {
   /// Offsets the polyline by `distance` towards the side of `sidePoint` (z is not used), or away from it with
   /// `flip`, and appends the resulting polylines to `out`. Corners are mitred; an inward offset of a closed polyline
   /// lies inside it and an outward one outside. Every limit follows the size L, the smaller of the larger side of the
-  /// polyline's box (S) and 64 times the distance, so that a moved, turned or scaled polyline gives the moved, turned
+  /// polyline's box (S) and 16 times the distance, so that a moved, turned or scaled polyline gives the moved, turned
   /// or scaled result: segments shorter than L / 1600 in both coordinates are left out first, and the side point must
   /// lie within 6250 S of the polyline. False, with `out` as it was, when the polyline has no pieces, the distance or
   /// side point is not finite, the offset finds no result, or a result cannot be held as a bulge polyline (its

@@ -195,9 +195,9 @@ TEST(PolylineOffsetPlacement, LargeOutlinesOffsetByLittleKeepTheirFineDetail) {
 TEST(PolylineOffsetPlacement, LongOutlinesKeepEveryDroppedVertexNearItsChord) {
   // Regular polygons of many sides offset outwards by 1: each side's offset lies at 1 from it, and merging the
   // sides of long outlines into chords may move the result by no more than its chord tolerance, 1/160000 of the
-  // size that the limits follow (here 20 and 64), however many vertices a chord drops.
+  // size that the limits follow (16 times the distance for both), however many vertices a chord drops.
   for (const auto& [sides, radius, tolerance] :
-       {std::tuple{5000, 10.0, 20.0 / 160000}, {100000, 1000.0, 64.0 / 160000}}) {
+       {std::tuple{5000, 10.0, 16.0 / 160000}, {100000, 1000.0, 16.0 / 160000}}) {
     SCOPED_TRACE(sides);
     Polyline polygon;
     for (int i = 0; i <= sides; ++i) polygon.push_back({std::polar(radius, 2 * kPi * (i % sides) / sides)});
