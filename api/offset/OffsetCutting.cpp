@@ -241,14 +241,14 @@ Outline extractBetween(const Outline& chain, const Cut& from, const Cut& to) {
 }
 
 // A part overshoots when some point of it lies nearer to the source than the distance. The middles of its pieces
-// tell most overshooting parts cheaply; the whole pieces are measured after them.
-bool comesTooClose(const Outline& part, const SourceProximity& proximity) {
+// tell most overshooting parts cheaply; the whole pieces are measured after them unless `middlesTell`.
+bool comesTooClose(const Outline& part, const SourceProximity& proximity, bool middlesTell) {
   const auto middleIsNearer = [&](const Piece& piece) {
     return proximity.isNearer(piece.pointAt(0.5 * piece.endParam()));
   };
   const auto isNearer = [&](const Piece& piece) { return proximity.isNearer(piece); };
   return std::any_of(part.pieces.begin(), part.pieces.end(), middleIsNearer) ||
-         std::any_of(part.pieces.begin(), part.pieces.end(), isNearer);
+         (!middlesTell && std::any_of(part.pieces.begin(), part.pieces.end(), isNearer));
 }
 
 // A part within one piece, on a stretch that another piece runs over.
@@ -399,6 +399,9 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
   }
 
   const SourceProximity proximity(source, settings.nearest);
+  // The whole offset of a closed source that does not cross itself comes nearer to the source only where it folds
+  // back over a piece, and that its pieces' middles show.
+  const bool middlesTell = cuts.empty() && source.closed && settings.wholeOffset;
   KeptParts kept;
   for (const Span& span : spans) {
     // A tail of an open chain (a part that runs to one of its ends) encloses nothing that the direction of its
@@ -419,7 +422,7 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
     }
     dropTinyPieces(part);
     if (part.pieces.empty() || liesInOverlap(span.from, span.to, overlaps) || kept.holdsDuplicateOf(part) ||
-        comesTooClose(part, proximity))
+        comesTooClose(part, proximity, middlesTell))
       continue;
     kept.add(std::move(part));
   }

@@ -68,6 +68,9 @@ struct CutSettings {
   bool cutAtSourceBand = false;
   /// Keep the chain whole when it does not cross itself, without testing its distance.
   bool keepUncrossedWhole = false;
+  /// Every source piece has its offset in the chain and no gap was closed: where such a chain of a closed source does
+  /// not cross itself, it keeps the distance wherever its pieces' middles do.
+  bool wholeOffset = false;
   /// The rounding that the coordinates may carry (a length).
   double rounding = 0.0;
   /// Drop the parts that lie on the other side of the source than `delta` asks: an inward offset of a closed outline

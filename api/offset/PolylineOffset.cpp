@@ -101,7 +101,8 @@ OffsetStatus offsetInFrame(const Outline& source, double distance, const ZqGePoi
   settings.delta = delta;
   settings.rounding = rounding;
   settings.nearest = std::abs(distance) - kNearnessSlack - largestGap;
-  settings.keepUncrossedWhole = !cleaned.closed && allSurvived && !joined.hasGapLines;
+  settings.wholeOffset = allSurvived && !joined.hasGapLines;
+  settings.keepUncrossedWhole = !cleaned.closed && settings.wholeOffset;
   settings.cutAtSourceBand = !cleaned.closed;
   settings.keepSide = cleaned.closed;
   std::vector<Outline> chains = cutAndChain(cleaned, joined.outline, settings);
