@@ -1,6 +1,8 @@
 // Cleaning the source before it is offset, choosing the side, offsetting each piece and dropping the offset pieces
 // that vanished or were swallowed by a neighbour's band.
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "api/offset/OffsetPhases.h"
@@ -10,10 +12,10 @@ namespace {
 
 // Two unit directions run the same way when their dot product is 1 within this.
 constexpr double kSameDirection = 1e-9;
+// Arcs that stray less than this from their chords are straight: the merging's chord tolerance for long sources.
+constexpr double kFlatSagitta = 1e-4;
 // Ends closer than this already meet.
 constexpr double kMeetingEnds = 1e-6;
-// A side point farther than this from every piece is too far to tell a side.
-constexpr double kSideReach = 100000.0;
 // A straight run continues when the direction changes by less than this per unit of length.
 constexpr double kStraightRun = 1e-10;
 // Offset pieces no longer than this have vanished.
@@ -61,10 +63,12 @@ class SegmentMerger {
       }
       out_.pieces.push_back(Piece::line(s, e));
       pending_ = static_cast<int>(out_.pieces.size()) - 1;
+      startCone(e - s);
       return;
     }
     Piece& line = out_.pieces[pending_];
-    if (sameSense(line.end - line.start, e - line.end) || isNearChord(line.start, line.end, e)) {
+    if (chordTol_ > 0.0 ? keepsDroppedNearChord(line.start, line.end, e)
+                        : sameSense(line.end - line.start, e - line.end)) {
       line.end = e;
       return;
     }
@@ -73,12 +77,33 @@ class SegmentMerger {
   }
 
  private:
-  // True when `vertex` lies within the chord tolerance of the segment from `from` to `to`, between its ends.
-  bool isNearChord(const ZqGePoint2d& from, const ZqGePoint2d& vertex, const ZqGePoint2d& to) const {
-    if (chordTol_ <= 0.0) return false;
-    const Piece chord = Piece::line(from, to);
-    const double t = chord.carrierParamOf(vertex);
-    return t >= 0.0 && t <= 1.0 && distance(chord.pointAt(t), vertex) < chordTol_;
+  void startCone(const ZqGeVector2d& direction) {
+    base_ = unit(direction);
+    low_ = -INFINITY;
+    high_ = INFINITY;
+  }
+
+  // The angle of `v` from the pending line's first direction.
+  double angleOf(const ZqGeVector2d& v) const { return std::atan2(cross(base_, v), base_.dotProduct(v)); }
+
+  // Whether the chord from `from` to `to` passes within the chord tolerance of `vertex`, which it would drop, and of
+  // every vertex that the pending line dropped before: each of them allows a cone of directions from `from`, and
+  // the chord must run inside all of them. On success the cone narrows to take in `vertex`.
+  bool keepsDroppedNearChord(const ZqGePoint2d& from, const ZqGePoint2d& vertex, const ZqGePoint2d& to) {
+    const ZqGeVector2d reach = vertex - from;
+    const ZqGeVector2d chord = to - from;
+    const double along = reach.dotProduct(chord);
+    if (along < 0.0 || along > chord.dotProduct(chord)) return false;
+    const double length = norm(reach.x, reach.y);
+    const double halfWidth = length > chordTol_ ? std::asin(chordTol_ / length) : std::numbers::pi;
+    const double angle = angleOf(reach);
+    const double low = std::max(low_, angle - halfWidth);
+    const double high = std::min(high_, angle + halfWidth);
+    const double direction = angleOf(chord);
+    if (!(direction > low && direction < high)) return false;
+    low_ = low;
+    high_ = high;
+    return true;
   }
 
   Outline& out_;
@@ -86,7 +111,21 @@ class SegmentMerger {
   static constexpr int kNone = -1;
   // The index of the pending segment in the output, or kNone.
   int pending_ = kNone;
+  // The directions from the pending line's start that keep every vertex it dropped within the chord tolerance, as
+  // angles from its first direction.
+  ZqGeVector2d base_;
+  double low_ = -INFINITY;
+  double high_ = INFINITY;
 };
+
+// An arc that strays from its chord by less than kFlatSagitta is its chord: the offset would bend a curvature it
+// cannot resolve into the joints of its neighbours.
+Piece straightenedIfFlat(const Piece& piece) {
+  if (!piece.isArc()) return piece;
+  const double quarterSine = std::sin(0.25 * piece.sweep);
+  const double sagitta = 2.0 * piece.radius * quarterSine * quarterSine;
+  return sagitta < kFlatSagitta ? Piece::line(piece.start, piece.end) : piece;
+}
 
 double widestGap(const Outline& outline) {
   double widest = 0.0;
@@ -159,7 +198,8 @@ Outline mergeSegments(const Outline& source, double pointTol, double chordTol, d
   SegmentMerger merger(out, chordTol);
   // A run of dropped tiny segments; once it has wandered a point tolerance from its start it counts as a segment.
   std::optional<ZqGePoint2d> runStart;
-  for (const Piece& piece : source.pieces) {
+  for (const Piece& given : source.pieces) {
+    const Piece piece = straightenedIfFlat(given);
     if (piece.isArc()) {
       runStart.reset();
       merger.addArc(piece);
@@ -207,9 +247,9 @@ Outline mergeStraightRuns(const Outline& source) {
   return out;
 }
 
-int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint) {
+int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reach) {
   std::optional<std::size_t> nearest;
-  double nearestDistance = kSideReach;
+  double nearestDistance = reach;
   double nearestParam = 0.0;
   for (std::size_t i = 0; i < source.pieces.size(); ++i) {
     const double t = source.pieces[i].closestParam(sidePoint);
@@ -226,12 +266,29 @@ int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint) {
   return cross(direction, sidePoint - foot) >= 0.0 ? 1 : -1;
 }
 
+int windingAbout(const Outline& source, const ZqGePoint2d& p) {
+  double turned = 0.0;
+  for (const Piece& piece : source.pieces) {
+    const ZqGeVector2d a = piece.start - p;
+    const ZqGeVector2d b = piece.end - p;
+    turned += std::atan2(cross(a, b), a.dotProduct(b));
+    if (!piece.isArc() || !(distance(p, piece.centre) < piece.radius)) continue;
+    // An arc winds once more about the points between it and its chord.
+    const ZqGeVector2d chord = piece.end - piece.start;
+    const ZqGePoint2d middle = piece.pointAt(0.5 * piece.endParam());
+    if ((cross(chord, p - piece.start) > 0.0) == (cross(chord, middle - piece.start) > 0.0))
+      turned += piece.turn() * kTwoPi;
+  }
+  return static_cast<int>(std::lround(turned / kTwoPi));
+}
+
 OffsetPieces offsetEachPiece(const Outline& source, double delta) {
   OffsetPieces out;
   out.pieces.reserve(source.pieces.size());
   out.sourceIndex.reserve(source.pieces.size());
   for (std::size_t i = 0; i < source.pieces.size(); ++i) {
-    const Piece moved = source.pieces[i].offsetBy(delta);
+    Piece moved = source.pieces[i].offsetBy(delta);
+    moved.origin = static_cast<int>(i);
     // An arc offset onto or past its centre has turned inside out.
     if (moved.isArc() && !(moved.radius > 0.0)) continue;
     out.pieces.push_back(moved);

@@ -29,7 +29,11 @@ constexpr double kSameCut = 1e-11;
 constexpr double kTinyPiece = 1e-6;
 // Ends within this meet; parts whose ends and middles agree within this are duplicates.
 constexpr double kMeeting = 1e-6;
-// Segments whose directions and offsets agree within this lie on one line.
+// The side of a closed source is probed this share of the distance beside it, nearer than any other piece lies.
+constexpr double kProbeShare = 1e-6;
+// Crossings this far (a length) beyond a piece's ends still count.
+constexpr double kCrossingSlack = 1e-9;
+// Segments whose ends lie this near the other's line lie on one line.
 constexpr double kCollinear = 1e-9;
 
 // What the direction of the crossing at a cut says of the parts on either side of it.
@@ -112,31 +116,43 @@ struct Overlap {
   double to = 0.0;
 };
 
-// Where segments a and b lie on one line and run over each other in opposite directions, a spike of no width: the
-// stretch on each, as parameters.
-bool findOverlap(const Piece& a, const Piece& b, double& a0, double& a1, double& b0, double& b1) {
-  if (a.isArc() || b.isArc()) return false;
+// A stretch where segments a and b lie on one line and run over each other, as parameters on each.
+struct SharedStretch {
+  double a0 = 0.0, a1 = 0.0, b0 = 0.0, b1 = 0.0;
+  /// True when the two run in opposite directions: a spike of no width.
+  bool opposite = false;
+};
+
+// Where segments a and b lie on one line (within `collinear`, a length) and run over each other.
+std::optional<SharedStretch> findSharedStretch(const Piece& a, const Piece& b, double collinear) {
+  if (a.isArc() || b.isArc()) return std::nullopt;
   const ZqGeVector2d u = unit(a.end - a.start);
   const ZqGeVector2d v = unit(b.end - b.start);
-  if (u.dotProduct(v) >= 0.0 || std::abs(cross(u, v)) > kCollinear ||
-      std::abs(cross(u, b.start - a.start)) > kCollinear || std::abs(cross(u, b.end - a.start)) > kCollinear)
-    return false;
+  const double longer = std::max(a.length(), b.length());
+  if (std::abs(cross(u, v)) * longer > collinear || std::abs(cross(u, b.start - a.start)) > collinear ||
+      std::abs(cross(u, b.end - a.start)) > collinear)
+    return std::nullopt;
+  SharedStretch shared;
+  shared.opposite = u.dotProduct(v) < 0.0;
   const double p = a.carrierParamOf(b.start);
   const double q = a.carrierParamOf(b.end);
-  a0 = std::max(0.0, std::min(p, q));
-  a1 = std::min(1.0, std::max(p, q));
-  if ((a1 - a0) * a.length() <= kTinyPiece) return false;
-  b0 = b.carrierParamOf(a.pointAt(a0));
-  b1 = b.carrierParamOf(a.pointAt(a1));
-  if (b0 > b1) std::swap(b0, b1);
-  b0 = std::clamp(b0, 0.0, 1.0);
-  b1 = std::clamp(b1, 0.0, 1.0);
-  return true;
+  shared.a0 = std::max(0.0, std::min(p, q));
+  shared.a1 = std::min(1.0, std::max(p, q));
+  if ((shared.a1 - shared.a0) * a.length() <= kTinyPiece) return std::nullopt;
+  shared.b0 = b.carrierParamOf(a.pointAt(shared.a0));
+  shared.b1 = b.carrierParamOf(a.pointAt(shared.a1));
+  if (shared.b0 > shared.b1) std::swap(shared.b0, shared.b1);
+  shared.b0 = std::clamp(shared.b0, 0.0, 1.0);
+  shared.b1 = std::clamp(shared.b1, 0.0, 1.0);
+  return shared;
 }
 
 // The cuts where the chain crosses itself; neighbours too, away from their joint. Stretches where two segments run
-// over each other are cut out at both ends and recorded in `overlaps`.
-void addSelfCrossings(const Outline& chain, double delta, std::vector<Cut>& cuts, std::vector<Overlap>& overlaps) {
+// over each other are cut out at both ends: where they run the same way the two copies become equal parts, of which
+// one is kept; where they run opposite ways both are dropped, and their stretches are recorded in `overlaps`.
+void addSelfCrossings(const Outline& chain, double delta, double rounding, std::vector<Cut>& cuts,
+                      std::vector<Overlap>& overlaps) {
+  const double collinear = std::max(kCollinear, rounding);
   const std::vector<Piece>& pieces = chain.pieces;
   const int count = static_cast<int>(pieces.size());
   const std::vector<Box> boxes = boxesOf(pieces);
@@ -146,15 +162,17 @@ void addSelfCrossings(const Outline& chain, double delta, std::vector<Cut>& cuts
     std::optional<ZqGePoint2d> joint;
     if (j == i + 1) joint = a.end;
     if (chain.closed && i == 0 && j == count - 1 && count > 2) joint = a.start;
-    double a0 = 0.0, a1 = 0.0, b0 = 0.0, b1 = 0.0;
-    if (findOverlap(a, b, a0, a1, b0, b1)) {
-      for (const Cut& cut : {Cut{i, a0}, Cut{i, a1}, Cut{j, b0}, Cut{j, b1}}) cuts.push_back(cut);
-      overlaps.push_back({i, a0, a1});
-      overlaps.push_back({j, b0, b1});
+    if (const std::optional<SharedStretch> shared = findSharedStretch(a, b, collinear)) {
+      for (const Cut& cut : {Cut{i, shared->a0}, Cut{i, shared->a1}, Cut{j, shared->b0}, Cut{j, shared->b1}})
+        cuts.push_back(cut);
+      if (shared->opposite) {
+        overlaps.push_back({i, shared->a0, shared->a1});
+        overlaps.push_back({j, shared->b0, shared->b1});
+      }
       return;
     }
     std::array<PieceCrossing, 2> crossings;
-    const int found = crossPieces(a, b, crossings);
+    const int found = crossPieces(a, b, crossings, kCrossingSlack, rounding);
     for (int k = 0; k < found; ++k) {
       const PieceCrossing& crossing = crossings[k];
       if (joint && distance(a.pointAt(crossing.ta), *joint) < kJointHit) continue;
@@ -166,7 +184,8 @@ void addSelfCrossings(const Outline& chain, double delta, std::vector<Cut>& cuts
 
 // The cuts where an open source's offset crosses what lies nearer to the source than the distance: the circles of
 // the distance about the source's vertices and the offset of the source to the other side.
-void addBandCrossings(const Outline& source, const Outline& chain, double delta, std::vector<Cut>& cuts) {
+void addBandCrossings(const Outline& source, const Outline& chain, double delta, double rounding,
+                      std::vector<Cut>& cuts) {
   std::vector<Piece> band;
   band.reserve(2 * source.pieces.size() + 1);
   const double radius = std::abs(delta);
@@ -179,7 +198,7 @@ void addBandCrossings(const Outline& source, const Outline& chain, double delta,
   forOverlappingBoxes(boxesOf(chain.pieces), boxesOf(band), false, [&](int i, int j) {
     const Piece& own = chain.pieces[i];
     std::array<PieceCrossing, 2> crossings;
-    const int found = crossPieces(own, band[j], crossings);
+    const int found = crossPieces(own, band[j], crossings, kCrossingSlack, rounding);
     for (int k = 0; k < found; ++k) {
       const double sine = cross(own.tangentAt(crossings[k].ta), band[j].tangentAt(crossings[k].tb));
       if (std::abs(sine) > kBandSine) cuts.push_back({i, crossings[k].ta, Verdict::kNone});
@@ -221,12 +240,15 @@ Outline extractBetween(const Outline& chain, const Cut& from, const Cut& to) {
   return part;
 }
 
-// A part overshoots when the start, middle or end of any of its pieces lies nearer to the source than the distance.
-bool comesTooClose(const Outline& part, const SourceProximity& proximity) {
-  return std::any_of(part.pieces.begin(), part.pieces.end(), [&](const Piece& piece) {
-    return proximity.isNearer(piece.start) || proximity.isNearer(piece.pointAt(0.5 * piece.endParam())) ||
-           proximity.isNearer(piece.end);
-  });
+// A part overshoots when some point of it lies nearer to the source than the distance. The middles of its pieces
+// tell most overshooting parts cheaply; the whole pieces are measured after them unless `middlesTell`.
+bool comesTooClose(const Outline& part, const SourceProximity& proximity, bool middlesTell) {
+  const auto middleIsNearer = [&](const Piece& piece) {
+    return proximity.isNearer(piece.pointAt(0.5 * piece.endParam()));
+  };
+  const auto isNearer = [&](const Piece& piece) { return proximity.isNearer(piece); };
+  return std::any_of(part.pieces.begin(), part.pieces.end(), middleIsNearer) ||
+         (!middlesTell && std::any_of(part.pieces.begin(), part.pieces.end(), isNearer));
 }
 
 // A part within one piece, on a stretch that another piece runs over.
@@ -237,13 +259,23 @@ bool liesInOverlap(const std::optional<Cut>& from, const std::optional<Cut>& to,
   });
 }
 
-void dropTinyPieces(Outline& part) {
-  std::erase_if(part.pieces, [](const Piece& piece) { return piece.length() <= kTinyPiece; });
-}
-
 ZqGePoint2d middleOf(const Outline& part) {
   const Piece& piece = part.pieces[part.pieces.size() / 2];
   return piece.pointAt(0.5 * piece.endParam());
+}
+
+// How often a closed source winds about the points just beside it on the side of `delta`: those beside the middle
+// of its longest piece.
+int windingOnSide(const Outline& source, double delta) {
+  const auto longest = std::max_element(source.pieces.begin(), source.pieces.end(),
+                                        [](const Piece& a, const Piece& b) { return a.length() < b.length(); });
+  const double t = 0.5 * longest->endParam();
+  const ZqGePoint2d probe = longest->pointAt(t) + leftOf(longest->tangentAt(t)) * (kProbeShare * delta);
+  return windingAbout(source, probe);
+}
+
+void dropTinyPieces(Outline& part) {
+  std::erase_if(part.pieces, [](const Piece& piece) { return piece.length() <= kTinyPiece; });
 }
 
 // The parts kept so far, found by their start point: a grid of cells twice kMeeting wide, so that two starts that
@@ -343,9 +375,9 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
   if (joined.pieces.empty()) return {};
   std::vector<Cut> cuts;
   std::vector<Overlap> overlaps;
-  addSelfCrossings(joined, settings.delta, cuts, overlaps);
+  addSelfCrossings(joined, settings.delta, settings.rounding, cuts, overlaps);
   if (cuts.empty() && settings.keepUncrossedWhole) return {joined};
-  if (settings.cutAtSourceBand) addBandCrossings(source, joined, settings.delta, cuts);
+  if (settings.cutAtSourceBand) addBandCrossings(source, joined, settings.delta, settings.rounding, cuts);
   cuts = sortedCuts(std::move(cuts));
 
   struct Span {
@@ -367,10 +399,16 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
   }
 
   const SourceProximity proximity(source, settings.nearest);
+  // The whole offset of a closed source that does not cross itself comes nearer to the source only where it folds
+  // back over a piece, and that its pieces' middles show.
+  const bool middlesTell = cuts.empty() && source.closed && settings.wholeOffset;
   KeptParts kept;
   for (const Span& span : spans) {
-    if (span.from && span.from->verdict == Verdict::kDropPartStartingHere) continue;
-    if (span.to && span.to->verdict == Verdict::kDropPartEndingHere) continue;
+    // A tail of an open chain (a part that runs to one of its ends) encloses nothing that the direction of its
+    // crossing could tell: only its distance from the source decides it.
+    const bool tail = !span.from || !span.to;
+    if (!tail && span.from->verdict == Verdict::kDropPartStartingHere) continue;
+    if (!tail && span.to->verdict == Verdict::kDropPartEndingHere) continue;
     Outline part;
     if (!span.from && !span.to) {
       part = joined;
@@ -384,12 +422,21 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
     }
     dropTinyPieces(part);
     if (part.pieces.empty() || liesInOverlap(span.from, span.to, overlaps) || kept.holdsDuplicateOf(part) ||
-        comesTooClose(part, proximity))
+        comesTooClose(part, proximity, middlesTell))
       continue;
     kept.add(std::move(part));
   }
-  if (cuts.empty()) return kept.release();
-  return chainParts(kept.release());
+  std::vector<Outline> chains = cuts.empty() ? kept.release() : chainParts(kept.release());
+  // A chain keeps the distance from the source, so it lies wholly on one side of it.
+  if (settings.keepSide) {
+    const int winding = windingOnSide(source, settings.delta);
+    std::erase_if(chains, [&](const Outline& chain) { return windingAbout(source, middleOf(chain)) != winding; });
+  }
+  // A stretch of a closed outline's offset that no other part joins into a loop, where loops were found, is a
+  // remnant of an overshooting part that its crossings cut apart.
+  if (source.closed && std::any_of(chains.begin(), chains.end(), [](const Outline& chain) { return chain.closed; }))
+    std::erase_if(chains, [](const Outline& chain) { return !chain.closed; });
+  return chains;
 }
 
 }  // namespace offset

@@ -27,6 +27,8 @@ constexpr double kCornerClearance = 1e-3;
 constexpr int kExtensionSamples = 8;
 // Directions this close to opposite make a reversal.
 constexpr double kReversalSine = 1e-9;
+// A trim that would leave less than this of a piece makes it vanish.
+constexpr double kVanishingRest = 1e-9;
 
 // Two pieces on one carrier. Two segments that run on along one line in the same direction have their ends moved
 // to the midpoint of the gap between them, as a trim would.
@@ -61,10 +63,19 @@ struct Trim {
   bool nextVanishes = false;
 };
 
-// Where the carriers of prev and next cross nearest to prev's end, as parameters on both.
-Trim findTrim(const Piece& prev, const Piece& next) {
+// The parameter span of `piece` that covers `length`.
+double paramSpan(const Piece& piece, double length) {
+  const double pieceLength = piece.length();
+  return pieceLength > 0.0 ? length * piece.endParam() / pieceLength : 0.0;
+}
+
+// Where the carriers of prev and next cross nearest to prev's end, as parameters on both. A trim that leaves no more
+// than kVanishingRest or `rounding` (a length) of a piece makes it vanish: which way a crossing at an end falls is up
+// to rounding.
+Trim findTrim(const Piece& prev, const Piece& next, double rounding) {
   Trim trim;
-  const CarrierCrossings crossings = crossCarriers(prev, next);
+  const double rest = std::max(kVanishingRest, rounding);
+  const CarrierCrossings crossings = crossCarriers(prev, next, rounding);
   // A carrier that only touches a circle gives no corner to trim to: such a joint is bridged instead.
   const bool touchesOnly = crossings.count == 1 && (prev.isArc() || next.isArc());
   if (crossings.count == 0 || touchesOnly) return trim;
@@ -76,12 +87,12 @@ Trim findTrim(const Piece& prev, const Piece& next) {
   if (prev.isArc()) t1 = nearestTurn(t1, prev.endParam());
   if (next.isArc()) t2 = nearestTurn(t2, 0.0);
   const double e2 = next.endParam();
-  if (t1 > 0.0 && t2 < e2) {
+  if (t1 > paramSpan(prev, rest) && t2 < e2 - paramSpan(next, rest)) {
     // A trimmed arc of more than a whole turn has wrapped round: that is no crossing.
     if ((prev.isArc() && t1 > kTwoPi) || (next.isArc() && e2 - t2 > kTwoPi)) return trim;
   } else {
-    trim.prevVanishes = t1 <= 0.0;
-    trim.nextVanishes = t2 >= e2;
+    trim.prevVanishes = t1 <= paramSpan(prev, rest);
+    trim.nextVanishes = t2 >= e2 - paramSpan(next, rest);
   }
   trim.found = true;
   trim.prevEnd = t1;
@@ -151,7 +162,7 @@ std::vector<Corner> skippedCorners(const Outline& source, int from, int to) {
 // offset runs round it at the distance: both pieces stay as they are and each convex corner gets its arc, which the
 // cutting trims (a direct join would cut across the region that the rounds enclose). Otherwise the direct join is
 // taken when it lengthens or shortens both pieces; failing that both stay, and the gap is closed.
-void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& corners, double delta,
+void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& corners, double delta, double rounding,
                         std::vector<Piece>& inserted) {
   const bool anyConvex =
       std::any_of(corners.begin(), corners.end(), [&](const Corner& corner) { return corner.isConvex(delta); });
@@ -167,7 +178,7 @@ void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& cor
     next = joinedNext;
     return;
   }
-  const Trim trim = findTrim(prev, next);
+  const Trim trim = findTrim(prev, next, rounding);
   if (!trim.found || trim.prevVanishes || trim.nextVanishes) return;
   const bool lengthensBoth = trim.prevEnd > prev.endParam() && trim.nextStart < 0.0;
   const bool shortensBoth = trim.prevEnd < prev.endParam() && trim.nextStart > 0.0;
@@ -193,11 +204,11 @@ bool mitreKeepsClear(const Trim& trim, const Piece& prev, const Piece& next, con
 }
 
 // The join of two pieces that were neighbours in the source.
-void joinNeighbourPair(Piece& prev, Piece& next, const SourceProximity& proximity, double delta,
+void joinNeighbourPair(Piece& prev, Piece& next, const SourceProximity& proximity, double delta, double rounding,
                        std::vector<Piece>& inserted) {
-  if (distance(prev.end, next.start) <= kMeetingJoint) return;
+  if (distance(prev.end, next.start) <= std::max(kMeetingJoint, rounding)) return;
   if (sameCarrier(prev, next)) return;
-  const Trim trim = findTrim(prev, next);
+  const Trim trim = findTrim(prev, next, rounding);
   if (trim.found && (trim.prevVanishes || trim.nextVanishes)) {
     // A piece that would vanish stays whole: the gap segment and the cutting take care of it.
     return;
@@ -222,7 +233,7 @@ void appendClosingGap(std::vector<Piece>& chain, const Piece& piece, bool& hasGa
 
 }  // namespace
 
-JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double delta) {
+JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double delta, double rounding) {
   std::vector<Piece>& pieces = offsets.pieces;
   const int count = static_cast<int>(pieces.size());
   const int sourceCount = static_cast<int>(source.pieces.size());
@@ -237,9 +248,9 @@ JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double d
     const int from = offsets.sourceIndex[i];
     const int to = offsets.sourceIndex[j];
     if ((from + 1) % sourceCount == to)
-      joinNeighbourPair(prev, next, proximity, delta, inserted[i]);
+      joinNeighbourPair(prev, next, proximity, delta, rounding, inserted[i]);
     else
-      joinAcrossVanished(prev, next, skippedCorners(source, from, to), delta, inserted[i]);
+      joinAcrossVanished(prev, next, skippedCorners(source, from, to), delta, rounding, inserted[i]);
   }
 
   JoinedChain joined;

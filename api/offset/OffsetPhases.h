@@ -28,8 +28,12 @@ Outline mergeSegments(const Outline& source, double pointTol, double chordTol, d
 Outline mergeStraightRuns(const Outline& source);
 
 /// The side of the source on which `sidePoint` lies: +1 for the left of its direction of travel (or on it), -1 for
-/// the right; 0 when no piece lies within reach of the point.
-int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint);
+/// the right; 0 when no piece lies within `reach` of the point.
+int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reach);
+/// The number of times a closed source winds about `p` counter-clockwise (`p` off the source).
+int windingAbout(const Outline& source, const ZqGePoint2d& p);
+/// The reach of a side point: farther than this from every piece it is too far to tell a side.
+constexpr double kSideReach = 100000.0;
 
 // Offsetting: every piece moved, the vanished ones dropped, and for each survivor the source piece it came from.
 
@@ -50,7 +54,7 @@ struct JoinedChain {
   /// True when a joint could not be closed by trimming or bridging and a gap segment was inserted instead.
   bool hasGapLines = false;
 };
-JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double delta);
+JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double delta, double rounding);
 
 // Cutting: the joined chain is cut where it crosses itself (and, for open sources, where it crosses what lies
 // nearer than the distance), the parts that come too close to the source are dropped and the rest is chained.
@@ -59,10 +63,19 @@ struct CutSettings {
   double delta = 0.0;
   /// Points nearer than this to the source condemn their part.
   double nearest = 0.0;
-  /// Also cut at the circles about the source's vertices and at the offset to the other side.
+  /// Also cut at the circles about the source's vertices and at the offset to the other side, so that the tails of
+  /// an open chain part where they come too near the source.
   bool cutAtSourceBand = false;
   /// Keep the chain whole when it does not cross itself, without testing its distance.
   bool keepUncrossedWhole = false;
+  /// Every source piece has its offset in the chain and no gap was closed: where such a chain of a closed source does
+  /// not cross itself, it keeps the distance wherever its pieces' middles do.
+  bool wholeOffset = false;
+  /// The rounding that the coordinates may carry (a length).
+  double rounding = 0.0;
+  /// Drop the parts that lie on the other side of the source than `delta` asks: an inward offset of a closed outline
+  /// lies inside it, an outward one outside.
+  bool keepSide = false;
 };
 std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, const CutSettings& settings);
 

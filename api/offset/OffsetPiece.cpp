@@ -25,13 +25,16 @@ double angleTravelled(double from, const ZqGeVector2d& v, double turn) {
   return angleTravelled(from, std::atan2(v.y, v.x), turn);
 }
 
-CarrierCrossings crossLines(const Piece& a, const Piece& b) {
+CarrierCrossings crossLines(const Piece& a, const Piece& b, double rounding) {
   CarrierCrossings out;
   const ZqGeVector2d r = a.end - a.start;
   const ZqGeVector2d s = b.end - b.start;
   const double denominator = cross(r, s);
-  const double scale = norm(r.x, r.y) * norm(s.x, s.y);
-  if (!(std::abs(denominator) > kParallelSine * scale)) return out;
+  const double lengthR = norm(r.x, r.y);
+  const double lengthS = norm(s.x, s.y);
+  // Ends that are off by the rounding tilt the cross product by up to that much of each length.
+  const double noise = std::max(kParallelSine * lengthR * lengthS, rounding * (lengthR + lengthS));
+  if (!(std::abs(denominator) > noise)) return out;
   const double t = cross(b.start - a.start, s) / denominator;
   out.points[out.count++] = a.start + r * t;
   return out;
@@ -39,14 +42,14 @@ CarrierCrossings crossLines(const Piece& a, const Piece& b) {
 
 // The points of the circle about `centre` on the line through `origin` along `direction`, in the order of the line.
 CarrierCrossings crossLineAndCircle(const ZqGePoint2d& origin, const ZqGeVector2d& direction, const ZqGePoint2d& centre,
-                                    double radius) {
+                                    double radius, double rounding) {
   CarrierCrossings out;
   const ZqGeVector2d along = unit(direction);
   if (along.x == 0.0 && along.y == 0.0) return out;
   // Solving from the centre's foot keeps steep and far lines accurate.
   const ZqGePoint2d foot = origin + along * (centre - origin).dotProduct(along);
   const double height = distance(foot, centre);
-  const double slack = kTangencySlack * std::max(1.0, radius);
+  const double slack = std::max(kTangencySlack * std::max(1.0, radius), rounding);
   if (height > radius + slack) return out;
   if (std::abs(height - radius) <= slack) {
     out.points[out.count++] = foot;
@@ -58,11 +61,11 @@ CarrierCrossings crossLineAndCircle(const ZqGePoint2d& origin, const ZqGeVector2
   return out;
 }
 
-CarrierCrossings crossCircles(const Piece& a, const Piece& b) {
+CarrierCrossings crossCircles(const Piece& a, const Piece& b, double rounding) {
   CarrierCrossings out;
   const ZqGeVector2d between = b.centre - a.centre;
   const double d = norm(between.x, between.y);
-  const double slack = kTangencySlack * std::max({1.0, a.radius, b.radius});
+  const double slack = std::max(kTangencySlack * std::max({1.0, a.radius, b.radius}), rounding);
   if (d <= slack) return out;
   if (d > a.radius + b.radius + slack || d < std::abs(a.radius - b.radius) - slack) return out;
   const ZqGeVector2d along = between / d;
@@ -166,6 +169,23 @@ double Piece::closestParam(const ZqGePoint2d& p) const {
   return distance(p, start) <= distance(p, end) ? 0.0 : endParam();
 }
 
+double Piece::distanceTo(const ZqGePoint2d& p) const {
+  if (!isArc()) return distance(p, pointAt(closestParam(p)));
+  const ZqGeVector2d radial = p - centre;
+  if (sweepsDirection(radial)) return std::abs(norm(radial.x, radial.y) - radius);
+  return std::min(distance(p, start), distance(p, end));
+}
+
+bool Piece::sweepsDirection(const ZqGeVector2d& radial) const {
+  if (std::abs(sweep) >= kTwoPi) return true;
+  const ZqGeVector2d from = (start - centre) * turn();
+  const ZqGeVector2d to = (end - centre) * turn();
+  // Within a sweep of up to a half turn, the direction lies after its start and before its end; a wider sweep holds
+  // every direction but those strictly inside the gap from its end round to its start.
+  if (std::abs(sweep) <= std::numbers::pi) return cross(from, radial) >= 0.0 && cross(radial, to) >= 0.0;
+  return !(cross(to, radial) > 0.0 && cross(radial, from) > 0.0);
+}
+
 Piece Piece::offsetBy(double delta) const {
   if (!isArc()) {
     const ZqGeVector2d shift = leftOf(unit(end - start)) * delta;
@@ -179,11 +199,13 @@ Piece Piece::between(double a, double b) const {
   if (!isArc()) {
     Piece piece = line(pointAt(a), pointAt(b));
     piece.isGap = isGap;
+    piece.origin = origin;
     return piece;
   }
   Piece piece = arc(centre, radius, startAngle + turn() * a, turn() * (b - a));
   if (a == 0.0) piece.start = start;
   if (b == endParam()) piece.end = end;
+  piece.origin = origin;
   return piece;
 }
 
@@ -191,20 +213,22 @@ Piece Piece::reversed() const {
   if (!isArc()) {
     Piece piece = line(end, start);
     piece.isGap = isGap;
+    piece.origin = origin;
     return piece;
   }
   Piece piece = arc(centre, radius, startAngle + sweep, -sweep);
   piece.start = end;
   piece.end = start;
+  piece.origin = origin;
   return piece;
 }
 
-CarrierCrossings crossCarriers(const Piece& a, const Piece& b) {
-  if (!a.isArc() && !b.isArc()) return crossLines(a, b);
-  if (a.isArc() && b.isArc()) return crossCircles(a, b);
+CarrierCrossings crossCarriers(const Piece& a, const Piece& b, double rounding) {
+  if (!a.isArc() && !b.isArc()) return crossLines(a, b, rounding);
+  if (a.isArc() && b.isArc()) return crossCircles(a, b, rounding);
   const Piece& straight = a.isArc() ? b : a;
   const Piece& round = a.isArc() ? a : b;
-  return crossLineAndCircle(straight.start, straight.end - straight.start, round.centre, round.radius);
+  return crossLineAndCircle(straight.start, straight.end - straight.start, round.centre, round.radius, rounding);
 }
 
 namespace {
@@ -235,8 +259,8 @@ bool paramWithin(const Piece& piece, const ZqGePoint2d& p, double slack, double&
 
 }  // namespace
 
-int crossPieces(const Piece& a, const Piece& b, std::array<PieceCrossing, 2>& out, double slack) {
-  const CarrierCrossings crossings = crossCarriers(a, b);
+int crossPieces(const Piece& a, const Piece& b, std::array<PieceCrossing, 2>& out, double slack, double rounding) {
+  const CarrierCrossings crossings = crossCarriers(a, b, rounding);
   int count = 0;
   for (int i = 0; i < crossings.count; ++i) {
     PieceCrossing crossing;
@@ -245,6 +269,50 @@ int crossPieces(const Piece& a, const Piece& b, std::array<PieceCrossing, 2>& ou
       out[count++] = crossing;
   }
   return count;
+}
+
+namespace {
+
+// The points of `arc` that face `p` straight on or straight away, where they lie on the arc.
+template <typename Visit>
+void forRadialPoints(const Piece& arc, const ZqGePoint2d& p, Visit visit) {
+  const ZqGeVector2d toward = unit(p - arc.centre);
+  if (toward.x == 0.0 && toward.y == 0.0) return;
+  for (const ZqGeVector2d& direction : {toward, -toward})
+    if (arc.carrierParamOf(arc.centre + direction * arc.radius) <= arc.endParam())
+      visit(arc.centre + direction * arc.radius);
+}
+
+// The least distance from the interior of `a` to b where the line between the two points is normal to both: from
+// the foot of an arc's centre on a segment, or along the line through two arcs' centres.
+double innerDistance(const Piece& a, const Piece& b) {
+  double nearest = INFINITY;
+  if (!b.isArc()) {
+    if (a.isArc())
+      forRadialPoints(a, b.pointAt(b.closestParam(a.centre)),
+                      [&](const ZqGePoint2d& p) { nearest = std::min(nearest, b.distanceTo(p)); });
+    return nearest;
+  }
+  if (!a.isArc()) return b.distanceTo(a.pointAt(a.closestParam(b.centre)));
+  forRadialPoints(a, b.centre, [&](const ZqGePoint2d& p) { nearest = std::min(nearest, b.distanceTo(p)); });
+  return nearest;
+}
+
+// Whether `p`, a point of the piece's carrier, lies on the piece itself.
+bool holdsCarrierPoint(const Piece& piece, const ZqGePoint2d& p) {
+  if (piece.isArc()) return piece.sweepsDirection(p - piece.centre);
+  const double t = piece.carrierParamOf(p);
+  return t >= 0.0 && t <= 1.0;
+}
+
+}  // namespace
+
+double distanceBetween(const Piece& a, const Piece& b) {
+  const CarrierCrossings crossings = crossCarriers(a, b);
+  for (int i = 0; i < crossings.count; ++i)
+    if (holdsCarrierPoint(a, crossings.points[i]) && holdsCarrierPoint(b, crossings.points[i])) return 0.0;
+  return std::min({b.distanceTo(a.start), b.distanceTo(a.end), a.distanceTo(b.start), a.distanceTo(b.end),
+                   innerDistance(a, b), innerDistance(b, a)});
 }
 
 }  // namespace offset

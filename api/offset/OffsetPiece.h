@@ -58,6 +58,9 @@ struct Piece {
   Kind kind = Kind::kLine;
   /// True for a segment that the offset inserted to close a gap between two pieces.
   bool isGap = false;
+  /// For a piece of an offset, the index of the source piece it is the offset of (its stretches and its mitred
+  /// lengthening keep the distance from that piece exactly); -1 for any other piece.
+  int origin = -1;
   ZqGePoint2d start;
   ZqGePoint2d end;
   // Arcs only: centre, radius, the angle of the start from the centre, and the signed sweep (positive turns
@@ -90,7 +93,9 @@ struct Piece {
   double carrierParamOf(const ZqGePoint2d& p) const;
   /// The point of the piece nearest to `p` and its parameter.
   double closestParam(const ZqGePoint2d& p) const;
-  double distanceTo(const ZqGePoint2d& p) const { return distance(p, pointAt(closestParam(p))); }
+  double distanceTo(const ZqGePoint2d& p) const;
+  /// Whether the direction `radial` from the centre of an arc falls within its sweep (measured without angles).
+  bool sweepsDirection(const ZqGeVector2d& radial) const;
 
   /// The piece moved by `delta` to the left of its direction of travel. An arc that reaches or passes its centre
   /// gives a radius of zero or less, which the caller reads as a vanished piece.
@@ -102,19 +107,25 @@ struct Piece {
   Piece reversed() const;
 };
 
-/// The points where the carriers of a and b meet: none, one (a tangency) or two. Coincident carriers give none.
+/// The points where the carriers of a and b meet: none, one (a tangency) or two. Coincident carriers give none, and
+/// so do lines whose directions differ by no more than `rounding` (a length, the error of the coordinates) can tilt.
 struct CarrierCrossings {
   int count = 0;
   std::array<ZqGePoint2d, 2> points;
 };
-CarrierCrossings crossCarriers(const Piece& a, const Piece& b);
+CarrierCrossings crossCarriers(const Piece& a, const Piece& b, double rounding = 0.0);
 
 /// A crossing of two pieces, as parameters on each.
 struct PieceCrossing {
   double ta = 0.0;
   double tb = 0.0;
 };
-/// The crossings of the pieces themselves (within `slack` of their parameter ranges, as lengths), at most two.
-int crossPieces(const Piece& a, const Piece& b, std::array<PieceCrossing, 2>& out, double slack = 1e-9);
+/// The crossings of the pieces themselves (within `slack` of their parameter ranges, as lengths), at most two;
+/// `rounding` as for the carriers.
+int crossPieces(const Piece& a, const Piece& b, std::array<PieceCrossing, 2>& out, double slack = 1e-9,
+                double rounding = 0.0);
+
+/// The least distance between a point of a and a point of b: zero where they cross.
+double distanceBetween(const Piece& a, const Piece& b);
 
 }  // namespace offset

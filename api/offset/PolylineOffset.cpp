@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "api/offset/OffsetFrame.h"
 #include "engine/curves/CEllipArc.h"
 #include "engine/curves/CLine.h"
 #include "engine/curves/CPath.h"
@@ -34,16 +35,19 @@ bool isFinite(const Piece& piece) {
                             std::isfinite(piece.startAngle));
 }
 
+// Whether `point` touches another open result: two open parts that meet should have been one. A loop may be touched:
+// the tail of an open outline's offset leaves its loop where they cross.
 bool touchesAnother(const std::vector<Outline>& results, std::size_t own, const ZqGePoint2d& point) {
   for (std::size_t other = 0; other < results.size(); ++other) {
-    if (other == own) continue;
+    if (other == own || results[other].closed) continue;
     for (const Piece& piece : results[other].pieces)
       if (piece.distanceTo(point) < kTouching) return true;
   }
   return false;
 }
 
-// The results hold together: a closed source gives closed chains, open chains stand apart, no wide gap survives.
+// The results hold together: a closed source gives closed chains, open chains stand apart from each other, no wide
+// gap survives.
 bool isSound(const std::vector<Outline>& results, bool closedSource) {
   for (std::size_t i = 0; i < results.size(); ++i) {
     const Outline& result = results[i];
@@ -73,20 +77,14 @@ void splitWideArcs(Outline& chain) {
   chain.pieces = std::move(pieces);
 }
 
-}  // namespace
-
-OffsetStatus offsetOutline(const Outline& source, double distance, const ZqGePoint2d& sidePoint, bool flip,
-                           std::vector<Outline>& results) {
-  results.clear();
-  if (source.pieces.empty() || !std::isfinite(distance) || !isFinite(sidePoint) ||
-      !std::all_of(source.pieces.begin(), source.pieces.end(), [](const Piece& piece) { return isFinite(piece); }))
-    return kOffsetBadPiece;
-
+// The offset of a source in its frame, where the limits above are set.
+OffsetStatus offsetInFrame(const Outline& source, double distance, const ZqGePoint2d& sidePoint, bool flip,
+                           double rounding, double sideReach, std::vector<Outline>& results) {
   double largestGap = 0.0;
   const double chordTolerance = source.pieces.size() > kChordTestAbove ? kChordTolerance : -1.0;
   const Outline cleaned = mergeStraightRuns(mergeSegments(source, kPointTolerance, chordTolerance, largestGap));
   if (cleaned.pieces.empty()) return kOffsetBadPiece;
-  int side = sideOfPoint(cleaned, sidePoint);
+  int side = sideOfPoint(cleaned, sidePoint, sideReach);
   if (side == 0) return kOffsetBadPiece;
   if (flip) side = -side;
 
@@ -96,18 +94,39 @@ OffsetStatus offsetOutline(const Outline& source, double distance, const ZqGePoi
   if (offsets.pieces.empty()) return kOffsetBadPiece;
   const bool allSurvived = offsets.pieces.size() == cleaned.pieces.size();
 
-  const JoinedChain joined = joinNeighbours(cleaned, std::move(offsets), delta);
+  const JoinedChain joined = joinNeighbours(cleaned, std::move(offsets), delta, rounding);
   if (joined.outline.pieces.empty()) return kOffsetEmpty;
 
   CutSettings settings;
   settings.delta = delta;
+  settings.rounding = rounding;
   settings.nearest = std::abs(distance) - kNearnessSlack - largestGap;
-  settings.keepUncrossedWhole = !cleaned.closed && allSurvived && !joined.hasGapLines;
-  settings.cutAtSourceBand = !cleaned.closed && !settings.keepUncrossedWhole;
+  settings.wholeOffset = allSurvived && !joined.hasGapLines;
+  settings.keepUncrossedWhole = !cleaned.closed && settings.wholeOffset;
+  settings.cutAtSourceBand = !cleaned.closed;
+  settings.keepSide = cleaned.closed;
   std::vector<Outline> chains = cutAndChain(cleaned, joined.outline, settings);
   if (!isSound(chains, cleaned.closed)) return kOffsetJoinFailed;
   for (Outline& chain : chains) splitWideArcs(chain);
   results = std::move(chains);
+  return kOffsetOk;
+}
+
+}  // namespace
+
+OffsetStatus offsetOutline(const Outline& source, double distance, const ZqGePoint2d& sidePoint, bool flip,
+                           std::vector<Outline>& results) {
+  results.clear();
+  if (source.pieces.empty() || !std::isfinite(distance) || !isFinite(sidePoint) ||
+      !std::all_of(source.pieces.begin(), source.pieces.end(), [](const Piece& piece) { return isFinite(piece); }))
+    return kOffsetBadPiece;
+  const Frame frame(source, distance);
+  std::vector<Outline> local;
+  const OffsetStatus status = offsetInFrame(frame.toLocal(source), distance * frame.scale(), frame.toLocal(sidePoint),
+                                            flip, frame.rounding(), frame.sideReach(), local);
+  if (status != kOffsetOk) return status;
+  results.reserve(local.size());
+  for (const Outline& chain : local) results.push_back(frame.toWorld(chain));
   return kOffsetOk;
 }
 

@@ -14,6 +14,25 @@ constexpr double kCellsPerPiece = 16.0;
 // the reach from it, so that rounding in the box never decides what the distance would.
 constexpr double kBoxSlack = 1e-9;
 
+// A quick proof that no point of `piece` comes nearer than `reach` to `source`: the piece runs along the source at a
+// distance of at least the reach (parallel segments, concentric arcs), or its ends and middle are so far from the
+// source that no point between them can come nearer (every point of the piece is within a quarter of its length of
+// one of them).
+bool keepsApart(const Piece& piece, const Piece& source, double reach) {
+  if (!piece.isArc() && !source.isArc()) {
+    const ZqGeVector2d along = unit(source.end - source.start);
+    const double startHeight = cross(along, piece.start - source.start);
+    const double endHeight = cross(along, piece.end - source.start);
+    if ((startHeight >= reach && endHeight >= reach) || (startHeight <= -reach && endHeight <= -reach)) return true;
+  } else if (piece.isArc() && source.isArc() && piece.centre.x == source.centre.x &&
+             piece.centre.y == source.centre.y && std::abs(piece.radius - source.radius) >= reach) {
+    return true;
+  }
+  const double margin = reach + 0.25 * piece.length();
+  return source.distanceTo(piece.start) >= margin && source.distanceTo(piece.end) >= margin &&
+         source.distanceTo(piece.pointAt(0.5 * piece.endParam())) >= margin;
+}
+
 }  // namespace
 
 SourceProximity::SourceProximity(const Outline& source, double reach) : source_(source), reach_(reach) {
@@ -49,6 +68,7 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
   entries_.resize(starts_.back());
   std::vector<int> filled(starts_.begin(), starts_.end() - 1);
   forEachCell(boxes, [&](std::size_t cell, int piece) { entries_[filled[cell]++] = piece; });
+  seenBy_.assign(count, 0u);
 }
 
 bool SourceProximity::isNearer(const ZqGePoint2d& p) const {
@@ -71,19 +91,50 @@ bool SourceProximity::isNearer(const ZqGePoint2d& p) const {
   return false;
 }
 
+bool SourceProximity::isNearer(const Piece& piece) const {
+  if (entries_.empty()) return false;
+  const Box box = piece.box();
+  // Every cell holds the pieces within the reach of it, so the cells of the piece's own box list all candidates.
+  if (!(box.xMax >= origin_.x && box.yMax >= origin_.y && box.xMin <= origin_.x + columns_ * cell_ &&
+        box.yMin <= origin_.y + rows_ * cell_))
+    return false;
+  if (++query_ == 0) std::fill(seenBy_.begin(), seenBy_.end(), 0u);
+  const int c0 = cellOf(box.xMin, origin_.x, columns_);
+  const int c1 = cellOf(box.xMax, origin_.x, columns_);
+  const int r0 = cellOf(box.yMin, origin_.y, rows_);
+  const int r1 = cellOf(box.yMax, origin_.y, rows_);
+  const double limit = reach_ + kBoxSlack * (1.0 + reach_ + std::abs(box.xMin) + std::abs(box.yMax));
+  for (int r = r0; r <= r1; ++r) {
+    for (int c = c0; c <= c1; ++c) {
+      const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
+      for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) {
+        const int index = entries_[i];
+        if (seenBy_[index] == query_ || index == piece.origin) continue;
+        seenBy_[index] = query_;
+        if (!box.overlaps(pieceBoxes_[index], limit)) continue;
+        const Piece& source = source_.pieces[index];
+        if (keepsApart(piece, source, reach_)) continue;
+        if (distanceBetween(piece, source) < reach_) return true;
+      }
+    }
+  }
+  return false;
+}
+
 int SourceProximity::cellsAlong(double extent) const {
   // Spreads too wide to measure (infinite or NaN ratios) get one cell.
   const double cells = std::ceil(extent / cell_);
   return cells > 1.0 ? static_cast<int>(std::min(cells, 1e9)) : 1;
 }
 
+int SourceProximity::cellOf(double value, double from, int cells) const {
+  const double cell = std::floor((value - from) / cell_);
+  if (!(cell > 0.0)) return 0;  // NaN included
+  return cell < cells - 1 ? static_cast<int>(cell) : cells - 1;
+}
+
 template <typename Visit>
 void SourceProximity::forEachCell(const std::vector<Box>& boxes, Visit visit) const {
-  const auto cellOf = [&](double value, double from, int cells) {
-    const double cell = std::floor((value - from) / cell_);
-    if (!(cell > 0.0)) return 0;  // NaN included
-    return cell < cells - 1 ? static_cast<int>(cell) : cells - 1;
-  };
   for (int piece = 0; piece < static_cast<int>(boxes.size()); ++piece) {
     const Box& box = boxes[piece];
     const int c0 = cellOf(box.xMin, origin_.x, columns_);

@@ -18,9 +18,13 @@ class SourceProximity {
 
   /// True when some piece of the source lies nearer than the reach to `p`.
   bool isNearer(const ZqGePoint2d& p) const;
+  /// True when some point of `piece` lies nearer than the reach to the source; the source piece that it is the
+  /// offset of is taken to keep the distance.
+  bool isNearer(const Piece& piece) const;
 
  private:
   int cellsAlong(double extent) const;
+  int cellOf(double value, double from, int cells) const;
   template <typename Visit>
   void forEachCell(const std::vector<Box>& boxes, Visit visit) const;
 
@@ -34,6 +38,10 @@ class SourceProximity {
   std::vector<int> entries_;
   // Each source piece's own box: a point farther than the reach from it needs no distance measured.
   std::vector<Box> pieceBoxes_;
+  // For each source piece, the last query that looked at it, so that a piece listed in several cells is measured
+  // once per query.
+  mutable std::vector<unsigned> seenBy_;
+  mutable unsigned query_ = 0;
 };
 
 }  // namespace offset

@@ -1,96 +1,97 @@
-// Offsetting a bulge polyline: each piece becomes an engine line or arc on the stack and from it a piece held by
-// value, the offset works on the outline of those, and every resulting outline becomes a new polyline through the
-// bulge vertices of its pieces' engine curves. Nothing is allocated per piece but the outlines' own arrays.
+// Offsetting a bulge polyline: each piece becomes a piece held by value from its closed form, the offset works on
+// the outline of those, and every resulting outline becomes a new polyline through its pieces' starts and bulges.
+// Nothing is allocated per piece but the outlines' own arrays.
 
 #include <KvGe/ZqGeKnotVector.h>
 #include <KvGe/ZqGePolyline2d.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
-#include <variant>
 #include <vector>
 
+#include "api/offset/OffsetFrame.h"
 #include "api/offset/PolylineOffset.h"
 #include "api/polyline/WqGePolyline2d.h"
-#include "engine/curves/CEllipArc.h"
-#include "engine/curves/CLine.h"
 #include "platform/KvBase.h"
 
 namespace {
 
-// Pieces shorter than this are left out of the outline: their offset has no direction to speak of.
-constexpr double kShortestPiece = 1e-6;
-// An outline whose last piece ends this close to the start of its first is closed, as an engine chain decides.
-constexpr double kClosingGap = 1e-6;
+// Pieces shorter than this share of the outline's size are left out: their offset has no direction to speak of.
+constexpr double kShortestShare = 1e-6 / offset::kFrameSize;
+// An outline whose last piece ends this close (relative to its size) to the start of its first is closed.
+constexpr double kClosingShare = 1e-6 / offset::kFrameSize;
+// Lengths no larger than this many roundings of the largest coordinate are nothing.
+constexpr double kRoundings = 8.0;
 
-ZqGePoint3d lifted(const ZqGePoint2d& p) { return ZqGePoint3d(p.x, p.y, 0.0); }
+// The size that the limits follow, as the offset's frame has it (the vertices' extent, or kDistanceSpan distances
+// where that is smaller), and the rounding that the coordinates carry.
+struct VertexScale {
+  double size = 0.0;
+  double rounding = 0.0;
+};
 
-// The piece from p to q with `bulge`, through the engine curve that describes it; false when there is none.
-bool MakePiece(double bulge, const ZqGePoint3d& p, const ZqGePoint3d& q, offset::Piece& piece) {
-  if (KvT::IsZero(bulge, KvBase::kDblEpsilon)) return offset::toPiece(CLine(p, q), piece);
-  GeoStatus status = kGeoOk;
-  const CEllipArc arc(p, q, bulge, status);
-  return status == kGeoOk && offset::toPiece(arc, piece);
+VertexScale ScaleOf(const ZqArray<ZqGePoint2d>& vertices, double distance) {
+  if (vertices.length() == 0) return {};
+  double xMin = vertices[0].x, xMax = xMin, yMin = vertices[0].y, yMax = yMin;
+  for (const ZqGePoint2d& p : vertices) {
+    xMin = std::min(xMin, p.x);
+    xMax = std::max(xMax, p.x);
+    yMin = std::min(yMin, p.y);
+    yMax = std::max(yMax, p.y);
+  }
+  const double largest = std::max({std::abs(xMin), std::abs(xMax), std::abs(yMin), std::abs(yMax)});
+  const double extent = std::max(xMax - xMin, yMax - yMin);
+  const double detail = offset::kDistanceSpan * std::abs(distance);
+  return {detail > 0.0 ? std::min(extent, detail) : extent,
+          kRoundings * std::numeric_limits<double>::epsilon() * largest};
 }
 
-// The polyline as an outline of pieces, without its pieces shorter than kShortestPiece; false when a piece cannot
+// The piece from p to q with `bulge`, from its closed form, which holds at every size; false when it is not finite.
+bool MakePiece(double bulge, const ZqGePoint2d& p, const ZqGePoint2d& q, offset::Piece& piece) {
+  piece = KvT::IsZero(bulge, KvBase::kDblEpsilon) ? offset::Piece::line(p, q) : offset::Piece::bulgeArc(p, q, bulge);
+  return std::isfinite(piece.radius) && std::isfinite(piece.centre.x) && std::isfinite(piece.centre.y);
+}
+
+// The polyline as an outline of pieces, without its pieces too short to have a direction; false when a piece cannot
 // be made.
-bool FillOutline(const WqGePolyline2d& polyline, offset::Outline& outline) {
+bool FillOutline(const WqGePolyline2d& polyline, double distance, offset::Outline& outline) {
   if (polyline.pieceCount() == 0) return false;
   const ZqArray<ZqGePoint2d>& vertices = polyline.vertices();
+  const VertexScale scale = ScaleOf(vertices, distance);
+  const double shortest = std::max(kShortestShare * scale.size, scale.rounding);
   outline.pieces.reserve(polyline.pieceCount());
   for (int i = 0; i < polyline.pieceCount(); ++i) {
-    if (vertices[i].distanceTo(vertices[i + 1]) < kShortestPiece) continue;
+    if (!(offset::distance(vertices[i], vertices[i + 1]) >= shortest)) continue;
     offset::Piece piece;
-    if (!MakePiece(polyline.bulgeAt(i), lifted(vertices[i]), lifted(vertices[i + 1]), piece)) return false;
+    if (!MakePiece(polyline.bulgeAt(i), vertices[i], vertices[i + 1], piece)) return false;
     outline.pieces.push_back(piece);
   }
-  outline.closed = !outline.pieces.empty() &&
-                   lifted(outline.pieces.front().start).distanceTo(lifted(outline.pieces.back().end)) < kClosingGap;
+  outline.closed =
+      !outline.pieces.empty() && offset::distance(outline.pieces.front().start, outline.pieces.back().end) <
+                                     std::max(kClosingShare * scale.size, scale.rounding);
   return true;
 }
 
-// Whether an engine curve made from a piece is one that a bulge polyline holds: a segment or a circular arc.
-bool IsPolylinePiece(const offset::EngineCurve& curve) {
-  double radius = 0.0;
-  const auto* arc = std::get_if<CEllipArc>(&curve);
-  return arc == nullptr || arc->IsCircular(radius);
-}
-
-// A new polyline through the outline's pieces, or null when it holds a piece a polyline cannot or gives fewer than
-// two vertices.
+// A new polyline through the outline's pieces: each piece gives its start and its bulge (the offset hands back no arc
+// wider than a half turn), a closed outline repeats its first vertex and an open one ends at its last piece's end.
+// Null when the outline is empty, or holds a piece whose ends are not finite, lie farther apart than a double holds
+// or round to one point (an offset far beyond the source's size).
 std::unique_ptr<ZqGePolyline2d> OutlineToPolyline(const offset::Outline& outline) {
   if (outline.pieces.empty()) return nullptr;
   const int count = static_cast<int>(outline.pieces.size());
   ZqArray<ZqGePoint2d> points(count + 1);
   ZqArray<double> bulges(count + 1);
-  ZqGePoint3d lastEnd;
-  GeoStatus lastEndStatus = kGeoNoResult;
   for (const offset::Piece& piece : outline.pieces) {
-    const offset::EngineCurve engine = offset::toEngineCurve(piece);
-    if (!IsPolylinePiece(engine)) return nullptr;
-    const CCurve& curve = std::visit([](const auto& c) -> const CCurve& { return c; }, engine);
-    lastEndStatus = curve.EndPoint(lastEnd);
-    ZqGePoint3d starts[2];
-    double pieceBulges[2] = {0.0, 0.0};
-    int found = 0;
-    if (curve.ToBulgeVertices(starts, pieceBulges, found) != kGeoOk || found > 2) continue;
-    for (int k = 0; k < found; ++k) {
-      points.append(ZqGePoint2d(starts[k].x, starts[k].y));
-      bulges.append(pieceBulges[k]);
-    }
+    // Finite ends a finite step apart, so that the polyline's own measures do not overflow.
+    const ZqGeVector2d step = piece.end - piece.start;
+    if (!std::isfinite(step.x) || !std::isfinite(step.y) || (step.x == 0.0 && step.y == 0.0)) return nullptr;
+    points.append(piece.start);
+    bulges.append(piece.isArc() ? std::tan(0.25 * piece.sweep) : 0.0);
   }
-  if (outline.closed) {
-    if (points.length() >= 2) {
-      points.append(ZqGePoint2d(points[0]));
-      bulges.append(0.0);
-    }
-  } else if (lastEndStatus == kGeoOk) {
-    points.append(ZqGePoint2d(lastEnd.x, lastEnd.y));
-    bulges.append(0.0);
-  }
-  // Pieces whose ends round to one point (an offset far beyond the source's size) leave no polyline.
-  if (points.length() < 2) return nullptr;
+  points.append(outline.closed ? outline.pieces.front().start : outline.pieces.back().end);
+  bulges.append(0.0);
   return std::make_unique<ZqGePolyline2d>(ZqGeKnotVector(bulges), points);
 }
 
@@ -100,7 +101,7 @@ bool WqGePolyline2d::offsetCurves(double distance, const ZqGePoint3d& sidePoint,
                                   bool flip) const {
   if (!std::isfinite(distance) || !std::isfinite(sidePoint.x) || !std::isfinite(sidePoint.y)) return false;
   offset::Outline source;
-  if (!FillOutline(*this, source)) return false;
+  if (!FillOutline(*this, distance, source)) return false;
   std::vector<offset::Outline> results;
   const OffsetStatus status =
       offset::offsetOutline(source, distance, ZqGePoint2d(sidePoint.x, sidePoint.y), flip, results);

@@ -1,0 +1,280 @@
+// The offset does not depend on where the outline lies, how it is turned or how large it is: outlines whose offsets
+// went wrong at some place, turn or size, each judged from geometry as it is and moved.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "library/offset/OffsetJudge.h"
+#include "support/Random.h"
+
+namespace {
+
+using offset_judge::Motion;
+using offset_judge::Point;
+using offset_judge::Polyline;
+
+constexpr double kPi = std::numbers::pi;
+
+struct Case {
+  std::string name;
+  Polyline source;
+  double distance;
+  Point side;
+  /// True when the side point lies to the left of the source.
+  bool left;
+  /// The judge's allowance, relative to the outline's size.
+  double share = 1e-4;
+};
+
+double sizeOf(const Polyline& polyline) {
+  double size = 0.0;
+  for (const auto& vertex : polyline) size = std::max(size, std::abs(vertex.p - polyline.front().p));
+  return size;
+}
+
+// The outline as it is, turned and scaled up far from the origin, and turned and scaled down.
+std::vector<Motion> motionsFor(const Polyline& source) {
+  const double size = sizeOf(source);
+  return {Motion{}, Motion{std::polar(1.0, 1.0), 1e3, std::polar(1e4 * 1e3 * size, 0.3)},
+          Motion{std::polar(1.0, -2.2), 1e-3, std::polar(1e3 * 1e-3 * size, 2.0)}};
+}
+
+std::string describe(const Motion& motion) {
+  std::ostringstream out;
+  out << "turned " << std::arg(motion.turn) << ", scaled " << motion.scale << ", shifted " << motion.shift;
+  return out.str();
+}
+
+void expectRight(const Case& c) {
+  SCOPED_TRACE(c.name);
+  const offset_judge::Judge judge(c.source, c.left ? c.distance : -c.distance, c.share * sizeOf(c.source));
+  for (const Motion& motion : motionsFor(c.source)) {
+    const offset_judge::Verdict verdict = judge(offset_judge::offsetMoved(c.source, c.distance, c.side, motion));
+    EXPECT_TRUE(verdict.right) << verdict.why << " (" << describe(motion) << ")";
+  }
+}
+
+Polyline polyline(std::initializer_list<offset_judge::Vertex> vertices) { return vertices; }
+
+TEST(PolylineOffsetPlacement, SmallOutlinesKeepTheirShortPieces) {
+  // The riser of 0.009 and the legs of the hairpin are shorter than any fixed limit of ordinary outlines.
+  expectRight({"step",
+               polyline({{{0, 0}}, {{0.2, 0}}, {{0.2, 0.1}}, {{0.1, 0.1}}, {{0.1, 0.109}}, {{0, 0.109}}, {{0, 0}}}),
+               0.003,
+               {0.05, 0.05},
+               true});
+  const Polyline hairpin = polyline({{{0, 0}, 1}, {{1e-5, 0}}, {{1e-5, 6e-6}}, {{0, 6e-6}}});
+  expectRight({"hairpin, inside", hairpin, 3e-7, {5e-6, 3e-6}, true});
+  expectRight({"hairpin, outside", hairpin, 3e-7, {5e-6, -6e-6}, false});
+}
+
+TEST(PolylineOffsetPlacement, LargeOutlinesKeepEveryPiece) {
+  const double s = 1e6;
+  const Polyline spiral = polyline({{{0, 0}, 1}, {{4 * s, 0}, 1}, {{-4 * s, 0}, 1}, {{8 * s, 0}, 1}, {{-8 * s, 0}}});
+  // Points just off the widest half turn, from (-4s, 0) to (8s, 0) below the axis.
+  expectRight({"spiral, outwards", spiral, 2.5 * s, {2 * s, -6.01 * s}, false});
+  expectRight({"spiral, inwards", spiral, 2.5 * s, {2 * s, -5.99 * s}, true});
+}
+
+TEST(PolylineOffsetPlacement, OverlappingStrandsRunningTheSameWayKeepOneCopy) {
+  // Two 10 x 10 squares joined by a neck 6 long and 2 wide: offset inwards by 3.6, the neck's offsets run along the
+  // squares' sides, and the right answer is two squares of side 2.8.
+  const Polyline bell = polyline({{{0, 0}},
+                                  {{10, 0}},
+                                  {{10, 4}},
+                                  {{16, 4}},
+                                  {{16, 0}},
+                                  {{26, 0}},
+                                  {{26, 10}},
+                                  {{16, 10}},
+                                  {{16, 6}},
+                                  {{10, 6}},
+                                  {{10, 10}},
+                                  {{0, 10}},
+                                  {{0, 0}}});
+  for (int degrees = 0; degrees < 360; ++degrees) {
+    SCOPED_TRACE(degrees);
+    const Motion turn{std::polar(1.0, degrees * kPi / 180.0), 1.0, 0.0};
+    const std::vector<Polyline> results = offset_judge::offsetMoved(bell, 3.6, {5, 5}, turn);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(offset_judge::Judge(bell, 3.6, 2e-3)(results).right);
+  }
+  expectRight({"two squares", bell, 3.6, {5, 5}, true});
+}
+
+TEST(PolylineOffsetPlacement, NearTangentJointsOfLargeOutlines) {
+  // A half circle of radius 200 that turns by a little more than a half turn into the next side.
+  for (const double excess : {6e-5, 2e-5}) {
+    const double bulge = std::tan((kPi + excess) / 4.0);
+    expectRight({"tangent joint " + std::to_string(excess),
+                 polyline({{{0, 0}}, {{2000, 0}, bulge}, {{2000, 400}}, {{0, 400}}, {{0, 0}}}),
+                 1000,
+                 {1000, -1},
+                 false});
+  }
+}
+
+TEST(PolylineOffsetPlacement, ResultsKeepTheDistanceAlongTheirWholePieces) {
+  // A figure of eight whose loops touch at the origin: the outward offset of the right loop, a circle of radius 2.3
+  // about (2, 0), runs into the left loop between the points where its pieces were once tested.
+  const Polyline eight = polyline({{{0, 0}, 1}, {{4, 0}, 1}, {{0, 0}, -1}, {{-4, 0}, -1}, {{0, 0}}});
+  // Seen from inside the right loop, the same circle about the left loop runs into the right one.
+  const std::vector<offset_judge::Seg> source = offset_judge::segsOf(eight);
+  for (const Point side : {Point(2, -2.1), Point(2, -1.9)}) {
+    for (const Motion& motion : motionsFor(eight)) {
+      SCOPED_TRACE(describe(motion));
+      const std::vector<Polyline> results = offset_judge::offsetMoved(eight, 0.3, side, motion);
+      for (const Polyline& result : results)
+        for (const Point p : offset_judge::samples(offset_judge::segsOf(result), 64))
+          EXPECT_GT(offset_judge::distanceTo(source, p), 0.3 - 1e-6);
+      // Inside the right loop its offset, the circle of radius 1.7 about (2, 0), keeps the distance.
+      if (side.imag() > -2.0) {
+        EXPECT_EQ(results.size(), 1u);
+      }
+    }
+  }
+}
+
+TEST(PolylineOffsetPlacement, AReversalUpToRoundingIsBridged) {
+  // Turned and moved far out, the two legs of a U-turn are parallel only up to the rounding of their ends; a mitre
+  // of their crossing reached 1e12 away.
+  const Polyline uTurn = polyline({{{0, 0}}, {{10, 0}}, {{4, 0}}});
+  // The side point lies beside the first leg only, where no rounding decides which leg is nearer.
+  expectRight({"U-turn", uTurn, 1, {2, 1}, true});
+  const Motion far{std::polar(1.0, 1.0), 1.0, {5e5, 5e5}};
+  EXPECT_TRUE(offset_judge::Judge(uTurn, 1, 1e-3)(offset_judge::offsetMoved(uTurn, 1, {2, 1}, far)).right);
+}
+
+TEST(PolylineOffsetPlacement, AnInwardOffsetLiesInside) {
+  // A star of 200 straight pieces, its vertices at radius 4 (every fourth) and 20: the mitres of the narrow notches
+  // reach out through the centre far beyond the star, and no part of them may come back as its inward offset.
+  Polyline star;
+  for (int i = 0; i < 200; ++i) star.push_back({std::polar(i % 4 == 0 ? 4.0 : 20.0, 2 * kPi * i / 200)});
+  star.push_back(star.front());
+  expectRight({"star", star, 3, {0, 0}, true});
+}
+
+TEST(PolylineOffsetPlacement, AnOutwardOffsetOfAClosedOutlineAlwaysExists) {
+  // The same star offset outwards: the offsets of its notches cross the ring about it and cut it apart.
+  Polyline star;
+  for (int i = 0; i < 200; ++i) star.push_back({std::polar(i % 4 == 0 ? 4.0 : 20.0, 2 * kPi * i / 200)});
+  star.push_back(star.front());
+  for (const double distance : {6.0, 9.0}) {
+    SCOPED_TRACE(distance);
+    for (const Motion& motion : motionsFor(star)) {
+      const std::vector<Polyline> results = offset_judge::offsetMoved(star, distance, {30, 0}, motion);
+      ASSERT_EQ(results.size(), 1u) << describe(motion);
+      EXPECT_TRUE(offset_judge::Judge(star, -distance, 4e-3)(results).right) << describe(motion);
+    }
+  }
+}
+
+TEST(PolylineOffsetPlacement, OpenOutlinesKeepTheTailsThatKeepTheDistance) {
+  // The offset of this open chain forms a loop and two tails; the tail along the last piece keeps the distance
+  // beyond the first piece's end.
+  const Polyline chain = polyline({{{6.72, 2.26}}, {{-4.79, 14.80}}, {{-6.46, -1.14}}, {{10.58, -7.46}}});
+  expectRight({"loop and tails", chain, 4.37, {-0.15, -3.46}, true});
+}
+
+TEST(PolylineOffsetPlacement, LargeOutlinesOffsetByLittleKeepTheirFineDetail) {
+  // A strip 10,000 long with a step of 0.5 in its top, offset inwards by 0.2: the limits follow the distance, not
+  // the strip's length.
+  const Polyline strip =
+      polyline({{{0, 0}}, {{10000, 0}}, {{10000, 10}}, {{5000, 10}}, {{5000, 10.5}}, {{0, 10.5}}, {{0, 0}}});
+  const offset_judge::Judge judge(strip, 0.2, 2e-4);
+  for (const Motion& motion : motionsFor(strip)) {
+    const offset_judge::Verdict verdict = judge(offset_judge::offsetMoved(strip, 0.2, {100, 5}, motion));
+    EXPECT_TRUE(verdict.right) << verdict.why << " (" << describe(motion) << ")";
+  }
+}
+
+TEST(PolylineOffsetPlacement, LongOutlinesKeepEveryDroppedVertexNearItsChord) {
+  // Regular polygons of many sides offset outwards by 1: each side's offset lies at 1 from it, and merging the
+  // sides of long outlines into chords may move the result by no more than its chord tolerance, 1/160000 of the
+  // size that the limits follow (16 times the distance for both), however many vertices a chord drops.
+  for (const auto& [sides, radius, tolerance] :
+       {std::tuple{5000, 10.0, 16.0 / 160000}, {100000, 1000.0, 16.0 / 160000}}) {
+    SCOPED_TRACE(sides);
+    Polyline polygon;
+    for (int i = 0; i <= sides; ++i) polygon.push_back({std::polar(radius, 2 * kPi * (i % sides) / sides)});
+    const std::vector<Polyline> results = offset_judge::offsetMoved(polygon, 1, {2 * radius, 0}, Motion{});
+    ASSERT_EQ(results.size(), 1u);
+    // The distance from p to the polygon, from the sides about p's own angle.
+    const auto distanceToPolygon = [&](Point p) {
+      const int k = static_cast<int>(std::floor(std::arg(p) / (2 * kPi) * sides));
+      double nearest = INFINITY;
+      for (int i = k - 2; i <= k + 2; ++i)
+        nearest = std::min(nearest, offset_judge::Seg(std::polar(radius, 2 * kPi * i / sides),
+                                                      std::polar(radius, 2 * kPi * (i + 1) / sides), 0.0)
+                                        .dist(p));
+      return nearest;
+    };
+    double worst = 0.0;
+    for (const Point p : offset_judge::samples(offset_judge::segsOf(results[0]), 4))
+      worst = std::max(worst, std::abs(distanceToPolygon(p) - 1.0));
+    EXPECT_LE(worst, tolerance);
+  }
+}
+
+TEST(PolylineOffsetPlacement, LongNoisyOutlinesAreOffset) {
+  // A wavy circle of 3000 vertices, r = 10 + 0.15 sin 13a, each vertex jittered by up to 0.004.
+  kvge_test::Generator random(18);
+  Polyline wavy;
+  for (int i = 0; i < 3000; ++i) {
+    const double a = 2 * kPi * i / 3000;
+    wavy.push_back(
+        {std::polar(10 + 0.15 * std::sin(13 * a), a) + std::polar(0.004 * Uniform(random, 0, 1), RandomAngle(random))});
+  }
+  wavy.push_back(wavy.front());
+  expectRight({"wavy, inwards", wavy, 0.5, {0, 0}, true, 2e-4});
+  expectRight({"wavy, outwards", wavy, 0.5, {20, 0}, false, 2e-4});
+}
+
+TEST(PolylineOffsetPlacement, HugeDistancesGiveFiniteResultsOrNone) {
+  // Squares of these coordinates and distances overflow; the offset works at the outline's own scale.
+  const Polyline wild = polyline({{{0, 0}, 1}, {{1, 1}}, {{0, 1.325e7}}, {{0, 0}}, {{0, 1}}, {{-1e300, 0}}});
+  for (const bool flip : {false, true}) {
+    ZqArray<ZqGePoint2d> points;
+    ZqGeKnotVector bulges;
+    for (const auto& [p, bulge] : wild) {
+      points.append(ZqGePoint2d(p.real(), p.imag()));
+      bulges.append(bulge);
+    }
+    ZqGePolyline2d source(bulges, points);
+    std::vector<ZqGePolyline2d*> out;
+    if (!source.GetOffsetCurves(1e20, ZqGePoint3d(0, 0, 0), out, flip)) continue;
+    for (ZqGePolyline2d* raw : out) {
+      const std::unique_ptr<ZqGePolyline2d> result(raw);
+      ZqArray<ZqGePoint2d> vertices;
+      ZqArray<double> resultBulges;
+      result->GetData(vertices, resultBulges);
+      for (const ZqGePoint2d& v : vertices) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << flip;
+      for (const double b : resultBulges) EXPECT_TRUE(std::isfinite(b)) << flip;
+    }
+  }
+}
+
+TEST(PolylineOffsetPlacement, ArcsFlatterThanTheTolerancesAreSegments) {
+  // A piece 1e-4 long with a bulge of 4e-8 strays 2e-12 from its chord; as an arc of radius 625 its offset by 81
+  // bent a horn into the next joint. With the bulge or without it, the offset is the same.
+  for (const double turn : {50.0, -50.0}) {
+    SCOPED_TRACE(turn);
+    const Polyline bent = polyline({{{0, 0}}, {{100, 0}, -4e-8}, {{100.0001, 0}}, {{200, turn}}});
+    const Polyline straight = polyline({{{0, 0}}, {{100, 0}}, {{100.0001, 0}}, {{200, turn}}});
+    for (const Motion& motion : motionsFor(bent)) {
+      const std::vector<Polyline> withArc = offset_judge::offsetMoved(bent, 81, {50, 1}, motion);
+      const std::vector<Polyline> withoutArc = offset_judge::offsetMoved(straight, 81, {50, 1}, motion);
+      ASSERT_EQ(withArc.size(), 1u);
+      ASSERT_EQ(withoutArc.size(), 1u);
+      const std::vector<offset_judge::Seg> reference = offset_judge::segsOf(withoutArc[0]);
+      for (const Point p : offset_judge::samples(offset_judge::segsOf(withArc[0]), 16))
+        EXPECT_LT(offset_judge::distanceTo(reference, p), 1e-6) << describe(motion);
+    }
+  }
+}
+
+}  // namespace
