@@ -17,6 +17,7 @@
 #include "CurveQueries2d.h"
 #include "curves/2d/GkGeLine2d.h"
 #include "nurbs/GkGeNurbCurve2d.h"
+#include "tests/support/SplineState.h"
 
 namespace {
 
@@ -50,33 +51,9 @@ ZqArray<ZqGePoint2d> longRun(FuzzInput& in) {
   return result;
 }
 
-// Everything a caller can read of a spline, as bits, so that "as it was" means exactly that.
-std::vector<unsigned char> stateOf(const ZqGeNurbCurve2d& curve) {
-  int degree = 0;
-  bool rational = false, periodic = false;
-  ZqArray<double> knots, weights;
-  ZqArray<ZqGePoint2d> controlPoints, fitPoints;
-  double knotTolerance = 0;
-  curve.getDefinitionData(degree, rational, periodic, knots, controlPoints, weights, knotTolerance);
-  ZqGeTol fitTolerance;
-  bool tangentsDefined = false;
-  ZqGeVector2d startTangent, endTangent;
-  const bool hasFit = curve.getFitData(fitPoints, fitTolerance, tangentsDefined, startTangent, endTangent);
-  std::vector<double> numbers = {double(degree),
-                                 double(rational),
-                                 double(periodic),
-                                 knotTolerance,
-                                 double(hasFit),
-                                 fitTolerance.equalPoint(),
-                                 double(tangentsDefined),
-                                 startTangent.x,
-                                 startTangent.y,
-                                 endTangent.x,
-                                 endTangent.y};
-  numbers.insert(numbers.end(), knots.begin(), knots.end());
-  for (const ZqGePoint2d& p : controlPoints) numbers.insert(numbers.end(), {p.x, p.y});
-  numbers.insert(numbers.end(), weights.begin(), weights.end());
-  for (const ZqGePoint2d& p : fitPoints) numbers.insert(numbers.end(), {p.x, p.y});
+// What a caller can read of a spline, as bits, so that "as it was" means exactly that (NaN equal to itself).
+std::vector<unsigned char> bitsOf(const ZqGeNurbCurve2d& curve) {
+  const std::vector<double> numbers = stateOf(curve);
   std::vector<unsigned char> bits(numbers.size() * sizeof(double));
   if (!bits.empty()) std::memcpy(bits.data(), numbers.data(), bits.size());
   return bits;
@@ -158,9 +135,9 @@ void fit(ZqGeNurbCurve2d& curve, FuzzInput& in) {
   if (in.byte() % 4 == 0) tol.setEqualPoint(in.number());
   const bool closed = in.byte() % 2 == 1;
   const bool rebuild = in.byte() % 4 != 0;
-  const std::vector<unsigned char> before = stateOf(curve);
+  const std::vector<unsigned char> before = bitsOf(curve);
   curve.setFitData(fitPoints, startTangent, endTangent, tol, closed, rebuild);
-  if (rebuild && stateOf(curve) != before) checkFit(curve, fitPoints, tol, startTangent, endTangent);
+  if (rebuild && bitsOf(curve) != before) checkFit(curve, fitPoints, tol, startTangent, endTangent);
 }
 
 // An affine map moves every control point and keeps knots and weights.
@@ -192,7 +169,7 @@ void transform(ZqGeNurbCurve2d& curve, FuzzInput& in) {
 
 // Runs one edit; a refusal, by an error or a false answer, leaves the curve exactly as it was.
 void edit(ZqGeNurbCurve2d& curve, FuzzInput& in) {
-  const std::vector<unsigned char> before = stateOf(curve);
+  const std::vector<unsigned char> before = bitsOf(curve);
   try {
     switch (in.byte() % 5) {
       case 0:
@@ -202,21 +179,21 @@ void edit(ZqGeNurbCurve2d& curve, FuzzInput& in) {
         fit(curve, in);
         break;
       case 2:
-        if (!curve.set(points(in))) FUZZ_CHECK(stateOf(curve) == before);
+        if (!curve.set(points(in))) FUZZ_CHECK(bitsOf(curve) == before);
         break;
       case 3:
         transform(curve, in);
         break;
       default: {
         const ZqGeNurbCurve2d copy(curve);
-        FUZZ_CHECK(stateOf(copy) == before);
+        FUZZ_CHECK(bitsOf(copy) == before);
         curve = copy;
-        FUZZ_CHECK(stateOf(curve) == before);
+        FUZZ_CHECK(bitsOf(curve) == before);
         break;
       }
     }
   } catch (const GkError&) {
-    FUZZ_CHECK(stateOf(curve) == before);
+    FUZZ_CHECK(bitsOf(curve) == before);
   }
 }
 

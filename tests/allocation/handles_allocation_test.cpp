@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "allocation/EveryAllocation.h"
-#include "allocation/SplineState.h"
+#include "support/SplineState.h"
 
 namespace {
 

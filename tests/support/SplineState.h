@@ -1,6 +1,7 @@
 #pragma once
 
-// Everything a caller can read of an exported spline, for the allocation tests to tell "as it was" from "changed".
+// Everything a caller can read of an exported spline, for the allocation tests and the spline fuzz program to tell
+// "as it was" from "changed".
 
 #include <KvGe/KvGe.h>
 
