@@ -31,61 +31,78 @@ bool isUsable(const ZqGeVector3d& v) { return std::isfinite(v.x) && std::isfinit
 
 // An angle brought into [0, 2 pi).
 double reducedAngle(double angle) {
-  double reduced = std::fmod(angle, kTwoPi);
+  // Within a turn of zero the remainder is the angle itself: no division is needed.
+  double reduced = std::abs(angle) < kTwoPi ? angle : std::fmod(angle, kTwoPi);
   if (reduced < 0) reduced += kTwoPi;
   return reduced >= kTwoPi ? 0.0 : reduced;
 }
 
-}  // namespace
+// The five values of an engine elliptical arc, so that the wrapper builds its arc in place from them.
+struct ArcValues {
+  ZqGePoint3d centre;
+  ZqGeVector3d u;
+  ZqGeVector3d v;
+  double start;
+  double end;
+};
 
-CEllipArc engineArcOf(const GkGeCircArc2d& arc) {
-  const GkGePoint2d centre = arc.center();
-  const double radius = arc.radius();
-  const double reference = arc.refVec().angle();
-  const double startAngle = arc.startAng();
-  const double endAngle = arc.endAng();
+// A circular arc runs counter-clockwise over the same points, from its start angle reduced to [0, 2 pi) through its
+// sweep (at most a full turn).
+ArcValues valuesOf(const GkGeCircArc2d& arc) {
+  const GkGeCircArc2dImpl::Placement a = arc.placement();
   // A clockwise arc covers, counter-clockwise, the angles from reference - end to reference - start.
-  const double start = reducedAngle(arc.isClockWise() ? reference - endAngle : reference + startAngle);
-  double sweep = endAngle - startAngle;
+  const double start = reducedAngle(a.clockwise ? a.referenceAngle - a.endAngle : a.referenceAngle + a.startAngle);
+  double sweep = a.endAngle - a.startAngle;
   if (sweep < 0) sweep += kTwoPi;
   sweep = std::min(sweep, kTwoPi);
   // Built from its axes, so that a radius however small keeps its own geometry.
-  return CEllipArc(lifted(centre), ZqGeVector3d(radius, 0, 0), ZqGeVector3d(0, radius, 0), start, start + sweep);
+  return {lifted(a.centre), ZqGeVector3d(a.radius, 0, 0), ZqGeVector3d(0, a.radius, 0), start, start + sweep};
 }
 
-CEllipArc engineArcOf(const GkGeEllipArc2d& arc) {
+// An elliptical arc keeps its angles.
+ArcValues valuesOf(const GkGeEllipArc2d& arc) {
   const GkGeVector2d major = arc.majorAxis() * arc.majorRadius();
   const GkGeVector2d minor = arc.minorAxis() * arc.minorRadius();
-  return CEllipArc(lifted(arc.center()), ZqGeVector3d(major.x, major.y, 0), ZqGeVector3d(minor.x, minor.y, 0),
-                   arc.startAng(), arc.endAng());
+  return {lifted(arc.center()), ZqGeVector3d(major.x, major.y, 0), ZqGeVector3d(minor.x, minor.y, 0), arc.startAng(),
+          arc.endAng()};
 }
 
-WqGeCurve2d::WqGeCurve2d(const ZqGeCurve2d& curve) {
-  const ZqGeEntity2dImp* holder = curve.imp();
-  if (holder == nullptr) return;
+WqGeCurve2d::InPlace arcForm(const ArcValues& a) {
+  return WqGeCurve2d::InPlace(std::in_place_type<CEllipArc>, a.centre, a.u, a.v, a.start, a.end);
+}
+
+// The engine form held in place for a segment or an arc, built where it is kept; nothing for any other kind, and
+// nothing for a holder whose object is not of its id's kind (the kernel answers then).
+WqGeCurve2d::InPlace inPlaceFormOf(const ZqGeEntity2dImp& holder) {
   try {
-    switch (holder->Type()) {
+    switch (holder.Type()) {
       case ZqGe::kCircArc2d:
-        curve_ = &inPlace_.emplace<CEllipArc>(engineArcOf(holder->GetGkGeCircArc2d()));
-        break;
+        return arcForm(valuesOf(holder.GetGkGeCircArc2d()));
       case ZqGe::kEllipArc2d:
-        curve_ = &inPlace_.emplace<CEllipArc>(engineArcOf(holder->GetGkGeEllipArc2d()));
-        break;
+        return arcForm(valuesOf(holder.GetGkGeEllipArc2d()));
       case ZqGe::kLineSeg2d: {
-        const GkGeLineSeg2d& segment = holder->GetGkGeLineSeg2d();
-        curve_ = &inPlace_.emplace<CLine>(lifted(segment.startPoint()), lifted(segment.endPoint()));
-        break;
+        const GkGeLineSeg2d& segment = holder.GetGkGeLineSeg2d();
+        return WqGeCurve2d::InPlace(std::in_place_type<CLine>, lifted(segment.startPoint()),
+                                    lifted(segment.endPoint()));
       }
-      case ZqGe::kPolyline2d:
-        curve_ = ZqGePolylineCompanion::of(curve);
-        break;
       default:
-        break;
+        return {};
     }
   } catch (const GkError&) {
-    // A holder whose object is not of its id's kind: the kernel answers instead.
-    inPlace_.emplace<std::monostate>();
-    curve_ = nullptr;
+    return {};
+  }
+}
+
+}  // namespace
+
+WqGeCurve2d::WqGeCurve2d(const ZqGeCurve2d& curve)
+    : inPlace_(curve.imp() != nullptr ? inPlaceFormOf(*curve.imp()) : InPlace()) {
+  if (auto* arc = std::get_if<CEllipArc>(&inPlace_)) {
+    curve_ = arc;
+  } else if (auto* line = std::get_if<CLine>(&inPlace_)) {
+    curve_ = line;
+  } else if (curve.imp() != nullptr && curve.imp()->Type() == ZqGe::kPolyline2d) {
+    curve_ = ZqGePolylineCompanion::of(curve);
   }
 }
 

@@ -20,11 +20,11 @@
 #include "engine/curves/CEllipArc.h"
 #include "engine/curves/CLine.h"
 
-class GkGeCircArc2d;
-class GkGeEllipArc2d;
-
 class WqGeCurve2d {
  public:
+  /// Where a segment's or an arc's engine curve is kept, built there from the kernel curve's values.
+  using InPlace = std::variant<std::monostate, CLine, CEllipArc>;
+
   /// The engine form of `curve`, or an empty wrapper when its kind has none (see above), a polyline handle
   /// without its companion (a copy made through a base class) included.
   explicit WqGeCurve2d(const ZqGeCurve2d& curve);
@@ -59,16 +59,10 @@ class WqGeCurve2d {
   bool paramAtLength(double s, double& t) const;
 
  private:
-  std::variant<std::monostate, CLine, CEllipArc> inPlace_;
+  InPlace inPlace_;
   std::unique_ptr<CCurve> owned_;
   const CCurve* curve_ = nullptr;
 };
-
-/// The engine arc of a kernel circular arc: counter-clockwise over the same points, from the start angle reduced to
-/// [0, 2 pi) through the sweep (at most a full turn). Any radius, however small, gives its own arc.
-CEllipArc engineArcOf(const GkGeCircArc2d& arc);
-/// The engine arc of a kernel elliptical arc, over the same angles.
-CEllipArc engineArcOf(const GkGeEllipArc2d& arc);
 
 /// A new engine curve for `curve` (owned by the caller): a copy of what a wrapper would use; null for a kind without
 /// an engine form.

@@ -42,6 +42,8 @@ class GkGeCircArc2d : public GkGeCurve2d {
   double endAng() const;
   bool isClockWise() const;
   GkGeVector2d refVec() const;
+  /// The centre, radius, reference angle, public angles and sense in one call; see GkGeCircArc2dImpl::placement.
+  GkGeCircArc2dImpl::Placement placement() const { return arcImpl().placement(); }
   GkGePoint2d startPoint() const;
   GkGePoint2d endPoint() const;
 

@@ -217,7 +217,7 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::transformBy(const GkGeMatrix2d& matrix) {
   matrix.getCoordSystem(origin, xAxis, yAxis);
   const bool mirrors = xAxis.crossProduct(yAxis) < 0.0;
   centre_ = centre;
-  refVec_ = refVec;
+  setReference(refVec);
   radius_ *= matrix.scale();
   if (mirrors) {
     startAng_ = -startAng_;
@@ -516,6 +516,16 @@ bool GkGeCircArc2dImpl::isClockWise() const { return sweep_ < 0.0; }
 
 GkGeVector2d GkGeCircArc2dImpl::refVec() const { return refVec_; }
 
+GkGeCircArc2dImpl::Placement GkGeCircArc2dImpl::placement() const {
+  const double start = GkGeCircArc2dImpl::startAng();
+  return {centre_, radius_, refAngle_, start, start + std::abs(sweep_), sweep_ < 0.0};
+}
+
+void GkGeCircArc2dImpl::setReference(const GkGeVector2d& unit) {
+  refVec_ = unit;
+  refAngle_ = unit.angle();
+}
+
 GkGePoint2d GkGeCircArc2dImpl::startPoint() const { return pointAtAngle(startAng_); }
 
 GkGePoint2d GkGeCircArc2dImpl::endPoint() const { return pointAtAngle(startAng_ + sweep_); }
@@ -547,7 +557,7 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::setToComplement() {
 }
 
 GkGeCircArc2dImpl& GkGeCircArc2dImpl::setRefVec(const GkGeVector2d& v) {
-  refVec_ = v.normal(GkGeContext::gTol);
+  setReference(v.normal(GkGeContext::gTol));
   return *this;
 }
 
@@ -603,7 +613,7 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::set(const GkGePoint2d& start, const GkGePo
   const GkGeVector2d toStart = halfChord + halfChord.perpVector() * ((1.0 / c - c) / 2.0);
   centre_ = start - toStart;
   radius_ = toStart.length();
-  refVec_ = toStart / radius_;
+  setReference(toStart / radius_);
   startAng_ = 0.0;
   sweep_ = 4.0 * std::atan(c);
   return *this;
@@ -632,7 +642,7 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::set(const GkGePoint2d& p1, const GkGePoint
   if (!counterClockwise && sweep > 0.0) sweep -= kTwoPi;
   centre_ = centre;
   radius_ = toStart.length();
-  refVec_ = unitOrSelf(toStart);
+  setReference(unitOrSelf(toStart));
   startAng_ = 0.0;
   sweep_ = sweep;
   status = ZqGe::kOk;
@@ -666,7 +676,7 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::set(const GkGePoint2d& centre, double radi
   }
   centre_ = centre;
   radius_ = radius;
-  refVec_ = unitRef;
+  setReference(unitRef);
   startAng_ = start;
   sweep_ = sweep;
   return *this;

@@ -180,6 +180,18 @@ class GkGeCircArc2dImpl : public GkGeCurve2dImpl {
   double storedStartAngle() const noexcept { return startAng_; }
   double sweep() const noexcept { return sweep_; }
 
+  /// The arc's defining values as its public getters give them, read in one call for the queries that need them
+  /// all; `referenceAngle` is refVec().angle().
+  struct Placement {
+    GkGePoint2d centre;
+    double radius;
+    double referenceAngle;
+    double startAngle;
+    double endAngle;
+    bool clockwise;
+  };
+  Placement placement() const;
+
  private:
   /// +1 for counter-clockwise arcs (sweep >= 0), -1 for clockwise ones.
   double direction() const noexcept { return sweep_ < 0.0 ? -1.0 : 1.0; }
@@ -190,9 +202,13 @@ class GkGeCircArc2dImpl : public GkGeCurve2dImpl {
   /// The size that the rounding of a point on this circle, or of its distance from the centre, follows: the larger
   /// coordinate magnitude of the centre and of `point`, plus the radius.
   double circleMagnitude(const GkGePoint2d& point) const;
+  /// Makes `unit` the reference direction and keeps its angle beside it.
+  void setReference(const GkGeVector2d& unit);
 
   GkGePoint2d centre_;
   GkGeVector2d refVec_{1.0, 0.0};
+  // The angle of refVec_ from +x, kept with it so that a query reads it instead of computing it.
+  double refAngle_ = 0.0;
   double radius_ = 1.0;
   double startAng_ = 0.0;
   double sweep_ = 2 * std::numbers::pi;

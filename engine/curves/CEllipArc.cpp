@@ -187,9 +187,6 @@ bool BulgeGeometry(const ZqGePoint3d& p1, const ZqGePoint3d& p2, double bulge, c
 
 }  // namespace
 
-CEllipArc::CEllipArc(const ZqGePoint3d& centre, const ZqGeVector3d& u, const ZqGeVector3d& v, double start, double end)
-    : start_(start), end_(end), centre_(centre), u_(u), v_(v) {}
-
 CEllipArc::CEllipArc(const ZqGePoint3d& centre, double a, double b, double rotation, GeoStatus& status)
     : start_(0.0),
       end_(kTwoPi),
@@ -281,7 +278,8 @@ double CEllipArc::Period() const { return kTwoPi; }
 
 GeoStatus CEllipArc::ReduceAngle(double& t) {
   if (std::abs(t) <= kMaxAngle) {
-    t = std::fmod(t, kTwoPi);
+    // Within a turn of zero the remainder is the angle itself: no division is needed.
+    if (std::abs(t) >= kTwoPi) t = std::fmod(t, kTwoPi);
     return kGeoOk;
   }
   t = 0.0;
