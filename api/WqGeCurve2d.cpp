@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 
 #include "api/nurbs/ZqGeNurbsEngine.h"
@@ -28,6 +29,12 @@ bool isUsable(double v) { return std::isfinite(v); }
 bool isUsable(const ZqGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool isUsable(const ZqGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool isUsable(const ZqGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Whether the engine succeeded. Memory running out is no answer of the curve's: it goes to the caller as such.
+bool succeeded(GeoStatus status) {
+  if (status == kGeoOutOfMemory) throw std::bad_alloc();
+  return status == kGeoOk;
+}
 
 // An angle brought into [0, 2 pi).
 double reducedAngle(double angle) {
@@ -112,7 +119,7 @@ WqGeCurve2d::~WqGeCurve2d() = default;
 
 bool WqGeCurve2d::pointAt(double t, ZqGePoint2d& point) const {
   ZqGePoint3d p;
-  if (!isUsable(t) || curve_->Evaluate(t, p) != kGeoOk || !isUsable(p)) return false;
+  if (!isUsable(t) || !succeeded(curve_->Evaluate(t, p)) || !isUsable(p)) return false;
   point = flattened(p);
   return true;
 }
@@ -121,7 +128,7 @@ bool WqGeCurve2d::paramOf(const ZqGePoint2d& point, double& t) const {
   ZqGePoint3d foot;
   double distance = 0.0;
   if (!isUsable(point)) return false;
-  return curve_->ProjectPoint(lifted(point), foot, t, distance, kProjectionTolerance, kGeoInfinity) == kGeoOk &&
+  return succeeded(curve_->ProjectPoint(lifted(point), foot, t, distance, kProjectionTolerance, kGeoInfinity)) &&
          isUsable(t);
 }
 
@@ -134,7 +141,7 @@ bool WqGeCurve2d::lengthToPoint(const ZqGePoint2d& point, double& length) const 
 bool WqGeCurve2d::firstDerivative(double t, ZqGeVector2d& derivative) const {
   ZqGePoint3d p;
   ZqGeVector3d d;
-  if (!isUsable(t) || curve_->EvaluateWithTangent(t, p, d) != kGeoOk || !isUsable(d)) return false;
+  if (!isUsable(t) || !succeeded(curve_->EvaluateWithTangent(t, p, d)) || !isUsable(d)) return false;
   derivative = ZqGeVector2d(d.x, d.y);
   return true;
 }
@@ -143,7 +150,7 @@ bool WqGeCurve2d::closestPoint(const ZqGePoint2d& point, ZqGePoint2d& closest) c
   ZqGePoint3d foot;
   double t = 0.0;
   double distance = 0.0;
-  if (!isUsable(point) || curve_->ClosestPoint(lifted(point), foot, t, distance, false) != kGeoOk || !isUsable(foot))
+  if (!isUsable(point) || !succeeded(curve_->ClosestPoint(lifted(point), foot, t, distance, false)) || !isUsable(foot))
     return false;
   closest = flattened(foot);
   return true;
@@ -151,24 +158,24 @@ bool WqGeCurve2d::closestPoint(const ZqGePoint2d& point, ZqGePoint2d& closest) c
 
 bool WqGeCurve2d::startPoint(ZqGePoint2d& point) const {
   ZqGePoint3d p;
-  if (curve_->StartPoint(p) != kGeoOk || !isUsable(p)) return false;
+  if (!succeeded(curve_->StartPoint(p)) || !isUsable(p)) return false;
   point = flattened(p);
   return true;
 }
 
 bool WqGeCurve2d::endPoint(ZqGePoint2d& point) const {
   ZqGePoint3d p;
-  if (curve_->EndPoint(p) != kGeoOk || !isUsable(p)) return false;
+  if (!succeeded(curve_->EndPoint(p)) || !isUsable(p)) return false;
   point = flattened(p);
   return true;
 }
 
 bool WqGeCurve2d::lengthAt(double t, double& length) const {
-  return isUsable(t) && curve_->ArcLengthAt(t, length) == kGeoOk && isUsable(length);
+  return isUsable(t) && succeeded(curve_->ArcLengthAt(t, length)) && isUsable(length);
 }
 
 bool WqGeCurve2d::paramAtLength(double s, double& t) const {
-  return isUsable(s) && curve_->ParamAtLength(s, t) == kGeoOk && isUsable(t);
+  return isUsable(s) && succeeded(curve_->ParamAtLength(s, t)) && isUsable(t);
 }
 
 std::unique_ptr<CCurve> InnerNewCCurve(const ZqGeCurve2d& curve) {

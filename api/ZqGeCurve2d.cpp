@@ -15,6 +15,7 @@
 #include "curves/2d/GkGeBoundBlock2d.h"
 #include "engine/curves/CExtents.h"
 #include "foundation/context/GkGeContext.h"
+#include "foundation/context/GkGeErrorCode.h"
 #include "foundation/entity/GkGeCurve2d.h"
 #include "foundation/entity/GkGeEntity2d.h"
 #include "foundation/values/GkGeInterval.h"
@@ -50,7 +51,7 @@ bool isUsable(const ZqGePoint2d& p) { return std::isfinite(p.x) && std::isfinite
 bool isUsable(const ZqGeVector2d& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // Runs `ask` on the curve's kernel object; a kernel error (GkError) or a result that is not finite gives `fallback`.
-// `ok`, when given, says which.
+// `ok`, when given, says which. Memory running out is no answer of the curve's: that error reaches the caller.
 template <class Result, class Ask>
 Result askKernel(const ZqGeCurve2d& curve, Result fallback, bool* ok, Ask&& ask) {
   report(ok, false);
@@ -61,7 +62,8 @@ Result askKernel(const ZqGeCurve2d& curve, Result fallback, bool* ok, Ask&& ask)
     if (!isUsable(result)) return fallback;
     report(ok, true);
     return result;
-  } catch (const GkError&) {
+  } catch (const GkError& error) {
+    if (error.code() == kGeOutOfMemory) throw;
     return fallback;
   }
 }
@@ -102,7 +104,8 @@ ZqGeBoundBlock2d sampledBlock(const GkGeCurve2d& curve) {
     curve.getSamplePoints(interval.lowerBound(), interval.upperBound(), approxEps, fine, params);
     (void)boxOfSamples(fine, minPoint, maxPoint);
     return blockOf(minPoint, maxPoint);
-  } catch (const GkError&) {
+  } catch (const GkError& error) {
+    if (error.code() == kGeOutOfMemory) throw;
     return blockOf(GkGePoint2d(), GkGePoint2d());
   }
 }
@@ -289,7 +292,8 @@ void ZqGeCurve2d::InnerGetInterval(ZqGeInterval& interval) const {
     GkGeInterval kernelInterval(kIntervalTolerance);
     holder().GetGkGeCurve2d().getInterval(kernelInterval);
     interval = std::bit_cast<ZqGeInterval>(kernelInterval);
-  } catch (const GkError&) {
+  } catch (const GkError& error) {
+    if (error.code() == kGeOutOfMemory) throw;
     interval.set(0.0, 0.0);
   }
 }
@@ -300,7 +304,8 @@ void ZqGeCurve2d::InnerGetSamplePoints(double from, double to, double approxEps,
   GkArray<double> kernelParams;
   try {
     holder().GetGkGeCurve2d().getSamplePoints(from, to, approxEps, kernelPoints, kernelParams);
-  } catch (const GkError&) {
+  } catch (const GkError& error) {
+    if (error.code() == kGeOutOfMemory) throw;
     return;
   }
   for (const GkGePoint2d& p : kernelPoints) points.append(toExported(p));

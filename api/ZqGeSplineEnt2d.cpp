@@ -2,6 +2,7 @@
 #include <KvGe/ZqGeSplineEnt2d.h>
 
 #include "api/ZqGeKernelTwins.h"
+#include "foundation/context/GkGeErrorCode.h"
 #include "foundation/entity/GkGeSplineEnt2d.h"
 
 using ZqGeKernelTwins::toExported;
@@ -28,7 +29,8 @@ template <class End>
 ZqGePoint2d nurbsEnd(const ZqGeEntity2dImp& holder, End end) {
   try {
     return toExported(end(holder.GetGkGeSplineEnt2d()));
-  } catch (const GkError&) {
+  } catch (const GkError& error) {
+    if (error.code() == kGeOutOfMemory) throw;  // no fault of the curve's: the caller hears of it
     return ZqGePoint2d::kOrigin;
   }
 }

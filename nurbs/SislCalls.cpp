@@ -24,6 +24,15 @@ namespace {
 // The intersection routines keep process-wide recursion counters: one caller at a time.
 std::mutex gIntersectionLock;
 
+// The library's status for an allocation that failed. It is no answer about the curve: the kernel reports it as
+// memory running out.
+constexpr int kLibraryOutOfMemory = -101;
+
+int passOnOutOfMemory(int status) {
+  if (status == kLibraryOutOfMemory) throw GkError(kGeOutOfMemory);
+  return status;
+}
+
 bool allFinite(const double* values, int count) {
   for (int i = 0; i < count; ++i) {
     if (!std::isfinite(values[i])) return false;
@@ -170,7 +179,7 @@ bool closestPoint(const SISLCurve& curve, const double* point, double eps, doubl
   t = 0.0;
   distance = 0.0;
   s1957(const_cast<SISLCurve*>(&curve), const_cast<double*>(point), curve.idim, 0.0, eps, &t, &distance, &status);
-  return status >= 0 && std::isfinite(t) && std::isfinite(distance);
+  return passOnOutOfMemory(status) >= 0 && std::isfinite(t) && std::isfinite(distance);
 }
 
 bool closestPoints(const SISLCurve& curve, const double* point, double eps, std::vector<double>& params) {
@@ -180,7 +189,7 @@ bool closestPoints(const SISLCurve& curve, const double* point, double eps, std:
   int status = 0;
   s1953(const_cast<SISLCurve*>(&curve), const_cast<double*>(point), curve.idim, 0.0, eps, &pointCount, &results.params1,
         &results.curveCount, &results.curves, &status);
-  if (status < 0) return false;
+  if (passOnOutOfMemory(status) < 0) return false;
   for (int i = 0; i < pointCount && results.params1; ++i) params.push_back(results.params1[i]);
   for (int i = 0; i < results.curveCount && results.curves; ++i) {
     const SISLIntcurve* stretch = results.curves[i];

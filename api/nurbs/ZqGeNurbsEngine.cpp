@@ -13,6 +13,7 @@
 #include "api/WqGeCurve2d.h"
 #include "engine/algebra/CBandedArray.h"
 #include "engine/spline/CNURBS.h"
+#include "foundation/context/GkGeErrorCode.h"
 #include "nurbs/GkGeNurbCurve2d.h"
 
 namespace ZqGeNurbsEngine {
@@ -417,7 +418,8 @@ std::unique_ptr<WqGeCurve2d> newNurbsCurve(const ZqGeCurve2d& curve) {
   std::vector<double> weights;
   try {
     holder->GetGkGeNurbCurve2d().nurbImpl().curve3d().getDefinitionArrays(degree, knots, points, weights);
-  } catch (const GkError&) {
+  } catch (const GkError& error) {
+    if (error.code() == kGeOutOfMemory) throw;  // no fault of the curve's: the caller hears of it
     return nullptr;
   }
   if (!weights.empty() && weights.size() != points.size()) return nullptr;

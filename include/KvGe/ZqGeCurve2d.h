@@ -10,7 +10,7 @@
 //   end point), and its start and end points follow that direction;
 // - a segment runs over [0, 1], an elliptical arc over its angles, a polyline as ZqGePolyline2d describes.
 // A flag `ok` is set to false first and to true only on success; a failed query returns the zero value named.
-// No query throws, except std::bad_alloc when memory runs out.
+// No query throws, except when memory runs out: std::bad_alloc, or GkError with code 9 from the kernel.
 //
 // What never succeeds, and says so by its flag: closestPointTo and getFirstDeriv of lines and rays (the kernel has
 // neither for them), paramOfDis of elliptical arcs that are not circles, and getPointAtDist_NurbCurve2d.

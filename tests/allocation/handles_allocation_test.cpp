@@ -195,11 +195,16 @@ Answers queries(const ZqGeCurve2d& curve) {
   return answers;
 }
 
-void failEachAllocationOfQueries(Heap heap) {
+// Which curves a query run takes: the spline, the polyline and the ellipse, or the spline alone, or the other two.
+enum class QueriedCurves { kAll, kSplineOnly, kAllButSpline };
+
+void failEachAllocationOfQueries(Heap heap, QueriedCurves which) {
   const ZqGeNurbCurve2d curve = spline();
   const ZqGePolyline2d polyline = outline();
   const ZqGeEllipArc2d ellipse(ZqGePoint2d(1, 1), ZqGeVector2d(1, 0), ZqGeVector2d(0, 1), 4.0, 2.0, 0.0, 5.0);
-  const ZqGeCurve2d* const curves[] = {&curve, &polyline, &ellipse};
+  std::vector<const ZqGeCurve2d*> curves;
+  if (which != QueriedCurves::kAllButSpline) curves.push_back(&curve);
+  if (which != QueriedCurves::kSplineOnly) curves.insert(curves.end(), {&polyline, &ellipse});
   for (const ZqGeCurve2d* c : curves) {
     const Answers expected = queries(*c);
     Answers answers;
@@ -216,13 +221,17 @@ void failEachAllocationOfQueries(Heap heap) {
 }
 
 TEST(HandleAllocationFailure, QueriesUnderFailingOperatorNewReportOutOfMemoryOrAnswerAsWithMemoryToSpare) {
-  failEachAllocationOfQueries(Heap::kOperatorNew);
+  failEachAllocationOfQueries(Heap::kOperatorNew, QueriedCurves::kAll);
 }
 
-// Disabled while the queries take the kernel's out-of-memory error for a failure of their own (no answer, or no
-// sample points) and a spline's foot comes back as 0 with success when the spline library runs out of memory.
-TEST(HandleAllocationFailure, DISABLED_QueriesReportOutOfMemoryOrAnswerAsWithMemoryToSpare) {
-  failEachAllocationOfQueries(Heap::kWhole);
+TEST(HandleAllocationFailure, QueriesReportOutOfMemoryOrAnswerAsWithMemoryToSpare) {
+  failEachAllocationOfQueries(Heap::kWhole, QueriedCurves::kAllButSpline);
+}
+
+// Disabled while the spline library's own closest-point search (s1957, through s1771 and s1221) loses a block or two
+// when one of its allocations fails, and once answers a foot a few roundings away when another one does.
+TEST(HandleAllocationFailure, DISABLED_SplineQueriesReportOutOfMemoryOrAnswerAsWithMemoryToSpare) {
+  failEachAllocationOfQueries(Heap::kWhole, QueriedCurves::kSplineOnly);
 }
 
 }  // namespace
