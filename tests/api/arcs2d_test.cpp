@@ -309,6 +309,46 @@ TEST(CircArc2d, TransformingCommutesWithItsPoints) {
   }
 }
 
+// The curve queries see an arc through the angle of its reference direction, which the arc keeps beside the direction:
+// however an arc got its reference, built or moved, turned, scaled and mirrored, at any size, the queries' ends and
+// first point are the arc's own ends (a clockwise arc runs the other way round in the queries).
+TEST(CircArc2d, QueriesFollowTheReferenceDirectionHoweverItWasSet) {
+  const ZqGeCircArc2d made[] = {
+      ZqGeCircArc2d(ZqGePoint2d(1, 2), 1.5, 0.4, 2.2, ZqGeVector2d(-1, 1), false),
+      ZqGeCircArc2d(ZqGePoint2d(1, 2), 1.5, 0.4, 2.2, ZqGeVector2d(1, -3), true),
+      ZqGeCircArc2d(ZqGePoint2d(3, 0), ZqGePoint2d(0, 3), ZqGePoint2d(-3, 0)),
+      ZqGeCircArc2d(ZqGePoint2d(2, -1), ZqGePoint2d(-1, 1), -0.7, false),
+  };
+  for (const double size : {1e-6, 1.0, 1e6}) {
+    const ZqGeMatrix2d moves[] = {
+        ZqGeMatrix2d::scaling(size, ZqGePoint2d(0, 0)),
+        ZqGeMatrix2d::rotation(2.1, ZqGePoint2d(-1, 3)).preMultBy(ZqGeMatrix2d::scaling(size, ZqGePoint2d(0, 0))),
+        ZqGeMatrix2d::translation(ZqGeVector2d(1e6, -2e6)).postMultBy(ZqGeMatrix2d::scaling(size, ZqGePoint2d(0, 0))),
+        ZqGeMatrix2d::mirroring(ZqGeLine2d(ZqGePoint2d(0, 1), ZqGePoint2d(1, 3)))
+            .preMultBy(ZqGeMatrix2d::scaling(size, ZqGePoint2d(0, 0))),
+    };
+    for (const ZqGeCircArc2d& source : made) {
+      for (const ZqGeMatrix2d& move : moves) {
+        ZqGeCircArc2d arc(source);
+        arc.transformBy(move);
+        SCOPED_TRACE(testing::Message() << "size " << size << ", centre " << arc.center().x << " " << arc.center().y);
+        // A few roundings of the coordinates involved.
+        const double tolerance = 1e-14 * (arc.radius() + std::max(std::abs(arc.center().x), std::abs(arc.center().y)));
+        const ZqGePoint2d first = arc.isClockWise() ? arc.endPoint() : arc.startPoint();
+        const ZqGePoint2d last = arc.isClockWise() ? arc.startPoint() : arc.endPoint();
+        ZqGePoint2d start, end;
+        ASSERT_TRUE(arc.hasStartPoint(start));
+        ASSERT_TRUE(arc.hasEndPoint(end));
+        EXPECT_THAT(start, IsNear(first, tolerance));
+        EXPECT_THAT(end, IsNear(last, tolerance));
+        ZqGeInterval interval;
+        arc.getInterval(interval);
+        EXPECT_THAT(arc.evalPoint(interval.lowerBound()), IsNear(first, tolerance));
+      }
+    }
+  }
+}
+
 TEST(CircArc2d, AFailedTransformIsNotedAndNotThrown) {
   ZqGeMatrix2d collapse;
   collapse(0, 0) = 0.0;
