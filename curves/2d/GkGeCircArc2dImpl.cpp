@@ -523,7 +523,8 @@ GkGeCircArc2dImpl::Placement GkGeCircArc2dImpl::placement() const {
 
 void GkGeCircArc2dImpl::setReference(const GkGeVector2d& unit) {
   refVec_ = unit;
-  refAngle_ = unit.angle();
+  // The x axis, the reference of most arcs, has the angle 0 (as angle() gives it) without an arc tangent.
+  refAngle_ = unit.x == 1.0 && unit.y == 0.0 ? 0.0 : unit.angle();
 }
 
 GkGePoint2d GkGeCircArc2dImpl::startPoint() const { return pointAtAngle(startAng_); }
