@@ -228,8 +228,9 @@ TEST(HandleAllocationFailure, QueriesReportOutOfMemoryOrAnswerAsWithMemoryToSpar
   failEachAllocationOfQueries(Heap::kWhole, QueriedCurves::kAllButSpline);
 }
 
-// Disabled while the spline library's own closest-point search (s1957, through s1771 and s1221) loses a block or two
-// when one of its allocations fails, and once answers a foot a few roundings away when another one does.
+// Disabled while the spline library's own nearest-point searches fail under it: s1957 (through s1771 and s1221) loses
+// a block or two when one of its allocations fails, and s1953 reports a failed allocation in s1370 as that routine's
+// error -171, not as memory, so that the foot found without its candidates lies a few roundings away.
 TEST(HandleAllocationFailure, DISABLED_SplineQueriesReportOutOfMemoryOrAnswerAsWithMemoryToSpare) {
   failEachAllocationOfQueries(Heap::kWhole, QueriedCurves::kSplineOnly);
 }
