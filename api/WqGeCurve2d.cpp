@@ -119,7 +119,11 @@ WqGeCurve2d::~WqGeCurve2d() = default;
 
 bool WqGeCurve2d::pointAt(double t, ZqGePoint2d& point) const {
   ZqGePoint3d p;
-  if (!isUsable(t) || !succeeded(curve_->Evaluate(t, p)) || !isUsable(p)) return false;
+  // An arc held in place is exactly an engine arc: its evaluation needs no look-up.
+  const CEllipArc* arc = std::get_if<CEllipArc>(&inPlace_);
+  if (!isUsable(t) || !succeeded(arc != nullptr ? arc->CEllipArc::Evaluate(t, p) : curve_->Evaluate(t, p)) ||
+      !isUsable(p))
+    return false;
   point = flattened(p);
   return true;
 }
