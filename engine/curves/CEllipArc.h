@@ -19,9 +19,8 @@ class CEllipArc : public CCurve {
   CEllipArc() = default;
   CEllipArc(const CEllipArc& other) = default;
   CEllipArc& operator=(const CEllipArc& other) = default;
-  /// The five values as given. Defined here, so that an arc built for one query is built in place.
-  CEllipArc(const ZqGePoint3d& centre, const ZqGeVector3d& u, const ZqGeVector3d& v, double start, double end)
-      : start_(start), end_(end), centre_(centre), u_(u), v_(v) {}
+  /// The five values as given.
+  CEllipArc(const ZqGePoint3d& centre, const ZqGeVector3d& u, const ZqGeVector3d& v, double start, double end);
   /// A whole ellipse in the XY plane with semi-axes a (along the direction `rotation` from +X) and b; [0, 2 pi].
   CEllipArc(const ZqGePoint3d& centre, double a, double b, double rotation, GeoStatus& status);
   /// The circular arc from p1 to p2 with the bulge x = tan(sweep / 4): counter-clockwise about `normal` (+Z when
