@@ -45,10 +45,11 @@ CEllipArc engineArcOf(const GkGeCircArc2d& arc) {
   const double startAngle = arc.startAng();
   const double endAngle = arc.endAng();
   // A clockwise arc covers, counter-clockwise, the angles from reference - end to reference - start.
-  const double start = reducedAngle(arc.isClockWise() ? reference - endAngle : reference + startAngle);
-  double sweep = endAngle - startAngle;
-  if (sweep < 0) sweep += kTwoPi;
-  sweep = std::min(sweep, kTwoPi);
+  // Each angle loses its whole turns before the sum, so that a start of any magnitude keeps the reference's digits.
+  const double start =
+      reducedAngle(arc.isClockWise() ? reference - reducedAngle(endAngle) : reference + reducedAngle(startAngle));
+  // The sweep itself, not the difference of the angles, which a start of any magnitude would swallow.
+  const double sweep = std::min(std::abs(arc.arcImpl().sweep()), kTwoPi);
   // Built from its axes, so that a radius however small keeps its own geometry.
   return CEllipArc(lifted(centre), ZqGeVector3d(radius, 0, 0), ZqGeVector3d(0, radius, 0), start, start + sweep);
 }
@@ -56,8 +57,10 @@ CEllipArc engineArcOf(const GkGeCircArc2d& arc) {
 CEllipArc engineArcOf(const GkGeEllipArc2d& arc) {
   const GkGeVector2d major = arc.majorAxis() * arc.majorRadius();
   const GkGeVector2d minor = arc.minorAxis() * arc.minorRadius();
-  return CEllipArc(lifted(arc.center()), ZqGeVector3d(major.x, major.y, 0), ZqGeVector3d(minor.x, minor.y, 0),
-                   arc.startAng(), arc.endAng());
+  // The engine evaluates angles within a few turns of 0 only: the start loses its whole turns first.
+  const double start = reducedAngle(arc.startAng());
+  return CEllipArc(lifted(arc.center()), ZqGeVector3d(major.x, major.y, 0), ZqGeVector3d(minor.x, minor.y, 0), start,
+                   start + (arc.endAng() - arc.startAng()));
 }
 
 WqGeCurve2d::WqGeCurve2d(const ZqGeCurve2d& curve) {

@@ -15,6 +15,11 @@ double arcStepAngle(double relativeEps);
 /// returned as it is (callers check with requireFiniteAngles first).
 double reduceAngle(double angle);
 
+/// `angle` less its whole turns, exactly and keeping its sign: unchanged within a turn of 0, in (-2 pi, 2 pi)
+/// beyond. An arc's start angle is taken so before a parameter is added to it or taken from it, so that a start of
+/// any magnitude keeps the digits of the arc's own angles.
+double withinOneTurn(double angle);
+
 /// `angle` moved by whole turns to lie within a half turn of `reference` (unchanged when it already does); the
 /// number of turns is the rounded distance in turns, so any magnitude takes one step.
 double wrapAngleNear(double angle, double reference);

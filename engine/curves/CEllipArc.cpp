@@ -382,8 +382,9 @@ GeoStatus CEllipArc::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, 
     distance = Distance3(q, point);
     return kGeoOk;
   }
-  if (!(b > 0.0) || !(c > 0.0)) {
-    // Axes that vanish leave no curve to project onto but the centre.
+  if (!(b + c > 0.0)) {
+    // Axes that both vanish leave no curve to project onto but the centre; with one of them the arc runs along a
+    // segment, which the foot scan below follows as it does any flat ellipse.
     t = start_;
     point = centre_;
     distance = Distance3(q, centre_);
@@ -813,7 +814,7 @@ CCurve* CEllipArc::ProjectOntoPlane(const CPlane& plane, const ZqGeVector3d* dir
 GeoStatus CEllipArc::ArcLengthAt(double t, double& length) const {
   double radius = 0.0;
   if (!IsCircular(radius)) return CCurve::ArcLengthAt(t, length);
-  length = std::abs(t - start_) * radius;
+  length = (t - start_) * radius;  // negative before the start, as the length from the start to there
   return kGeoOk;
 }
 
