@@ -319,10 +319,13 @@ GkGeEllipArc3dImpl& GkGeEllipArc3dImpl::set(const GkGeCircArc3dImpl& arc) {
     GkGeContext::gErrorFunc(kGeInvalidInput);
     return *this;
   }
+  // The arc's points are centre + radius (cos t ref + sin t second) with the vectors as stored, which need be neither
+  // of unit length nor (when ref leaves the plane) perpendicular: the ellipse keeps their lengths in its radii.
   centre_ = arc.center();
   majorAxis_ = ref.normal(GkGeContext::gTol);
   minorAxis_ = second.normal(GkGeContext::gTol);
-  majorRadius_ = minorRadius_ = arc.radius();
+  majorRadius_ = arc.radius() * ref.length();
+  minorRadius_ = arc.radius() * second.length();
   startAng_ = arc.startAng();
   sweep_ = arc.sweep();
   return *this;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -158,6 +159,18 @@ void ForEachFoot(const Ellipse& e, const ZqGePoint3d& q, double lo, double hi, V
   const double h = (hi - lo) / kFootScanSteps;
   int splits = kSplitBudget;
   FootSample a = SampleFoot(e, q, lo);
+  // A foot at an end of the range, where f vanishes only to within its rounding (which follows the coordinates of
+  // the point and of the curve), leaves no change of sign to bracket.
+  constexpr double kFootRoundings = 64.0;
+  const auto visitFootAtEnd = [&](const FootSample& end) {
+    const ZqGeVector3d radial = e.u * std::cos(end.t) + e.v * std::sin(end.t);
+    const ZqGeVector3d tangent = e.v * std::cos(end.t) - e.u * std::sin(end.t);
+    const double rounding = kFootRoundings * std::numeric_limits<double>::epsilon() *
+                            (MaxAbs3(e.c) + MaxAbs3(q) + Length3(radial)) * Length3(tangent);
+    if (std::abs(end.f) <= rounding && end.df > 0.0) visit(end.t);
+  };
+  visitFootAtEnd(a);
+  visitFootAtEnd(SampleFoot(e, q, hi));
   for (int i = 1; i <= kFootScanSteps; ++i) {
     const FootSample b = SampleFoot(e, q, i == kFootScanSteps ? hi : lo + i * h);
     VisitFeetBetween(e, q, bend, a, b, 0, splits, visit);
@@ -169,6 +182,25 @@ void ForEachFoot(const Ellipse& e, const ZqGePoint3d& q, double lo, double hi, V
 double AngularGap(double a, double b) {
   const double d = std::remainder(a - b, kTwoPi);
   return std::abs(d);
+}
+
+// How far the angle of q's direction from the centre of a circle of squared radius `squaredRadius` may be off: the
+// rounding of their coordinates over the radius.
+double DirectionRounding(const ZqGePoint3d& centre, const ZqGePoint3d& q, double squaredRadius) {
+  constexpr double kRoundings = 64.0;
+  return kRoundings * std::numeric_limits<double>::epsilon() * (MaxAbs3(centre) + MaxAbs3(q)) /
+         std::sqrt(squaredRadius);
+}
+
+// An angle within `slack` of an end of [start, end] (modulo turns) becomes that end.
+bool SnapOntoEnd(double start, double end, double slack, double& angle) {
+  for (double bound : {start, end}) {
+    if (AngularGap(angle, bound) <= slack) {
+      angle = bound;
+      return true;
+    }
+  }
+  return false;
 }
 
 // The bulge arc's axes (the five-value form), or false for a sweep out of range.
@@ -399,7 +431,8 @@ GeoStatus CEllipArc::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, 
       angle = 0.5 * (start_ + end_);  // q at the centre: every point is as near
     } else {
       angle = std::atan2(across, along);
-      if (!NormalizeParameter(angle)) return kGeoNoResult;
+      if (!NormalizeParameter(angle) && !SnapOntoEnd(start_, end_, DirectionRounding(centre_, q, b), angle))
+        return kGeoNoResult;
     }
     if (std::abs(angle - excluded) <= kExcludedAngle) return kGeoNoResult;
     t = angle;

@@ -231,6 +231,14 @@ void ExpectOneCurve(const ZqGeCurve2d& curve, const std::function<ZqGePoint2d(do
     EXPECT_THAT(curve.closestPointTo(samples[i], place.Tol(), &ok), IsNear(samples[i], place.Slack(1e-9)));
     EXPECT_TRUE(ok);
   }
+  // Points of the curve, its ends among them, come back from their parameters.
+  ZqGeInterval interval;
+  curve.getInterval(interval);
+  for (double f : {0.0, 0.3, 1.0}) {
+    const ZqGePoint2d p = curve.evalPoint(interval.lowerBound() + f * (interval.upperBound() - interval.lowerBound()));
+    EXPECT_THAT(curve.evalPoint(curve.paramOf(p, place.Tol(), &ok)), IsNear(p, place.Slack(1e-9)));
+    EXPECT_TRUE(ok);
+  }
   // The engine runs a clockwise arc counter-clockwise: its start is one of the kernel's ends.
   ZqGePoint2d start;
   ASSERT_TRUE(curve.hasStartPoint(start));
@@ -288,6 +296,9 @@ TEST(Curve2dEverySize, KernelAndEngineAnswerAboutOneCurve) {
       const ZqGeCircArc2d farStart(place.Point(0, 0), place.size, 1e300, kEnd, reference, clockwise);
       ExpectOneCurve(farStart, nullptr, 0, 0, place);
     }
+    const ZqGeEllipArc2d farEllipse(place.Point(0, 0), reference, place.Vector(0, 1) / place.size, 2 * place.size,
+                                    place.size, 1e300, kEnd);
+    ExpectOneCurve(farEllipse, nullptr, 0, 0, place);
   }
 }
 
