@@ -120,9 +120,14 @@ inline ZqArray<ZqGePoint2d> curveSamples(const ZqGeCurve2d& curve, int count) {
 }
 
 // A point found at a parameter t maps back to itself through its length and paramOfDis, before the start and beyond
-// the end as well; within the curve's interval it also maps back through paramOf (outside it the point found may lie
-// off the curve: a segment extrapolates).
+// the end as well (as far again as the interval is long: farther out the parameter's own rounding moves the point);
+// within the curve's interval it also maps back through paramOf (outside it the point found may lie off the curve: a
+// segment extrapolates).
 inline void checkParameterRoundTrips(const ZqGeCurve2d& curve, double t, const Scale& scale) {
+  ZqGeInterval interval;
+  curve.getInterval(interval);
+  const double reach = interval.upperBound() - interval.lowerBound();
+  if (!(t >= interval.lowerBound() - reach && t <= interval.upperBound() + reach)) return;
   bool ok = false;
   const ZqGePoint2d p = curve.evalPoint(t, &ok);
   if (!ok || !scale.checked()) return;
@@ -130,8 +135,6 @@ inline void checkParameterRoundTrips(const ZqGeCurve2d& curve, double t, const S
   around.add(p);
   const double tol = around.tolerance();
   if (!scale.judgesClosestPoints() || !around.checked()) return;
-  ZqGeInterval interval;
-  curve.getInterval(interval);
   if (t >= interval.lowerBound() && t <= interval.upperBound()) {
     const double back = curve.paramOf(p, ZqGeContext::gTol, &ok);
     if (ok) FUZZ_CHECK_LE(distance(curve.evalPoint(back), p), tol);

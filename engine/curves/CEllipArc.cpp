@@ -405,6 +405,7 @@ GeoStatus CEllipArc::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, 
   const ZqGeVector3d offset = q - centre_;
   const double b = u_.dotProduct(u_), c = v_.dotProduct(v_);
   const double size = std::max(MaxAbs3(u_), MaxAbs3(v_));
+  if (std::isnan(b + c)) return kGeoBadInput;  // an axis that is not a number has no feet
   if (!(b + c <= kLargestSafeSquare) && std::isfinite(size)) {
     // Axes whose squares overflow: the foot's angle is that of the same picture at unit size about the origin.
     const CEllipArc unit(ZqGePoint3d(0, 0, 0), u_ / size, v_ / size, start_, end_);
