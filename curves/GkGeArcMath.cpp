@@ -139,3 +139,8 @@ double ellipseArcLength(double majorRadius, double minorRadius, double from, dou
   }
   return length;
 }
+
+GkGeVector2d unitDirection(const GkGeVector2d& v, const GkGeTol& tol) {
+  const double largest = std::max(std::abs(v.x), std::abs(v.y));
+  return (largest > 1.0 && std::isfinite(largest) ? v / largest : v).normal(tol);
+}

@@ -211,7 +211,7 @@ bool GkGeCircArc2dImpl::isEqualTo(const GkGeEntity2dImpl& other, const GkGeTol& 
 
 GkGeCircArc2dImpl& GkGeCircArc2dImpl::transformBy(const GkGeMatrix2d& matrix) {
   const GkGePoint2d centre = GkGeMatrix2d::multiplyPoint(matrix, centre_);
-  const GkGeVector2d refVec = GkGeMatrix2d::multiplyVector(matrix, refVec_).normal(GkGeContext::gTol);
+  const GkGeVector2d refVec = unitDirection(GkGeMatrix2d::multiplyVector(matrix, refVec_), GkGeContext::gTol);
   GkGePoint2d origin;
   GkGeVector2d xAxis;
   GkGeVector2d yAxis;
@@ -548,7 +548,7 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::setToComplement() {
 }
 
 GkGeCircArc2dImpl& GkGeCircArc2dImpl::setRefVec(const GkGeVector2d& v) {
-  refVec_ = v.normal(GkGeContext::gTol);
+  refVec_ = unitDirection(v, GkGeContext::gTol);
   return *this;
 }
 
@@ -656,7 +656,7 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::set(const GkGePoint2d& p1, const GkGePoint
 GkGeCircArc2dImpl& GkGeCircArc2dImpl::set(const GkGePoint2d& centre, double radius, double startAngle, double endAngle,
                                           const GkGeVector2d& refVec, bool isClockWise) {
   if (!requireFiniteAngles(startAngle, endAngle)) return *this;
-  const GkGeVector2d unitRef = refVec.normal(GkGeContext::gTol);
+  const GkGeVector2d unitRef = unitDirection(refVec, GkGeContext::gTol);
   double start = startAngle;
   double sweep = endAngle - startAngle;
   if (!isClockWise && sweep < 0.0) sweep = std::fmod(sweep, kTwoPi) + kTwoPi;

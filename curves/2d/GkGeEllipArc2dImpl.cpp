@@ -334,8 +334,8 @@ GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::setMajorRadius(double radius) {
 }
 
 GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::setAxes(const GkGeVector2d& majorAxis, const GkGeVector2d& minorAxis) {
-  const GkGeVector2d major = majorAxis.normal(GkGeContext::gTol);
-  const GkGeVector2d minor = minorAxis.normal(GkGeContext::gTol);
+  const GkGeVector2d major = unitDirection(majorAxis, GkGeContext::gTol);
+  const GkGeVector2d minor = unitDirection(minorAxis, GkGeContext::gTol);
   majorAxis_ = major;
   minorAxis_ = minor;
   return *this;
@@ -366,8 +366,8 @@ GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::set(const GkGePoint2d& centre, const GkG
                                             const GkGeVector2d& minorAxis, double majorRadius, double minorRadius,
                                             double startAngle, double endAngle) {
   if (!requireFiniteAngles(startAngle, endAngle)) return *this;
-  const GkGeVector2d major = majorAxis.normal(kGeZeroTol);
-  const GkGeVector2d minor = minorAxis.normal(kGeZeroTol);
+  const GkGeVector2d major = unitDirection(majorAxis, kGeZeroTol);
+  const GkGeVector2d minor = unitDirection(minorAxis, kGeZeroTol);
   centre_ = centre;
   majorAxis_ = major;
   minorAxis_ = minor;
@@ -378,8 +378,8 @@ GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::set(const GkGePoint2d& centre, const GkG
 
 GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::set(const GkGePoint2d& centre, const GkGeVector2d& majorAxis,
                                             const GkGeVector2d& minorAxis, double majorRadius, double minorRadius) {
-  const GkGeVector2d major = majorAxis.normal(GkGeContext::gTol);
-  const GkGeVector2d minor = minorAxis.normal(GkGeContext::gTol);
+  const GkGeVector2d major = unitDirection(majorAxis, GkGeContext::gTol);
+  const GkGeVector2d minor = unitDirection(minorAxis, GkGeContext::gTol);
   centre_ = centre;
   majorAxis_ = major;
   minorAxis_ = minor;

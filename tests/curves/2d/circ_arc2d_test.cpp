@@ -213,6 +213,18 @@ TEST(CircArc2d, StartsOfAnyMagnitudeKeepTheParameters) {
       }
 }
 
+// A reference direction whose length overflows still gives its direction: the arc is the one of the unit vector.
+TEST(CircArc2d, ReferenceDirectionsOfAnyLength) {
+  constexpr double kHuge = std::numeric_limits<double>::max();
+  GkGeCircArc2dImpl huge;
+  huge.set({1, 2}, 3, 0.5, 2.0, {kHuge, kHuge}, false);
+  GkGeCircArc2dImpl unit;
+  unit.set({1, 2}, 3, 0.5, 2.0, arc_test::direction(kPi / 4), false);
+  for (double t : {0.0, 0.7, 1.5}) EXPECT_THAT(huge.evalPoint(t), IsNear(unit.evalPoint(t), 1e-14)) << t;
+  huge.setRefVec({-kHuge, kHuge});
+  EXPECT_THAT(huge.refVec(), IsNear(arc_test::direction(3 * kPi / 4), 1e-15));
+}
+
 TEST(CircArc2d, PointTestsAtTheEnds) {
   GkGeCircArc2dImpl arc;
   arc.setAngles(-kPi / 2, kPi / 2);

@@ -410,6 +410,16 @@ TEST(EllipArc2d, AnyAxesAndRadiiMakeTheCurveOfTheirSemiAxes) {
   }
 }
 
+// Axes whose lengths overflow still give their directions.
+TEST(EllipArc2d, AxesOfAnyLength) {
+  constexpr double kHuge = std::numeric_limits<double>::max();
+  GkGeEllipArc2dImpl huge;
+  huge.set({1, 2}, {kHuge, kHuge}, {-kHuge, kHuge}, 2, 1, 0.5, 2.0);
+  GkGeEllipArc2dImpl unit;
+  unit.set({1, 2}, {1, 1}, {-1, 1}, 2, 1, 0.5, 2.0);
+  for (double t : {0.0, 0.7, 1.5}) EXPECT_THAT(huge.evalPoint(t), IsNear(unit.evalPoint(t), 1e-14)) << t;
+}
+
 // Lengths follow the samples; parameters at a length are curve parameters, also on clockwise frames and arcs that
 // start elsewhere than angle 0.
 TEST(EllipArc2d, LengthsAndParametersAtLengths) {
