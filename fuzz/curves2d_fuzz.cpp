@@ -219,14 +219,17 @@ void checkTransform(const Made& m, FuzzInput& in) {
     if (ok) FUZZ_CHECK_LE(distance(c, map(p)), scale.tolerance());
   }
   if (!sameParameters) return;
-  ZqGeInterval interval;
+  // An ellipse's parameter is its angle in its principal frame, which a map of skew semi-axes turns: the moved curve's
+  // parameters are the source's, counted from its own start.
+  ZqGeInterval interval, movedInterval;
   m.curve->getInterval(interval);
+  moved->getInterval(movedInterval);
   if (!isFiniteRange(interval)) return;
   for (int i = in.count(2); i > 0; --i) {
-    const double t = interval.lowerBound() + (interval.upperBound() - interval.lowerBound()) * in.fraction();
+    const double along = (interval.upperBound() - interval.lowerBound()) * in.fraction();
     bool ok = false, movedOk = false;
-    const ZqGePoint2d p = m.curve->evalPoint(t, &ok);
-    const ZqGePoint2d q = moved->evalPoint(t, &movedOk);
+    const ZqGePoint2d p = m.curve->evalPoint(interval.lowerBound() + along, &ok);
+    const ZqGePoint2d q = moved->evalPoint(movedInterval.lowerBound() + along, &movedOk);
     if (ok && movedOk) FUZZ_CHECK_LE(distance(q, map(p)), scale.tolerance());
   }
 }

@@ -216,12 +216,13 @@ TEST(Sizes3d, ClosestPointsOfEveryKindOfArc) {
     GkGeCircArc3dImpl negative(c, kNormal, kRef, -s, 0.4, 5.6);
     GkGeCircArc3dImpl beyondATurn(c, kNormal, kRef, s, 0.5, 9.5);
     GkGeEllipArc3dImpl ellipse(c, kRef, kSide, -2 * s, -s, 0.4, 5.6);
+    GkGeEllipArc3dImpl noFirstRadius(c, kRef, kSide, 0, -s, 0.4, 5.6);
     // A reference direction out of the plane: the arc is the curve of its point formula, which the samples and the
     // derivatives follow too.
     GkGeCircArc3dImpl outOfPlane(c, kNormal, kRef + kNormal * 0.75, s, 0.4, 5.6);
-    for (const auto& [name, curve] :
-         {Case{"negative radius", &negative}, Case{"beyond a turn", &beyondATurn},
-          Case{"through three points", &throughThree}, Case{"ellipse", &ellipse}, Case{"out of plane", &outOfPlane}}) {
+    for (const auto& [name, curve] : {Case{"negative radius", &negative}, Case{"beyond a turn", &beyondATurn},
+                                      Case{"through three points", &throughThree}, Case{"ellipse", &ellipse},
+                                      Case{"out of plane", &outOfPlane}, Case{"no first radius", &noFirstRadius}}) {
       SCOPED_TRACE(name);
       GkGeInterval interval;
       curve->getInterval(interval);
