@@ -58,20 +58,22 @@ struct ArcValues {
 ArcValues valuesOf(const GkGeCircArc2d& arc) {
   const GkGeCircArc2dImpl::Placement a = arc.placement();
   // A clockwise arc covers, counter-clockwise, the angles from reference - end to reference - start.
-  const double start = reducedAngle(a.clockwise ? a.referenceAngle - a.endAngle : a.referenceAngle + a.startAngle);
-  double sweep = a.endAngle - a.startAngle;
-  if (sweep < 0) sweep += kTwoPi;
-  sweep = std::min(sweep, kTwoPi);
+  // Each angle loses its whole turns before the sum, so that a start of any magnitude keeps the reference's digits.
+  const double start = reducedAngle(a.clockwise ? a.referenceAngle - reducedAngle(a.endAngle)
+                                                : a.referenceAngle + reducedAngle(a.startAngle));
+  const double sweep = std::min(a.sweep, kTwoPi);
   // Built from its axes, so that a radius however small keeps its own geometry.
   return {lifted(a.centre), ZqGeVector3d(a.radius, 0, 0), ZqGeVector3d(0, a.radius, 0), start, start + sweep};
 }
 
-// An elliptical arc keeps its angles.
+// An elliptical arc keeps its sweep.
 ArcValues valuesOf(const GkGeEllipArc2d& arc) {
   const GkGeVector2d major = arc.majorAxis() * arc.majorRadius();
   const GkGeVector2d minor = arc.minorAxis() * arc.minorRadius();
-  return {lifted(arc.center()), ZqGeVector3d(major.x, major.y, 0), ZqGeVector3d(minor.x, minor.y, 0), arc.startAng(),
-          arc.endAng()};
+  // The engine evaluates angles within a few turns of 0 only: the start loses its whole turns first.
+  const double start = reducedAngle(arc.startAng());
+  return {lifted(arc.center()), ZqGeVector3d(major.x, major.y, 0), ZqGeVector3d(minor.x, minor.y, 0), start,
+          start + (arc.endAng() - arc.startAng())};
 }
 
 WqGeCurve2d::InPlace arcForm(const ArcValues& a) {

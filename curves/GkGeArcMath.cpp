@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "foundation/context/GkGeContext.h"
 
@@ -42,10 +43,14 @@ double arcStepAngle(double relativeEps) {
 
 double reduceAngle(double angle) {
   if (angle >= 0.0 && angle < kTwoPi) return angle;
-  const double reduced = angle - std::floor(angle / kTwoPi) * kTwoPi;
-  // The subtraction can land on 2 pi itself (or, for huge angles, just outside the turn).
-  return reduced >= 0.0 && reduced < kTwoPi ? reduced : 0.0 * angle;
+  if (!std::isfinite(angle)) return angle;
+  // The remainder is exact at every magnitude; moving a negative one up by a turn can round onto 2 pi itself.
+  double reduced = std::fmod(angle, kTwoPi);
+  if (reduced < 0.0) reduced += kTwoPi;
+  return reduced < kTwoPi ? reduced : 0.0;
 }
+
+double withinOneTurn(double angle) { return std::abs(angle) < kTwoPi ? angle : std::fmod(angle, kTwoPi); }
 
 double wrapAngleNear(double angle, double reference) {
   const double distance = reference - angle;
@@ -116,13 +121,26 @@ double ellipseArcLength(double majorRadius, double minorRadius, double from, dou
   const double a = std::abs(majorRadius);
   const double b = std::abs(minorRadius);
   const double low = std::min(from, to);
-  const int pieces = arcStepCount(std::max(from, to) - low, kLengthPiece);
-  const double step = (std::max(from, to) - low) / pieces;
+  const double high = std::max(from, to);
+  // The speed is extreme at the vertices, the multiples of a quarter turn: a flat ellipse's speed turns sharply
+  // there, so the pieces end at them rather than straddle them.
+  constexpr double kQuarterTurn = std::numbers::pi / 2;
+  // Spans of impractically many turns are refused (kGeInvalidInput), as their sampling is.
+  if (arcStepCount(high - low, kLengthPiece) == 1 && high - low > kLengthPiece) return 0.0;
   double length = 0.0;
-  for (int k = 0; k < pieces; ++k) {
-    const double start = low + k * step;
-    const double end = k + 1 == pieces ? std::max(from, to) : low + (k + 1) * step;
-    length += refinedLength(a, b, start, end, gaussLength(a, b, start, end), kLengthHalvings);
+  double start = low;
+  while (start < high) {
+    const double vertex = (std::floor(start / kQuarterTurn) + 1.0) * kQuarterTurn;
+    const double end = std::min(vertex > start ? vertex : start + kQuarterTurn, high);
+    const double middle = 0.5 * (start + end);
+    for (const auto& [pieceStart, pieceEnd] : {std::pair{start, middle}, std::pair{middle, end}})
+      length += refinedLength(a, b, pieceStart, pieceEnd, gaussLength(a, b, pieceStart, pieceEnd), kLengthHalvings);
+    start = end;
   }
   return length;
+}
+
+GkGeVector2d unitDirection(const GkGeVector2d& v, const GkGeTol& tol) {
+  const double largest = std::max(std::abs(v.x), std::abs(v.y));
+  return (largest > 1.0 && std::isfinite(largest) ? v / largest : v).normal(tol);
 }

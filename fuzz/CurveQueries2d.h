@@ -53,12 +53,6 @@ class Scale {
     if (!std::isfinite(length)) finite_ = false;
     length_ = std::max(length_, std::abs(length));
   }
-  /// Takes an angle of the geometry: past a million radians a rounding of the angle is a visible part of a turn, and
-  /// the kernel and the curve engine may place such an arc differently; it is judged only for finite answers.
-  void addAngle(double angle) {
-    constexpr double kLargestJudgedAngle = 1e6;
-    if (!(std::abs(angle) <= kLargestJudgedAngle)) finite_ = false;
-  }
   /// Judges the geometry only for finite answers: it is known to be answered inconsistently.
   void judgeOnlyFiniteness() { finite_ = false; }
   /// Takes in another geometry's size and place.
@@ -125,13 +119,15 @@ inline ZqArray<ZqGePoint2d> curveSamples(const ZqGeCurve2d& curve, int count) {
   return samples;
 }
 
-// A point found at a parameter t of the curve's interval maps back to itself through paramOf, and through its length
-// and paramOfDis. Outside the interval the point found may lie off the curve (a segment extrapolates), and lengths
-// to parameters before an arc's start are known to lose their sign.
+// A point found at a parameter t maps back to itself through its length and paramOfDis, before the start and beyond
+// the end as well (as far again as the interval is long: farther out the parameter's own rounding moves the point);
+// within the curve's interval it also maps back through paramOf (outside it the point found may lie off the curve: a
+// segment extrapolates).
 inline void checkParameterRoundTrips(const ZqGeCurve2d& curve, double t, const Scale& scale) {
   ZqGeInterval interval;
   curve.getInterval(interval);
-  if (!(t >= interval.lowerBound() && t <= interval.upperBound())) return;
+  const double reach = interval.upperBound() - interval.lowerBound();
+  if (!(t >= interval.lowerBound() - reach && t <= interval.upperBound() + reach)) return;
   bool ok = false;
   const ZqGePoint2d p = curve.evalPoint(t, &ok);
   if (!ok || !scale.checked()) return;
@@ -139,8 +135,10 @@ inline void checkParameterRoundTrips(const ZqGeCurve2d& curve, double t, const S
   around.add(p);
   const double tol = around.tolerance();
   if (!scale.judgesClosestPoints() || !around.checked()) return;
-  const double back = curve.paramOf(p, ZqGeContext::gTol, &ok);
-  if (ok) FUZZ_CHECK_LE(distance(curve.evalPoint(back), p), tol);
+  if (t >= interval.lowerBound() && t <= interval.upperBound()) {
+    const double back = curve.paramOf(p, ZqGeContext::gTol, &ok);
+    if (ok) FUZZ_CHECK_LE(distance(curve.evalPoint(back), p), tol);
+  }
   const double s = curve.distanceOfParam(t, &ok);
   if (!ok) return;
   const double along = curve.paramOfDis(s, &ok);

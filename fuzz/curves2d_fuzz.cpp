@@ -62,14 +62,6 @@ Scale scaleAround(const ZqGePoint2d& centre, std::initializer_list<double> lengt
   return scale;
 }
 
-// An arc of negative radius is taken, and its crossings and closest points are then known to lie on the circle of the
-// other side from its points; it is judged only for finite answers.
-Scale arcScale(const ZqGePoint2d& centre, double radius) {
-  Scale scale = scaleAround(centre, {radius});
-  if (radius < 0) scale.judgeOnlyFiniteness();
-  return scale;
-}
-
 Made makeCurve(FuzzInput& in) {
   switch (in.byte() % 9) {
     case 0: {
@@ -87,7 +79,7 @@ Made makeCurve(FuzzInput& in) {
     case 3: {
       const ZqGePoint2d centre = point(in);
       const double radius = in.number();
-      return made<ZqGeCircArc2d>(arcScale(centre, radius), centre, radius);
+      return made<ZqGeCircArc2d>(scaleAround(centre, {radius}), centre, radius);
     }
     case 4: {
       const ZqGePoint2d centre = point(in);
@@ -95,10 +87,8 @@ Made makeCurve(FuzzInput& in) {
       const double start = in.number();
       const double end = in.number();
       const ZqGeVector2d reference = vector(in);
-      Scale scale = arcScale(centre, radius);
-      scale.addAngle(start);
-      scale.addAngle(end);
-      return made<ZqGeCircArc2d>(scale, centre, radius, start, end, reference, in.byte() % 2 == 1);
+      return made<ZqGeCircArc2d>(scaleAround(centre, {radius}), centre, radius, start, end, reference,
+                                 in.byte() % 2 == 1);
     }
     case 5: {
       const ZqGePoint2d first = point(in);
@@ -137,18 +127,9 @@ Made makeCurve(FuzzInput& in) {
       const double minorRadius = in.number();
       const double start = in.number();
       const double end = in.number();
-      Scale scale = scaleAround(centre, {majorRadius, minorRadius});
-      scale.addAngle(start);
-      scale.addAngle(end);
-      // Axes that are not perpendicular (parallel ones among them), radii of zero or below and nearly flat ellipses
-      // are taken, and the kernel's samples and the curve engine's closest points are then known to lie on different
-      // curves.
-      constexpr double kKnownFlatness = 1e-6;
-      const double skew =
-          (major.x * minor.x + major.y * minor.y) / (std::hypot(major.x, major.y) * std::hypot(minor.x, minor.y));
-      if (!(skew == 0) || !(majorRadius > 0) || !(minorRadius > 0) ||
-          !(std::min(majorRadius, minorRadius) >= kKnownFlatness * std::max(majorRadius, minorRadius)))
-        scale.judgeOnlyFiniteness();
+      // Skew or parallel axes, radii of zero or below and flat ellipses all make the one curve
+      // centre + majorRadius cos(t) majorAxis + minorRadius sin(t) minorAxis, judged as any other.
+      const Scale scale = scaleAround(centre, {majorRadius, minorRadius});
       return made<ZqGeEllipArc2d>(scale, centre, major, minor, majorRadius, minorRadius, start, end);
     }
   }
@@ -238,14 +219,17 @@ void checkTransform(const Made& m, FuzzInput& in) {
     if (ok) FUZZ_CHECK_LE(distance(c, map(p)), scale.tolerance());
   }
   if (!sameParameters) return;
-  ZqGeInterval interval;
+  // An ellipse's parameter is its angle in its principal frame, which a map of skew semi-axes turns: the moved curve's
+  // parameters are the source's, counted from its own start.
+  ZqGeInterval interval, movedInterval;
   m.curve->getInterval(interval);
+  moved->getInterval(movedInterval);
   if (!isFiniteRange(interval)) return;
   for (int i = in.count(2); i > 0; --i) {
-    const double t = interval.lowerBound() + (interval.upperBound() - interval.lowerBound()) * in.fraction();
+    const double along = (interval.upperBound() - interval.lowerBound()) * in.fraction();
     bool ok = false, movedOk = false;
-    const ZqGePoint2d p = m.curve->evalPoint(t, &ok);
-    const ZqGePoint2d q = moved->evalPoint(t, &movedOk);
+    const ZqGePoint2d p = m.curve->evalPoint(interval.lowerBound() + along, &ok);
+    const ZqGePoint2d q = moved->evalPoint(movedInterval.lowerBound() + along, &movedOk);
     if (ok && movedOk) FUZZ_CHECK_LE(distance(q, map(p)), scale.tolerance());
   }
 }

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <numbers>
 #include <optional>
 #include <variant>
 
@@ -33,9 +32,6 @@ constexpr int kMaxVertices = 12;
 bool gAllFinite = true;
 // The largest magnitude read for the present input: the tolerance of its checks follows it.
 double gMagnitude = 0;
-// Arcs and ellipses of negative radius, and arcs that sweep more than a full turn, are known to answer closest points
-// far from the points that they evaluate to; inputs that make one are judged only for finite answers.
-bool gKnownUnjudged = false;
 
 bool isFinite3d(const GkGePoint3d& p) {
   return !gAllFinite || (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
@@ -53,7 +49,7 @@ double number(FuzzInput& in) {
 bool isJudged() {
   constexpr double kLargestJudged = 1e150;
   constexpr double kSmallestJudged = 1e-150;
-  return gAllFinite && !gKnownUnjudged && gMagnitude < kLargestJudged && gMagnitude > kSmallestJudged;
+  return gAllFinite && gMagnitude < kLargestJudged && gMagnitude > kSmallestJudged;
 }
 
 // A millionth of the input's largest magnitude, with a few roundings beside: the kernel's iterative queries stop
@@ -147,7 +143,6 @@ Curve makeCurve(FuzzInput& in) {
       const double radius = number(in);
       const double start = number(in);
       const double end = number(in);
-      gKnownUnjudged |= radius < 0 || !(std::abs(end - start) <= 2 * std::numbers::pi);
       return GkGeCircArc3d(centre, normal, reference, radius, start, end);
     }
     case 5: {
@@ -165,7 +160,6 @@ Curve makeCurve(FuzzInput& in) {
       const GkGeVector3d minor = vector(in);
       const double majorRadius = number(in);
       const double minorRadius = number(in);
-      gKnownUnjudged |= majorRadius < 0 || minorRadius < 0;
       const double start = number(in);
       const double end = number(in);
       return GkGeEllipArc3d(centre, major, minor, majorRadius, minorRadius, start, end);
@@ -176,7 +170,6 @@ Curve makeCurve(FuzzInput& in) {
       const GkGeVector3d minor = vector(in);
       const double majorRadius = number(in);
       const double minorRadius = number(in);
-      gKnownUnjudged |= majorRadius < 0 || minorRadius < 0;
       return GkGeEllipArc3d(centre, major, minor, majorRadius, minorRadius);
     }
     case 9:
@@ -311,7 +304,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInput in(data, size);
   gAllFinite = true;
   gMagnitude = 0;
-  gKnownUnjudged = false;
   // Making a curve may refuse bad input by a kernel error.
   std::optional<Curve> a, b;
   std::optional<GkGePlane> plane;

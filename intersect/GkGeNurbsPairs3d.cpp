@@ -2,6 +2,8 @@
 // polyline, and an elliptical arc with a circular or another elliptical arc (the ellipse taken as a NURBS curve).
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "curves/3d/GkGeCircArc3d.h"
 #include "curves/3d/GkGeEllipArc3d.h"
@@ -35,6 +37,19 @@ bool ellipseAsNurbsWith(const GkGeCurve3d& converted, const GkGeCurve3d& other, 
     results.appendOverlap(overlapOn(converted, crossings, k, tol.equalPoint()),
                           overlapOn(other, crossings, k, tol.equalPoint()));
   return true;
+}
+
+// An arc of more than a turn has all its points in its first turn: the spline library is given that turn, a record
+// of a few spans, rather than spans for every eighth of every turn (which for millions of turns exhaust the memory).
+template <class Arc>
+Arc firstTurnOf(const Arc& arc) {
+  constexpr double kTurn = 2 * std::numbers::pi;
+  Arc turn(arc);
+  GkGeInterval range;
+  arc.getInterval(range);
+  const double low = std::min(range.lowerBound(), range.upperBound());
+  if (std::abs(range.upperBound() - range.lowerBound()) > kTurn) turn.setAngles(low, low + kTurn);
+  return turn;
 }
 
 }  // namespace
@@ -102,10 +117,10 @@ bool intersectPolylineWithNurbCurve3d(const GkGePolyline3d& a, const GkGeNurbCur
 
 bool intersectCircArcWithEllipArc3d(const GkGeCircArc3d& a, const GkGeEllipArc3d& b,
                                     const GkGeCurvePairResults3d& results, const GkGeTol& tol) {
-  return ellipseAsNurbsWith(b, a, results.swapped(), tol);
+  return ellipseAsNurbsWith(firstTurnOf(b), firstTurnOf(a), results.swapped(), tol);
 }
 
 bool intersectEllipArcWithEllipArc3d(const GkGeEllipArc3d& a, const GkGeEllipArc3d& b,
                                      const GkGeCurvePairResults3d& results, const GkGeTol& tol) {
-  return ellipseAsNurbsWith(a, b, results, tol);
+  return ellipseAsNurbsWith(firstTurnOf(a), firstTurnOf(b), results, tol);
 }

@@ -119,7 +119,7 @@ GeoStatus WqGePolyline2dCurveSeg::ProjectPoint(const ZqGePoint3d& q, ZqGePoint3d
 GeoStatus WqGePolyline2dCurveSeg::ArcLengthAt(double u, double& length) const noexcept {
   if (!std::isfinite(u)) return kGeoInvalid;
   if (isArc_) {
-    length = std::fabs(u) * radius_;
+    length = u * radius_;  // negative before the piece's start, as the length from its start to there
     return kGeoOk;
   }
   if (u < -kLengthSnap || u > 1 + kLengthSnap) return kGeoInvalid;

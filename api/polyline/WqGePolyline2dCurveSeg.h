@@ -43,7 +43,7 @@ class WqGePolyline2dCurveSeg {
   /// straight piece shorter than about 3e-5 gives its first vertex at u = 0. Exact: closed forms only.
   GeoStatus ProjectPoint(const ZqGePoint3d& q, ZqGePoint3d& point, double& u, double& distance) const noexcept;
   /// The length from the first vertex to `u`. A straight piece takes u in [0, 1] (within 1e-10 it snaps onto an
-  /// end) and gives kGeoInvalid outside; an arc takes any u and gives |u| radius.
+  /// end) and gives kGeoInvalid outside; an arc takes any u and gives u radius (negative before its start).
   GeoStatus ArcLengthAt(double u, double& length) const noexcept;
   /// The chord length, or sweep times radius.
   GeoStatus Length(double& length) const noexcept;

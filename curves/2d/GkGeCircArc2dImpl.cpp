@@ -95,8 +95,8 @@ std::optional<GkGePoint2d> touchingPoint(const GkGePoint2d& q, double offset, co
 std::optional<Fillet> filletArcs(const GkGeCircArc2dImpl& a, const GkGeCircArc2dImpl& b, double radius, double hintA,
                                  double hintB) {
   const double r = radius > kExactness ? -radius : radius;
-  const GkGeCircArc2dImpl shrunkA(a.center(), a.radius() + r);
-  const GkGeCircArc2dImpl shrunkB(b.center(), b.radius() + r);
+  const GkGeCircArc2dImpl shrunkA(a.center(), std::abs(a.radius()) + r);
+  const GkGeCircArc2dImpl shrunkB(b.center(), std::abs(b.radius()) + r);
   int count = 0;
   GkGePoint2d crossings[2];
   if (!shrunkA.intersectWith(shrunkB, count, crossings[0], crossings[1], GkGeContext::gTol)) return std::nullopt;
@@ -129,7 +129,8 @@ std::optional<Fillet> filletArcAndLine(const GkGeCircArc2dImpl& arc, const GkGeL
   const GkGePoint2d foot = line.evalPoint(line.paramOf(arc.center(), GkGeContext::gTol));
   const double d = foot.distanceTo(arc.center());
   const double r = std::abs(radius);
-  const GkGeCircArc2dImpl offsetCircle(arc.center(), d > radius ? arc.radius() - radius : arc.radius() + radius);
+  const double arcRadius = std::abs(arc.radius());
+  const GkGeCircArc2dImpl offsetCircle(arc.center(), d > radius ? arcRadius - radius : arcRadius + radius);
   // The moved entity keeps its kind and range: a segment only finds fillets alongside itself.
   const ImplHolder offsetLine(line.copy());
   if (!offsetLine) return std::nullopt;
@@ -210,7 +211,7 @@ bool GkGeCircArc2dImpl::isEqualTo(const GkGeEntity2dImpl& other, const GkGeTol& 
 
 GkGeCircArc2dImpl& GkGeCircArc2dImpl::transformBy(const GkGeMatrix2d& matrix) {
   const GkGePoint2d centre = GkGeMatrix2d::multiplyPoint(matrix, centre_);
-  const GkGeVector2d refVec = GkGeMatrix2d::multiplyVector(matrix, refVec_).normal(GkGeContext::gTol);
+  const GkGeVector2d refVec = unitDirection(GkGeMatrix2d::multiplyVector(matrix, refVec_), GkGeContext::gTol);
   GkGePoint2d origin;
   GkGeVector2d xAxis;
   GkGeVector2d yAxis;
@@ -229,12 +230,12 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::transformBy(const GkGeMatrix2d& matrix) {
 bool GkGeCircArc2dImpl::isOn(const GkGePoint2d& point, const GkGeTol& tol) const {
   const GkGeVector2d fromCentre = point - centre_;
   const double pointTol = pointTolAt(tol, circleMagnitude(point));
-  if (std::abs(fromCentre.length() - radius_) > pointTol) return false;
-  if (std::abs(radius_) <= tol.equalVector()) return true;
+  if (std::abs(fromCentre.length() - size()) > pointTol) return false;
+  if (size() <= tol.equalVector()) return true;
   if (fromCentre.lengthSqrd() == 0.0) return true;  // the centre of a circle within tolerance of it
   // The range is widened at both ends by the point tolerance measured along the circle; a point just before the
   // start has a parameter just below a full turn.
-  const double slack = pointTol / std::abs(radius_);
+  const double slack = pointTol / size();
   const double t = paramOf(point, tol);
   return t <= std::abs(sweep_) + slack || t >= kTwoPi - slack;
 }
@@ -271,15 +272,15 @@ bool GkGeCircArc2dImpl::setInterval() {
 }
 
 double GkGeCircArc2dImpl::paramOf(const GkGePoint2d& point, const GkGeTol&) const {
-  double t = signedAngleFrom(refVec_, point - centre_) - startAng_;
+  double t = signedAngleFrom(angleZeroDirection(), point - centre_) - startTurn();
   if (sweep_ < 0.0) t = -t;
   t = reduceAngle(t);
   // The arc's own start must come back as 0, not as a full turn lost in rounding.
-  return kTwoPi - t <= fullTurnSnap(radius_, startAng_) ? 0.0 : t;
+  return kTwoPi - t <= fullTurnSnap(radius_, startTurn()) ? 0.0 : t;
 }
 
 bool GkGeCircArc2dImpl::isClosed(const GkGeTol& tol) const {
-  return std::abs(std::abs(sweep_) - kTwoPi) * radius_ <= tol.equalPoint();
+  return std::abs(std::abs(sweep_) - kTwoPi) * size() <= tol.equalPoint();
 }
 
 bool GkGeCircArc2dImpl::isPeriodic(double& period) const {
@@ -287,12 +288,12 @@ bool GkGeCircArc2dImpl::isPeriodic(double& period) const {
   return isClosed(GkGeContext::gTol);
 }
 
-double GkGeCircArc2dImpl::length(double) const { return std::abs(sweep_) * radius_; }
+double GkGeCircArc2dImpl::length(double) const { return std::abs(sweep_) * size(); }
 
-double GkGeCircArc2dImpl::length(double from, double to, double) const { return (to - from) * radius_; }
+double GkGeCircArc2dImpl::length(double from, double to, double) const { return (to - from) * size(); }
 
 double GkGeCircArc2dImpl::paramAtLength(double datum, double length, bool positiveDirection, const GkGeTol&) const {
-  return positiveDirection ? datum + length / radius_ : datum - length / radius_;
+  return positiveDirection ? datum + length / size() : datum - length / size();
 }
 
 bool GkGeCircArc2dImpl::area(double from, double to, double& value, const GkGeTol&) const {
@@ -307,7 +308,7 @@ GkGeBoundBlock2d GkGeCircArc2dImpl::boundBlock() const {
   GkGeBoundBlock2d block;
   // An arc of a turn or more covers its whole circle.
   if (isClosed(GkGeContext::gTol) || std::abs(sweep_) >= kTwoPi) {
-    const GkGeVector2d corner(std::abs(radius_), std::abs(radius_));
+    const GkGeVector2d corner(size(), size());
     block.set(centre_ - corner, centre_ + corner);
     return block;
   }
@@ -321,16 +322,16 @@ GkGeBoundBlock2d GkGeCircArc2dImpl::boundBlock() const {
     block.set(start, end - start, across);
   } else if (span < kPi) {
     const GkGeVector2d towardsMid = mid - centre_;
-    block.set(start, end - start, unitOrSelf(towardsMid) * (radius_ - towardsMid.length()));
+    block.set(start, end - start, unitOrSelf(towardsMid) * (size() - towardsMid.length()));
   } else {
     const GkGeVector2d chord = end - start;
     const double chordLength = chord.length();
     const GkGeVector2d u = chordLength > kTinyLength ? chord / chordLength : chord;
     const double g = chordLength > kTinyLength ? chordLength : 0.0;
-    const double h = radius_ - g / 2.0;
+    const double h = size() - g / 2.0;
     const GkGePoint2d base = start - u * h;
     const GkGeVector2d towardsCentre = centre_ - mid;
-    block.set(base, (end + u * h) - base, unitOrSelf(towardsCentre) * (towardsCentre.length() + radius_));
+    block.set(base, (end + u * h) - base, unitOrSelf(towardsCentre) * (towardsCentre.length() + size()));
   }
   return block;
 }
@@ -383,7 +384,7 @@ GkGePoint2d GkGeCircArc2dImpl::evalPoint(double parameter) const { return pointA
 
 void GkGeCircArc2dImpl::appendSamples(double from, double to, double approxEps, GkArray<GkGePoint2d>& points,
                                       GkArray<double>* parameters) const {
-  double first = startAng_;
+  double first = startTurn();
   double span = sweep_;
   if (from != 0.0 || to != 0.0) {
     first = angleAt(from);
@@ -391,8 +392,8 @@ void GkGeCircArc2dImpl::appendSamples(double from, double to, double approxEps, 
   }
   if (!requireFiniteAngles(first, span)) return;
   int steps = 1;
-  if (std::abs(radius_) > kExactness) {
-    steps = arcStepCount(span, arcStepAngle(approxEps / radius_));
+  if (size() > kExactness) {
+    steps = arcStepCount(span, arcStepAngle(approxEps / size()));
   }
   const double step = span / steps;
   const double c = std::cos(step);
@@ -413,8 +414,8 @@ bool GkGeCircArc2dImpl::intersectWith(const GkGeCircArc2dImpl& other, int& count
   count = 0;
   p1 = GkGePoint2d();
   p2 = GkGePoint2d();
-  const double r1 = radius_;
-  const double r2 = other.radius_;
+  const double r1 = size();
+  const double r2 = other.size();
   const GkGeVector2d v = other.centre_ - centre_;
   const double distance = v.length();
   // Distances of centres and sums of radii round with the coordinates of the larger circle.
@@ -486,12 +487,12 @@ bool GkGeCircArc2dImpl::tangent(const GkGePoint2d& point, GkGeLine2d& line, cons
                                 ZqGe::ErrorCondition& status) const {
   const GkGeVector2d fromCentre = point - centre_;
   const double distance = fromCentre.length();
-  if (std::abs(distance - radius_) <= pointTolAt(tol, circleMagnitude(point))) {
+  if (std::abs(distance - size()) <= pointTolAt(tol, circleMagnitude(point))) {
     line.set(point, fromCentre.perpVector());
     status = ZqGe::kPointOnCircle;
     return true;
   }
-  status = distance < radius_ ? ZqGe::kPointInside : ZqGe::kPointOutside;
+  status = distance < size() ? ZqGe::kPointInside : ZqGe::kPointOutside;
   return false;
 }
 
@@ -501,7 +502,7 @@ bool GkGeCircArc2dImpl::tangent(const GkGePoint2d& point, GkGeLine2d& line, cons
 }
 
 bool GkGeCircArc2dImpl::isInside(const GkGePoint2d& point, const GkGeTol& tol) const {
-  return point.distanceTo(centre_) < radius_ + tol.equalPoint();
+  return point.distanceTo(centre_) < size() + tol.equalPoint();
 }
 
 GkGePoint2d GkGeCircArc2dImpl::center() const { return centre_; }
@@ -518,7 +519,7 @@ GkGeVector2d GkGeCircArc2dImpl::refVec() const { return refVec_; }
 
 GkGeCircArc2dImpl::Placement GkGeCircArc2dImpl::placement() const {
   const double start = GkGeCircArc2dImpl::startAng();
-  return {centre_, radius_, refAngle_, start, start + std::abs(sweep_), sweep_ < 0.0};
+  return {centre_, radius_, refAngle_, start, start + std::abs(sweep_), std::abs(sweep_), sweep_ < 0.0};
 }
 
 void GkGeCircArc2dImpl::setReference(const GkGeVector2d& unit) {
@@ -527,9 +528,9 @@ void GkGeCircArc2dImpl::setReference(const GkGeVector2d& unit) {
   refAngle_ = unit.x == 1.0 && unit.y == 0.0 ? 0.0 : unit.angle();
 }
 
-GkGePoint2d GkGeCircArc2dImpl::startPoint() const { return pointAtAngle(startAng_); }
+GkGePoint2d GkGeCircArc2dImpl::startPoint() const { return pointAtAngle(angleAt(0.0)); }
 
-GkGePoint2d GkGeCircArc2dImpl::endPoint() const { return pointAtAngle(startAng_ + sweep_); }
+GkGePoint2d GkGeCircArc2dImpl::endPoint() const { return pointAtAngle(angleAt(std::abs(sweep_))); }
 
 GkGeCircArc2dImpl& GkGeCircArc2dImpl::setCenter(const GkGePoint2d& centre) {
   centre_ = centre;
@@ -558,7 +559,7 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::setToComplement() {
 }
 
 GkGeCircArc2dImpl& GkGeCircArc2dImpl::setRefVec(const GkGeVector2d& v) {
-  setReference(v.normal(GkGeContext::gTol));
+  setReference(unitDirection(v, GkGeContext::gTol));
   return *this;
 }
 
@@ -666,7 +667,7 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::set(const GkGePoint2d& p1, const GkGePoint
 GkGeCircArc2dImpl& GkGeCircArc2dImpl::set(const GkGePoint2d& centre, double radius, double startAngle, double endAngle,
                                           const GkGeVector2d& refVec, bool isClockWise) {
   if (!requireFiniteAngles(startAngle, endAngle)) return *this;
-  const GkGeVector2d unitRef = refVec.normal(GkGeContext::gTol);
+  const GkGeVector2d unitRef = unitDirection(refVec, GkGeContext::gTol);
   double start = startAngle;
   double sweep = endAngle - startAngle;
   if (!isClockWise && sweep < 0.0) sweep = std::fmod(sweep, kTwoPi) + kTwoPi;
@@ -687,6 +688,8 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::set(const GkGePoint2d& centre, double radi
   setCenter(centre);
   return setRadius(radius);
 }
+
+double GkGeCircArc2dImpl::startTurn() const noexcept { return withinOneTurn(startAng_); }
 
 double GkGeCircArc2dImpl::circleMagnitude(const GkGePoint2d& point) const {
   return std::max(centre_.largestCoordinate(), point.largestCoordinate()) + std::abs(radius_);

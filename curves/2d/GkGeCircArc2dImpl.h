@@ -11,6 +11,7 @@
 
 #include <KvGe/ZqGe.h>
 
+#include <cmath>
 #include <numbers>
 
 #include "foundation/entity/GkGeCurve2dImpl.h"
@@ -181,13 +182,15 @@ class GkGeCircArc2dImpl : public GkGeCurve2dImpl {
   double sweep() const noexcept { return sweep_; }
 
   /// The arc's defining values as its public getters give them, read in one call for the queries that need them
-  /// all; `referenceAngle` is refVec().angle().
+  /// all; `referenceAngle` is refVec().angle(), `sweep` the angle that the arc covers (never negative), kept apart
+  /// from the difference of the angles, which a start of any magnitude would swallow.
   struct Placement {
     GkGePoint2d centre;
     double radius;
     double referenceAngle;
     double startAngle;
     double endAngle;
+    double sweep;
     bool clockwise;
   };
   Placement placement() const;
@@ -195,8 +198,14 @@ class GkGeCircArc2dImpl : public GkGeCurve2dImpl {
  private:
   /// +1 for counter-clockwise arcs (sweep >= 0), -1 for clockwise ones.
   double direction() const noexcept { return sweep_ < 0.0 ? -1.0 : 1.0; }
+  /// The stored start angle less its whole turns: the arc's angles are measured from it.
+  double startTurn() const noexcept;
   /// The counter-clockwise angle from the reference direction of the point at parameter t.
-  double angleAt(double t) const noexcept { return startAng_ + direction() * t; }
+  double angleAt(double t) const noexcept { return startTurn() + direction() * t; }
+  /// The circle's radius, which a negative stored radius gives with the opposite reference direction.
+  double size() const noexcept { return std::abs(radius_); }
+  /// The direction from the centre to the point at angle 0: the reference direction, reversed by a negative radius.
+  GkGeVector2d angleZeroDirection() const noexcept { return radius_ < 0.0 ? -refVec_ : refVec_; }
   /// The point at counter-clockwise angle `angle` from the reference direction.
   GkGePoint2d pointAtAngle(double angle) const;
   /// The size that the rounding of a point on this circle, or of its distance from the centre, follows: the larger

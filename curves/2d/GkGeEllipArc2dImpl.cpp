@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "curves/2d/GkGeCircArc2dImpl.h"
@@ -33,21 +34,6 @@ double lengthOrZeroAndNormalize(GkGeVector2d& v) {
   return length;
 }
 
-// The signed polar angle of `v` from `axis` in (-pi, pi].
-double polarAngle(const GkGeVector2d& axis, const GkGeVector2d& v) {
-  const double unsignedAngle = axis.angleTo(v);
-  return axis.crossProduct(v) > 0.0 ? unsignedAngle : -unsignedAngle;
-}
-
-// The ellipse angle of the point in polar direction `theta` of the ellipse with radii `major` and `minor`, on the
-// same turn as `theta`. Scaling both sides of the half-angle relation by the radii, rather than dividing by one,
-// keeps an ellipse without size finite (every direction then gives angle 0 or pi).
-double circleToEllipseAngle(double theta, double major, double minor) {
-  if (std::abs(theta) <= kExactness) return 0.0;
-  if (std::abs(theta - kTwoPi) <= kExactness) return kTwoPi;
-  return wrapAngleNear(std::atan2(major * std::sin(theta), minor * std::cos(theta)), theta);
-}
-
 // The two ellipse angles where the point's coordinate along the normal of `direction` is extreme (they come from
 // the half-angle tangent of the zero of its derivative).
 void extremeAngles(const GkGeVector2d& semiMajor, const GkGeVector2d& semiMinor, const GkGeVector2d& direction,
@@ -62,6 +48,24 @@ void extremeAngles(const GkGeVector2d& semiMajor, const GkGeVector2d& semiMinor,
     angles[0] = 0.0;
     angles[1] = kPi;
   }
+}
+
+// Turns the conjugate semi-axes `u`, `v` by the ellipse angle theta into the principal ones (perpendicular; left as
+// they are when they already are, to within rounding) and returns theta: the point at angle a is then the one that
+// was at angle a + theta.
+double principalTurn(GkGeVector2d& u, GkGeVector2d& v) {
+  // Axes this close to perpendicular are taken as they are: turning them would only add rounding.
+  constexpr double kPerpendicular = 1e-12;
+  const double uv = u.dotProduct(v);
+  if (!(std::abs(uv) > kPerpendicular * u.length() * v.length())) return 0.0;
+  const double theta = std::atan2(2.0 * uv, u.lengthSqrd() - v.lengthSqrd()) / 2.0;
+  const double c = std::cos(theta);
+  const double s = std::sin(theta);
+  const GkGeVector2d turnedU = u * c + v * s;
+  const GkGeVector2d turnedV = v * c - u * s;
+  u = turnedU;
+  v = turnedV;
+  return theta;
 }
 
 }  // namespace
@@ -88,17 +92,7 @@ GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::transformBy(const GkGeMatrix2d& matrix) 
   // ellipse angle gives the principal ones, and a parameter keeps its point when the start angle turns back by it.
   GkGeVector2d u = GkGeMatrix2d::multiplyVector(matrix, majorAxis_ * majorRadius_);
   GkGeVector2d v = GkGeMatrix2d::multiplyVector(matrix, minorAxis_ * minorRadius_);
-  double theta = 0.0;
-  const double uv = u.dotProduct(v);
-  if (std::abs(uv) > 1e-12 * u.length() * v.length()) {
-    theta = std::atan2(2.0 * uv, u.lengthSqrd() - v.lengthSqrd()) / 2.0;
-    const double c = std::cos(theta);
-    const double s = std::sin(theta);
-    const GkGeVector2d turnedU = u * c + v * s;
-    const GkGeVector2d turnedV = v * c - u * s;
-    u = turnedU;
-    v = turnedV;
-  }
+  double theta = principalTurn(u, v);
   if (v.lengthSqrd() > u.lengthSqrd()) {
     const GkGeVector2d longer = v;
     v = -u;
@@ -127,18 +121,23 @@ bool GkGeEllipArc2dImpl::isOn(double parameter, const GkGeTol&) const {
 }
 
 double GkGeEllipArc2dImpl::paramOf(const GkGePoint2d& point, const GkGeTol&) const {
-  GkGeVector2d v = point - centre_;
-  lengthOrZeroAndNormalize(v);
-  double theta = polarAngle(majorAxis_, v);
-  if (isClockWise()) theta = -theta;
-  const double t = parameterOfAngle(circleToEllipseAngle(theta, majorRadius_, minorRadius_));
+  if ((point - centre_).lengthSqrd() == 0.0) {
+    GkGeContext::gErrorFunc(kGeInvalidInput);  // the centre has no direction
+    return 0.0;
+  }
+  const double t = parameterOfAngle(nearbyFootAngle(point - centre_, angleOfOffset(point - centre_)));
   // The arc's own start must come back as 0, not as a full turn lost in rounding.
   const double largest = std::max(std::abs(majorRadius_), std::abs(minorRadius_));
-  return kTwoPi - t <= fullTurnSnap(largest, startAng_) ? 0.0 : t;
+  return kTwoPi - t <= fullTurnSnap(largest, startTurn()) ? 0.0 : t;
 }
 
 double GkGeEllipArc2dImpl::length(double from, double to, double) const {
-  return ellipseArcLength(majorRadius_, minorRadius_, angleAt(from), angleAt(to));
+  // Skew semi-axes are conjugate ones: turned by theta in the ellipse angle they become the principal ones, whose
+  // closed form measures the length.
+  GkGeVector2d u = semiMajor();
+  GkGeVector2d v = semiMinor();
+  const double theta = principalTurn(u, v);
+  return ellipseArcLength(u.length(), v.length(), angleAt(from) - theta, angleAt(to) - theta);
 }
 
 bool GkGeEllipArc2dImpl::isClosed(const GkGeTol& tol) const {
@@ -192,46 +191,52 @@ GkGePoint2d GkGeEllipArc2dImpl::evalPoint(double parameter) const { return point
 
 void GkGeEllipArc2dImpl::appendSamples(double from, double to, double approxEps, GkArray<GkGePoint2d>& points,
                                        GkArray<double>* parameters) const {
-  if (approxEps <= 0.0) approxEps = minorRadius_ * kDefaultEpsPerMinorRadius;
+  const double minor = std::abs(minorRadius_);
+  if (approxEps <= 0.0) approxEps = minor * kDefaultEpsPerMinorRadius;
   if (from == to) {
     from = 0.0;
-    to = sweep_;
+    to = std::abs(sweep_);
   }
-  // The points are built in the counter-clockwise frame of the major axis; a clockwise frame runs its angles the
-  // other way there.
-  const bool clockwise = isClockWise();
-  const double first = clockwise ? -startAng_ - from : startAng_ + from;
-  const double last = clockwise ? -startAng_ - to : startAng_ + to;
+  const double first = angleAt(from);
+  const double last = angleAt(to);
   if (!requireFiniteAngles(first, last)) return;
-  const bool noMinor = std::abs(minorRadius_) <= kExactness;
-  const bool flat = noMinor || std::abs(majorRadius_) <= kExactness;
-  const double relativeEps = noMinor ? 0.0 : approxEps / minorRadius_;
-  const int steps = arcStepCount(last - first, arcStepAngle(relativeEps) / kStepsPerCircleStep);
+  const int steps = sampleSteps(last - first, approxEps);
   const double step = (last - first) / steps;
-  const GkGeVector2d across = majorAxis_.perpVector();
+  // The angles are reported as measured in the counter-clockwise frame of the major axis, where a clockwise frame
+  // runs them the other way.
+  const double reported = isClockWise() ? -1.0 : 1.0;
   points.setPhysicalLength(points.length() + steps + 1);
   if (parameters != nullptr) parameters->setPhysicalLength(parameters->length() + steps + 1);
-  // Each step maps (R cos a, r sin a) to the same at a + step by one fixed matrix; a flat ellipse (a radius 0) would
-  // divide by that radius there and is evaluated point by point instead.
+  // The point centre + u cos a + v sin a moves by one fixed rotation of (cos a, sin a) per step, for any semi-axes.
+  const GkGeVector2d u = semiMajor();
+  const GkGeVector2d v = semiMinor();
   const double c = std::cos(step);
   const double s = std::sin(step);
-  double x = majorRadius_ * std::cos(first);
-  double y = minorRadius_ * std::sin(first);
+  double x = std::cos(first);
+  double y = std::sin(first);
   for (int k = 0; k <= steps; ++k) {
-    const double angle = first + k * step;
-    if (flat) {
-      x = majorRadius_ * std::cos(angle);
-      y = minorRadius_ * std::sin(angle);
-    }
-    points.append(centre_ + majorAxis_ * x + across * y);
-    if (parameters != nullptr) parameters->append(angle);
-    if (!flat) {
-      const double nextX = c * x - (majorRadius_ / minorRadius_) * s * y;
-      const double nextY = (minorRadius_ / majorRadius_) * s * x + c * y;
-      x = nextX;
-      y = nextY;
-    }
+    points.append(centre_ + u * x + v * y);
+    if (parameters != nullptr) parameters->append(reported * (first + k * step));
+    const double nextX = c * x - s * y;
+    y = s * x + c * y;
+    x = nextX;
   }
+}
+
+int GkGeEllipArc2dImpl::sampleSteps(double span, double approxEps) const {
+  // The steps of a circle of the minor radius, several times over since the curvature varies along the ellipse; and
+  // never fewer than keep the chords of the whole ellipse within approxEps: a chord over a step h of the angle leaves
+  // the curve by at most (1 - cos(h / 2)) times the largest semi-axis, as on the circle that the ellipse is an affine
+  // image of.
+  const double minor = std::abs(minorRadius_);
+  int steps = 1;
+  if (minor > kExactness) steps = arcStepCount(span, arcStepAngle(approxEps / minor) / kStepsPerCircleStep);
+  GkGeVector2d u = semiMajor();
+  GkGeVector2d v = semiMinor();
+  principalTurn(u, v);
+  const double largest = std::max(u.length(), v.length());
+  if (largest > 0.0) steps = std::max(steps, arcStepCount(span, arcStepAngle(approxEps / largest)));
+  return steps;
 }
 
 bool GkGeEllipArc2dImpl::intersectWith(const GkGeLinearEnt2dImpl& line, int& count, GkGePoint2d& p1, GkGePoint2d& p2,
@@ -239,8 +244,8 @@ bool GkGeEllipArc2dImpl::intersectWith(const GkGeLinearEnt2dImpl& line, int& cou
   count = 0;
   const double e = tol.equalVector();
   if (std::abs(sweep_) <= kExactness || majorAxis_.isZeroLength(e) || minorAxis_.isZeroLength(e) ||
-      std::abs(majorRadius_) <= e || std::abs(minorRadius_) <= e) {
-    return false;
+      std::abs(majorRadius_) <= e || std::abs(minorRadius_) <= e || !(majorAxis_.crossProduct(minorAxis_) != 0.0)) {
+    return false;  // parallel axes leave no frame to solve in
   }
   const GkGePoint2d onLine = line.pointOnLine();
   const GkGeVector2d d = line.direction();
@@ -291,15 +296,10 @@ bool GkGeEllipArc2dImpl::isCircular(const GkGeTol& tol) const {
 }
 
 bool GkGeEllipArc2dImpl::isInside(const GkGePoint2d& point, const GkGeTol& tol) const {
-  const GkGeVector2d v = point - centre_;
-  const double d = v.length();
-  const double smaller = std::min(majorRadius_, minorRadius_);
-  const double larger = std::max(majorRadius_, minorRadius_);
-  if (d < smaller + tol.equalPoint()) return true;
-  if (d >= larger + tol.equalPoint()) return false;
-  const double a = circleToEllipseAngle(majorAxis_.angleTo(v), majorRadius_, minorRadius_);
-  const GkGeVector2d onEllipse = majorAxis_ * (majorRadius_ * std::cos(a)) + minorAxis_ * (minorRadius_ * std::sin(a));
-  return onEllipse.length() + tol.equalPoint() > d;
+  const GkGeVector2d w = point - centre_;
+  const double a = angleOfOffset(w);
+  const GkGeVector2d onEllipse = semiMajor() * std::cos(a) + semiMinor() * std::sin(a);
+  return onEllipse.length() + tol.equalPoint() > w.length();
 }
 
 GkGePoint2d GkGeEllipArc2dImpl::center() const { return centre_; }
@@ -334,8 +334,8 @@ GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::setMajorRadius(double radius) {
 }
 
 GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::setAxes(const GkGeVector2d& majorAxis, const GkGeVector2d& minorAxis) {
-  const GkGeVector2d major = majorAxis.normal(GkGeContext::gTol);
-  const GkGeVector2d minor = minorAxis.normal(GkGeContext::gTol);
+  const GkGeVector2d major = unitDirection(majorAxis, GkGeContext::gTol);
+  const GkGeVector2d minor = unitDirection(minorAxis, GkGeContext::gTol);
   majorAxis_ = major;
   minorAxis_ = minor;
   return *this;
@@ -366,8 +366,8 @@ GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::set(const GkGePoint2d& centre, const GkG
                                             const GkGeVector2d& minorAxis, double majorRadius, double minorRadius,
                                             double startAngle, double endAngle) {
   if (!requireFiniteAngles(startAngle, endAngle)) return *this;
-  const GkGeVector2d major = majorAxis.normal(kGeZeroTol);
-  const GkGeVector2d minor = minorAxis.normal(kGeZeroTol);
+  const GkGeVector2d major = unitDirection(majorAxis, kGeZeroTol);
+  const GkGeVector2d minor = unitDirection(minorAxis, kGeZeroTol);
   centre_ = centre;
   majorAxis_ = major;
   minorAxis_ = minor;
@@ -378,8 +378,8 @@ GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::set(const GkGePoint2d& centre, const GkG
 
 GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::set(const GkGePoint2d& centre, const GkGeVector2d& majorAxis,
                                             const GkGeVector2d& minorAxis, double majorRadius, double minorRadius) {
-  const GkGeVector2d major = majorAxis.normal(GkGeContext::gTol);
-  const GkGeVector2d minor = minorAxis.normal(GkGeContext::gTol);
+  const GkGeVector2d major = unitDirection(majorAxis, GkGeContext::gTol);
+  const GkGeVector2d minor = unitDirection(minorAxis, GkGeContext::gTol);
   centre_ = centre;
   majorAxis_ = major;
   minorAxis_ = minor;
@@ -407,13 +407,109 @@ void GkGeEllipArc2dImpl::getOrthoExtents(Box2dExtents& box) const {
   for (int i = 0; i < count; ++i) box.addPoint(evalPoint(parameters[i]));
 }
 
+double GkGeEllipArc2dImpl::startTurn() const noexcept { return withinOneTurn(startAng_); }
+
 double GkGeEllipArc2dImpl::parameterOfAngle(double angle) const {
-  const double t = angle - startAng_;
+  const double t = angle - startTurn();
   return reduceAngle(sweep_ < 0.0 ? -t : t);
 }
 
 GkGePoint2d GkGeEllipArc2dImpl::pointAtAngle(double angle) const {
   return centre_ + majorAxis_ * (majorRadius_ * std::cos(angle)) + minorAxis_ * (minorRadius_ * std::sin(angle));
+}
+
+namespace {
+
+// The ellipse in units of its longer semi-axis, so that no product of its vectors overflows or underflows: the point
+// at angle a is centre + scale (u cos a + v sin a).
+struct UnitEllipse {
+  GkGeVector2d u, v;
+  double scale = 0.0;
+  GkGeVector2d at(double a) const { return u * std::cos(a) + v * std::sin(a); }
+};
+
+UnitEllipse unitEllipse(const GkGeVector2d& semiMajor, const GkGeVector2d& semiMinor) {
+  const double scale = std::max(semiMajor.length(), semiMinor.length());
+  if (!(scale > 0.0)) return {};
+  return {semiMajor / scale, semiMinor / scale, scale};
+}
+
+// The angle whose point is w when w lies on the ellipse: w = u cos a + v sin a solved for its components (the common
+// factor 1 / det keeps only its sign). NaN for parallel semi-axes.
+double conjugateAngle(const UnitEllipse& e, const GkGeVector2d& w) {
+  const double det = e.u.crossProduct(e.v);
+  if (det == 0.0) return std::numeric_limits<double>::quiet_NaN();
+  const double side = det > 0.0 ? 1.0 : -1.0;
+  return std::atan2(side * e.u.crossProduct(w), side * w.crossProduct(e.v));
+}
+
+// The ellipse taken as the segment it is when flat: the point at angle a is d (alpha cos a + beta sin a) = d reach
+// cos(a - phi) along the longer semi-axis d; the two angles whose point is the foot of w on it.
+void segmentAngles(const UnitEllipse& e, const GkGeVector2d& w, double (&angles)[2]) {
+  const GkGeVector2d d = e.u.lengthSqrd() >= e.v.lengthSqrd() ? e.u / e.u.length() : e.v / e.v.length();
+  const double alpha = e.u.dotProduct(d);
+  const double beta = e.v.dotProduct(d);
+  const double phi = std::atan2(beta, alpha);
+  const double turn = std::acos(std::clamp(w.dotProduct(d) / std::hypot(alpha, beta), -1.0, 1.0));
+  angles[0] = phi + turn;
+  angles[1] = phi - turn;
+}
+
+// Newton's method on the foot equation (P(a) - w) . P'(a) = 0 from `angle`; the angle where it ends, or `angle` when
+// that is no nearer to w.
+double refinedFootAngle(const UnitEllipse& e, const GkGeVector2d& w, double angle) {
+  // From a start within a part of a turn of the foot this many steps reach full precision.
+  constexpr int kMostSteps = 32;
+  double a = angle;
+  for (int step = 0; step < kMostSteps; ++step) {
+    const GkGeVector2d radial = e.at(a);
+    const GkGeVector2d tangent = e.v * std::cos(a) - e.u * std::sin(a);
+    const GkGeVector2d off = radial - w;
+    const double rate = tangent.lengthSqrd() - off.dotProduct(radial);
+    if (!(rate > 0.0)) break;  // not near a minimum of the distance
+    const double move = off.dotProduct(tangent) / rate;
+    a -= move;
+    if (!(std::abs(move) > std::numeric_limits<double>::epsilon())) break;
+  }
+  return (e.at(a) - w).length() <= (e.at(angle) - w).length() ? a : angle;
+}
+
+}  // namespace
+
+double GkGeEllipArc2dImpl::angleOfOffset(const GkGeVector2d& offset) const {
+  // An ellipse whose principal semi-axes' product is below this part of its larger one's square is flat: solving for
+  // the components of a point along its semi-axes would lose more digits than taking it as the segment it nearly is.
+  constexpr double kFlat = 1e-8;
+  const UnitEllipse e = unitEllipse(semiMajor(), semiMinor());
+  if (!(e.scale > 0.0)) return startTurn();  // a point: every angle is at it
+  const GkGeVector2d w = offset / e.scale;
+  if (std::abs(e.u.crossProduct(e.v)) > kFlat) return conjugateAngle(e, w);
+  double angles[2];
+  segmentAngles(e, w, angles);
+  // Of the two, the earlier along the arc.
+  return parameterOfAngle(angles[0]) <= parameterOfAngle(angles[1]) ? angles[0] : angles[1];
+}
+
+double GkGeEllipArc2dImpl::nearbyFootAngle(const GkGeVector2d& offset, double angle) const {
+  // Points this near the curve (a part of its larger semi-axis) are taken to their foot; farther ones keep the angle
+  // of their direction.
+  constexpr double kNear = 0.25;
+  const UnitEllipse e = unitEllipse(semiMajor(), semiMinor());
+  if (!(e.scale > 0.0)) return angle;
+  const GkGeVector2d w = offset / e.scale;
+  const auto away = [&](double a) { return (e.at(a) - w).length(); };
+  // The angle from the components has lost digits on a nearly flat ellipse, the one from the segment on a nearly
+  // round one; the foot nearest to w of those reached from all three wins.
+  double segment[2];
+  segmentAngles(e, w, segment);
+  const double seeds[3] = {angle, segment[0], segment[1]};
+  if (!(std::min({away(seeds[0]), away(seeds[1]), away(seeds[2])}) <= kNear)) return angle;
+  double best = refinedFootAngle(e, w, seeds[0]);
+  for (int i = 1; i < 3; ++i) {
+    const double candidate = refinedFootAngle(e, w, seeds[i]);
+    if (away(candidate) < away(best)) best = candidate;
+  }
+  return best;
 }
 
 void GkGeEllipArc2dImpl::frameComponents(const GkGeVector2d& w, double& u, double& v) const {

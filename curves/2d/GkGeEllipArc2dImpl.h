@@ -126,8 +126,21 @@ class GkGeEllipArc2dImpl : public GkGeCurve2dImpl {
   double sweep() const noexcept { return sweep_; }
 
  private:
+  /// The stored start angle less its whole turns: the arc's angles are measured from it.
+  double startTurn() const noexcept;
   /// The ellipse angle of parameter t.
-  double angleAt(double t) const noexcept { return sweep_ < 0.0 ? startAng_ - t : startAng_ + t; }
+  double angleAt(double t) const noexcept { return sweep_ < 0.0 ? startTurn() - t : startTurn() + t; }
+  /// The semi-axis vectors: the point at angle a is centre + semiMajor cos a + semiMinor sin a, whatever the axes'
+  /// angle and the radii's signs.
+  GkGeVector2d semiMajor() const { return majorAxis_ * majorRadius_; }
+  GkGeVector2d semiMinor() const { return minorAxis_ * minorRadius_; }
+  /// The ellipse angle of the point centre + `w` when it lies on the curve; off it, that of the point of the curve
+  /// in the same direction in the frame of the semi-axes (on a flat ellipse, of a point at the foot of `w`).
+  double angleOfOffset(const GkGeVector2d& w) const;
+  /// `angle` taken to the foot of centre + `offset` near it when the point lies near the curve; else `angle`.
+  double nearbyFootAngle(const GkGeVector2d& offset, double angle) const;
+  /// The number of equal sampling steps over `span` (of the ellipse angle) that keep the chords within `approxEps`.
+  int sampleSteps(double span, double approxEps) const;
   /// The curve parameter of ellipse angle `angle`, reduced into [0, 2 pi).
   double parameterOfAngle(double angle) const;
   GkGePoint2d pointAtAngle(double angle) const;

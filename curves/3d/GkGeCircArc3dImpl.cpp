@@ -193,8 +193,12 @@ bool GkGeCircArc3dImpl::hasEndPoint(GkGePoint3d& point) const {
 
 GkGePoint3d GkGeCircArc3dImpl::evalPoint(double parameter, int derivativeCount,
                                          GkArray<GkGeVector3d>& derivatives) const {
-  const GkGeVector3d u = refVec_.normal(GkGeContext::gTol);
-  const GkGeVector3d v = normal_.crossProduct(refVec_).normal(GkGeContext::gTol);
+  // The vectors of the point formula as they are stored, so that the derivatives are those of evalPoint(t); vectors
+  // too short to be normalised are refused as before.
+  const GkGeVector3d u = refVec_;
+  const GkGeVector3d v = normal_.crossProduct(refVec_);
+  (void)u.normal(GkGeContext::gTol);
+  (void)v.normal(GkGeContext::gTol);
   const double a = radius_ * std::cos(parameter);
   const double b = radius_ * std::sin(parameter);
   if (derivativeCount >= 0) {

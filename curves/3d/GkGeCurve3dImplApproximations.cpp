@@ -74,25 +74,28 @@ bool lineLiesIn(const GkGeLine3d& line, const GkGePlane& plane, const GkGeTol& t
 
 bool isFinite(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-// The chord of the samples nearest to a point: the index of its end sample, its foot and the parameter there.
+// The chord of the samples nearest to a point: the index of its end sample, its foot and the parameter there. The
+// chords are ranked by the distance from the point to the curve's own point at that parameter: seen from near the
+// centre of a circle the chords' distances differ more by their sagittas than the curve's distances do.
 struct NearestChord {
   int index = 1;
   GkGePoint3d foot;
   double parameter = 0.0;
 };
 
-NearestChord nearestChord(const GkArray<GkGePoint3d>& samples, const GkArray<double>& parameters,
-                          const GkGePoint3d& point, const GkGeTol& tol) {
+NearestChord nearestChord(const GkGeCurve3dImpl& curve, const GkArray<GkGePoint3d>& samples,
+                          const GkArray<double>& parameters, const GkGePoint3d& point, const GkGeTol& tol) {
   NearestChord nearest;
   double best = std::numeric_limits<double>::max();
   for (int i = 1; i < samples.length(); ++i) {
     const GkGeLineSeg3dImpl chord(samples[i - 1], samples[i]);
     const GkGePoint3d candidate = chord.closestPointTo(point, tol);
-    const double distanceSquared = (candidate - point).lengthSqrd();
+    const double fraction = std::clamp(chord.paramOf(candidate, tol), 0.0, 1.0);
+    const double parameter = parameters[i - 1] + fraction * (parameters[i] - parameters[i - 1]);
+    const double distanceSquared = (curve.evalPoint(parameter) - point).lengthSqrd();
     if (distanceSquared < best) {
       best = distanceSquared;
-      const double fraction = std::clamp(chord.paramOf(candidate, tol), 0.0, 1.0);
-      nearest = {i, candidate, parameters[i - 1] + fraction * (parameters[i] - parameters[i - 1])};
+      nearest = {i, candidate, parameter};
     }
   }
   return nearest;
@@ -155,7 +158,7 @@ GkGePoint3d GkGeCurve3dImpl::closestPointTo(const GkGePoint3d& point, const GkGe
     return {};
   }
   if (samples.length() == 1) return samples[0];  // a curve that samples to one point is that point
-  const NearestChord nearest = nearestChord(samples, parameters, point, tol);
+  const NearestChord nearest = nearestChord(*this, samples, parameters, point, tol);
   // The chord's foot is off the curve by up to the sampling's deviation; the curve's own foot lies within the
   // chords next to it.
   const int n = samples.length();

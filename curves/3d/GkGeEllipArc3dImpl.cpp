@@ -206,8 +206,10 @@ void GkGeEllipArc3dImpl::appendSamples(double from, double to, double approxEps,
                                        GkArray<double>* parameters) const {
   if (!requireFiniteAngles(from, to)) return;
   const double d = to - from;
+  // The chords follow the larger semi-axis, whichever of the two it is (the first may even be of no length).
+  const double largest = std::max(std::abs(majorRadius_), std::abs(minorRadius_));
   int steps = 0;
-  if (majorRadius_ != 0.0 && d != 0.0) steps = arcStepCount(d, arcStepAngle(approxEps / std::abs(majorRadius_)));
+  if (largest != 0.0 && d != 0.0) steps = arcStepCount(d, arcStepAngle(approxEps / largest));
   const GkGeVector3d a = majorAxis_ * majorRadius_;
   const GkGeVector3d b = minorAxis_ * minorRadius_;
   const double delta = steps > 0 ? d / steps : 0.0;
@@ -319,10 +321,13 @@ GkGeEllipArc3dImpl& GkGeEllipArc3dImpl::set(const GkGeCircArc3dImpl& arc) {
     GkGeContext::gErrorFunc(kGeInvalidInput);
     return *this;
   }
+  // The arc's points are centre + radius (cos t ref + sin t second) with the vectors as stored, which need be neither
+  // of unit length nor (when ref leaves the plane) perpendicular: the ellipse keeps their lengths in its radii.
   centre_ = arc.center();
   majorAxis_ = ref.normal(GkGeContext::gTol);
   minorAxis_ = second.normal(GkGeContext::gTol);
-  majorRadius_ = minorRadius_ = arc.radius();
+  majorRadius_ = arc.radius() * ref.length();
+  minorRadius_ = arc.radius() * second.length();
   startAng_ = arc.startAng();
   sweep_ = arc.sweep();
   return *this;

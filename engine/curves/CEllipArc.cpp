@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -158,6 +159,18 @@ void ForEachFoot(const Ellipse& e, const ZqGePoint3d& q, double lo, double hi, V
   const double h = (hi - lo) / kFootScanSteps;
   int splits = kSplitBudget;
   FootSample a = SampleFoot(e, q, lo);
+  // A foot at an end of the range, where f vanishes only to within its rounding (which follows the coordinates of
+  // the point and of the curve), leaves no change of sign to bracket.
+  constexpr double kFootRoundings = 64.0;
+  const auto visitFootAtEnd = [&](const FootSample& end) {
+    const ZqGeVector3d radial = e.u * std::cos(end.t) + e.v * std::sin(end.t);
+    const ZqGeVector3d tangent = e.v * std::cos(end.t) - e.u * std::sin(end.t);
+    const double rounding = kFootRoundings * std::numeric_limits<double>::epsilon() *
+                            (MaxAbs3(e.c) + MaxAbs3(q) + Length3(radial)) * Length3(tangent);
+    if (std::abs(end.f) <= rounding && end.df > 0.0) visit(end.t);
+  };
+  visitFootAtEnd(a);
+  visitFootAtEnd(SampleFoot(e, q, hi));
   for (int i = 1; i <= kFootScanSteps; ++i) {
     const FootSample b = SampleFoot(e, q, i == kFootScanSteps ? hi : lo + i * h);
     VisitFeetBetween(e, q, bend, a, b, 0, splits, visit);
@@ -169,6 +182,25 @@ void ForEachFoot(const Ellipse& e, const ZqGePoint3d& q, double lo, double hi, V
 double AngularGap(double a, double b) {
   const double d = std::remainder(a - b, kTwoPi);
   return std::abs(d);
+}
+
+// How far the angle of q's direction from the centre of a circle of squared radius `squaredRadius` may be off: the
+// rounding of their coordinates over the radius.
+double DirectionRounding(const ZqGePoint3d& centre, const ZqGePoint3d& q, double squaredRadius) {
+  constexpr double kRoundings = 64.0;
+  return kRoundings * std::numeric_limits<double>::epsilon() * (MaxAbs3(centre) + MaxAbs3(q)) /
+         std::sqrt(squaredRadius);
+}
+
+// An angle within `slack` of an end of [start, end] (modulo turns) becomes that end.
+bool SnapOntoEnd(double start, double end, double slack, double& angle) {
+  for (double bound : {start, end}) {
+    if (AngularGap(angle, bound) <= slack) {
+      angle = bound;
+      return true;
+    }
+  }
+  return false;
 }
 
 // The bulge arc's axes (the five-value form), or false for a sweep out of range.
@@ -374,6 +406,7 @@ GeoStatus CEllipArc::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, 
   const ZqGeVector3d offset = q - centre_;
   const double b = u_.dotProduct(u_), c = v_.dotProduct(v_);
   const double size = std::max(MaxAbs3(u_), MaxAbs3(v_));
+  if (std::isnan(b + c)) return kGeoBadInput;  // an axis that is not a number has no feet
   if (!(b + c <= kLargestSafeSquare) && std::isfinite(size)) {
     // Axes whose squares overflow: the foot's angle is that of the same picture at unit size about the origin.
     const CEllipArc unit(ZqGePoint3d(0, 0, 0), u_ / size, v_ / size, start_, end_);
@@ -383,8 +416,9 @@ GeoStatus CEllipArc::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, 
     distance = Distance3(q, point);
     return kGeoOk;
   }
-  if (!(b > 0.0) || !(c > 0.0)) {
-    // Axes that vanish leave no curve to project onto but the centre.
+  if (!(b + c > 0.0)) {
+    // Axes that both vanish leave no curve to project onto but the centre; with one of them the arc runs along a
+    // segment, which the foot scan below follows as it does any flat ellipse.
     t = start_;
     point = centre_;
     distance = Distance3(q, centre_);
@@ -399,7 +433,8 @@ GeoStatus CEllipArc::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, 
       angle = 0.5 * (start_ + end_);  // q at the centre: every point is as near
     } else {
       angle = std::atan2(across, along);
-      if (!NormalizeParameter(angle)) return kGeoNoResult;
+      if (!NormalizeParameter(angle) && !SnapOntoEnd(start_, end_, DirectionRounding(centre_, q, b), angle))
+        return kGeoNoResult;
     }
     if (std::abs(angle - excluded) <= kExcludedAngle) return kGeoNoResult;
     t = angle;
@@ -814,7 +849,7 @@ CCurve* CEllipArc::ProjectOntoPlane(const CPlane& plane, const ZqGeVector3d* dir
 GeoStatus CEllipArc::ArcLengthAt(double t, double& length) const {
   double radius = 0.0;
   if (!IsCircular(radius)) return CCurve::ArcLengthAt(t, length);
-  length = std::abs(t - start_) * radius;
+  length = (t - start_) * radius;  // negative before the start, as the length from the start to there
   return kGeoOk;
 }
 

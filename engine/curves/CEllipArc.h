@@ -131,7 +131,7 @@ class CEllipArc : public CCurve {
   /// A new arc projected along `direction` (the plane's normal when null); an arc seen edge-on becomes the
   /// segment it covers. Null when a projection fails or the direction runs along the plane.
   CCurve* ProjectOntoPlane(const CPlane& plane, const ZqGeVector3d* direction, int mark) const override;
-  /// Circular arcs: |t - start| radius; else the curve's numerical form.
+  /// Circular arcs: (t - start) radius, negative before the start; else the curve's numerical form.
   GeoStatus ArcLengthAt(double t, double& length) const override;
   /// Circular arcs: start + s / radius (extrapolating); kGeoNoResult for true ellipses.
   GeoStatus ParamAtLength(double s, double& t) const override;

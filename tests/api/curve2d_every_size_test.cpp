@@ -167,6 +167,11 @@ TEST(Curve2dEverySize, CircularArcs) {
     EXPECT_TRUE(ok);
     EXPECT_NEAR(arc.paramOfDis(0.5 * place.size, &ok) - interval.lowerBound(), 0.5, place.Slack() / place.size);
     EXPECT_TRUE(ok);
+    // Before the start the length runs negative, and leads back to the same point.
+    EXPECT_NEAR(arc.distanceOfParam(interval.lowerBound() - 0.5, &ok), -0.5 * place.size, place.Slack());
+    EXPECT_TRUE(ok);
+    EXPECT_THAT(arc.evalPoint(arc.paramOfDis(-0.5 * place.size, &ok)), IsNear(at(kStart - 0.5), place.Slack()));
+    EXPECT_TRUE(ok);
     // The radius through the point at kAngle crosses the arc there once.
     int count = 0;
     ZqGePoint2d p1, p2;
@@ -210,6 +215,90 @@ TEST(Curve2dEverySize, EllipticalArcs) {
     ZqGePoint2d minPoint, maxPoint;
     SampledBox(at, kStart, kEnd, minPoint, maxPoint);
     ExpectBox(arc, minPoint, maxPoint, place.Slack(1e-9));
+  }
+}
+
+// The kernel's samples of `curve` lie on the engine's curve, the two agree on its start, and the engine's closest
+// points are those of brute force on `at` over [a, b], the curve's closed form (when one is given).
+void ExpectOneCurve(const ZqGeCurve2d& curve, const std::function<ZqGePoint2d(double)>& at, double a, double b,
+                    const Place& place) {
+  bool ok = false;
+  ZqArray<ZqGePoint2d> samples;
+  ZqArray<double> params;
+  curve.InnerGetSamplePoints(place.Slack(1e-4), samples, params);
+  ASSERT_GE(samples.length(), 2);
+  for (int i = 0; i < samples.length(); i += std::max(1, samples.length() / 16)) {
+    EXPECT_THAT(curve.closestPointTo(samples[i], place.Tol(), &ok), IsNear(samples[i], place.Slack(1e-9)));
+    EXPECT_TRUE(ok);
+  }
+  // Points of the curve, its ends among them, come back from their parameters.
+  ZqGeInterval interval;
+  curve.getInterval(interval);
+  for (double f : {0.0, 0.3, 1.0}) {
+    const ZqGePoint2d p = curve.evalPoint(interval.lowerBound() + f * (interval.upperBound() - interval.lowerBound()));
+    EXPECT_THAT(curve.evalPoint(curve.paramOf(p, place.Tol(), &ok)), IsNear(p, place.Slack(1e-9)));
+    EXPECT_TRUE(ok);
+  }
+  // The engine runs a clockwise arc counter-clockwise: its start is one of the kernel's ends.
+  ZqGePoint2d start;
+  ASSERT_TRUE(curve.hasStartPoint(start));
+  EXPECT_LE(std::min(start.distanceTo(samples[0]), start.distanceTo(samples[samples.length() - 1])), place.Slack(1e-9));
+  if (!at) return;
+  for (const ZqGePoint2d& q :
+       {place.Point(3, 1.5), place.Point(0.5, 0.2), place.Point(-1, 2), place.Point(0.1, -0.3)}) {
+    const ZqGePoint2d closest = curve.closestPointTo(q, place.Tol(), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_NEAR(closest.distanceTo(q), SampledDistance(at, a, b, q), place.Slack(1e-9));
+  }
+}
+
+// Whatever the axes and radii, an elliptical arc is the curve centre + u cos a + v sin a of its semi-axis vectors u
+// and v, and an arc of negative radius or of a start many turns out is the arc it evaluates to: the kernel and the
+// engine answer about that one curve.
+TEST(Curve2dEverySize, KernelAndEngineAnswerAboutOneCurve) {
+  constexpr double kStart = 0.2, kEnd = 2.5;
+  struct Ellipse {
+    const char* name;
+    double majorAngle, minorAngle, majorRadius, minorRadius;
+  };
+  const Ellipse ellipses[] = {
+      {"skew axes", 0, 1.0, 2, 1},
+      {"parallel axes", 0, 0, 2, 1},
+      {"opposite axes", 0, kPi, 2, 0.5},
+      {"negative minor radius", 0, kPi / 2, 2, -1},
+      {"no minor radius", 0, kPi / 2, 2, 0},
+      {"flat", 0, kPi / 2, 2, 2e-9},
+      {"negative and skew", 0.5, 2.0, -1.5, -1},
+  };
+  for (const Place& place : EveryPlace()) {
+    for (const Ellipse& e : ellipses) {
+      SCOPED_TRACE(place.Name() + " " + e.name);
+      const ZqGeEllipArc2d arc(place.Point(0, 0), place.Vector(std::cos(e.majorAngle), std::sin(e.majorAngle)),
+                               place.Vector(std::cos(e.minorAngle), std::sin(e.minorAngle)), e.majorRadius * place.size,
+                               e.minorRadius * place.size, kStart, kEnd);
+      const auto at = [&](double a) {
+        return place.Point(
+            e.majorRadius * std::cos(e.majorAngle) * std::cos(a) + e.minorRadius * std::cos(e.minorAngle) * std::sin(a),
+            e.majorRadius * std::sin(e.majorAngle) * std::cos(a) +
+                e.minorRadius * std::sin(e.minorAngle) * std::sin(a));
+      };
+      ExpectOneCurve(arc, at, kStart, kEnd, place);
+    }
+    const ZqGeVector2d reference = place.Vector(1, 0) / place.size;
+    for (bool clockwise : {false, true}) {
+      SCOPED_TRACE(place.Name() + (clockwise ? " clockwise" : " counter-clockwise"));
+      // A negative radius puts the point at angle a where the positive one puts the point at a + pi.
+      const ZqGeCircArc2d negative(place.Point(0, 0), -place.size, kStart, kEnd, reference, clockwise);
+      const double from = clockwise ? kPi - kEnd : kPi + kStart;
+      ExpectOneCurve(
+          negative, [&](double a) { return place.Point(std::cos(a), std::sin(a)); }, from, from + (kEnd - kStart),
+          place);
+      const ZqGeCircArc2d farStart(place.Point(0, 0), place.size, 1e300, kEnd, reference, clockwise);
+      ExpectOneCurve(farStart, nullptr, 0, 0, place);
+    }
+    const ZqGeEllipArc2d farEllipse(place.Point(0, 0), reference, place.Vector(0, 1) / place.size, 2 * place.size,
+                                    place.size, 1e300, kEnd);
+    ExpectOneCurve(farEllipse, nullptr, 0, 0, place);
   }
 }
 

@@ -4,8 +4,10 @@
 #include <KvGe/ZqGeCircArc2d.h>
 #include <KvGe/ZqGeEllipArc2d.h>
 #include <KvGe/ZqGeInterval.h>
+#include <KvGe/ZqGeKnotVector.h>
 #include <KvGe/ZqGeLine2d.h>
 #include <KvGe/ZqGeLineSeg2d.h>
+#include <KvGe/ZqGePolyline2d.h>
 #include <KvGe/ZqGeRay2d.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -173,6 +175,35 @@ TEST(Curve2dQueries, EllipticalArcsAnswerByAngleButHaveNoLengthInverse) {
   minMax(ellipse.orthoBoundBlock(), minPoint, maxPoint);
   EXPECT_THAT(minPoint, IsNear(ZqGePoint2d(-3, 1), 1e-14));
   EXPECT_THAT(maxPoint, IsNear(ZqGePoint2d(5, 3), 1e-14));
+}
+
+// Each end of an arc is its own foot, also where the foot equation vanishes there only to within its rounding (this
+// skew ellipse of negative radii came from the fuzz program), and on a bulge polyline the length before the start
+// runs negative and leads back to the same point.
+TEST(Curve2dQueries, EndsAreTheirOwnFeetAndLengthsBeforeTheStartAreNegative) {
+  const ZqGeEllipArc2d ellipse(ZqGePoint2d(17.25, 18.5), ZqGeVector2d(10.5, -1.975e-5), ZqGeVector2d(31.75, 30.5),
+                               -3.75, -21.5, -5.75, 0.25);
+  ZqGeInterval interval;
+  ellipse.getInterval(interval);
+  bool ok = false;
+  for (double t : {interval.lowerBound(), interval.upperBound()}) {
+    const ZqGePoint2d end = ellipse.evalPoint(t);
+    EXPECT_THAT(ellipse.evalPoint(ellipse.paramOf(end, ZqGeContext::gTol, &ok)), IsNear(end, 1e-12));
+    EXPECT_TRUE(ok);
+  }
+  ZqArray<ZqGePoint2d> vertices;
+  vertices.append(ZqGePoint2d(2, 0));
+  vertices.append(ZqGePoint2d(-2, 0));
+  vertices.append(ZqGePoint2d(-2, -3));
+  ZqGeKnotVector bulges;
+  bulges.append(1.0);  // a half circle of radius 2 about the origin
+  bulges.append(0.0);
+  const ZqGePolyline2d outline(bulges, vertices);
+  EXPECT_NEAR(outline.distanceOfParam(-0.5, &ok), -1.0, 1e-12);
+  EXPECT_TRUE(ok);
+  EXPECT_THAT(outline.evalPoint(outline.paramOfDis(-1.0, &ok)),
+              IsNear(ZqGePoint2d(2 * std::cos(-0.5), 2 * std::sin(-0.5)), 1e-12));
+  EXPECT_TRUE(ok);
 }
 
 TEST(Curve2dQueries, BoxesOfSegmentsAndArcs) {

@@ -23,8 +23,9 @@ using arc_test::LineKind;
 
 constexpr GkGeTol kTol{1e-10, 1e-10};
 
-// An arc drawn at random: centre within 10 * radius of the origin, radius log-uniform in [1e-3, 1e3], any reference
-// direction, any start, a sweep of up to a full turn either way.
+// An arc drawn at random: centre within 10 * radius of the origin, radius log-uniform in [1e-3, 1e3] and now and then
+// negative (the same circle, its angles measured from the opposite direction), any reference direction, any start,
+// a sweep of up to a full turn either way.
 struct RandomArc {
   GkGeCircArc2dImpl arc;
   double size;  // the radius
@@ -38,6 +39,7 @@ RandomArc randomArc(kvge_test::Generator& random) {
   GkGeCircArc2dImpl arc;
   arc.set(RandomPoint<GkGePoint2d>(random, 10 * r), r, start, start + sweep, arc_test::randomDirection(random),
           clockwise);
+  if (Uniform(random, 0, 1) < 0.3) arc.setRadius(-r);
   return {arc, r};
 }
 
@@ -180,6 +182,47 @@ TEST(CircArc2d, LargeArcsStartAtParameterZero) {
             arc_test::randomDirection(random), i % 2 == 0);
     ASSERT_LE(arc.paramOf(arc.startPoint(), kTol), 1e-12) << i;
   }
+}
+
+// A start angle of any magnitude keeps the arc's own angles: points at two parameters lie a chord of their angle
+// apart, and each point's parameter comes back, whatever the start, radius sign and direction.
+TEST(CircArc2d, StartsOfAnyMagnitudeKeepTheParameters) {
+  for (double start : {1e3, -1e3, 1e17, 1e300, -1e300})
+    for (double radius : {2.5, -2.5})
+      for (bool clockwise : {false, true}) {
+        SCOPED_TRACE(testing::Message() << start << " " << radius << " " << clockwise);
+        GkGeCircArc2dImpl arc;
+        // An end angle near 0 leaves a sweep that the start's rounding does not swallow; parameters are taken within
+        // its first turn, where they come back as they are.
+        arc.set({3, -1}, radius, start, 2.0, arc_test::direction(0.3), clockwise);
+        const double s = std::min(span(arc), 6.0);
+        ASSERT_GT(s, 0.1);
+        const double r = std::abs(radius);
+        for (const auto& [t1, t2] : {std::pair{0.0, 0.5 * s}, {0.25 * s, s}, {0.5 * s, 0.75 * s}}) {
+          const GkGePoint2d p1 = arc.evalPoint(t1), p2 = arc.evalPoint(t2);
+          EXPECT_NEAR(p1.distanceTo(p2), 2 * r * std::sin((t2 - t1) / 2), 1e-12);
+          EXPECT_NEAR(arc.paramOf(p2, kTol), t2, 1e-12);
+          EXPECT_TRUE(arc.isOn(p2, kTol));
+        }
+        EXPECT_THAT(arc.startPoint(), IsNear(arc.evalPoint(0), 1e-12));
+        GkArray<GkGePoint2d> points;
+        arc.getSamplePoints(0, s, 1e-3, points, nullptr);
+        ASSERT_GE(points.length(), 2);
+        EXPECT_THAT(points.first(), IsNear(arc.startPoint(), 1e-12));
+        EXPECT_THAT(points.last(), IsNear(arc.evalPoint(s), 1e-12));
+      }
+}
+
+// A reference direction whose length overflows still gives its direction: the arc is the one of the unit vector.
+TEST(CircArc2d, ReferenceDirectionsOfAnyLength) {
+  constexpr double kHuge = std::numeric_limits<double>::max();
+  GkGeCircArc2dImpl huge;
+  huge.set({1, 2}, 3, 0.5, 2.0, {kHuge, kHuge}, false);
+  GkGeCircArc2dImpl unit;
+  unit.set({1, 2}, 3, 0.5, 2.0, arc_test::direction(kPi / 4), false);
+  for (double t : {0.0, 0.7, 1.5}) EXPECT_THAT(huge.evalPoint(t), IsNear(unit.evalPoint(t), 1e-14)) << t;
+  huge.setRefVec({-kHuge, kHuge});
+  EXPECT_THAT(huge.refVec(), IsNear(arc_test::direction(3 * kPi / 4), 1e-15));
 }
 
 TEST(CircArc2d, PointTestsAtTheEnds) {
@@ -380,10 +423,11 @@ TEST(CircArc2d, SamplesKeepWithinTheirChordTolerance) {
     EXPECT_THAT(points.first(), IsNear(arc.evalPoint(from), 1e-12 * 11 * r));
     EXPECT_THAT(points.last(), IsNear(arc.evalPoint(to), 1e-11 * 11 * r));
     for (int k = 0; k + 1 < points.length(); ++k) {
-      // Each chord's midpoint lies within eps of the circle; each point at its angle from the reference direction.
+      // Each chord's midpoint lies within eps of the circle; each point at its angle from the reference direction
+      // (from the opposite one when the radius is negative).
       const GkGePoint2d mid = points[k] + (points[k + 1] - points[k]) / 2;
       ASSERT_LE(r - mid.distanceTo(arc.center()), allowed * (1 + 1e-9)) << i;
-      GkGeVector2d expected = arc.refVec() * r;
+      GkGeVector2d expected = arc.refVec() * arc.radius();
       expected.rotateBy(angles[k]);
       EXPECT_THAT(points[k], IsNear(arc.center() + expected, 1e-11 * 11 * r));
     }
@@ -514,7 +558,7 @@ TEST(CircArc2dIntersect, ArcsAgainstBruteForce) {
     const double r2 = r * LogUniform(random, 1.0 / 3, 3);
     GkGeCircArc2dImpl b;
     const double start = RandomAngle(random);
-    b.set(a.center() + arc_test::randomDirection(random) * Uniform(random, 0, 2 * r), r2, start,
+    b.set(a.center() + arc_test::randomDirection(random) * Uniform(random, 0, 2 * r), i % 3 == 0 ? -r2 : r2, start,
           start + Uniform(random, 0.01, kTwoPi), arc_test::randomDirection(random), i % 2 == 0);
     const GkGeTol tol(1e-9 * r, 1e-9 * r);
     int count = 0;

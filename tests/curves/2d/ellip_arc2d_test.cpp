@@ -342,6 +342,84 @@ TEST(EllipArc2d, SamplesLieOnTheArcAtTheirAngles) {
   EXPECT_NEAR(flat.length(0.0), 8, 1e-12);
 }
 
+// Axes at any angle, parallel ones among them, radii of either sign or zero and ellipses flatter than anything drawn:
+// each is the one curve centre + u cos a + v sin a (u, v the semi-axis vectors) that evaluation gives, and the
+// inversion of points, the samples, the lengths and the inside test answer about it, at every size and place.
+TEST(EllipArc2d, AnyAxesAndRadiiMakeTheCurveOfTheirSemiAxes) {
+  kvge_test::Generator random(41);
+  for (int i = 0; i < 3000; ++i) {
+    SCOPED_TRACE(i);
+    const double size = LogUniform(random, 1e-6, 1e6);
+    const GkGePoint2d centre = RandomPoint<GkGePoint2d>(random, LogUniform(random, 1e-6, 1e6));
+    const GkGeVector2d majorAxis = arc_test::randomDirection(random);
+    // The angle between the axes: any, a hair from parallel or exactly parallel.
+    const double between = i % 4 == 0   ? 0.0
+                           : i % 4 == 1 ? LogUniform(random, 1e-12, 1e-6)
+                                        : Uniform(random, 0.05, kPi - 0.05);
+    GkGeVector2d minorAxis = majorAxis;
+    minorAxis.rotateBy(i % 8 < 4 ? between : -between);
+    const double ratio = i % 5 == 0 ? 0.0 : LogUniform(random, 1e-12, 1);
+    const double majorRadius = (i % 3 == 0 ? -1 : 1) * size;
+    const double minorRadius = (i % 7 < 3 ? -1 : 1) * size * ratio;
+    const double start = Uniform(random, -10, 10);
+    GkGeEllipArc2dImpl arc;
+    arc.set(centre, majorAxis, minorAxis, majorRadius, minorRadius, start, start + Uniform(random, 0.01, kTwoPi));
+    const GkGeVector2d u = majorAxis * majorRadius, v = minorAxis * minorRadius;
+    const auto pointAt = [&](double a) { return centre + u * std::cos(a) + v * std::sin(a); };
+    const double rounding = 64 * std::numeric_limits<double>::epsilon() * (std::abs(centre.x) + std::abs(centre.y));
+    const double slack = 1e-7 * size + rounding;
+    SCOPED_TRACE(testing::Message() << "size " << size << " between " << between << " ratio " << ratio);
+
+    const double t = Uniform(random, 0, span(arc));
+    const GkGePoint2d p = arc.evalPoint(t);
+    ASSERT_THAT(p, IsNear(pointAt(start + t), 1e-12 * size + rounding));
+    EXPECT_THAT(arc.evalPoint(arc.paramOf(p, kTol)), IsNear(p, slack));
+
+    // Every sample lies on the curve at its reported angle, and no chord leaves the curve by more than asked.
+    const double eps = size * 1e-3;
+    GkArray<GkGePoint2d> points;
+    GkArray<double> angles;
+    arc.getSamplePoints(0, span(arc), eps, points, angles);
+    ASSERT_GE(points.length(), 2);
+    const double reported = arc.isClockWise() ? -1 : 1;
+    for (int k = 0; k < points.length(); ++k) {
+      EXPECT_THAT(points[k], IsNear(pointAt(reported * angles[k]), 1e-10 * size + rounding));
+      if (k == 0) continue;
+      const GkGePoint2d middle = pointAt(reported * (angles[k - 1] + angles[k]) / 2);
+      const GkGeVector2d chord = points[k] - points[k - 1];
+      const GkGeVector2d off = middle - points[k - 1];
+      const double length = chord.length();
+      const double away = length > 0 ? std::abs(chord.crossProduct(off)) / length : off.length();
+      EXPECT_LE(away, eps + slack);
+    }
+
+    // The length by the midpoint rule on the speed |v cos a - u sin a|.
+    constexpr int kPanels = 20000;
+    double length = 0;
+    for (int k = 0; k < kPanels; ++k) {
+      const double a = start + span(arc) * (k + 0.5) / kPanels;
+      length += (v * std::cos(a) - u * std::sin(a)).length() * span(arc) / kPanels;
+    }
+    EXPECT_NEAR(arc.length(0, span(arc), 0), length, 1e-6 * length + rounding);
+
+    // Points a tenth of the way from the centre to the curve and beyond it.
+    if (ratio < 1e-3 || between < 1e-3) continue;
+    const GkGeVector2d out = pointAt(start + t) - centre;
+    EXPECT_TRUE(arc.isInside(centre + out * 0.9, kTol));
+    EXPECT_FALSE(arc.isInside(centre + out * 1.1, kTol));
+  }
+}
+
+// Axes whose lengths overflow still give their directions.
+TEST(EllipArc2d, AxesOfAnyLength) {
+  constexpr double kHuge = std::numeric_limits<double>::max();
+  GkGeEllipArc2dImpl huge;
+  huge.set({1, 2}, {kHuge, kHuge}, {-kHuge, kHuge}, 2, 1, 0.5, 2.0);
+  GkGeEllipArc2dImpl unit;
+  unit.set({1, 2}, {1, 1}, {-1, 1}, 2, 1, 0.5, 2.0);
+  for (double t : {0.0, 0.7, 1.5}) EXPECT_THAT(huge.evalPoint(t), IsNear(unit.evalPoint(t), 1e-14)) << t;
+}
+
 // Lengths follow the samples; parameters at a length are curve parameters, also on clockwise frames and arcs that
 // start elsewhere than angle 0.
 TEST(EllipArc2d, LengthsAndParametersAtLengths) {

@@ -174,6 +174,75 @@ TEST(Sizes3d, ArcsOfMoreThanATurnAndClockwiseArcs) {
   EXPECT_NEAR(clockwise.length(kTol.equalPoint()), 2.0 * (7.0 - 2 * kPi), 1e-14);
 }
 
+// The smallest distance from q to the curve point(t) over [a, b]: dense sampling, then a golden-section search about
+// the best sample.
+template <typename Point>
+double sampledDistance(const Point& point, double a, double b, const GkGePoint3d& q) {
+  constexpr int kSamples = 100000;
+  const auto distanceAt = [&](double t) { return point(t).distanceTo(q); };
+  int best = 0;
+  for (int i = 1; i <= kSamples; ++i)
+    if (distanceAt(a + (b - a) * i / kSamples) < distanceAt(a + (b - a) * best / kSamples)) best = i;
+  double lo = a + (b - a) * std::max(0, best - 1) / kSamples;
+  double hi = a + (b - a) * std::min(kSamples, best + 1) / kSamples;
+  const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+  for (int i = 0; i < 100; ++i) {
+    const double x1 = hi - ratio * (hi - lo), x2 = lo + ratio * (hi - lo);
+    if (distanceAt(x1) < distanceAt(x2))
+      hi = x2;
+    else
+      lo = x1;
+  }
+  return std::min(distanceAt(a + (b - a) * best / kSamples), distanceAt(0.5 * (lo + hi)));
+}
+
+// Arcs of negative radius, of more than a turn and through three points, and ellipses of negative radii: closest
+// points are as near as the nearest point of the curve, also seen from near the centre, where every point of a circle
+// is almost as near as the nearest and the chords of its samples are not.
+TEST(Sizes3d, ClosestPointsOfEveryKindOfArc) {
+  for (const Place& place : sizes_test::places()) {
+    SCOPED_TRACE(place.name());
+    const double s = place.size;
+    const GkGePoint3d c = centreOf(place);
+    const auto circleAt = [&](double t) { return c + (kRef * std::cos(t) + kSide * std::sin(t)) * s; };
+    GkGeCircArc3dImpl throughThree(c, kNormal, s);
+    ZqGe::ErrorCondition status = ZqGe::kOk;
+    throughThree.set(circleAt(0.4), circleAt(0.45), circleAt(0.5), status);
+    ASSERT_EQ(status, ZqGe::kOk);
+    struct Case {
+      const char* name;
+      GkGeCurve3dImpl* curve;
+    };
+    GkGeCircArc3dImpl negative(c, kNormal, kRef, -s, 0.4, 5.6);
+    GkGeCircArc3dImpl beyondATurn(c, kNormal, kRef, s, 0.5, 9.5);
+    GkGeEllipArc3dImpl ellipse(c, kRef, kSide, -2 * s, -s, 0.4, 5.6);
+    GkGeEllipArc3dImpl noFirstRadius(c, kRef, kSide, 0, -s, 0.4, 5.6);
+    // A reference direction out of the plane: the arc is the curve of its point formula, which the samples and the
+    // derivatives follow too.
+    GkGeCircArc3dImpl outOfPlane(c, kNormal, kRef + kNormal * 0.75, s, 0.4, 5.6);
+    for (const auto& [name, curve] : {Case{"negative radius", &negative}, Case{"beyond a turn", &beyondATurn},
+                                      Case{"through three points", &throughThree}, Case{"ellipse", &ellipse},
+                                      Case{"out of plane", &outOfPlane}, Case{"no first radius", &noFirstRadius}}) {
+      SCOPED_TRACE(name);
+      GkGeInterval interval;
+      curve->getInterval(interval);
+      const auto at = [&](double t) { return curve->evalPoint(t); };
+      for (const GkGePoint3d& q : {c + kRef * (3e-6 * s) + kNormal * (0.5 * s), c + kSide * (1e-6 * s),
+                                   c + (kRef * 1.5 + kSide * 0.7 + kNormal * 0.2) * s, c - kRef * (0.8 * s)}) {
+        const double expected = sampledDistance(at, interval.lowerBound(), interval.upperBound(), q);
+        EXPECT_NEAR(curve->closestPointTo(q, kTol).distanceTo(q), expected, 1e-9 * s + place.rounding());
+      }
+    }
+  }
+  // From the fuzz program: a large ellipse with skew axes and a negative radius, seen from where the chords of its
+  // samples rank otherwise than its points.
+  const GkGeEllipArc3dImpl large(GkGePoint3d(-2.45e-5, -2.45e-5, 2.45e-5), GkGeVector3d(3.175e7, 3.175e7, 3.175e7),
+                                 GkGeVector3d(-2.25e7, 31.75, 3.175e7), 3.175e7, -1.8e7, -19.5, -14.25);
+  const GkGePoint3d q(-32, 0, 0);
+  const double expected = sampledDistance([&](double t) { return large.evalPoint(t); }, -19.5, -14.25, q);
+  EXPECT_NEAR(large.closestPointTo(q, kTol).distanceTo(q), expected, 1e-9 * 1.8e7);
+}
+
 TEST(Sizes3d, EllipticalArcs) {
   const double start = 0.3;
   const double end = 5.9;
