@@ -70,10 +70,11 @@ ArcValues valuesOf(const GkGeCircArc2d& arc) {
 ArcValues valuesOf(const GkGeEllipArc2d& arc) {
   const GkGeVector2d major = arc.majorAxis() * arc.majorRadius();
   const GkGeVector2d minor = arc.minorAxis() * arc.minorRadius();
-  // The engine evaluates angles within a few turns of 0 only: the start loses its whole turns first.
+  // The engine evaluates angles within a few turns of 0 only: the start loses its whole turns first, and the end
+  // follows from the sweep itself, which the difference of the angles would lose to a start of any magnitude.
   const double start = reducedAngle(arc.startAng());
   return {lifted(arc.center()), ZqGeVector3d(major.x, major.y, 0), ZqGeVector3d(minor.x, minor.y, 0), start,
-          start + (arc.endAng() - arc.startAng())};
+          start + std::abs(arc.ellipImpl().sweep())};
 }
 
 WqGeCurve2d::InPlace arcForm(const ArcValues& a) {
