@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -269,27 +268,6 @@ void checkCrossings(const GkGeNurbCurve2d& curve, const ZqGePoint2d& through, co
   }
 }
 
-// Where a leg of the control polygon is much shorter than the longest, or the polygon turns back, the curve slows
-// down or folds into a hairpin: closest points there are known to come back at the curve's end or on the other
-// branch, far from the point asked about (a quadratic from (-10.25, 30) by (0.1, 0) to (0, 0), or from (-30.5, 1) by
-// (31.25, 0) to (0, 0)), and are not judged.
-bool hasSlowOrFoldedStretch(const Definition& d) {
-  constexpr double kKnownSlowLeg = 0.01;
-  double shortest = std::numeric_limits<double>::infinity(), longest = 0;
-  for (int i = 1; i < d.controlPoints.length(); ++i) {
-    const ZqGePoint2d& a = d.controlPoints[i - 1];
-    const ZqGePoint2d& b = d.controlPoints[i];
-    const double leg = distance(a, b);
-    shortest = std::min(shortest, leg);
-    longest = std::max(longest, leg);
-    if (i + 1 < d.controlPoints.length()) {
-      const ZqGePoint2d& c = d.controlPoints[i + 1];
-      if ((b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y) < 0) return true;
-    }
-  }
-  return shortest < kKnownSlowLeg * longest;
-}
-
 // Writes the definition as the calls that make it, for a failing input's reproducer.
 void print(const Definition& d) {
   std::fprintf(stderr, "curve.set(%d, {", d.degree);
@@ -306,7 +284,7 @@ void query(const ZqGeNurbCurve2d& curve, FuzzInput& in) {
   if (in.tracing()) print(d);
   checkDefinition(d);
   const Scale scale = scaleOf(d.controlPoints);
-  queryCurve2d(curve, in, scale, !hasSlowOrFoldedStretch(d));
+  queryCurve2d(curve, in, scale);
   ZqGePoint2d end;
   (void)curve.hasStartPoint(end);
   (void)curve.hasEndPoint(end);
