@@ -230,11 +230,7 @@ void checkSplit(const GkGeNurbCurve2d& curve, double t, const Scale& scale) {
   FUZZ_CHECK(before->hasEndPoint(end) && after->hasStartPoint(start));
   FUZZ_CHECK_LE(distance(end, at), tol);
   FUZZ_CHECK_LE(distance(start, at), tol);
-  // Lengths come from numeric integration, which is known to stray by about a millionth of the length where a
-  // curve stops and turns back (a quadratic whose control points lie on one line), whatever tolerance it is asked for.
-  constexpr double kKnownLengthError = 1e-5;
-  const double length = curve.length();
-  FUZZ_CHECK_LE(std::abs(before->length() + after->length() - length), tol + kKnownLengthError * length);
+  FUZZ_CHECK_LE(std::abs(before->length() + after->length() - curve.length()), tol);
   for (const GkGeCurve2d* piece : {before.get(), after.get()}) {
     GkGeInterval interval;
     piece->getInterval(interval);
