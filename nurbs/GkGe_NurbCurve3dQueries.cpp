@@ -294,21 +294,30 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
     for (GkGePoint3d& q : p) q = GkGePoint3d(q.x * scale, q.y * scale, q.z * scale);
     eps = std::max(std::min(eps, eps * scale), kSmallestScaledEps);
   }
+  // The library's searches fail on crowded knots and on weights next to zero, and lose memory on the way: samples
+  // stand in.
+  if (hasCrowdedKnots(t) || hasVanishingWeight(w)) return nearestSample(point);
+  // Its parameter resolution is absolute as well: on knots that run to 1e16 its steps stop far from the nearest point,
+  // and on knots near 1e300 it loses memory. The copy's knots run from 0 over about one unit, scaled by a power of
+  // two; its parameters are mapped back.
+  const double firstKnot = t.front();
+  const double knotRange = t.back() - t.front();
+  const double knotScale = std::isfinite(knotRange) && knotRange > 0.0 ? std::ldexp(1.0, -std::ilogb(knotRange)) : 1.0;
+  for (double& knot : t) knot = (knot - firstKnot) * knotScale;
+  const auto original = [&](double u) { return firstKnot + u / knotScale; };
   const sisl::Curve moved = makeRecord(deg, t, p, w.empty() ? nullptr : &w);
   if (!moved) return 0.0;
   const double origin[3] = {0.0, 0.0, 0.0};
 
-  // The library's searches fail on crowded knots and on weights next to zero, and lose memory on the way: samples
-  // stand in.
-  if (hasCrowdedKnots(t) || hasVanishingWeight(w)) return nearestSample(point);
   std::vector<double> candidates;
   double local = 0.0, distance = 0.0;
   if (sisl::closestPoint(*moved, origin, eps, local, distance)) {
     candidates.push_back(local);
-    if (distance <= eps) return local;
+    if (distance <= eps) return std::clamp(original(local), curveStartParam(), curveEndParam());
   }
   sisl::closestPoints(*moved, origin, eps, candidates);
   if (candidates.empty()) return 0.0;
+  for (double& c : candidates) c = std::clamp(original(c), curveStartParam(), curveEndParam());
   double best = candidates.front();
   double bestDistance = evalPoint(best).distanceTo(point);
   for (double c : candidates) {

@@ -161,6 +161,29 @@ TEST(NurbCurve3dQueries, ParamOfInvertsEvaluation) {
     }
   }
 
+  // Knots that run to 1e16 or 1e300, or start far from zero: the library's parameter resolution is absolute, and its
+  // searches stopped up to a thousandth of the curve's size from points on it (a fuzz finding). Every point at a
+  // parameter maps back to itself, at every size and place.
+  for (const Definition& base : {nurbs_test::spaceCubic(), nurbs_test::rationalQuadratic()})
+    for (const auto& [stretch, shift] : {std::pair{1e16, 0.0}, std::pair{1e300, 0.0}, std::pair{1.0, 1e6}})
+      for (const double scale : {1e-6, 1.0, 1e6})
+        for (const double offset : {0.0, 1e6}) {
+          SCOPED_TRACE(stretch);
+          SCOPED_TRACE(shift);
+          SCOPED_TRACE(scale);
+          SCOPED_TRACE(offset);
+          Definition d = base;
+          for (double& knot : d.knots) knot = shift + knot * stretch;
+          for (GkGePoint3d& p : d.points) p = GkGePoint3d(offset + p.x * scale, offset - p.y * scale, p.z * scale);
+          const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+          for (int i = 0; i < 10; ++i) {
+            const double u = kvge_test::Uniform(random, d.start(), d.end());
+            const GkGePoint3d at = d.at(u);
+            const double slack = 1e-8 * scale + 64 * std::numeric_limits<double>::epsilon() * offset;
+            EXPECT_LE(d.at(curve.paramOf(at, kTol)).distanceTo(at), slack) << u;
+          }
+        }
+
   // Control points near the largest double, whose squares overflow (a fuzz finding: the library's search failed and
   // lost memory). Both ends lie at (-11.75, -7.75) and the curve leaves them away from the origin, so the nearest
   // point is an end.
