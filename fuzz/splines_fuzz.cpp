@@ -106,15 +106,9 @@ void define(ZqGeNurbCurve2d& curve, FuzzInput& in) {
 }
 
 // A fit that is taken passes through every fit point, or within the fit tolerance of one it skipped.
-void checkFit(const ZqGeNurbCurve2d& curve, const ZqArray<ZqGePoint2d>& fitPoints, const ZqGeTol& tol,
-              const ZqGeVector2d& startTangent, const ZqGeVector2d& endTangent) {
+void checkFit(const ZqGeNurbCurve2d& curve, const ZqArray<ZqGePoint2d>& fitPoints, const ZqGeTol& tol) {
   Scale scale = scaleOf(fitPoints);
   scale.addLength(tol.equalPoint());
-  // Tangents far longer than the points' spread make a cubic that no double can hold near its points: they are
-  // known to be fitted far away with success, and judged here only up to this many sizes.
-  constexpr double kLongestJudgedTangent = 1e6;
-  for (const ZqGeVector2d& t : {startTangent, endTangent})
-    if (!(std::hypot(t.x, t.y) <= kLongestJudgedTangent * scale.size())) return;
   if (!scale.judgesClosestPoints()) return;
   const double allowed = scale.tolerance() + std::max(tol.equalPoint(), 0.0);
   const int step = std::max(1, fitPoints.length() / kMostJudged);
@@ -136,7 +130,7 @@ void fit(ZqGeNurbCurve2d& curve, FuzzInput& in) {
   const bool rebuild = in.byte() % 4 != 0;
   const std::vector<unsigned char> before = bitsOf(curve);
   curve.setFitData(fitPoints, startTangent, endTangent, tol, closed, rebuild);
-  if (rebuild && bitsOf(curve) != before) checkFit(curve, fitPoints, tol, startTangent, endTangent);
+  if (rebuild && bitsOf(curve) != before) checkFit(curve, fitPoints, tol);
 }
 
 // An affine map moves every control point and keeps knots and weights.
