@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "engine/algebra/CAugmentedArray.h"
@@ -476,12 +477,21 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
     }
     nearest.Offer(breaks[k]);
   }
-  // The pieces, but those whose box is farther than the best point found so far.
+  // The pieces nearest box first, up to the first whose box is farther than the best point found so far: no piece
+  // after it can hold a nearer one.
+  std::vector<int> order(spans.size());
+  std::iota(order.begin(), order.end(), 0);
+  // A box distance that is not a number comes first and is never passed over.
+  const auto key = [&](int piece) {
+    const double r = reach[static_cast<std::size_t>(piece)];
+    return std::isnan(r) ? 0.0 : r;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
   const DistanceSlope slope{*this, q};
-  for (int piece = 0; piece < pieces; ++piece) {
+  for (const int piece : order) {
     const int span = spans[static_cast<std::size_t>(piece)];
     if (span < 0) continue;
-    if (nearest.Found() && reach[static_cast<std::size_t>(piece)] >= nearest.BestSquared()) continue;
+    if (nearest.Found() && reach[static_cast<std::size_t>(piece)] >= nearest.BestSquared()) break;
     const bool inSpan = knots_->KnotAt(span) <= breaks[piece] && breaks[piece + 1] <= knots_->KnotAt(span + 1);
     if (!inSpan || !OfferFeet(slope, breaks[piece], breaks[piece + 1], span, nearest))
       ScanPiece(slope, breaks[piece], breaks[piece + 1], span, nearest);
