@@ -186,7 +186,7 @@ void MultiplyBernstein(const A& a, int m, const B& b, int n, Product&& product, 
 // is (w N . N' - w' N . N) / w^3, and w > 0; for a polynomial curve it is N . N'. False when the span's numbers are
 // not finite.
 bool SlopeSignPolynomial(const CNURBS& curve, int span, double u0, double u1, const ZqGePoint3d& q,
-                         BernsteinPiece& piece) {
+                         BernsteinPiece& piece, double& hullSquared) {
   const CKnots& knots = curve.Knots();
   const int p = knots.Degree();
   if (p < 1 || p > CKnots::kMaxDegree || !(u1 > u0)) return false;
@@ -246,6 +246,22 @@ bool SlopeSignPolynomial(const CNURBS& curve, int span, double u0, double u1, co
   for (int k = 0; k < p; ++k) {
     step = std::max(step, size(derivative[static_cast<unsigned>(k)]) + std::numeric_limits<double>::epsilon() * reach);
     weightStep = std::max(weightStep, std::abs(derivative[static_cast<unsigned>(k)][3]));
+  }
+  // The piece lies in the box of its Bezier points (weights divided out), moved by -q: mostly a far tighter box than
+  // that of the span's control points.
+  hullSquared = 0.0;
+  for (int axis = 0; axis < 3; ++axis) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (int k = 0; k <= p; ++k) {
+      const double w = bezier[static_cast<unsigned>(k)][3];
+      if (!(w > 0.0)) return false;
+      const double v = bezier[static_cast<unsigned>(k)][static_cast<unsigned>(axis)] / w;
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
+    const double gap = std::max({low, -high, 0.0});
+    hullSquared += gap * gap;
   }
   piece.lo = u0;
   piece.hi = u1;
@@ -354,9 +370,13 @@ bool JumpsAtEnd(const CNURBS& curve, double u1, int span) {
 // on the curve itself. However close two turns of the distance lie, the halving parts them. Where the curve jumps at
 // the piece's end and the distance still falls there, the piece's last parameter before the jump is offered. False
 // when the span's polynomial cannot be formed (numbers that are not finite), or the halving does not settle.
-bool OfferFeet(const DistanceSlope& slope, double u0, double u1, int span, NearestCandidate& nearest) {
+bool OfferFeet(const DistanceSlope& slope, double u0, double u1, int span, double slack, NearestCandidate& nearest) {
   std::array<BernsteinPiece, kMostHalvings + 2> stack;
-  if (!SlopeSignPolynomial(slope.curve, span, u0, u1, slope.q, stack[0])) return false;
+  double hullSquared = 0.0;
+  if (!SlopeSignPolynomial(slope.curve, span, u0, u1, slope.q, stack[0], hullSquared)) return false;
+  // A piece whose hull lies farther than the best point by more than rounding could move a point out of it has
+  // nothing nearer to offer.
+  if (nearest.Found() && std::sqrt(hullSquared) > std::sqrt(nearest.BestSquared()) + slack) return true;
   const BernsteinPiece& whole = stack[0];
   if (JumpsAtEnd(slope.curve, u1, span) && whole.c[static_cast<unsigned>(whole.count - 1)] <= 0.0)
     nearest.Offer(std::nextafter(u1, u0));
@@ -493,7 +513,7 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
     if (span < 0) continue;
     if (nearest.Found() && reach[static_cast<std::size_t>(piece)] >= nearest.BestSquared()) break;
     const bool inSpan = knots_->KnotAt(span) <= breaks[piece] && breaks[piece + 1] <= knots_->KnotAt(span + 1);
-    if (!inSpan || !OfferFeet(slope, breaks[piece], breaks[piece + 1], span, nearest))
+    if (!inSpan || !OfferFeet(slope, breaks[piece], breaks[piece + 1], span, slack, nearest))
       ScanPiece(slope, breaks[piece], breaks[piece + 1], span, nearest);
   }
   if (!nearest.Found()) return kGeoNoResult;
