@@ -481,24 +481,14 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
     spans[static_cast<std::size_t>(piece)] = span;
     reach[static_cast<std::size_t>(piece)] = SquaredDistanceToControlBox(*this, span - p, p + 1, q, largest);
   }
-  // A break point lies in the box of the span that evaluates it: mostly the piece after it, the piece before it at
-  // the domain end. It is passed over only when that box is farther than the best point by more than rounding could
-  // move an evaluated point out of its box, so that it could not have won.
+  // The pieces nearest box first. A break point lies in the box of the span that evaluates it: the piece after it,
+  // the last piece for the domain's end, which is offered with the start first, so that they keep their precedence.
+  // A piece's start is passed over only when its box is farther than the best point by more than rounding could move
+  // an evaluated point out of its box, and its feet when the box is farther at all; the pieces after the first
+  // passed over lie farther still.
   const double slack = kBoxSlack * largest;
-  for (int k = 0; k < breaks.Count(); ++k) {
-    int span = 0;
-    if (nearest.Found() && knots_->SpanOf(breaks[k], span) == kGeoOk) {
-      double lower = -1.0;
-      if (k < pieces && spans[static_cast<std::size_t>(k)] == span)
-        lower = reach[static_cast<std::size_t>(k)];
-      else if (k > 0 && spans[static_cast<std::size_t>(k - 1)] == span)
-        lower = reach[static_cast<std::size_t>(k - 1)];
-      if (lower >= 0.0 && std::sqrt(lower) > std::sqrt(nearest.BestSquared()) + slack) continue;
-    }
-    nearest.Offer(breaks[k]);
-  }
-  // The pieces nearest box first, up to the first whose box is farther than the best point found so far: no piece
-  // after it can hold a nearer one.
+  nearest.Offer(breaks[0]);
+  nearest.Offer(breaks.Last());
   std::vector<int> order(spans.size());
   std::iota(order.begin(), order.end(), 0);
   // A box distance that is not a number comes first and is never passed over.
@@ -510,8 +500,10 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
   const DistanceSlope slope{*this, q};
   for (const int piece : order) {
     const int span = spans[static_cast<std::size_t>(piece)];
-    if (span < 0) continue;
-    if (nearest.Found() && reach[static_cast<std::size_t>(piece)] >= nearest.BestSquared()) break;
+    const double box = reach[static_cast<std::size_t>(piece)];
+    if (span >= 0 && std::sqrt(box) > std::sqrt(nearest.BestSquared()) + slack) break;
+    if (piece > 0) nearest.Offer(breaks[piece]);
+    if (span < 0 || box >= nearest.BestSquared()) continue;
     const bool inSpan = knots_->KnotAt(span) <= breaks[piece] && breaks[piece + 1] <= knots_->KnotAt(span + 1);
     if (!inSpan || !OfferFeet(slope, breaks[piece], breaks[piece + 1], span, slack, nearest))
       ScanPiece(slope, breaks[piece], breaks[piece + 1], span, nearest);
