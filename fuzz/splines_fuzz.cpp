@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -107,15 +106,9 @@ void define(ZqGeNurbCurve2d& curve, FuzzInput& in) {
 }
 
 // A fit that is taken passes through every fit point, or within the fit tolerance of one it skipped.
-void checkFit(const ZqGeNurbCurve2d& curve, const ZqArray<ZqGePoint2d>& fitPoints, const ZqGeTol& tol,
-              const ZqGeVector2d& startTangent, const ZqGeVector2d& endTangent) {
+void checkFit(const ZqGeNurbCurve2d& curve, const ZqArray<ZqGePoint2d>& fitPoints, const ZqGeTol& tol) {
   Scale scale = scaleOf(fitPoints);
   scale.addLength(tol.equalPoint());
-  // Tangents far longer than the points' spread make a cubic that no double can hold near its points: they are
-  // known to be fitted far away with success, and judged here only up to this many sizes.
-  constexpr double kLongestJudgedTangent = 1e6;
-  for (const ZqGeVector2d& t : {startTangent, endTangent})
-    if (!(std::hypot(t.x, t.y) <= kLongestJudgedTangent * scale.size())) return;
   if (!scale.judgesClosestPoints()) return;
   const double allowed = scale.tolerance() + std::max(tol.equalPoint(), 0.0);
   const int step = std::max(1, fitPoints.length() / kMostJudged);
@@ -137,7 +130,7 @@ void fit(ZqGeNurbCurve2d& curve, FuzzInput& in) {
   const bool rebuild = in.byte() % 4 != 0;
   const std::vector<unsigned char> before = bitsOf(curve);
   curve.setFitData(fitPoints, startTangent, endTangent, tol, closed, rebuild);
-  if (rebuild && bitsOf(curve) != before) checkFit(curve, fitPoints, tol, startTangent, endTangent);
+  if (rebuild && bitsOf(curve) != before) checkFit(curve, fitPoints, tol);
 }
 
 // An affine map moves every control point and keeps knots and weights.
@@ -231,11 +224,7 @@ void checkSplit(const GkGeNurbCurve2d& curve, double t, const Scale& scale) {
   FUZZ_CHECK(before->hasEndPoint(end) && after->hasStartPoint(start));
   FUZZ_CHECK_LE(distance(end, at), tol);
   FUZZ_CHECK_LE(distance(start, at), tol);
-  // Lengths come from numeric integration, which is known to stray by about a millionth of the length where a
-  // curve stops and turns back (a quadratic whose control points lie on one line), whatever tolerance it is asked for.
-  constexpr double kKnownLengthError = 1e-5;
-  const double length = curve.length();
-  FUZZ_CHECK_LE(std::abs(before->length() + after->length() - length), tol + kKnownLengthError * length);
+  FUZZ_CHECK_LE(std::abs(before->length() + after->length() - curve.length()), tol);
   for (const GkGeCurve2d* piece : {before.get(), after.get()}) {
     GkGeInterval interval;
     piece->getInterval(interval);
@@ -269,27 +258,6 @@ void checkCrossings(const GkGeNurbCurve2d& curve, const ZqGePoint2d& through, co
   }
 }
 
-// Where a leg of the control polygon is much shorter than the longest, or the polygon turns back, the curve slows
-// down or folds into a hairpin: closest points there are known to come back at the curve's end or on the other
-// branch, far from the point asked about (a quadratic from (-10.25, 30) by (0.1, 0) to (0, 0), or from (-30.5, 1) by
-// (31.25, 0) to (0, 0)), and are not judged.
-bool hasSlowOrFoldedStretch(const Definition& d) {
-  constexpr double kKnownSlowLeg = 0.01;
-  double shortest = std::numeric_limits<double>::infinity(), longest = 0;
-  for (int i = 1; i < d.controlPoints.length(); ++i) {
-    const ZqGePoint2d& a = d.controlPoints[i - 1];
-    const ZqGePoint2d& b = d.controlPoints[i];
-    const double leg = distance(a, b);
-    shortest = std::min(shortest, leg);
-    longest = std::max(longest, leg);
-    if (i + 1 < d.controlPoints.length()) {
-      const ZqGePoint2d& c = d.controlPoints[i + 1];
-      if ((b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y) < 0) return true;
-    }
-  }
-  return shortest < kKnownSlowLeg * longest;
-}
-
 // Writes the definition as the calls that make it, for a failing input's reproducer.
 void print(const Definition& d) {
   std::fprintf(stderr, "curve.set(%d, {", d.degree);
@@ -306,7 +274,7 @@ void query(const ZqGeNurbCurve2d& curve, FuzzInput& in) {
   if (in.tracing()) print(d);
   checkDefinition(d);
   const Scale scale = scaleOf(d.controlPoints);
-  queryCurve2d(curve, in, scale, !hasSlowOrFoldedStretch(d));
+  queryCurve2d(curve, in, scale);
   ZqGePoint2d end;
   (void)curve.hasStartPoint(end);
   (void)curve.hasEndPoint(end);

@@ -667,10 +667,12 @@ bool GkGe_NurbCurve3dImpl::lineCrossings2d(const double (&point)[2], const doubl
   const double r[2] = {point[0] - centre[0], point[1] - centre[1]};
   const double along = r[0] * u[0] + r[1] * u[1];
   const double foot[2] = {(r[0] - u[0] * along) / scale, (r[1] - u[1] * along) / scale};
+  // Knots that are not moderate go over [0, 1], as for two curves: far out the library's searches lose memory.
+  const bool unitKnots = !hasModerateKnots(*record_);
   sisl::Curve moved;
   const SISLCurve* record = record_.get();
-  if (far || scale != 1.0) {
-    moved = prepared(*record_, centre, scale, false);
+  if (far || scale != 1.0 || unitKnots) {
+    moved = prepared(*record_, centre, scale, unitKnots);
     record = moved.get();
   }
   if (!record) return false;
@@ -680,7 +682,15 @@ bool GkGe_NurbCurve3dImpl::lineCrossings2d(const double (&point)[2], const doubl
   const double eps = tolerance > 0.0
                          ? std::max(tolerance, kRoundingUnits * given * std::numeric_limits<double>::epsilon()) / scale
                          : tolerance;
-  return sisl::intersectLine2d(*record, foot, normal, eps, params);
+  const std::size_t first = params.size();
+  if (!sisl::intersectLine2d(*record, foot, normal, eps, params)) return false;
+  if (unitKnots) {
+    double start = 0.0;
+    double end = 0.0;
+    sisl::range(*record_, start, end);
+    for (std::size_t i = first; i < params.size(); ++i) params[i] = (1 - params[i]) * start + params[i] * end;
+  }
+  return true;
 }
 
 bool GkGe_NurbCurve3dImpl::intersectCurve(const GkGeCurve3d& other, GkArray<GkGePoint3d>& points,

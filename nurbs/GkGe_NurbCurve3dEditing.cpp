@@ -16,12 +16,23 @@ namespace {
 constexpr double kSplitSnap = 1e-9;
 // Trim bounds this close to each other or to an end count as equal.
 constexpr double kTrimSnap = 1e-10;
-// A curve whose ends meet this closely is closed already.
+// A curve whose ends meet this closely is closed already, or within this many roundings of its largest coordinate
+// where those are larger: far out the evaluated ends of a closed curve differ by their rounding.
 constexpr double kClosedTol = 1e-10;
+constexpr double kClosedRoundings = 64.0;
 // The closing piece's inner control points lie this fraction of the way to where the end tangents meet, or this
 // far along them when they do not meet ahead of the ends.
 constexpr double kClosingShare = 0.64;
 constexpr double kClosingFallback = 4.0;
+
+// The tolerance within which the ends of the record meet when the curve is closed.
+GkGeTol closedTolerance(const SISLCurve& record) {
+  const sisl::CurveData d = sisl::data(record);
+  double largest = 0.0;
+  for (int i = 0; i < d.count * d.dimension; ++i) largest = std::max(largest, std::abs(d.coefficients[i]));
+  const double tol = std::max(kClosedTol, kClosedRoundings * std::numeric_limits<double>::epsilon() * largest);
+  return GkGeTol(tol, tol);
+}
 
 bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -321,7 +332,8 @@ GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::elevateDegree(int amount) {
 GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::makePeriodic() { return makeClosed(); }
 
 GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::makeClosed() {
-  if (isClosed(GkGeTol(kClosedTol, kClosedTol))) return *this;
+  ensureRecord();
+  if (isClosed(record_ ? closedTolerance(*record_) : GkGeTol(kClosedTol, kClosedTol))) return *this;
   if (hasFitData()) {
     const int n = fitPoints_.length();
     if (n < 2) return *this;
@@ -347,17 +359,40 @@ GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::makeClosed() {
 }
 
 void GkGe_NurbCurve3dImpl::closeDefinition() {
-  if (degree() < 3) elevateDegree(3 - degree());
+  sisl::Curve joined = closedRecord();
+  if (!joined) {
+    GkGeContext::gErrorFunc(kGeInvalidNurbsData);
+    return;
+  }
+  purgeFitData();
+  interval_.set();
+  record_ = std::move(joined);
+  periodic_ = true;
+}
+
+sisl::Curve GkGe_NurbCurve3dImpl::closedDefinedRecord(sisl::Curve curve) const {
+  GkGe_NurbCurve3dImpl defined(dimension_);
+  defined.record_ = std::move(curve);
+  if (defined.isClosed(closedTolerance(*defined.record_))) return std::move(defined.record_);
+  return defined.closedRecord();
+}
+
+sisl::Curve GkGe_NurbCurve3dImpl::closedRecord() const {
+  // The closing is worked out on a copy, so that a curve the library cannot close keeps its degree and shape.
+  GkGe_NurbCurve3dImpl work(dimension_);
+  work.record_ = sisl::copy(*record_);
+  if (!work.record_) return sisl::Curve();
+  if (work.degree() < 3) work.elevateDegree(3 - work.degree());
   GkArray<GkGeVector3d> derivatives;
-  evalPoint(curveStartParam(), 1, derivatives);
+  work.evalPoint(work.curveStartParam(), 1, derivatives);
   const GkGeVector3d d0 = derivatives[0];
-  evalPoint(curveEndParam(), 1, derivatives);
+  work.evalPoint(work.curveEndParam(), 1, derivatives);
   const GkGeVector3d d1 = derivatives[0];
 
   int deg = 0;
   std::vector<double> t, w;
   std::vector<GkGePoint3d> p;
-  readDefinition(deg, t, p, w);
+  work.readDefinition(deg, t, p, w);
   const GkGePoint3d first = p.front();
   const GkGePoint3d last = p.back();
 
@@ -384,15 +419,7 @@ void GkGe_NurbCurve3dImpl::closeDefinition() {
   const std::vector<double> closingWeights(4, w.empty() ? 1.0 : w.back());
   sisl::Curve closing = makeRecord(3, closingKnots, closingPoints, w.empty() ? nullptr : &closingWeights);
   if (closing && deg > 3) closing = sisl::raiseOrder(*closing, deg + 1);
-  sisl::Curve joined = closing ? sisl::join(*record_, *closing) : sisl::Curve();
-  if (!joined) {
-    GkGeContext::gErrorFunc(kGeInvalidNurbsData);
-    return;
-  }
-  purgeFitData();
-  interval_.set();
-  record_ = std::move(joined);
-  periodic_ = true;
+  return closing ? sisl::join(*work.record_, *closing) : sisl::Curve();
 }
 
 // --- Control points ---

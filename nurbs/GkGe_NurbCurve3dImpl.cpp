@@ -258,6 +258,8 @@ void GkGe_NurbCurve3dImpl::setDefinition(int degree, const double* knots, int kn
   sisl::Curve curve = laidOutRecord(degree, knots, m, controlPoints, n, weights, periodic);
   if (curve) curve = clampEnds(std::move(curve));
   if (curve && periodic) curve = joinRoundedEnds(std::move(curve));
+  // Closed before it is taken, so that a curve that cannot be closed is refused and the previous one kept.
+  if (curve && periodic) curve = closedDefinedRecord(std::move(curve));
   if (!curve) return refuseDefinition();
   takeDefinedRecord(std::move(curve), periodic, purge);
 }
@@ -304,7 +306,6 @@ void GkGe_NurbCurve3dImpl::takeDefinedRecord(sisl::Curve curve, bool periodic, b
   degreeOnly_ = false;
   record_ = std::move(curve);
   periodic_ = periodic;
-  if (periodic) makeClosed();
 }
 
 void GkGe_NurbCurve3dImpl::setFromDefinition(int degree, const GkGeKnotVector& knots,

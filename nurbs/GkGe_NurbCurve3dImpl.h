@@ -422,6 +422,11 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   double controlPointBoxSize() const;
   // The closing cubic of `makeClosed` for a curve held by its definition.
   void closeDefinition();
+  // The record closed by a cubic from its end back to its start, built apart; null when the library cannot join
+  // the two.
+  sisl::Curve closedRecord() const;
+  // `curve` as it is when its ends meet, else closed as above (null when that fails).
+  sisl::Curve closedDefinedRecord(sisl::Curve curve) const;
   // The straight curve of a linear entity's object (see the constructor).
   void setStraight(const GkGeCurve3dImpl& linear);
   // `setFromArc` for an ellipse object.

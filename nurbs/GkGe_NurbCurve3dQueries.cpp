@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "curves/3d/GkGeBoundBlock3d.h"
 #include "curves/3d/GkGeLine3d.h"
@@ -23,10 +24,17 @@ constexpr std::array<double, 7> kGaussNodes = {-0.9491079123427585, -0.741531185
 constexpr std::array<double, 7> kGaussWeights = {0.1294849661688697, 0.2797053914892766, 0.3818300505051189,
                                                  0.4179591836734694, 0.3818300505051189, 0.2797053914892766,
                                                  0.1294849661688697};
-// Halving a span for the arc length stops when the two halves agree with the whole to this fraction, or at this
-// depth (a span then counts 2^depth pieces, ample for any speed that a spline can have).
+// Halving a span for the arc length stops when the two halves agree with the whole to this fraction, or within the
+// rounding of the speed, or at this depth (a span then counts 2^depth pieces, ample for any speed that a spline can
+// have). The speed comes from differences of control points: it is off by a few roundings of their size over the
+// knot span's width, far more than the fraction where the curve lies far from the origin for its size.
 constexpr double kLengthRelative = 1e-14;
+constexpr double kSpeedRoundings = 64.0;
 constexpr int kLengthMaxDepth = 12;
+// The slowest points of a knot span are looked for in this many steps per order, and placed by this many halvings
+// (past the 53 bits of a double's mantissa).
+constexpr int kSlowestScanStepsPerOrder = 4;
+constexpr int kSlowestHalvings = 60;
 // The point search scales a copy of the curve about the point to unit size, and then works to at least this
 // tolerance. Knots closer than the second (relative to their range) are crowded for the library's searches, and
 // weights below the third times the largest vanish for them; the curve then replaces them by this many samples a
@@ -286,21 +294,30 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
     for (GkGePoint3d& q : p) q = GkGePoint3d(q.x * scale, q.y * scale, q.z * scale);
     eps = std::max(std::min(eps, eps * scale), kSmallestScaledEps);
   }
+  // The library's searches fail on crowded knots and on weights next to zero, and lose memory on the way: samples
+  // stand in.
+  if (hasCrowdedKnots(t) || hasVanishingWeight(w)) return nearestSample(point);
+  // Its parameter resolution is absolute as well: on knots that run to 1e16 its steps stop far from the nearest point,
+  // and on knots near 1e300 it loses memory. The copy's knots run from 0 over about one unit, scaled by a power of
+  // two; its parameters are mapped back.
+  const double firstKnot = t.front();
+  const double knotRange = t.back() - t.front();
+  const double knotScale = std::isfinite(knotRange) && knotRange > 0.0 ? std::ldexp(1.0, -std::ilogb(knotRange)) : 1.0;
+  for (double& knot : t) knot = (knot - firstKnot) * knotScale;
+  const auto original = [&](double u) { return firstKnot + u / knotScale; };
   const sisl::Curve moved = makeRecord(deg, t, p, w.empty() ? nullptr : &w);
   if (!moved) return 0.0;
   const double origin[3] = {0.0, 0.0, 0.0};
 
-  // The library's searches fail on crowded knots and on weights next to zero, and lose memory on the way: samples
-  // stand in.
-  if (hasCrowdedKnots(t) || hasVanishingWeight(w)) return nearestSample(point);
   std::vector<double> candidates;
   double local = 0.0, distance = 0.0;
   if (sisl::closestPoint(*moved, origin, eps, local, distance)) {
     candidates.push_back(local);
-    if (distance <= eps) return local;
+    if (distance <= eps) return std::clamp(original(local), curveStartParam(), curveEndParam());
   }
   sisl::closestPoints(*moved, origin, eps, candidates);
   if (candidates.empty()) return 0.0;
+  for (double& c : candidates) c = std::clamp(original(c), curveStartParam(), curveEndParam());
   double best = candidates.front();
   double bestDistance = evalPoint(best).distanceTo(point);
   for (double c : candidates) {
@@ -486,25 +503,68 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     for (std::size_t i = 0; i < kGaussNodes.size(); ++i) sum += kGaussWeights[i] * speed(mid + half * kGaussNodes[i]);
     return sum * half;
   };
-  // Adaptive halving of one span, bounded in depth.
+  // Adaptive halving of one span, bounded in depth; `noise` is the rounding of the speed in the span.
+  double noise = 0.0;
   const auto adaptive = [&](auto&& self, double a, double b, double whole, int depth) -> double {
     const double m = 0.5 * (a + b);
     const double left = gauss(a, m), right = gauss(m, b);
-    if (depth >= kLengthMaxDepth || std::abs(left + right - whole) <= kLengthRelative * std::abs(left + right)) {
-      return left + right;
-    }
+    const double agreed = std::max(kLengthRelative * std::abs(left + right), noise * (b - a));
+    if (depth >= kLengthMaxDepth || std::abs(left + right - whole) <= agreed) return left + right;
     return self(self, a, m, left, depth + 1) + self(self, m, b, right, depth + 1);
+  };
+
+  // Where the curve slows down and turns (a hairpin), the speed has a dip far narrower than any piece, which the
+  // halving may take for a smooth stretch: the span is cut at its slowest points, so that every dip lies at the end
+  // of a piece, where the rule's nodes crowd. They are the roots at which C' . C'' rises through zero.
+  const auto slowing = [&](double u) {
+    double values[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    sisl::evaluate(curve, 2, u, hint, values);
+    const double* d1 = values + dimension_;
+    const double* d2 = values + 2 * dimension_;
+    double sum = 0.0;
+    for (int j = 0; j < dimension_; ++j) sum += d1[j] * d2[j];
+    return sum;
+  };
+  const auto slowestPoints = [&](double a, double b, std::vector<double>& cuts) {
+    const int steps = kSlowestScanStepsPerOrder * sisl::data(curve).order;
+    double previous = a;
+    double before = slowing(a);
+    for (int j = 1; j <= steps; ++j) {
+      const double u = j == steps ? b : a + (b - a) * j / steps;
+      const double now = slowing(u);
+      if (before < 0.0 && now >= 0.0) {
+        double lo = previous, hi = u;
+        for (int k = 0; k < kSlowestHalvings && hi - lo > 0.0; ++k) {
+          const double m = 0.5 * (lo + hi);
+          if (!(m > lo && m < hi)) break;
+          (slowing(m) < 0.0 ? lo : hi) = m;
+        }
+        if (hi > a && hi < b) cuts.push_back(hi);
+      }
+      previous = u;
+      before = now;
+    }
   };
 
   // Span by span: the speed is smooth inside each knot interval.
   const sisl::CurveData d = sisl::data(curve);
+  std::vector<double> cuts;
+  double largest = 0.0;
+  for (int i = 0; i < d.count * d.dimension; ++i) largest = std::max(largest, std::abs(d.coefficients[i]));
   double total = 0.0;
   double a = from;
   for (int i = d.order; i <= d.count && a < to; ++i) {
     const double b = std::min(d.knots[i], to);
     if (b > a) {
-      total += adaptive(adaptive, a, b, gauss(a, b), 0);
-      a = b;
+      const double width = d.knots[i] - d.knots[i - 1];
+      noise = kSpeedRoundings * std::numeric_limits<double>::epsilon() * largest * (d.order - 1) / width;
+      cuts.clear();
+      slowestPoints(a, b, cuts);
+      cuts.push_back(b);
+      for (const double cut : cuts) {
+        total += adaptive(adaptive, a, cut, gauss(a, cut), 0);
+        a = cut;
+      }
     }
   }
   return total;

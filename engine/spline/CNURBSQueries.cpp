@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "engine/algebra/CAugmentedArray.h"
@@ -32,8 +33,14 @@ constexpr double kInsideDomain = 1e-9;
 constexpr double kExcludedWidth = 1e-6;
 // Relative to the size of the coordinates, how far rounding may move an evaluated point out of its control box.
 constexpr double kBoxSlack = 1e-12;
-// Steps per degree in which the projection scans each knot span for the turns of the distance.
+// Steps per degree in which the projection scans a knot span whose polynomial cannot be formed.
 constexpr int kScanStepsPerDegree = 8;
+// Halvings of a knot span that part the turns of the distance: past the 53 bits of a double's mantissa.
+constexpr int kMostHalvings = 60;
+// Roundings, per coefficient, that the slope's Bernstein coefficients may be off by.
+constexpr double kSlopeRoundings = 16.0;
+// Parts of a knot span looked at, at most, in parting those turns: a few dozen for each of the slope's roots.
+constexpr int kMostParts = 1024;
 // Halvings and Newton steps allowed to polish a foot point; far more than the 53 bits of a double need.
 constexpr int kMostRefinements = 80;
 // Weight sums below this cannot be divided out.
@@ -105,92 +112,185 @@ struct DistanceSlope {
   }
 };
 
-// The signs of the distance slope inside one knot span of a polynomial spline, read from the span's piece written
-// as polynomials in s = (u - a) / (b - a) over the span [a, b], moved by -q. This costs a few multiplications a
-// parameter where the B-spline evaluation costs a basis triangle. A value whose size lies within a wide bound of
-// the rounding of either computation is not trusted: the caller evaluates the curve there instead, so that every
-// sign it acts on is the one the evaluation gives.
-class SpanSlopeSigns {
- public:
-  // False when the span cannot be taken this way: a rational curve, or data that are not finite.
-  bool Build(const CNURBS& curve, int span, const ZqGePoint3d& q) {
-    if (curve.IsRational()) return false;
-    const CKnots& knots = curve.Knots();
-    const int p = knots.Degree();
-    if (p < 1 || p > CKnots::kMaxDegree) return false;
-    std::array<double, CKnots::kMaxDegree + 1> before;
-    std::array<double, CKnots::kMaxDegree + 1> after;
-    knots.KnotsAround(span, before, after);
-    // Full-sequence knot i, for span - degree < i <= span + degree.
-    auto knotAt = [&](int i) {
-      return i <= span ? before[static_cast<unsigned>(span + 1 - i)] : after[static_cast<unsigned>(i - span)];
-    };
-    start_ = knotAt(span);
-    width_ = knotAt(span + 1) - start_;
-    if (!(width_ > 0.0) || !std::isfinite(width_) || !std::isfinite(start_)) return false;
-    // The span's Bezier points, each the blossom of p arguments, a repeated p - k times and b k times, moved by -q.
-    std::array<ZqGeVector3d, CKnots::kMaxDegree + 1> bezier;
-    double largest = Length3(AsVector3(q));
-    for (int k = 0; k <= p; ++k) {
-      std::array<ZqGeVector3d, CKnots::kMaxDegree + 1> d;
-      for (int i = 0; i <= p; ++i) {
-        const ZqGePoint3d& point = curve.ControlPoints().GetAt(span - p + i);
-        d[static_cast<unsigned>(i)] = AsVector3(point);
-        if (k == 0) largest = std::max(largest, Length3(AsVector3(point)));
-      }
-      for (int r = 1; r <= p; ++r) {
-        const double argument = r <= p - k ? start_ : start_ + width_;
-        for (int i = p; i >= r; --i) {
-          const double low = knotAt(span - p + i);
-          const double alpha = (argument - low) / (knotAt(span + 1 + i - r) - low);
-          d[static_cast<unsigned>(i)] =
-              Add3(Scale3(d[static_cast<unsigned>(i - 1)], 1.0 - alpha), Scale3(d[static_cast<unsigned>(i)], alpha));
-        }
-      }
-      bezier[static_cast<unsigned>(k)] = Sub3(d[static_cast<unsigned>(p)], q);
+// A polynomial in Bernstein form on a piece [lo, hi] of the parameter: its coefficients bound it, and the number of
+// their sign changes bounds the number of its roots there (and has the same parity), so that a piece with one sign
+// change holds exactly one root and a piece without any holds none.
+struct BernsteinPiece {
+  static constexpr int kMostCoefficients = 3 * CKnots::kMaxDegree;
+  std::array<double, kMostCoefficients> c{};
+  int count = 0;
+  double lo = 0.0;
+  double hi = 0.0;
+  // How far rounding may move a coefficient: values within this of zero have no sign to go by.
+  double noise = 0.0;
+
+  // Whether the polynomial's value at each end of the piece, its first and last coefficient, has a sign.
+  bool EndsAreSigned() const { return std::abs(c[0]) > noise && std::abs(c[static_cast<unsigned>(count - 1)]) > noise; }
+
+  int SignChanges() const {
+    int changes = 0;
+    double previous = 0.0;
+    for (int i = 0; i < count; ++i) {
+      const double v = c[static_cast<unsigned>(i)];
+      if (v == 0.0) continue;
+      if (previous != 0.0 && (v > 0.0) != (previous > 0.0)) ++changes;
+      previous = v;
     }
-    // Power form: coefficient k is binomial(p, k) times the k-th forward difference of the Bezier points.
-    degree_ = p;
-    double binomial = 1.0;
-    for (int k = 0; k <= p; ++k) {
-      for (int i = p; i >= k + 1; --i)
-        bezier[static_cast<unsigned>(i)] = Sub3(bezier[static_cast<unsigned>(i)], bezier[static_cast<unsigned>(i - 1)]);
-      position_[static_cast<unsigned>(k)] = Scale3(bezier[static_cast<unsigned>(k)], binomial);
-      binomial = binomial * (p - k) / (k + 1);
+    return changes;
+  }
+  // Whether the polynomial starts below zero: its first coefficient that is not zero is negative.
+  bool Rises() const {
+    for (int i = 0; i < count; ++i)
+      if (c[static_cast<unsigned>(i)] != 0.0) return c[static_cast<unsigned>(i)] < 0.0;
+    return false;
+  }
+  // The two halves, by de Casteljau's construction.
+  void Halve(BernsteinPiece& left, BernsteinPiece& right) const {
+    left.count = right.count = count;
+    left.noise = right.noise = noise;
+    left.lo = lo;
+    left.hi = right.lo = 0.5 * (lo + hi);
+    right.hi = hi;
+    std::array<double, kMostCoefficients> d = c;
+    for (int r = 0; r < count; ++r) {
+      left.c[static_cast<unsigned>(r)] = d[0];
+      right.c[static_cast<unsigned>(count - 1 - r)] = d[static_cast<unsigned>(count - 1 - r)];
+      for (int i = 0; i + 1 < count - r; ++i)
+        d[static_cast<unsigned>(i)] = 0.5 * (d[static_cast<unsigned>(i)] + d[static_cast<unsigned>(i + 1)]);
     }
-    for (int k = 1; k <= p; ++k)
-      velocity_[static_cast<unsigned>(k - 1)] = Scale3(position_[static_cast<unsigned>(k)], static_cast<double>(k));
-    // With |P| the largest of the control points and q, the evaluation errs by a small multiple of p eps |P|^2 in
-    // (C - q) . dC/ds, and the power form, whose coefficients reach 3^p |P|, by a small multiple of p 3^p eps |P|^2.
-    // The band is ten thousand times wider than either.
-    margin_ = kUntrustedSlope * p * std::pow(4.0, p) * largest * largest;
-    return std::isfinite(margin_);
   }
-
-  // The sign of (C(u) - q) . C'(u) as -1 or +1 when it is certain, else 0.
-  int SignAt(double u) const {
-    const double s = (u - start_) / width_;
-    ZqGeVector3d position = position_[static_cast<unsigned>(degree_)];
-    ZqGeVector3d velocity = velocity_[static_cast<unsigned>(degree_ - 1)];
-    for (int k = degree_ - 1; k >= 0; --k) position = Add3(Scale3(position, s), position_[static_cast<unsigned>(k)]);
-    for (int k = degree_ - 2; k >= 0; --k) velocity = Add3(Scale3(velocity, s), velocity_[static_cast<unsigned>(k)]);
-    const double value = Dot3(position, velocity);
-    if (value > margin_) return 1;
-    if (value < -margin_) return -1;
-    return 0;
-  }
-
- private:
-  // Relative width of the band around zero in which a sign is left to the evaluation.
-  static constexpr double kUntrustedSlope = 1e-10;
-
-  int degree_ = 0;
-  double start_ = 0.0;
-  double width_ = 0.0;
-  double margin_ = 0.0;
-  std::array<ZqGeVector3d, CKnots::kMaxDegree + 1> position_;
-  std::array<ZqGeVector3d, CKnots::kMaxDegree> velocity_;
 };
+
+// The product of two Bernstein polynomials of degrees m and n (m + 1 and n + 1 coefficients), of degree m + n.
+template <class A, class B, class Product>
+void MultiplyBernstein(const A& a, int m, const B& b, int n, Product&& product, double* out) {
+  for (int k = 0; k <= m + n; ++k) out[k] = 0.0;
+  for (int i = 0; i <= m; ++i) {
+    double binomialI = 1.0;
+    for (int r = 0; r < i; ++r) binomialI = binomialI * (m - r) / (r + 1);
+    for (int j = 0; j <= n; ++j) {
+      double binomialJ = 1.0;
+      for (int r = 0; r < j; ++r) binomialJ = binomialJ * (n - r) / (r + 1);
+      out[i + j] += binomialI * binomialJ * product(a[static_cast<unsigned>(i)], b[static_cast<unsigned>(j)]);
+    }
+  }
+  for (int k = 0; k <= m + n; ++k) {
+    double binomialK = 1.0;
+    for (int r = 0; r < k; ++r) binomialK = binomialK * (m + n - r) / (r + 1);
+    out[k] /= binomialK;
+  }
+}
+
+// A polynomial with the sign of the distance slope (C - q) . C' on the piece [u0, u1] of knot span `span`, in
+// Bernstein form. With the curve moved by -q and written as N / w (N its weighted points, w its weight), the slope
+// is (w N . N' - w' N . N) / w^3, and w > 0; for a polynomial curve it is N . N'. False when the span's numbers are
+// not finite.
+bool SlopeSignPolynomial(const CNURBS& curve, int span, double u0, double u1, const ZqGePoint3d& q,
+                         BernsteinPiece& piece, double& hullSquared) {
+  const CKnots& knots = curve.Knots();
+  const int p = knots.Degree();
+  if (p < 1 || p > CKnots::kMaxDegree || !(u1 > u0)) return false;
+  std::array<double, CKnots::kMaxDegree + 1> before;
+  std::array<double, CKnots::kMaxDegree + 1> after;
+  knots.KnotsAround(span, before, after);
+  // Full-sequence knot i, for span - degree < i <= span + degree.
+  auto knotAt = [&](int i) {
+    return i <= span ? before[static_cast<unsigned>(span + 1 - i)] : after[static_cast<unsigned>(i - span)];
+  };
+  const bool rational = curve.IsRational();
+  // The piece's Bezier points, each the blossom of p arguments, u0 repeated p - k times and u1 k times.
+  using Homogeneous = std::array<double, 4>;
+  std::array<Homogeneous, CKnots::kMaxDegree + 1> bezier;
+  for (int k = 0; k <= p; ++k) {
+    std::array<Homogeneous, CKnots::kMaxDegree + 1> d;
+    for (int i = 0; i <= p; ++i) {
+      const ZqGePoint3d& point = curve.ControlPoints().GetAt(span - p + i);
+      const double w = rational ? curve.Weight(span - p + i) : 1.0;
+      d[static_cast<unsigned>(i)] = {point.x - q.x * w, point.y - q.y * w, point.z - q.z * w, w};
+    }
+    for (int r = 1; r <= p; ++r) {
+      const double argument = r <= p - k ? u0 : u1;
+      for (int i = p; i >= r; --i) {
+        const double low = knotAt(span - p + i);
+        const double alpha = (argument - low) / (knotAt(span + 1 + i - r) - low);
+        for (int axis = 0; axis < 4; ++axis)
+          d[static_cast<unsigned>(i)][static_cast<unsigned>(axis)] =
+              (1.0 - alpha) * d[static_cast<unsigned>(i - 1)][static_cast<unsigned>(axis)] +
+              alpha * d[static_cast<unsigned>(i)][static_cast<unsigned>(axis)];
+      }
+    }
+    bezier[static_cast<unsigned>(k)] = d[static_cast<unsigned>(p)];
+  }
+  // The derivative's Bezier points (a factor p left out: it does not change the sign).
+  std::array<Homogeneous, CKnots::kMaxDegree> derivative;
+  for (int k = 0; k < p; ++k)
+    for (int axis = 0; axis < 4; ++axis)
+      derivative[static_cast<unsigned>(k)][static_cast<unsigned>(axis)] =
+          bezier[static_cast<unsigned>(k + 1)][static_cast<unsigned>(axis)] -
+          bezier[static_cast<unsigned>(k)][static_cast<unsigned>(axis)];
+  const auto dot = [](const Homogeneous& a, const Homogeneous& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+  const auto size = [](const Homogeneous& a) { return std::max({std::abs(a[0]), std::abs(a[1]), std::abs(a[2])}); };
+  // The moved points are rounded to the size of the points themselves and of q: every product of the slope errs
+  // by a few roundings of that size times the derivative's, and, on a rational curve, the weights'.
+  double reach = 0.0;
+  double weight = 0.0;
+  double step = 0.0;
+  double weightStep = 0.0;
+  const double qSize = std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z)});
+  for (int i = 0; i <= p; ++i) {
+    const ZqGePoint3d& point = curve.ControlPoints().GetAt(span - p + i);
+    const double w = rational ? curve.Weight(span - p + i) : 1.0;
+    reach = std::max(reach, std::max({std::abs(point.x), std::abs(point.y), std::abs(point.z)}) + qSize * w);
+    weight = std::max(weight, w);
+  }
+  for (int k = 0; k < p; ++k) {
+    step = std::max(step, size(derivative[static_cast<unsigned>(k)]) + std::numeric_limits<double>::epsilon() * reach);
+    weightStep = std::max(weightStep, std::abs(derivative[static_cast<unsigned>(k)][3]));
+  }
+  // The piece lies in the box of its Bezier points (weights divided out), moved by -q: mostly a far tighter box than
+  // that of the span's control points.
+  hullSquared = 0.0;
+  for (int axis = 0; axis < 3; ++axis) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (int k = 0; k <= p; ++k) {
+      const double w = bezier[static_cast<unsigned>(k)][3];
+      if (!(w > 0.0)) return false;
+      const double v = bezier[static_cast<unsigned>(k)][static_cast<unsigned>(axis)] / w;
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
+    const double gap = std::max({low, -high, 0.0});
+    hullSquared += gap * gap;
+  }
+  piece.lo = u0;
+  piece.hi = u1;
+  if (!rational) {
+    MultiplyBernstein(bezier, p, derivative, p - 1, dot, piece.c.data());
+    piece.count = 2 * p;
+  } else {
+    // w (N . N') - w' (N . N), each product taken to degree 3p - 1.
+    std::array<double, 2 * CKnots::kMaxDegree> along;
+    std::array<double, 2 * CKnots::kMaxDegree + 1> square;
+    MultiplyBernstein(bezier, p, derivative, p - 1, dot, along.data());
+    MultiplyBernstein(bezier, p, bezier, p, dot, square.data());
+    std::array<double, CKnots::kMaxDegree + 1> weight;
+    std::array<double, CKnots::kMaxDegree> weightChange;
+    for (int k = 0; k <= p; ++k) weight[static_cast<unsigned>(k)] = bezier[static_cast<unsigned>(k)][3];
+    for (int k = 0; k < p; ++k) weightChange[static_cast<unsigned>(k)] = derivative[static_cast<unsigned>(k)][3];
+    const auto times = [](double a, double b) { return a * b; };
+    std::array<double, BernsteinPiece::kMostCoefficients> second;
+    MultiplyBernstein(weight, p, along, 2 * p - 1, times, piece.c.data());
+    MultiplyBernstein(weightChange, p - 1, square, 2 * p, times, second.data());
+    piece.count = 3 * p;
+    for (int k = 0; k < piece.count; ++k) piece.c[static_cast<unsigned>(k)] -= second[static_cast<unsigned>(k)];
+  }
+  piece.noise = kSlopeRoundings * piece.count * std::numeric_limits<double>::epsilon() * reach *
+                (weight * step + weightStep * reach);
+  for (int k = 0; k < piece.count; ++k)
+    if (!std::isfinite(piece.c[static_cast<unsigned>(k)])) return false;
+  return std::isfinite(piece.noise);
+}
 
 // A root of the slope in [lo, hi] where it rises through zero (slope(lo) <= 0 <= slope(hi)): Newton steps kept in
 // the shrinking bracket, halving where Newton leaves it.
@@ -260,44 +360,84 @@ class NearestCandidate {
   bool found_ = false;
 };
 
+// Whether the curve jumps at the end u1 of a piece of knot span `span`: a knot of full multiplicity inside the domain.
+bool JumpsAtEnd(const CNURBS& curve, double u1, int span) {
+  return u1 < curve.EndParam() && std::abs(curve.Knots().KnotAt(span + 1 + curve.Degree()) - u1) <= kSameKnot;
+}
+
+// Offers the feet of q on the piece [u0, u1] of knot span `span`: the roots where the distance slope rises through
+// zero, isolated by halving the slope's Bernstein form until each part holds at most one sign change, then refined
+// on the curve itself. However close two turns of the distance lie, the halving parts them. Where the curve jumps at
+// the piece's end and the distance still falls there, the piece's last parameter before the jump is offered. False
+// when the span's polynomial cannot be formed (numbers that are not finite), or the halving does not settle.
+bool OfferFeet(const DistanceSlope& slope, double u0, double u1, int span, double slack, NearestCandidate& nearest) {
+  std::array<BernsteinPiece, kMostHalvings + 2> stack;
+  double hullSquared = 0.0;
+  if (!SlopeSignPolynomial(slope.curve, span, u0, u1, slope.q, stack[0], hullSquared)) return false;
+  // A piece whose hull lies farther than the best point by more than rounding could move a point out of it has
+  // nothing nearer to offer.
+  if (nearest.Found() && std::sqrt(hullSquared) > std::sqrt(nearest.BestSquared()) + slack) return true;
+  const BernsteinPiece& whole = stack[0];
+  if (JumpsAtEnd(slope.curve, u1, span) && whole.c[static_cast<unsigned>(whole.count - 1)] <= 0.0)
+    nearest.Offer(std::nextafter(u1, u0));
+  std::array<int, kMostHalvings + 2> depths{};
+  int top = 1;
+  for (int parts = 0; top > 0; ++parts) {
+    // A slope that is zero throughout (the centre of a circular arc) leaves rounding noise in every part.
+    if (parts > kMostParts) return false;
+    --top;
+    const BernsteinPiece piece = stack[static_cast<unsigned>(top)];
+    const int depth = depths[static_cast<unsigned>(top)];
+    const int changes = piece.SignChanges();
+    if (changes == 0) continue;
+    const double middle = 0.5 * (piece.lo + piece.hi);
+    if (changes == 1) {
+      // One root: a foot where the slope rises through it, a farthest point where it falls. Where the slope at an
+      // end of the part is zero or within rounding of it, or the evaluation disagrees with the polynomial on its
+      // sign, the part is halved further: the root inside then parts from that end.
+      if (!piece.Rises()) continue;
+      double slopeLo = 0.0;
+      double slopeHi = 0.0;
+      if (piece.EndsAreSigned() && slope(piece.lo, slopeLo, span) == kGeoOk &&
+          slope(piece.hi, slopeHi, span) == kGeoOk && slopeLo < 0.0 && slopeHi > 0.0) {
+        nearest.Offer(RefineFoot(slope, piece.lo, piece.hi, slopeLo, slopeHi));
+        continue;
+      }
+    }
+    if (depth >= kMostHalvings || !(middle > piece.lo && middle < piece.hi)) {
+      nearest.Offer(middle);
+      continue;
+    }
+    BernsteinPiece& left = stack[static_cast<unsigned>(top)];
+    BernsteinPiece& right = stack[static_cast<unsigned>(top + 1)];
+    piece.Halve(left, right);
+    // A root on the halving point is the end of both halves, where neither counts it.
+    if (left.c[static_cast<unsigned>(left.count - 1)] == 0.0) nearest.Offer(middle);
+    depths[static_cast<unsigned>(top)] = depths[static_cast<unsigned>(top + 1)] = depth + 1;
+    top += 2;
+  }
+  return true;
+}
+
 // Scans the piece [u0, u1] of knot span `span` in 8 x degree equal steps for the turns of the distance, where its
-// slope rises through zero, and offers the refined foot of each. The slope at the piece's end is the span's own,
-// one-sided where the curve turns a corner there: the next span's slope would hide a turn in the last step. Where the
-// curve jumps at that end and the distance still falls there, the piece's last parameter before the jump is offered.
-// Inside a span of a polynomial curve the signs come from the span's polynomials where they are certain; the slope is
-// evaluated at the piece's ends, where the sign is unsure, and at both ends of a bracket.
+// slope rises through zero, and offers the refined foot of each: for spans whose polynomial cannot be formed. The
+// slope at the piece's end is the span's own, one-sided where the curve turns a corner there: the next span's slope
+// would hide a turn in the last step.
 void ScanPiece(const DistanceSlope& slope, double u0, double u1, int span, NearestCandidate& nearest) {
-  const CNURBS& curve = slope.curve;
-  const CKnots& knots = curve.Knots();
-  const int p = curve.Degree();
-  const int steps = kScanStepsPerDegree * p;
-  const bool jump = u1 < curve.EndParam() && std::abs(knots.KnotAt(span + 1 + p) - u1) <= kSameKnot;
-  SpanSlopeSigns signs;
-  const bool closedForm = knots.KnotAt(span) <= u0 && u1 <= knots.KnotAt(span + 1) && signs.Build(curve, span, slope.q);
+  const int steps = kScanStepsPerDegree * slope.curve.Degree();
+  const bool jump = JumpsAtEnd(slope.curve, u1, span);
   double previous = u0;
   double slopePrevious = 0.0;
-  bool previousExact = true;
   if (slope(u0, slopePrevious) != kGeoOk) return;
   for (int j = 1; j <= steps; ++j) {
     const bool last = j == steps;
     const double u = last ? u1 : u0 + (u1 - u0) * j / steps;
     double value = 0.0;
-    const int sign = closedForm && !last ? signs.SignAt(u) : 0;
-    const bool exact = sign == 0;
-    if (exact) {
-      if (slope(u, value, last ? span : -1) != kGeoOk) return;
-    } else {
-      value = sign;
-    }
+    if (slope(u, value, last ? span : -1) != kGeoOk) return;
     if (last && jump && value <= 0.0) nearest.Offer(std::nextafter(u1, u0));
-    if (slopePrevious <= 0.0 && value >= 0.0) {
-      if (!previousExact) slope(previous, slopePrevious);
-      if (!exact) slope(u, value);
-      nearest.Offer(RefineFoot(slope, previous, u, slopePrevious, value));
-    }
+    if (slopePrevious <= 0.0 && value >= 0.0) nearest.Offer(RefineFoot(slope, previous, u, slopePrevious, value));
     previous = u;
     slopePrevious = value;
-    previousExact = exact;
   }
 }
 
@@ -341,29 +481,32 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
     spans[static_cast<std::size_t>(piece)] = span;
     reach[static_cast<std::size_t>(piece)] = SquaredDistanceToControlBox(*this, span - p, p + 1, q, largest);
   }
-  // A break point lies in the box of the span that evaluates it: mostly the piece after it, the piece before it at
-  // the domain end. It is passed over only when that box is farther than the best point by more than rounding could
-  // move an evaluated point out of its box, so that it could not have won.
+  // The pieces nearest box first. A break point lies in the box of the span that evaluates it: the piece after it,
+  // the last piece for the domain's end, which is offered with the start first, so that they keep their precedence.
+  // A piece's start is passed over only when its box is farther than the best point by more than rounding could move
+  // an evaluated point out of its box, and its feet when the box is farther at all; the pieces after the first
+  // passed over lie farther still.
   const double slack = kBoxSlack * largest;
-  for (int k = 0; k < breaks.Count(); ++k) {
-    int span = 0;
-    if (nearest.Found() && knots_->SpanOf(breaks[k], span) == kGeoOk) {
-      double lower = -1.0;
-      if (k < pieces && spans[static_cast<std::size_t>(k)] == span)
-        lower = reach[static_cast<std::size_t>(k)];
-      else if (k > 0 && spans[static_cast<std::size_t>(k - 1)] == span)
-        lower = reach[static_cast<std::size_t>(k - 1)];
-      if (lower >= 0.0 && std::sqrt(lower) > std::sqrt(nearest.BestSquared()) + slack) continue;
-    }
-    nearest.Offer(breaks[k]);
-  }
-  // The pieces, but those whose box is farther than the best point found so far.
+  nearest.Offer(breaks[0]);
+  nearest.Offer(breaks.Last());
+  std::vector<int> order(spans.size());
+  std::iota(order.begin(), order.end(), 0);
+  // A box distance that is not a number comes first and is never passed over.
+  const auto key = [&](int piece) {
+    const double r = reach[static_cast<std::size_t>(piece)];
+    return std::isnan(r) ? 0.0 : r;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
   const DistanceSlope slope{*this, q};
-  for (int piece = 0; piece < pieces; ++piece) {
+  for (const int piece : order) {
     const int span = spans[static_cast<std::size_t>(piece)];
-    if (span < 0) continue;
-    if (nearest.Found() && reach[static_cast<std::size_t>(piece)] >= nearest.BestSquared()) continue;
-    ScanPiece(slope, breaks[piece], breaks[piece + 1], span, nearest);
+    const double box = reach[static_cast<std::size_t>(piece)];
+    if (span >= 0 && std::sqrt(box) > std::sqrt(nearest.BestSquared()) + slack) break;
+    if (piece > 0) nearest.Offer(breaks[piece]);
+    if (span < 0 || box >= nearest.BestSquared()) continue;
+    const bool inSpan = knots_->KnotAt(span) <= breaks[piece] && breaks[piece + 1] <= knots_->KnotAt(span + 1);
+    if (!inSpan || !OfferFeet(slope, breaks[piece], breaks[piece + 1], span, slack, nearest))
+      ScanPiece(slope, breaks[piece], breaks[piece + 1], span, nearest);
   }
   if (!nearest.Found()) return kGeoNoResult;
   point = nearest.Point();

@@ -19,6 +19,7 @@
 
 #include "support/DeBoor.h"
 #include "support/GeMatchers.h"
+#include "support/SplineState.h"
 
 using kvge_test::DeBoor;
 using kvge_test::IsNear;
@@ -281,6 +282,44 @@ TEST(NurbCurve2d, ClosedFitsReturnToTheirStartSmoothly) {
       EXPECT_NEAR(std::hypot(p.x, p.y), 10, 1.5) << t;
     }
   }
+}
+
+// A closed fit through a wave of 32 points, a million times higher than long, with a tolerance of one step: its
+// ends meet within their rounding, and were taken to be apart by a fixed 1e-10; closing them again was refused (144),
+// and that left a cubic of 35 control points in place of the quadratic. The fit is closed and passes through its
+// first point; a fit that is refused leaves the curve and its fit data exactly as they were.
+TEST(NurbCurve2d, ClosedFitsOfEverySizeAreClosedOrKeepTheCurve) {
+  constexpr double kTurn = 0.3;
+  constexpr double kHeight = 3.175e7;
+  for (const double centre : {0.0, 1e6})
+    for (const double size : {1e-6, 1e-3, 1.0, 1e3, 1e6}) {
+      SCOPED_TRACE(centre);
+      SCOPED_TRACE(size);
+      const auto placed = [&](double x, double y) {
+        return ZqGePoint2d(centre + size * (x * std::cos(kTurn) - y * std::sin(kTurn)),
+                           centre + size * (x * std::sin(kTurn) + y * std::cos(kTurn)));
+      };
+      for (const double frequency : {0.1, 0.5, 0.9}) {
+        SCOPED_TRACE(frequency);
+        ZqArray<ZqGePoint2d> wave;
+        for (int i = 0; i < 32; ++i) wave.append(placed(1 + i, 1 + kHeight * std::sin(frequency * i)));
+        ZqGeNurbCurve2d curve;
+        curve.set(arrayOf({placed(0, 0), placed(1, 1), placed(2, 0)}));
+        const std::vector<double> before = stateOf(curve);
+        ZqGeTol tol;
+        tol.setEqualPoint(size);
+        try {
+          curve.setFitData(wave, ZqGeVector2d(-2.34e271, 3.175e155), ZqGeVector2d(-7.75, kHeight), tol, true);
+        } catch (const GkError& error) {
+          ADD_FAILURE() << error.code();
+          EXPECT_EQ(stateOf(curve), before);
+          continue;
+        }
+        const double slack = 1e-9 * (centre + kHeight * size);
+        EXPECT_THAT(curve.startPoint(), IsNear(wave[0], slack));
+        EXPECT_THAT(curve.endPoint(), IsNear(wave[0], slack));
+      }
+    }
 }
 
 TEST(NurbCurve2d, FitPointsWithinTheToleranceCountOnce) {
@@ -574,4 +613,53 @@ TEST(NurbCurve2d, ClosestPointsOnARationalArcFarFromTheOrigin) {
       }
     }
   }
+}
+
+// Quadratics that stop and turn back (a short last leg, a leg that reverses): by the turn a point was answered with
+// the end point, 0.117 from it where a point of the curve lies 1.7e-6 from it, or with a point on the other branch,
+// for two turns of the distance fell between two steps of a scan. The closest point is no farther than the nearest
+// of many samples, polynomial and rational, turned, at every size and place.
+TEST(NurbCurve2d, ClosestPointsByAHairpinAreTheNearest) {
+  constexpr double kTurn = 0.3;
+  constexpr int kSamples = 4000;
+  const std::vector<std::vector<ZqGePoint2d>> hairpins{{{-10.25, 30}, {0.1, 0}, {0, 0}},
+                                                       {{-30.5, 1}, {31.25, 0}, {0, 0}}};
+  // Points by the turn, the one that was answered wrongly among them, and points all about the curve.
+  std::vector<ZqGePoint2d> queries{{-0.027249956130981447, 0.11355400085449219}};
+  for (int i = -4; i <= 4; ++i)
+    for (int j = -4; j <= 4; ++j) {
+      queries.push_back({0.05 * i, 0.05 * j});
+      queries.push_back({8.0 * i, 4.0 + 4.0 * j});
+    }
+  for (const std::vector<ZqGePoint2d>& unit : hairpins)
+    for (const bool rational : {false, true})
+      for (const double centre : {0.0, 1e6})
+        for (const double size : {1e-6, 1.0, 1e6}) {
+          SCOPED_TRACE(unit[0].x);
+          SCOPED_TRACE(rational);
+          SCOPED_TRACE(centre);
+          SCOPED_TRACE(size);
+          const auto placed = [&](const ZqGePoint2d& p) {
+            return ZqGePoint2d(centre + size * (p.x * std::cos(kTurn) - p.y * std::sin(kTurn)),
+                               centre + size * (p.x * std::sin(kTurn) + p.y * std::cos(kTurn)));
+          };
+          std::vector<ZqGePoint2d> points;
+          for (const ZqGePoint2d& p : unit) points.push_back(placed(p));
+          ZqGeNurbCurve2d curve;
+          curve.set(2, arrayOf({0, 0, 0, 1, 1, 1}), arrayOf(points),
+                    rational ? arrayOf({1.0, 4.0, 1.0}) : ZqArray<double>(), false);
+          std::vector<ZqGePoint2d> samples;
+          for (int i = 0; i <= kSamples; ++i) samples.push_back(curve.evalPoint(static_cast<double>(i) / kSamples));
+          const double slack = 1e-9 * size + 16 * std::numeric_limits<double>::epsilon() * (centre + 32 * size);
+          for (const ZqGePoint2d& unitQuery : queries) {
+            const ZqGePoint2d q = placed(unitQuery);
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const ZqGePoint2d& s : samples) nearest = std::min(nearest, (s - q).length());
+            bool ok = false;
+            const ZqGePoint2d closest = curve.closestPointTo(q, ZqGeContext::gTol, &ok);
+            ASSERT_TRUE(ok);
+            EXPECT_LE((closest - q).length(), nearest + slack) << unitQuery.x << ", " << unitQuery.y;
+            EXPECT_THAT(curve.evalPoint(curve.paramOf(closest)), IsNear(closest, slack));
+          }
+        }
 }

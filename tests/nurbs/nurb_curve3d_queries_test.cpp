@@ -2,6 +2,7 @@
 
 #include <KvGe/GkError.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -159,6 +160,29 @@ TEST(NurbCurve3dQueries, ParamOfInvertsEvaluation) {
       EXPECT_LE(d.at(curve.paramOf(d.at(u), kTol)).distanceTo(d.at(u)), 1e-9 * d.size()) << u;
     }
   }
+
+  // Knots that run to 1e16 or 1e300, or start far from zero: the library's parameter resolution is absolute, and its
+  // searches stopped up to a thousandth of the curve's size from points on it (a fuzz finding). Every point at a
+  // parameter maps back to itself, at every size and place.
+  for (const Definition& base : {nurbs_test::spaceCubic(), nurbs_test::rationalQuadratic()})
+    for (const auto& [stretch, shift] : {std::pair{1e16, 0.0}, std::pair{1e300, 0.0}, std::pair{1.0, 1e6}})
+      for (const double scale : {1e-6, 1.0, 1e6})
+        for (const double offset : {0.0, 1e6}) {
+          SCOPED_TRACE(stretch);
+          SCOPED_TRACE(shift);
+          SCOPED_TRACE(scale);
+          SCOPED_TRACE(offset);
+          Definition d = base;
+          for (double& knot : d.knots) knot = shift + knot * stretch;
+          for (GkGePoint3d& p : d.points) p = GkGePoint3d(offset + p.x * scale, offset - p.y * scale, p.z * scale);
+          const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+          for (int i = 0; i < 10; ++i) {
+            const double u = kvge_test::Uniform(random, d.start(), d.end());
+            const GkGePoint3d at = d.at(u);
+            const double slack = 1e-8 * scale + 64 * std::numeric_limits<double>::epsilon() * offset;
+            EXPECT_LE(d.at(curve.paramOf(at, kTol)).distanceTo(at), slack) << u;
+          }
+        }
 
   // Control points near the largest double, whose squares overflow (a fuzz finding: the library's search failed and
   // lost memory). Both ends lie at (-11.75, -7.75) and the curve leaves them away from the origin, so the nearest
@@ -323,3 +347,75 @@ TEST(NurbCurve3dQueries, SamplesLieOnTheCurveInOrder) {
 }
 
 }  // namespace
+
+// The length of a quadratic from parameter 0 to u in closed form. With C' = v + w u, the squared speed is
+// |w|^2 (u - m)^2 + h^2, m = -(v . w) / |w|^2 and h = |v x w| / |w|.
+double quadraticLength(const Definition& q, double u) {
+  const GkGeVector3d v = (q.points[1] - q.points[0]) * 2.0;
+  const GkGeVector3d w = (q.points[2] - q.points[1]) * 2.0 - v;
+  const double k = w.length();
+  const double m = -v.dotProduct(w) / (k * k);
+  const double h = v.crossProduct(w).length() / k;
+  const auto primitive = [&](double s) {
+    const double root = std::sqrt(k * k * s * s + h * h);
+    return 0.5 * s * root + (h > 0.0 ? h * h / (2.0 * k) * std::asinh(k * s / h) : 0.0);
+  };
+  return primitive(u - m) - primitive(-m);
+}
+
+// A quadratic that runs out 12e6 and turns back within 26 (a hairpin): the speed dips to nearly zero over a
+// hundred-millionth of the parameter, and the pieces of a split at 0.118 measured 2577 more than the whole. Lengths
+// to every parameter follow the closed form, the hairpin turned, at every size and place.
+TEST(NurbCurve3dQueries, LengthThroughAHairpinIsTheClosedForm) {
+  const double turn = 0.3;
+  for (const double centre : {0.0, 1e6})
+    for (const double size : {1e-6, 1.0, 1e6}) {
+      SCOPED_TRACE(centre);
+      SCOPED_TRACE(size);
+      const auto placed = [&](double x, double y) {
+        return GkGePoint3d(centre + size * (x * std::cos(turn) - y * std::sin(turn)),
+                           centre + size * (x * std::sin(turn) + y * std::cos(turn)), centre);
+      };
+      const Definition hairpin = bezier({placed(-1, -1.03e-12), placed(-1e-6, 1.08e-6), placed(-1.02, 8.1e-13)});
+      const GkGe_NurbCurve3dImpl curve = makeCurve(hairpin);
+      const double whole = quadraticLength(hairpin, 1.0);
+      const double slack = 1e-10 * whole + 16 * std::numeric_limits<double>::epsilon() * (centre + size);
+      EXPECT_NEAR(curve.length(0, 1, 1e-6), whole, slack);
+      for (const double u : {0.1176300048828125, 0.449, 0.5, 0.73}) {
+        SCOPED_TRACE(u);
+        EXPECT_NEAR(curve.length(0, u, 1e-6), quadraticLength(hairpin, u), slack);
+        EXPECT_NEAR(curve.length(u, 1, 1e-6), whole - quadraticLength(hairpin, u), slack);
+      }
+    }
+}
+
+// A cubic of 1,600 spans with its control points unevenly along a line, turned, at every size and place: its length
+// is the distance between its ends. The speed comes from differences of control points, rounded to their size:
+// where the curve lies far out for its size, halving a span could never agree to a fixed fraction, and every span
+// was halved to the deepest level (12 s for one length of such a curve).
+TEST(NurbCurve3dQueries, LengthOfALongCurveFarOutIsTheChord) {
+  constexpr int kCount = 1600;
+  constexpr double kLongestSeconds = 1.0;
+  const GkGeVector3d turned(std::cos(0.3), std::sin(0.3), 0.2);
+  const GkGeVector3d along = turned / turned.length();
+  for (const double centre : {0.0, 1e6})
+    for (const double size : {1e-6, 1.0, 1e6}) {
+      SCOPED_TRACE(centre);
+      SCOPED_TRACE(size);
+      Definition line;
+      line.degree = 3;
+      for (int i = 0; i < 4; ++i) line.knots.push_back(0.0);
+      for (int i = 1; i < kCount - 3; ++i) line.knots.push_back(i);
+      for (int i = 0; i < 4; ++i) line.knots.push_back(kCount - 3);
+      const GkGePoint3d origin(centre, -centre, centre);
+      for (int i = 0; i < kCount; ++i) line.points.push_back(origin + along * (size * (i + 0.4 * std::sin(i))));
+      const GkGe_NurbCurve3dImpl curve = makeCurve(line);
+      const double exact = line.points.front().distanceTo(line.points.back());
+      // A relative error of the method, or a few roundings of the coordinates.
+      const double slack = 1e-12 * exact + 16 * std::numeric_limits<double>::epsilon() * (centre + kCount * size);
+      const auto begin = std::chrono::steady_clock::now();
+      EXPECT_NEAR(curve.length(0, kCount - 3, 1e-6), exact, slack);
+      // About 10 ms; halving every span to the deepest level took 12 s, a bound far from both.
+      EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), kLongestSeconds);
+    }
+}
