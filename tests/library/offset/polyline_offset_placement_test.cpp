@@ -329,3 +329,29 @@ TEST(PolylineOffsetPlacement, PartsFoundOutOfOrderAlongAnOpenOffsetMakeOneResult
                                     {{-0.5023, -6.6779}}});
   expectRight({"zigzag", zigzag, 3.3429, {-1.1805, -5.0477}, true});
 }
+
+TEST(PolylineOffsetPlacement, AnOffsetSwallowedByAMitreLeavesItsNeighbourWhole) {
+  // In each open outline a short hook turns back between a long segment and an arc. Offset outwards, the mitre of
+  // the segment and the hook runs past the whole of the hook's own offset, and the arc's offset reaches out beyond
+  // that mitre: the hook may not trim the arc's offset, which the result follows from where it leaves the mitre.
+  const Polyline hookBeforeArc = polyline({{{8.0310, 1.5192}, -0.3175},
+                                           {{-4.3841, 3.6908}},
+                                           {{-6.3309, -0.9734}},
+                                           {{-5.5548, -0.8899}, 0.4461},
+                                           {{-6.7097, -7.1805}},
+                                           {{0.2146, -3.8240}},
+                                           {{4.8017, -7.8450}}});
+  const Polyline hookInAWinding = polyline({{{5.3479, 1.3209}},
+                                            {{8.8675, 3.1874}, -0.3318},
+                                            {{6.3205, 6.0696}},
+                                            {{-3.5198, 2.1317}},
+                                            {{-3.0138, 1.5821}, 0.5043},
+                                            {{-5.9493, 1.0441}},
+                                            {{-4.6015, -4.8647}},
+                                            {{-5.0036, -5.5133}, -0.1459},
+                                            {{-3.0211, -7.4978}},
+                                            {{-1.0513, -7.6738}},
+                                            {{3.4204, -4.8074}}});
+  expectRight({"hook before an arc", hookBeforeArc, 3.5711, {-3.2432, -5.5113}, false});
+  expectRight({"hook in a winding", hookInAWinding, 3.3840, {-4.6190, 2.0631}, false});
+}
