@@ -355,3 +355,16 @@ TEST(PolylineOffsetPlacement, AnOffsetSwallowedByAMitreLeavesItsNeighbourWhole) 
   expectRight({"hook before an arc", hookBeforeArc, 3.5711, {-3.2432, -5.5113}, false});
   expectRight({"hook in a winding", hookInAWinding, 3.3840, {-4.6190, 2.0631}, false});
 }
+
+TEST(PolylineOffsetPlacement, TheTailsOfAnOpenOffsetEndWhereTheyEnterAMitre) {
+  // The offset of this open chain runs its last piece's offset into the long mitre of its first two pieces, on the
+  // side of the first piece's offset towards the source: the tail ends there, as any other part would, and the
+  // offset's parts do not meet one another.
+  const Polyline chain = polyline({{{-6.2089, 7.5337}},
+                                   {{-4.3582, 0.6350}},
+                                   {{-7.7609, 0.9115}, 0.3337},
+                                   {{-8.3928, -0.3131}},
+                                   {{-4.0107, -0.2300}},
+                                   {{-4.4677, -0.8057}}});
+  expectRight({"tail into a mitre", chain, 4.3832, {-6.2020, -0.2615}, true});
+}
