@@ -279,18 +279,6 @@ TEST(PolylineOffsetPlacement, ArcsFlatterThanTheTolerancesAreSegments) {
 
 }  // namespace
 
-namespace {
-
-// The closed outline started at its `start`th vertex: the same outline, walked from another place.
-Polyline startedAt(const Polyline& closed, std::size_t start) {
-  Polyline turned(closed.begin() + static_cast<std::ptrdiff_t>(start), closed.end() - 1);
-  turned.insert(turned.end(), closed.begin(), closed.begin() + static_cast<std::ptrdiff_t>(start));
-  turned.push_back(turned.front());
-  return turned;
-}
-
-}  // namespace
-
 TEST(PolylineOffsetPlacement, TheStartVertexOfAClosedOutlineChangesNothing) {
   // Two squares touching at a corner, walked as one outline through that corner, and a slot whose end half circles
   // start and end at vertices of their own: outwards the squares' offsets run into one another and make one loop,
@@ -305,7 +293,7 @@ TEST(PolylineOffsetPlacement, TheStartVertexOfAClosedOutlineChangesNothing) {
         std::tuple{"slot outwards", slot, 0.5, Point(1.5, 3.5), false, 1u}}) {
     for (std::size_t start = 0; start + 1 < source.size(); ++start) {
       SCOPED_TRACE(std::string(name) + ", started at vertex " + std::to_string(start));
-      const Polyline walked = startedAt(source, start);
+      const Polyline walked = offset_judge::startedAt(source, start);
       expectRight({name, walked, distance, side, left});
       EXPECT_EQ(offset_judge::offsetMoved(walked, distance, side).size(), loops);
     }
