@@ -333,30 +333,24 @@ class KeptParts {
   std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells_;
 };
 
-// The first or the last points of the parts, sorted along x, so that the parts that meet a point are found by a
-// search rather than by measuring every part.
+// The first or the last points of the parts, sorted along x when first searched, so that the parts that meet a point
+// are found by a search rather than by measuring every part.
 class PartEnds {
  public:
-  PartEnds(const std::vector<Outline>& parts, bool starts) {
-    order_.reserve(parts.size());
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-      const ZqGePoint2d point = starts ? parts[i].pieces.front().start : parts[i].pieces.back().end;
-      // A point without a finite place meets nothing, and would leave the order undefined.
-      if (std::isfinite(point.x)) order_.push_back({point, i});
-    }
-    std::sort(order_.begin(), order_.end(), [](const Entry& a, const Entry& b) { return a.point.x < b.point.x; });
-  }
+  PartEnds(const std::vector<Outline>& parts, bool starts) : parts_(parts), starts_(starts) {}
 
   // The unused part other than `excluded` whose point meets `p`: `preferred` when it does, else the first in the
-  // chain's order.
+  // chain's order. Parts found in order need no search.
   std::optional<std::size_t> meeting(const ZqGePoint2d& p, const std::vector<bool>& used, std::size_t preferred,
                                      std::size_t excluded) const {
+    if (preferred != excluded && !used[preferred] && withinPerCoordinate(pointOf(preferred), p, kMeeting))
+      return preferred;
+    sortOnce();
     auto entry = std::lower_bound(order_.begin(), order_.end(), p.x - kMeeting,
                                   [](const Entry& e, double x) { return e.point.x <= x; });
     std::optional<std::size_t> found;
     for (; entry != order_.end() && entry->point.x < p.x + kMeeting; ++entry) {
       if (used[entry->index] || entry->index == excluded || !withinPerCoordinate(entry->point, p, kMeeting)) continue;
-      if (entry->index == preferred) return preferred;
       if (!found || entry->index < *found) found = entry->index;
     }
     return found;
@@ -367,7 +361,26 @@ class PartEnds {
     ZqGePoint2d point;
     std::size_t index;
   };
-  std::vector<Entry> order_;
+
+  ZqGePoint2d pointOf(std::size_t part) const {
+    return starts_ ? parts_[part].pieces.front().start : parts_[part].pieces.back().end;
+  }
+
+  void sortOnce() const {
+    if (sorted_) return;
+    sorted_ = true;
+    order_.reserve(parts_.size());
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+      // A point without a finite place meets nothing, and would leave the order undefined.
+      if (std::isfinite(pointOf(i).x)) order_.push_back({pointOf(i), i});
+    }
+    std::sort(order_.begin(), order_.end(), [](const Entry& a, const Entry& b) { return a.point.x < b.point.x; });
+  }
+
+  const std::vector<Outline>& parts_;
+  bool starts_;
+  mutable bool sorted_ = false;
+  mutable std::vector<Entry> order_;
 };
 
 // The first part of the chain that runs through `part`: the parts that lead into it (the one before it in the chain's
