@@ -1,7 +1,8 @@
 #pragma once
 
-// The phases of the polyline offset, in the order that PolylineOffset.cpp runs them. Each works on outlines of
-// pieces held by value.
+// The phases of the polyline offset, in the order that PolylineOffset.cpp runs them, each in a file of its own:
+// OffsetCleaning, OffsetSide, OffsetMoving, OffsetJoining and OffsetCutting. Each works on outlines of pieces held
+// by value.
 
 #include <KvGe/ZqGePoint2d.h>
 
@@ -27,6 +28,8 @@ Outline mergeSegments(const Outline& source, double pointTol, double chordTol, d
 /// The source with consecutive segments that run on in the same direction merged.
 Outline mergeStraightRuns(const Outline& source);
 
+// Side: which side of the source a point lies on.
+
 /// The side of the source on which `sidePoint` lies: +1 for the left of its direction of travel (or on it), -1 for
 /// the right; 0 when no piece lies within `reach` of the point.
 int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reach);
@@ -35,7 +38,7 @@ int windingAbout(const Outline& source, const ZqGePoint2d& p);
 /// The reach of a side point: farther than this from every piece it is too far to tell a side.
 constexpr double kSideReach = 100000.0;
 
-// Offsetting: every piece moved, the vanished ones dropped, and for each survivor the source piece it came from.
+// Moving: every piece moved, the vanished ones dropped, and for each survivor the source piece it came from.
 
 struct OffsetPieces {
   std::vector<Piece> pieces;

@@ -1,0 +1,63 @@
+// Choosing the side of the source that a point lies on, and how often a closed source winds about a point.
+#include <cmath>
+#include <optional>
+
+#include "api/offset/OffsetPhases.h"
+
+namespace offset {
+namespace {
+
+// The direction of travel at parameter t of piece `index`: at a joint with a neighbour, the sum of both unit
+// tangents, so that the side of a point beyond a corner is judged from the corner's bisector.
+ZqGeVector2d directionAt(const Outline& source, std::size_t index, double t) {
+  const std::vector<Piece>& pieces = source.pieces;
+  const Piece& piece = pieces[index];
+  const ZqGeVector2d own = piece.tangentAt(t);
+  const std::size_t count = pieces.size();
+  std::optional<ZqGeVector2d> neighbour;
+  if (t <= 0.0 && (index > 0 || source.closed)) neighbour = pieces[(index + count - 1) % count].endTangent();
+  if (t >= piece.endParam() && (index + 1 < count || source.closed))
+    neighbour = pieces[(index + 1) % count].startTangent();
+  if (!neighbour || count < 2) return own;
+  const ZqGeVector2d sum = own + *neighbour;
+  return (sum.x == 0.0 && sum.y == 0.0) ? own : sum;
+}
+
+}  // namespace
+
+int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reach) {
+  std::optional<std::size_t> nearest;
+  double nearestDistance = reach;
+  double nearestParam = 0.0;
+  for (std::size_t i = 0; i < source.pieces.size(); ++i) {
+    const double t = source.pieces[i].closestParam(sidePoint);
+    const double d = distance(sidePoint, source.pieces[i].pointAt(t));
+    if (d < nearestDistance) {
+      nearest = i;
+      nearestDistance = d;
+      nearestParam = t;
+    }
+  }
+  if (!nearest) return 0;
+  const ZqGePoint2d foot = source.pieces[*nearest].pointAt(nearestParam);
+  const ZqGeVector2d direction = directionAt(source, *nearest, nearestParam);
+  return cross(direction, sidePoint - foot) >= 0.0 ? 1 : -1;
+}
+
+int windingAbout(const Outline& source, const ZqGePoint2d& p) {
+  double turned = 0.0;
+  for (const Piece& piece : source.pieces) {
+    const ZqGeVector2d a = piece.start - p;
+    const ZqGeVector2d b = piece.end - p;
+    turned += std::atan2(cross(a, b), a.dotProduct(b));
+    if (!piece.isArc() || !(distance(p, piece.centre) < piece.radius)) continue;
+    // An arc winds once more about the points between it and its chord.
+    const ZqGeVector2d chord = piece.end - piece.start;
+    const ZqGePoint2d middle = piece.pointAt(0.5 * piece.endParam());
+    if ((cross(chord, p - piece.start) > 0.0) == (cross(chord, middle - piece.start) > 0.0))
+      turned += piece.turn() * kTwoPi;
+  }
+  return static_cast<int>(std::lround(turned / kTwoPi));
+}
+
+}  // namespace offset
