@@ -14,6 +14,8 @@ namespace offset {
 
 /// A chain of pieces, each starting where the one before ends (up to the gaps that the phases say), closed when the
 /// last piece returns to the first.
+class SourceProximity;
+
 struct Outline {
   std::vector<Piece> pieces;
   bool closed = false;
@@ -57,7 +59,9 @@ struct JoinedChain {
   /// True when a joint could not be closed by trimming or bridging and a gap segment was inserted instead.
   bool hasGapLines = false;
 };
-JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double delta, double rounding);
+/// `proximity` indexes `source` for reaches up to |delta|.
+JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double delta, double rounding,
+                           const SourceProximity& proximity);
 
 // Cutting: the joined chain is cut where it crosses itself (and, for open sources, where it crosses what lies
 // nearer than the distance), the parts that come too close to the source are dropped and the rest is chained.
@@ -80,6 +84,8 @@ struct CutSettings {
   /// lies inside it, an outward one outside.
   bool keepSide = false;
 };
-std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, const CutSettings& settings);
+/// `proximity` indexes `source` for reaches up to `settings.nearest`.
+std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, const CutSettings& settings,
+                                 const SourceProximity& proximity);
 
 }  // namespace offset

@@ -75,6 +75,10 @@ struct Piece {
   /// The arc from `from` to `to` whose bulge is tan(sweep / 4), counter-clockwise for a positive bulge.
   static Piece bulgeArc(const ZqGePoint2d& from, const ZqGePoint2d& to, double bulge);
 
+  /// The arc about `centre` with the given ends, which the caller knows to be its evaluated ends.
+  static Piece arcWithEnds(const ZqGePoint2d& centre, double radius, double startAngle, double sweep,
+                           const ZqGePoint2d& start, const ZqGePoint2d& end);
+
   bool isArc() const { return kind == Kind::kArc; }
   /// +1 for a counter-clockwise arc, -1 for a clockwise one (and for segments, which never ask).
   double turn() const { return sweep >= 0.0 ? 1.0 : -1.0; }
@@ -102,6 +106,8 @@ struct Piece {
   Piece offsetBy(double delta) const;
   /// The same carrier from parameter a to parameter b (a < b, either may lie outside the piece).
   Piece between(double a, double b) const;
+  /// The same, where the caller knows the ends: `from` at a and `to` at b.
+  Piece between(double a, double b, const ZqGePoint2d& from, const ZqGePoint2d& to) const;
   void trimStart(double t) { *this = between(t, endParam()); }
   void trimEnd(double t) { *this = between(0.0, t); }
   Piece reversed() const;
@@ -124,6 +130,8 @@ struct PieceCrossing {
 /// `rounding` as for the carriers.
 int crossPieces(const Piece& a, const Piece& b, std::array<PieceCrossing, 2>& out, double slack = 1e-9,
                 double rounding = 0.0);
+/// Whether `point`, a crossing of the carriers of a and b, lies on both pieces (within `slack`), and where.
+bool crossingOnPieces(const Piece& a, const Piece& b, const ZqGePoint2d& point, double slack, PieceCrossing& crossing);
 
 /// The least distance between a point of a and a point of b: zero where they cross.
 double distanceBetween(const Piece& a, const Piece& b);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "api/offset/OffsetFrame.h"
+#include "api/offset/SourceProximity.h"
 
 namespace offset {
 namespace {
@@ -89,7 +90,9 @@ OffsetStatus offsetInFrame(const Outline& source, double distance, const ZqGePoi
   if (offsets.pieces.empty()) return kOffsetBadPiece;
   const bool allSurvived = offsets.pieces.size() == cleaned.pieces.size();
 
-  const JoinedChain joined = joinNeighbours(cleaned, std::move(offsets), delta, rounding);
+  // Every phase asks for nearness within the distance or less.
+  const SourceProximity proximity(cleaned, std::abs(distance));
+  const JoinedChain joined = joinNeighbours(cleaned, std::move(offsets), delta, rounding, proximity);
   if (joined.outline.pieces.empty()) return kOffsetEmpty;
 
   CutSettings settings;
@@ -100,7 +103,7 @@ OffsetStatus offsetInFrame(const Outline& source, double distance, const ZqGePoi
   settings.keepUncrossedWhole = !cleaned.closed && settings.wholeOffset;
   settings.cutAtSourceBand = !cleaned.closed;
   settings.keepSide = cleaned.closed;
-  std::vector<Outline> chains = cutAndChain(cleaned, joined.outline, settings);
+  std::vector<Outline> chains = cutAndChain(cleaned, joined.outline, settings, proximity);
   if (!isSound(chains, cleaned.closed)) return kOffsetJoinFailed;
   for (Outline& chain : chains) splitWideArcs(chain);
   results = std::move(chains);
