@@ -334,14 +334,42 @@ class KeptParts {
   std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells_;
 };
 
-// Joins parts end to start into chains, preferring the part that followed in the chain's order.
+// The unused part that leads into `part` (its end meets the part's start), preferring the one before it in the
+// chain's order.
+std::optional<std::size_t> partBefore(const std::vector<Outline>& parts, const std::vector<bool>& used,
+                                      std::size_t part) {
+  const ZqGePoint2d start = parts[part].pieces.front().start;
+  const std::size_t preceding = (part + parts.size() - 1) % parts.size();
+  if (preceding != part && !used[preceding] && withinPerCoordinate(parts[preceding].pieces.back().end, start, kMeeting))
+    return preceding;
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    if (i != part && !used[i] && withinPerCoordinate(parts[i].pieces.back().end, start, kMeeting)) return i;
+  return std::nullopt;
+}
+
+// The first part of the chain that runs through `part`: the parts that lead into it are followed back until one has
+// none. A loop starts where it was found; a walk that circles without coming back to `part` stops after every part.
+std::size_t chainStartOf(const std::vector<Outline>& parts, const std::vector<bool>& used, std::size_t part) {
+  std::size_t current = part;
+  for (std::size_t steps = 0; steps < parts.size(); ++steps) {
+    const std::optional<std::size_t> before = partBefore(parts, used, current);
+    if (!before) break;
+    if (*before == part) return part;
+    current = *before;
+  }
+  return current;
+}
+
+// Joins parts end to start into chains, preferring the part that followed in the chain's order. A chain starts at a
+// part that no other leads into, so that parts found out of order along one open chain still make one chain.
 std::vector<Outline> chainParts(std::vector<Outline> parts) {
   std::vector<Outline> chains;
   std::vector<bool> used(parts.size(), false);
   std::size_t left = parts.size();
-  for (std::size_t first = 0; first < parts.size(); ++first) {
-    if (used[first]) continue;
+  for (std::size_t unused = 0; unused < parts.size(); ++unused) {
+    if (used[unused]) continue;
     Outline chain;
+    const std::size_t first = chainStartOf(parts, used, unused);
     const ZqGePoint2d start = parts[first].pieces.front().start;
     std::size_t current = first;
     while (true) {

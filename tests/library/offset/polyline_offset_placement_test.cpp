@@ -311,3 +311,21 @@ TEST(PolylineOffsetPlacement, TheStartVertexOfAClosedOutlineChangesNothing) {
     }
   }
 }
+
+TEST(PolylineOffsetPlacement, PartsFoundOutOfOrderAlongAnOpenOffsetMakeOneResult) {
+  // Offset by about a third of its size, this open zigzag's offset leaves a small pocket that keeps the distance
+  // between three of its pieces; the pocket's two parts come out of the cutting in the reverse of their order along
+  // it, and must still make one result.
+  const Polyline zigzag = polyline({{{1.5504, 3.7187}},
+                                    {{0.0202, 3.9511}, -0.0077},
+                                    {{-2.0689, 5.5504}},
+                                    {{-2.1645, 2.9742}},
+                                    {{-4.7712, 4.8397}},
+                                    {{-4.2181, 1.5582}},
+                                    {{-7.4015, 1.2496}},
+                                    {{-6.0376, 0.5120}, 0.4673},
+                                    {{-7.3133, -5.3968}},
+                                    {{-2.8828, -4.5790}, -0.4816},
+                                    {{-0.5023, -6.6779}}});
+  expectRight({"zigzag", zigzag, 3.3429, {-1.1805, -5.0477}, true});
+}
