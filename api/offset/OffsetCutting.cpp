@@ -245,7 +245,7 @@ Outline extractBetween(const Outline& chain, const Cut& from, const Cut& to) {
 // tell most overshooting parts cheaply; the whole pieces are measured after them unless `middlesTell`.
 bool comesTooClose(const Outline& part, const SourceProximity& proximity, double nearest, bool middlesTell) {
   const auto middleIsNearer = [&](const Piece& piece) {
-    return proximity.isNearer(piece.pointAt(0.5 * piece.endParam()), nearest);
+    return proximity.isNearer(piece.pointAt(0.5 * piece.endParam()), nearest, piece.origin);
   };
   const auto isNearer = [&](const Piece& piece) { return proximity.isNearer(piece, nearest); };
   return std::any_of(part.pieces.begin(), part.pieces.end(), middleIsNearer) ||

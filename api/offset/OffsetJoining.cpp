@@ -207,17 +207,17 @@ std::array<ZqGePoint2d, kExtensionSamples> samplesAlong(const Piece& carrier, do
 // Whether the stretch of `carrier` from parameter a to b keeps the offset distance from the source.
 bool stretchKeepsClear(const Piece& carrier, double a, double b, const SourceProximity& proximity, double reach) {
   if (!(b > a)) return true;
-  return !proximity.isNearer(samplesAlong(carrier, a, b), reach);
+  // The samples lie on the carrier of the offset of source piece `carrier.origin`, at the distance from it.
+  return !proximity.isNearer(samplesAlong(carrier, a, b), reach, carrier.origin);
 }
 
-// A trim that lengthens a piece mitres the corner. Between segments the mitre stays, whatever it reaches: the cutting
+// A trim that lengthens a piece mitres the corner. Along a segment the mitre stays, whatever it reaches: the cutting
 // trims it. An arc's carrier bends, so a mitre along it may swing back towards the source between the points that
 // the cutting tests; such a mitre must keep the distance from the whole source, or the corner is rounded.
 bool mitreKeepsClear(const Trim& trim, const Piece& prev, const Piece& next, const SourceProximity& proximity,
                      double reach) {
-  if (!prev.isArc() && !next.isArc()) return true;
-  return stretchKeepsClear(prev, prev.endParam(), trim.prevEnd, proximity, reach) &&
-         stretchKeepsClear(next, trim.nextStart, 0.0, proximity, reach);
+  return (!prev.isArc() || stretchKeepsClear(prev, prev.endParam(), trim.prevEnd, proximity, reach)) &&
+         (!next.isArc() || stretchKeepsClear(next, trim.nextStart, 0.0, proximity, reach));
 }
 
 // The join of two pieces that were neighbours in the source.

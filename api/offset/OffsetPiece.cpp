@@ -15,7 +15,12 @@ ZqGeVector2d radial(double angle) { return {std::cos(angle), std::sin(angle)}; }
 // The angle `to` measured from `from` in the direction `turn`, in [0, 2 pi).
 double angleTravelled(double from, double to, double turn) {
   double travelled = turn * (to - from);
-  travelled = std::fmod(travelled, kTwoPi);
+  // Within a turn either way the remainder is the angle itself, and within the second turn one turn less, which is
+  // exact: most angles need no division.
+  if (travelled >= kTwoPi && travelled < 2.0 * kTwoPi)
+    travelled -= kTwoPi;
+  else if (!(travelled > -kTwoPi && travelled < kTwoPi))
+    travelled = std::fmod(travelled, kTwoPi);
   if (travelled < 0.0) travelled += kTwoPi;
   return travelled >= kTwoPi ? 0.0 : travelled;
 }

@@ -30,8 +30,11 @@ int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reac
   double nearestDistance = reach;
   double nearestParam = 0.0;
   for (std::size_t i = 0; i < source.pieces.size(); ++i) {
-    const double t = source.pieces[i].closestParam(sidePoint);
-    const double d = distance(sidePoint, source.pieces[i].pointAt(t));
+    const Piece& piece = source.pieces[i];
+    // No point of an arc is nearer than its whole circle: most arcs are passed over without finding their foot.
+    if (piece.isArc() && std::abs(distance(sidePoint, piece.centre) - piece.radius) >= nearestDistance) continue;
+    const double t = piece.closestParam(sidePoint);
+    const double d = distance(sidePoint, piece.pointAt(t));
     if (d < nearestDistance) {
       nearest = i;
       nearestDistance = d;

@@ -71,7 +71,7 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
   seenBy_.assign(count, 0u);
 }
 
-bool SourceProximity::isNearer(const ZqGePoint2d& p, double reach) const {
+bool SourceProximity::isNearer(const ZqGePoint2d& p, double reach, int keepsDistance) const {
   if (entries_.empty() || !(reach > 0.0)) return false;
   const double column = std::floor((p.x - origin_.x) / cell_);
   const double row = std::floor((p.y - origin_.y) / cell_);
@@ -79,11 +79,11 @@ bool SourceProximity::isNearer(const ZqGePoint2d& p, double reach) const {
   const std::size_t cell = static_cast<std::size_t>(row) * columns_ + static_cast<std::size_t>(column);
   const double limit = limitAt(p, reach);
   for (int i = starts_[cell]; i < starts_[cell + 1]; ++i)
-    if (pieceIsNearer(entries_[i], p, reach, limit)) return true;
+    if (entries_[i] != keepsDistance && pieceIsNearer(entries_[i], p, reach, limit)) return true;
   return false;
 }
 
-bool SourceProximity::isNearer(std::span<const ZqGePoint2d> points, double reach) const {
+bool SourceProximity::isNearer(std::span<const ZqGePoint2d> points, double reach, int keepsDistance) const {
   if (entries_.empty() || points.empty() || !(reach > 0.0)) return false;
   Box box{points[0].x, points[0].y, points[0].x, points[0].y};
   for (const ZqGePoint2d& p : points)
@@ -104,7 +104,7 @@ bool SourceProximity::isNearer(std::span<const ZqGePoint2d> points, double reach
       const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
       for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) {
         const int index = entries_[i];
-        if (seenBy_[index] == query_) continue;
+        if (seenBy_[index] == query_ || index == keepsDistance) continue;
         seenBy_[index] = query_;
         if (!box.overlaps(pieceBoxes_[index], boxLimit)) continue;
         for (const ZqGePoint2d& p : points)
@@ -167,7 +167,8 @@ int SourceProximity::cellsAlong(double extent) const {
 }
 
 int SourceProximity::cellOf(double value, double from, int cells) const {
-  const double cell = std::floor((value - from) / cell_);
+  // Truncating a positive number floors it.
+  const double cell = (value - from) / cell_;
   if (!(cell > 0.0)) return 0;  // NaN included
   return cell < cells - 1 ? static_cast<int>(cell) : cells - 1;
 }

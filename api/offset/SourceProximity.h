@@ -19,11 +19,12 @@ class SourceProximity {
   /// reach that is not positive makes every answer false, and so does a query's reach that is not positive.
   SourceProximity(const Outline& source, double largestReach);
 
-  /// True when some piece of the source lies nearer than `reach` to `p`.
-  bool isNearer(const ZqGePoint2d& p, double reach) const;
+  /// True when some piece of the source lies nearer than `reach` to `p`. Source piece `keepsDistance`, if any, is
+  /// known to lie farther than the reach from `p` (it lies on the carrier of its offset) and is not measured.
+  bool isNearer(const ZqGePoint2d& p, double reach, int keepsDistance = -1) const;
   /// True when some piece of the source lies nearer than `reach` to one of `points`: the answer of asking for each
-  /// point, with the pieces near them all looked up once.
-  bool isNearer(std::span<const ZqGePoint2d> points, double reach) const;
+  /// point, with the pieces near them all looked up once; `keepsDistance` as for one point.
+  bool isNearer(std::span<const ZqGePoint2d> points, double reach, int keepsDistance = -1) const;
   /// True when some point of `piece` lies nearer than `reach` to the source; the source piece that it is the offset
   /// of is taken to keep the distance.
   bool isNearer(const Piece& piece, double reach) const;
