@@ -23,6 +23,24 @@ ZqGeVector2d directionAt(const Outline& source, std::size_t index, double t) {
   return (sum.x == 0.0 && sum.y == 0.0) ? own : sum;
 }
 
+// The quadrant of a direction: 0 for x > 0 and y >= 0, then counter-clockwise; the zero vector counts as 0.
+int quadrantOf(const ZqGeVector2d& v) {
+  if (v.x > 0.0 && v.y >= 0.0) return 0;
+  if (v.x <= 0.0 && v.y > 0.0) return 1;
+  if (v.x < 0.0 && v.y <= 0.0) return 2;
+  return v.y < 0.0 ? 3 : 0;
+}
+
+// The quarter turns, -2 to 2, by which the direction from a to b turns the shorter way round: where they lie in
+// opposite quadrants the sign of their cross product tells the way.
+int quartersTurned(const ZqGeVector2d& a, const ZqGeVector2d& b) {
+  int quarters = quadrantOf(b) - quadrantOf(a);
+  if (quarters == 3) quarters = -1;
+  if (quarters == -3) quarters = 1;
+  if (quarters == 2 || quarters == -2) quarters = cross(a, b) >= 0.0 ? 2 : -2;
+  return quarters;
+}
+
 }  // namespace
 
 int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reach) {
@@ -48,19 +66,23 @@ int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reac
 }
 
 int windingAbout(const Outline& source, const ZqGePoint2d& p) {
-  double turned = 0.0;
-  for (const Piece& piece : source.pieces) {
-    const ZqGeVector2d a = piece.start - p;
-    const ZqGeVector2d b = piece.end - p;
-    turned += std::atan2(cross(a, b), a.dotProduct(b));
+  // Quarter turns about `p` along the chords of the pieces, and along the gaps between them so that the chords make a
+  // closed polygon; arcs add their whole turns below.
+  int quarters = 0;
+  int turns = 0;
+  const std::size_t count = source.pieces.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Piece& piece = source.pieces[i];
+    quarters += quartersTurned(piece.start - p, piece.end - p);
+    quarters += quartersTurned(piece.end - p, source.pieces[(i + 1) % count].start - p);
     if (!piece.isArc() || !(distance(p, piece.centre) < piece.radius)) continue;
     // An arc winds once more about the points between it and its chord.
     const ZqGeVector2d chord = piece.end - piece.start;
     const ZqGePoint2d middle = piece.pointAt(0.5 * piece.endParam());
     if ((cross(chord, p - piece.start) > 0.0) == (cross(chord, middle - piece.start) > 0.0))
-      turned += piece.turn() * kTwoPi;
+      turns += piece.turn() > 0.0 ? 1 : -1;
   }
-  return static_cast<int>(std::lround(turned / kTwoPi));
+  return static_cast<int>(std::lround(quarters / 4.0)) + turns;
 }
 
 }  // namespace offset
