@@ -433,11 +433,11 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
   const bool middlesTell = cuts.empty() && source.closed && settings.wholeOffset;
   KeptParts kept;
   for (const Span& span : spans) {
-    // A tail of an open chain (a part that runs to one of its ends) encloses nothing that the direction of its
-    // crossing could tell: only its distance from the source decides it.
-    const bool tail = !span.from || !span.to;
-    if (!tail && span.from->verdict == Verdict::kDropPartStartingHere) continue;
-    if (!tail && span.to->verdict == Verdict::kDropPartEndingHere) continue;
+    // The direction of a crossing condemns the part on the source's side of the piece crossed, a tail of an open
+    // chain (a part that runs to one of its ends) as much as any other: beside the crossing it lies nearer to the
+    // source than the distance, or inside the mitre that the crossed piece's lengthening bounds.
+    if (span.from && span.from->verdict == Verdict::kDropPartStartingHere) continue;
+    if (span.to && span.to->verdict == Verdict::kDropPartEndingHere) continue;
     Outline part;
     if (!span.from && !span.to) {
       part = joined;

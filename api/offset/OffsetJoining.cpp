@@ -73,8 +73,9 @@ double paramSpan(const Piece& piece, double length) {
 
 // Where the carriers of prev and next cross nearest to prev's end, as parameters on both. A trim that leaves no more
 // than kVanishingRest or `rounding` (a length) of a piece makes it vanish: which way a crossing at an end falls is up
-// to rounding.
-Trim findTrim(const Piece& prev, const Piece& next, double rounding) {
+// to rounding. `prevOwnStart` is where prev's own offset starts: a crossing before it leaves nothing of that offset,
+// even where the joint before lengthened prev (a mitre) past it.
+Trim findTrim(const Piece& prev, const Piece& next, double rounding, const ZqGePoint2d& prevOwnStart) {
   Trim trim;
   const double rest = std::max(kVanishingRest, rounding);
   const CarrierCrossings crossings = crossCarriers(prev, next, rounding);
@@ -89,11 +90,14 @@ Trim findTrim(const Piece& prev, const Piece& next, double rounding) {
   if (prev.isArc()) t1 = nearestTurn(t1, prev.endParam());
   if (next.isArc()) t2 = nearestTurn(t2, 0.0);
   const double e2 = next.endParam();
-  if (t1 > paramSpan(prev, rest) && t2 < e2 - paramSpan(next, rest)) {
+  double ownStart = prev.carrierParamOf(prevOwnStart);
+  if (prev.isArc()) ownStart = nearestTurn(ownStart, 0.0);
+  const double prevLeast = std::max(0.0, ownStart) + paramSpan(prev, rest);
+  if (t1 > prevLeast && t2 < e2 - paramSpan(next, rest)) {
     // A trimmed arc of more than a whole turn has wrapped round: that is no crossing.
     if ((prev.isArc() && t1 > kTwoPi) || (next.isArc() && e2 - t2 > kTwoPi)) return trim;
   } else {
-    trim.prevVanishes = t1 <= paramSpan(prev, rest);
+    trim.prevVanishes = t1 <= prevLeast;
     trim.nextVanishes = t2 >= e2 - paramSpan(next, rest);
   }
   trim.found = true;
@@ -163,7 +167,7 @@ std::vector<Corner> skippedCorners(const Outline& source, int from, int to) {
 // cutting trims (a direct join would cut across the region that the rounds enclose). Otherwise the direct join is
 // taken when it lengthens or shortens both pieces; failing that both stay, and the gap is closed.
 void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& corners, double delta, double rounding,
-                        std::vector<Piece>& inserted) {
+                        const ZqGePoint2d& prevOwnStart, std::vector<Piece>& inserted) {
   const bool anyConvex =
       std::any_of(corners.begin(), corners.end(), [&](const Corner& corner) { return corner.isConvex(delta); });
   if (anyConvex) {
@@ -178,7 +182,7 @@ void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& cor
     next = joinedNext;
     return;
   }
-  const Trim trim = findTrim(prev, next, rounding);
+  const Trim trim = findTrim(prev, next, rounding, prevOwnStart);
   if (!trim.found || trim.prevVanishes || trim.nextVanishes) return;
   const bool lengthensBoth = trim.prevEnd > prev.endParam() && trim.nextStart < 0.0;
   const bool shortensBoth = trim.prevEnd < prev.endParam() && trim.nextStart > 0.0;
@@ -222,10 +226,10 @@ bool mitreKeepsClear(const Trim& trim, const Piece& prev, const Piece& next, con
 
 // The join of two pieces that were neighbours in the source.
 void joinNeighbourPair(Piece& prev, Piece& next, const SourceProximity& proximity, double delta, double rounding,
-                       std::vector<Piece>& inserted) {
+                       const ZqGePoint2d& prevOwnStart, std::vector<Piece>& inserted) {
   if (distance(prev.end, next.start) <= std::max(kMeetingJoint, rounding)) return;
   if (sameCarrier(prev, next)) return;
-  const Trim trim = findTrim(prev, next, rounding);
+  const Trim trim = findTrim(prev, next, rounding, prevOwnStart);
   if (trim.found && (trim.prevVanishes || trim.nextVanishes)) {
     // A piece that would vanish stays whole: the gap segment and the cutting take care of it.
     return;
@@ -258,16 +262,20 @@ JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double d
   // What each joint inserts after its first piece.
   std::vector<std::vector<Piece>> inserted(count);
   const int joints = source.closed && count > 1 ? count : count - 1;
+  // Where each piece's own offset starts, before the joint ahead of it moves its start.
+  ZqGePoint2d prevOwnStart = count > 0 ? pieces[0].start : ZqGePoint2d();
   for (int i = 0; i < joints; ++i) {
     const int j = (i + 1) % count;
     Piece& prev = pieces[i];
     Piece& next = pieces[j];
+    const ZqGePoint2d nextOwnStart = next.start;
     const int from = offsets.sourceIndex[i];
     const int to = offsets.sourceIndex[j];
     if ((from + 1) % sourceCount == to)
-      joinNeighbourPair(prev, next, proximity, delta, rounding, inserted[i]);
+      joinNeighbourPair(prev, next, proximity, delta, rounding, prevOwnStart, inserted[i]);
     else
-      joinAcrossVanished(prev, next, skippedCorners(source, from, to), delta, rounding, inserted[i]);
+      joinAcrossVanished(prev, next, skippedCorners(source, from, to), delta, rounding, prevOwnStart, inserted[i]);
+    prevOwnStart = nextOwnStart;
   }
 
   JoinedChain joined;

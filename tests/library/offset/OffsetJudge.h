@@ -280,6 +280,14 @@ struct Motion {
   Point undo(Point p) const { return (p - shift) / (turn * scale); }
 };
 
+/// The closed outline started at its `start`th vertex: the same outline, walked from another place.
+inline Polyline startedAt(const Polyline& closed, std::size_t start) {
+  Polyline turned(closed.begin() + static_cast<std::ptrdiff_t>(start), closed.end() - 1);
+  turned.insert(turned.end(), closed.begin(), closed.begin() + static_cast<std::ptrdiff_t>(start));
+  turned.push_back(turned.front());
+  return turned;
+}
+
 /// The offset through the exported polyline of `source` moved by `motion`, its results moved back; none when the
 /// offset answers false.
 inline std::vector<Polyline> offsetMoved(const Polyline& source, double distance, Point sidePoint,

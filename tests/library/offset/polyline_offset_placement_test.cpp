@@ -279,18 +279,6 @@ TEST(PolylineOffsetPlacement, ArcsFlatterThanTheTolerancesAreSegments) {
 
 }  // namespace
 
-namespace {
-
-// The closed outline started at its `start`th vertex: the same outline, walked from another place.
-Polyline startedAt(const Polyline& closed, std::size_t start) {
-  Polyline turned(closed.begin() + static_cast<std::ptrdiff_t>(start), closed.end() - 1);
-  turned.insert(turned.end(), closed.begin(), closed.begin() + static_cast<std::ptrdiff_t>(start));
-  turned.push_back(turned.front());
-  return turned;
-}
-
-}  // namespace
-
 TEST(PolylineOffsetPlacement, TheStartVertexOfAClosedOutlineChangesNothing) {
   // Two squares touching at a corner, walked as one outline through that corner, and a slot whose end half circles
   // start and end at vertices of their own: outwards the squares' offsets run into one another and make one loop,
@@ -305,7 +293,7 @@ TEST(PolylineOffsetPlacement, TheStartVertexOfAClosedOutlineChangesNothing) {
         std::tuple{"slot outwards", slot, 0.5, Point(1.5, 3.5), false, 1u}}) {
     for (std::size_t start = 0; start + 1 < source.size(); ++start) {
       SCOPED_TRACE(std::string(name) + ", started at vertex " + std::to_string(start));
-      const Polyline walked = startedAt(source, start);
+      const Polyline walked = offset_judge::startedAt(source, start);
       expectRight({name, walked, distance, side, left});
       EXPECT_EQ(offset_judge::offsetMoved(walked, distance, side).size(), loops);
     }
@@ -328,4 +316,43 @@ TEST(PolylineOffsetPlacement, PartsFoundOutOfOrderAlongAnOpenOffsetMakeOneResult
                                     {{-2.8828, -4.5790}, -0.4816},
                                     {{-0.5023, -6.6779}}});
   expectRight({"zigzag", zigzag, 3.3429, {-1.1805, -5.0477}, true});
+}
+
+TEST(PolylineOffsetPlacement, AnOffsetSwallowedByAMitreLeavesItsNeighbourWhole) {
+  // In each open outline a short hook turns back between a long segment and an arc. Offset outwards, the mitre of
+  // the segment and the hook runs past the whole of the hook's own offset, and the arc's offset reaches out beyond
+  // that mitre: the hook may not trim the arc's offset, which the result follows from where it leaves the mitre.
+  const Polyline hookBeforeArc = polyline({{{8.0310, 1.5192}, -0.3175},
+                                           {{-4.3841, 3.6908}},
+                                           {{-6.3309, -0.9734}},
+                                           {{-5.5548, -0.8899}, 0.4461},
+                                           {{-6.7097, -7.1805}},
+                                           {{0.2146, -3.8240}},
+                                           {{4.8017, -7.8450}}});
+  const Polyline hookInAWinding = polyline({{{5.3479, 1.3209}},
+                                            {{8.8675, 3.1874}, -0.3318},
+                                            {{6.3205, 6.0696}},
+                                            {{-3.5198, 2.1317}},
+                                            {{-3.0138, 1.5821}, 0.5043},
+                                            {{-5.9493, 1.0441}},
+                                            {{-4.6015, -4.8647}},
+                                            {{-5.0036, -5.5133}, -0.1459},
+                                            {{-3.0211, -7.4978}},
+                                            {{-1.0513, -7.6738}},
+                                            {{3.4204, -4.8074}}});
+  expectRight({"hook before an arc", hookBeforeArc, 3.5711, {-3.2432, -5.5113}, false});
+  expectRight({"hook in a winding", hookInAWinding, 3.3840, {-4.6190, 2.0631}, false});
+}
+
+TEST(PolylineOffsetPlacement, TheTailsOfAnOpenOffsetEndWhereTheyEnterAMitre) {
+  // The offset of this open chain runs its last piece's offset into the long mitre of its first two pieces, on the
+  // side of the first piece's offset towards the source: the tail ends there, as any other part would, and the
+  // offset's parts do not meet one another.
+  const Polyline chain = polyline({{{-6.2089, 7.5337}},
+                                   {{-4.3582, 0.6350}},
+                                   {{-7.7609, 0.9115}, 0.3337},
+                                   {{-8.3928, -0.3131}},
+                                   {{-4.0107, -0.2300}},
+                                   {{-4.4677, -0.8057}}});
+  expectRight({"tail into a mitre", chain, 4.3832, {-6.2020, -0.2615}, true});
 }

@@ -5,6 +5,7 @@
 #include <KvGe/ZqGePolyline2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,12 +21,15 @@ using offset_judge::Motion;
 using offset_judge::Point;
 using offset_judge::Polyline;
 using offset_judge::Seg;
+using offset_judge::startedAt;
 
 constexpr double kRadius = 10.0;
 // Pieces no shorter than this share of the radius, so that every piece is one the judge asks to be offset.
 constexpr double kShortestShare = 0.03;
 // The judge's allowance, relative to the radius: a little more than the offset's own tolerances at this size.
 constexpr double kJudgeShare = 3e-4;
+// Side points lie this share of the radius beside the middle of a piece.
+constexpr double kSideShare = 1e-3;
 
 // Whether two pieces, cut into chords, touch or cross; neighbours only away from the vertex they share.
 bool piecesMeet(const Seg& a, const Seg& b, bool neighbours) {
@@ -89,21 +93,35 @@ struct Case {
   double delta;  // the signed distance: positive to the left
 };
 
-Case randomCase(kvge_test::Generator& random, bool closed) {
+// The offset of `source` by a random distance to the side of a random piece.
+Case caseOf(kvge_test::Generator& random, Polyline source) {
   Case c;
-  c.source = randomClosed(random);
-  if (!closed) {
-    const auto keep = std::uniform_int_distribution<std::size_t>(2, c.source.size() - 1)(random);
-    c.source.resize(keep);
-    c.source.back().bulge = 0.0;
-  }
+  c.source = std::move(source);
   c.distance = kRadius * LogUniform(random, 0.01, 0.6);
   const std::vector<Seg> segs = offset_judge::segsOf(c.source);
-  const Seg& seg = segs[std::uniform_int_distribution<std::size_t>(0, segs.size() - 1)(random)];
-  const double sense = Uniform(random, 0.0, 1.0) < 0.5 ? 1.0 : -1.0;
-  c.side = seg.at(0.5) + Point(0, 1) * seg.dir(0.5) * sense * (1e-3 * kRadius);
-  c.delta = sense * c.distance;
-  return c;
+  while (true) {
+    const std::size_t own = std::uniform_int_distribution<std::size_t>(0, segs.size() - 1)(random);
+    const Seg& seg = segs[own];
+    const double sense = Uniform(random, 0.0, 1.0) < 0.5 ? 1.0 : -1.0;
+    c.side = seg.at(0.5) + Point(0, 1) * seg.dir(0.5) * sense * (kSideShare * kRadius);
+    c.delta = sense * c.distance;
+    // A side point nearer to another piece than to its own (beside the thin tip of an outline, where another piece
+    // passes between it and its own) lies on that other piece's side: it tells nothing of its own and is drawn again.
+    bool clear = true;
+    for (std::size_t k = 0; k < segs.size(); ++k)
+      clear = clear && (k == own || segs[k].dist(c.side) > 2.0 * kSideShare * kRadius);
+    if (clear) return c;
+  }
+}
+
+Case randomCase(kvge_test::Generator& random, bool closed) {
+  Polyline source = randomClosed(random);
+  if (!closed) {
+    const auto keep = std::uniform_int_distribution<std::size_t>(2, source.size() - 1)(random);
+    source.resize(keep);
+    source.back().bulge = 0.0;
+  }
+  return caseOf(random, std::move(source));
 }
 
 Motion randomMotion(kvge_test::Generator& random) {
@@ -128,8 +146,14 @@ int caseCount() {
   return asked != nullptr ? std::max(1, std::atoi(asked)) : 200;
 }
 
+// KVGE_RANDOM_SEED draws another set of outlines.
+unsigned seed() {
+  const char* asked = std::getenv("KVGE_RANDOM_SEED");
+  return asked != nullptr ? static_cast<unsigned>(std::strtoul(asked, nullptr, 10)) : 20261230u;
+}
+
 TEST(RandomOutlineOffset, KeepsTheDistanceCoversTheOffsetAndKeepsItsSideAsItIsAndMoved) {
-  kvge_test::Generator random(20261230);
+  kvge_test::Generator random(seed());
   const int count = caseCount();
   int offsets = 0;
   int failures = 0;
@@ -146,6 +170,102 @@ TEST(RandomOutlineOffset, KeepsTheDistanceCoversTheOffsetAndKeepsItsSideAsItIsAn
   std::printf("%d of %d offsets wrong or refused\n", failures, offsets);
   // At most one in ten thousand; none in the short run.
   EXPECT_LE(failures, offsets / 10000);
+}
+
+// A closed polygon (the random outline with its arcs made straight) walked from its vertex farthest from the origin.
+Polyline randomPolygonFromItsTip(kvge_test::Generator& random) {
+  Polyline polygon = randomClosed(random);
+  for (auto& vertex : polygon) vertex.bulge = 0.0;
+  const auto tip = std::max_element(polygon.begin(), polygon.end() - 1,
+                                    [](const auto& a, const auto& b) { return std::abs(a.p) < std::abs(b.p); });
+  return startedAt(polygon, static_cast<std::size_t>(tip - polygon.begin()));
+}
+
+// Two closed polygons that touch themselves: the second, half as large, lies beyond the first one's tip, across the
+// line through the tip square to it, and the outline runs round the first, out along a neck of `neck` (none for a
+// touch at the tip), round the second and back. Each polygon lies on its own side of that line, so they meet only at
+// the tip and along the neck.
+Polyline randomTouchingPolygons(kvge_test::Generator& random, double neck) {
+  const Polyline first = randomPolygonFromItsTip(random);
+  Polyline second = randomPolygonFromItsTip(random);
+  const Point tip = first.front().p;
+  const Point out = tip / std::abs(tip);
+  // The second polygon turned so that its tip points back at the first one's, and halved.
+  const Point secondTip = second.front().p;
+  const Point turn = -out / (secondTip / std::abs(secondTip));
+  const Point joint = tip + out * neck;
+  for (auto& vertex : second) vertex.p = joint + (vertex.p - secondTip) * turn * 0.5;
+  Polyline outline = first;
+  if (neck > 0.0) outline.push_back({joint, 0.0});
+  outline.insert(outline.end(), second.begin() + 1, second.end());
+  if (neck > 0.0) outline.push_back({tip, 0.0});
+  return outline;
+}
+
+// The length of a result.
+double lengthOf(const Polyline& result) {
+  double length = 0.0;
+  for (const Seg& seg : offset_judge::segsOf(result)) length += seg.length();
+  return length;
+}
+
+// Whether two offsets have the same loops, each up to its start and to `tol`.
+bool sameLoops(const std::vector<Polyline>& a, const std::vector<Polyline>& b, double tol) {
+  if (a.size() != b.size()) return false;
+  const auto covers = [&](const Polyline& from, const Polyline& to) {
+    const std::vector<Seg> segs = offset_judge::segsOf(to);
+    for (Point p : offset_judge::samples(offset_judge::segsOf(from), 8))
+      if (offset_judge::distanceTo(segs, p) > tol) return false;
+    return true;
+  };
+  std::vector<bool> matched(b.size(), false);
+  for (const Polyline& loop : a) {
+    bool found = false;
+    for (std::size_t k = 0; k < b.size() && !found; ++k) {
+      found = !matched[k] && std::abs(lengthOf(loop) - lengthOf(b[k])) <= tol * (1.0 + loop.size()) &&
+              covers(loop, b[k]) && covers(b[k], loop);
+      if (found) matched[k] = true;
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+TEST(RandomOutlineOffset, TheStartVertexOfAClosedOutlineChangesNothingAsItIsAndMoved) {
+  kvge_test::Generator random(seed() + 1);
+  // Every start of a closed outline costs an offset: a tenth as many outlines as the other test.
+  const int count = std::max(1, caseCount() / 10);
+  constexpr int kStartsTried = 6;
+  int failures = 0;
+  int compared = 0;
+  for (int i = 0; i < count; ++i) {
+    Polyline source;
+    switch (i % 3) {
+      case 0:
+        source = randomClosed(random);
+        break;
+      case 1:
+        source = randomTouchingPolygons(random, 0.0);
+        break;
+      default:
+        source = randomTouchingPolygons(random, kRadius * Uniform(random, 0.1, 0.5));
+        break;
+    }
+    const Case c = caseOf(random, std::move(source));
+    for (const Motion& motion : {Motion{}, randomMotion(random)}) {
+      const std::vector<Polyline> first = offset_judge::offsetMoved(c.source, c.distance, c.side, motion);
+      for (int k = 0; k < kStartsTried; ++k) {
+        const auto start = std::uniform_int_distribution<std::size_t>(1, c.source.size() - 2)(random);
+        const Polyline walked = startedAt(c.source, start);
+        ++compared;
+        if (sameLoops(first, offset_judge::offsetMoved(walked, c.distance, c.side, motion), kJudgeShare * kRadius))
+          continue;
+        if (++failures <= 12) std::printf("start %zu: %s\n", start, describe(c, motion).c_str());
+      }
+    }
+  }
+  std::printf("%d of %d offsets from another start differ\n", failures, compared);
+  EXPECT_EQ(failures, 0);
 }
 
 }  // namespace
