@@ -2,7 +2,8 @@
 
 // The pieces that the polyline offset works on: straight segments and circular arcs in the XY plane, held by value.
 // The offset runs on plain arrays of these so that a whole outline is offset without one allocation per piece; the
-// engine chains that callers pass in and receive are converted at the edges (OffsetConversion.h).
+// polylines and engine chains that callers pass in and receive are converted at the edges
+// (api/polyline/WqGePolyline2dOffset.cpp, OffsetConversion.h).
 //
 // Parameters: a segment runs from 0 at its start to 1 at its end; an arc from 0 at its start to |sweep| at its end,
 // measured as the angle travelled from the start in the arc's own direction. A carrier is the whole line or the
