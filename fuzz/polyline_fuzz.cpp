@@ -188,29 +188,23 @@ void checkSplit(const Data& source, const std::vector<ZqGePolyline2d*>& results)
   FUZZ_CHECK_LE(std::abs(length - lengthOf(whole)), tol * (1 + results.size()));
 }
 
-// The offset leaves out pieces shorter than a fixed length, whatever the outline's size, and joins their neighbours
-// over the gap: its points may then stray by up to the length of the longest run of such pieces (a small polygon of
-// many sides comes back as a square). Outlines with such pieces are known to come back wrong or not at all, and are
-// judged within that slack.
-double droppedLength(const std::vector<BulgePiece>& pieces) {
-  constexpr double kKnownDroppedPiece = 0.01;
+// The offset leaves out segments shorter in both coordinates than a small share of the outline's size, and joins their
+// neighbours over the gap: its points may then stray by up to the length of the longest run of such pieces (a notch
+// of half a thousandth of the size is offset as if it were not there). Outlines with such pieces are judged within
+// that slack.
+double droppedLength(const std::vector<BulgePiece>& pieces, double size) {
+  // The offset drops segments shorter than 0.01 in each coordinate where the outline measures 16; such a segment is
+  // no longer than this share of the size.
+  constexpr double kKnownDroppedShare = std::numbers::sqrt2 * 0.01 / 16.0;
+  const double dropped = kKnownDroppedShare * size;
   double longest = 0, run = 0;
   // Twice round, so that a run through the closing vertex counts whole.
   for (std::size_t i = 0; i < 2 * pieces.size(); ++i) {
     const double length = pieces[i % pieces.size()].length();
-    run = length < kKnownDroppedPiece ? run + length : 0.0;
+    run = length < dropped ? run + length : 0.0;
     longest = std::max(longest, run);
   }
   return longest;
-}
-
-// Past 200 pieces the offset merges runs of nearly straight pieces into chords within a fixed 1e-4, whatever the
-// outline's size, and tests only the newest vertex against the grown chord: the errors of the vertices it drops add
-// up, to a few times that tolerance over the few thousand pieces reached here. That known drift is allowed.
-double knownMergingDrift(const std::vector<BulgePiece>& pieces) {
-  constexpr std::size_t kMergingAbove = 200;
-  constexpr double kKnownDrift = 1e-3;
-  return pieces.size() > kMergingAbove ? kKnownDrift : 0.0;
 }
 
 // Every point of an offset lies at the distance asked from the carrier of some piece of the source (its line or
@@ -224,8 +218,7 @@ void checkOffset(const Data& source, double offset, const std::vector<ZqGePolyli
   // the size from the exact offset.
   constexpr double kOffsetRelative = 1e-4;
   const std::vector<BulgePiece> pieces = piecesOf(source.vertices, source.bulges);
-  const double tol =
-      kOffsetRelative * scale.size() + scale.tolerance() + droppedLength(pieces) + knownMergingDrift(pieces);
+  const double tol = kOffsetRelative * scale.size() + scale.tolerance() + droppedLength(pieces, scale.size());
   const double d = std::abs(offset);
   const bool closed = source.vertices[0].x == source.vertices[source.vertices.length() - 1].x &&
                       source.vertices[0].y == source.vertices[source.vertices.length() - 1].y;

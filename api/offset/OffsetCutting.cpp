@@ -334,25 +334,66 @@ class KeptParts {
   std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells_;
 };
 
-// The unused part that leads into `part` (its end meets the part's start), preferring the one before it in the
-// chain's order.
-std::optional<std::size_t> partBefore(const std::vector<Outline>& parts, const std::vector<bool>& used,
-                                      std::size_t part) {
-  const ZqGePoint2d start = parts[part].pieces.front().start;
-  const std::size_t preceding = (part + parts.size() - 1) % parts.size();
-  if (preceding != part && !used[preceding] && withinPerCoordinate(parts[preceding].pieces.back().end, start, kMeeting))
-    return preceding;
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    if (i != part && !used[i] && withinPerCoordinate(parts[i].pieces.back().end, start, kMeeting)) return i;
-  return std::nullopt;
-}
+// The first or the last points of the parts, sorted along x when first searched, so that the parts that meet a point
+// are found by a search rather than by measuring every part.
+class PartEnds {
+ public:
+  PartEnds(const std::vector<Outline>& parts, bool starts) : parts_(parts), starts_(starts) {}
 
-// The first part of the chain that runs through `part`: the parts that lead into it are followed back until one has
-// none. A loop starts where it was found; a walk that circles without coming back to `part` stops after every part.
-std::size_t chainStartOf(const std::vector<Outline>& parts, const std::vector<bool>& used, std::size_t part) {
+  // The unused part other than `excluded` whose point meets `p`: `preferred` when it does, else the first in the
+  // chain's order. Parts found in order need no search.
+  std::optional<std::size_t> meeting(const ZqGePoint2d& p, const std::vector<bool>& used, std::size_t preferred,
+                                     std::size_t excluded) const {
+    if (preferred != excluded && !used[preferred] && withinPerCoordinate(pointOf(preferred), p, kMeeting))
+      return preferred;
+    sortOnce();
+    auto entry = std::lower_bound(order_.begin(), order_.end(), p.x - kMeeting,
+                                  [](const Entry& e, double x) { return e.point.x <= x; });
+    std::optional<std::size_t> found;
+    for (; entry != order_.end() && entry->point.x < p.x + kMeeting; ++entry) {
+      if (used[entry->index] || entry->index == excluded || !withinPerCoordinate(entry->point, p, kMeeting)) continue;
+      if (!found || entry->index < *found) found = entry->index;
+    }
+    return found;
+  }
+
+ private:
+  struct Entry {
+    ZqGePoint2d point;
+    std::size_t index;
+  };
+
+  ZqGePoint2d pointOf(std::size_t part) const {
+    return starts_ ? parts_[part].pieces.front().start : parts_[part].pieces.back().end;
+  }
+
+  void sortOnce() const {
+    if (sorted_) return;
+    sorted_ = true;
+    order_.reserve(parts_.size());
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+      // A point without a finite place meets nothing, and would leave the order undefined.
+      if (std::isfinite(pointOf(i).x)) order_.push_back({pointOf(i), i});
+    }
+    std::sort(order_.begin(), order_.end(), [](const Entry& a, const Entry& b) { return a.point.x < b.point.x; });
+  }
+
+  const std::vector<Outline>& parts_;
+  bool starts_;
+  mutable bool sorted_ = false;
+  mutable std::vector<Entry> order_;
+};
+
+// The first part of the chain that runs through `part`: the parts that lead into it (the one before it in the chain's
+// order first) are followed back until one has none. A loop starts where it was found; a walk that circles without
+// coming back to `part` stops after every part.
+std::size_t chainStartOf(const std::vector<Outline>& parts, const PartEnds& ends, const std::vector<bool>& used,
+                         std::size_t part) {
   std::size_t current = part;
   for (std::size_t steps = 0; steps < parts.size(); ++steps) {
-    const std::optional<std::size_t> before = partBefore(parts, used, current);
+    const std::size_t preceding = (current + parts.size() - 1) % parts.size();
+    const std::optional<std::size_t> before =
+        ends.meeting(parts[current].pieces.front().start, used, preceding, current);
     if (!before) break;
     if (*before == part) return part;
     current = *before;
@@ -365,11 +406,13 @@ std::size_t chainStartOf(const std::vector<Outline>& parts, const std::vector<bo
 std::vector<Outline> chainParts(std::vector<Outline> parts) {
   std::vector<Outline> chains;
   std::vector<bool> used(parts.size(), false);
+  const PartEnds starts(parts, true);
+  const PartEnds ends(parts, false);
   std::size_t left = parts.size();
   for (std::size_t unused = 0; unused < parts.size(); ++unused) {
     if (used[unused]) continue;
     Outline chain;
-    const std::size_t first = chainStartOf(parts, used, unused);
+    const std::size_t first = chainStartOf(parts, ends, used, unused);
     const ZqGePoint2d start = parts[first].pieces.front().start;
     std::size_t current = first;
     while (true) {
@@ -382,14 +425,7 @@ std::vector<Outline> chainParts(std::vector<Outline> parts) {
         break;
       }
       if (left == 0) break;
-      std::optional<std::size_t> next;
-      const std::size_t following = (current + 1) % parts.size();
-      if (!used[following] && withinPerCoordinate(parts[following].pieces.front().start, end, kMeeting)) {
-        next = following;
-      } else {
-        for (std::size_t i = 0; i < parts.size() && !next; ++i)
-          if (!used[i] && withinPerCoordinate(parts[i].pieces.front().start, end, kMeeting)) next = i;
-      }
+      const std::optional<std::size_t> next = starts.meeting(end, used, (current + 1) % parts.size(), current);
       if (!next) break;
       current = *next;
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -93,35 +94,46 @@ struct Case {
   double delta;  // the signed distance: positive to the left
 };
 
-// The offset of `source` by a random distance to the side of a random piece.
-Case caseOf(kvge_test::Generator& random, Polyline source) {
+// The offset of `source` by a random distance to the side of a random piece, beside the middle of the piece. A side
+// point nearer to another piece than to its own (beside the thin tip of an outline, where another piece passes between
+// it and its own) lies on that other piece's side and tells nothing of its own: none is drawn, and a sliver where
+// every side point is such gives no case.
+std::optional<Case> caseOf(kvge_test::Generator& random, Polyline source) {
   Case c;
   c.source = std::move(source);
   c.distance = kRadius * LogUniform(random, 0.01, 0.6);
   const std::vector<Seg> segs = offset_judge::segsOf(c.source);
-  while (true) {
-    const std::size_t own = std::uniform_int_distribution<std::size_t>(0, segs.size() - 1)(random);
-    const Seg& seg = segs[own];
-    const double sense = Uniform(random, 0.0, 1.0) < 0.5 ? 1.0 : -1.0;
-    c.side = seg.at(0.5) + Point(0, 1) * seg.dir(0.5) * sense * (kSideShare * kRadius);
-    c.delta = sense * c.distance;
-    // A side point nearer to another piece than to its own (beside the thin tip of an outline, where another piece
-    // passes between it and its own) lies on that other piece's side: it tells nothing of its own and is drawn again.
-    bool clear = true;
-    for (std::size_t k = 0; k < segs.size(); ++k)
-      clear = clear && (k == own || segs[k].dist(c.side) > 2.0 * kSideShare * kRadius);
-    if (clear) return c;
+  struct Side {
+    Point point;
+    double sense;
+  };
+  std::vector<Side> clear;
+  for (std::size_t own = 0; own < segs.size(); ++own) {
+    for (const double sense : {1.0, -1.0}) {
+      const Point side = segs[own].at(0.5) + Point(0, 1) * segs[own].dir(0.5) * sense * (kSideShare * kRadius);
+      bool nearestOwn = true;
+      for (std::size_t k = 0; k < segs.size(); ++k)
+        nearestOwn = nearestOwn && (k == own || segs[k].dist(side) > 2.0 * kSideShare * kRadius);
+      if (nearestOwn) clear.push_back({side, sense});
+    }
   }
+  if (clear.empty()) return std::nullopt;
+  const Side& side = clear[std::uniform_int_distribution<std::size_t>(0, clear.size() - 1)(random)];
+  c.side = side.point;
+  c.delta = side.sense * c.distance;
+  return c;
 }
 
 Case randomCase(kvge_test::Generator& random, bool closed) {
-  Polyline source = randomClosed(random);
-  if (!closed) {
-    const auto keep = std::uniform_int_distribution<std::size_t>(2, source.size() - 1)(random);
-    source.resize(keep);
-    source.back().bulge = 0.0;
+  while (true) {
+    Polyline source = randomClosed(random);
+    if (!closed) {
+      const auto keep = std::uniform_int_distribution<std::size_t>(2, source.size() - 1)(random);
+      source.resize(keep);
+      source.back().bulge = 0.0;
+    }
+    if (std::optional<Case> c = caseOf(random, std::move(source))) return *c;
   }
-  return caseOf(random, std::move(source));
 }
 
 Motion randomMotion(kvge_test::Generator& random) {
@@ -251,7 +263,9 @@ TEST(RandomOutlineOffset, TheStartVertexOfAClosedOutlineChangesNothingAsItIsAndM
         source = randomTouchingPolygons(random, kRadius * Uniform(random, 0.1, 0.5));
         break;
     }
-    const Case c = caseOf(random, std::move(source));
+    const std::optional<Case> drawn = caseOf(random, std::move(source));
+    if (!drawn) continue;
+    const Case& c = *drawn;
     for (const Motion& motion : {Motion{}, randomMotion(random)}) {
       const std::vector<Polyline> first = offset_judge::offsetMoved(c.source, c.distance, c.side, motion);
       for (int k = 0; k < kStartsTried; ++k) {
