@@ -52,20 +52,63 @@ ZqGePoint2d queryPoint(int segments, int i) {
   return ZqGePoint2d(radius * std::cos(6.28 * spread), radius * std::sin(6.28 * spread));
 }
 
-// Offsets a gear inwards; the second argument is the distance in tenths (5: the teeth stay, 30: they vanish).
+// Offsets a gear; the second argument is the distance in tenths (5: the teeth stay, 30: they vanish inwards), the
+// third is 1 to offset outwards.
 void OffsetGear(benchmark::State& state) {
   const int segments = static_cast<int>(state.range(0));
   const double distance = state.range(1) / 10.0;
+  const bool outwards = state.range(2) != 0;
   ZqGePolyline2d outline = polylineOf(gear(segments));
   for (auto _ : state) {
     std::vector<ZqGePolyline2d*> offsets;
-    const bool ok = outline.GetOffsetCurves(distance, ZqGePoint3d(0, 0, 0), offsets, false);
+    const bool ok = outline.GetOffsetCurves(distance, ZqGePoint3d(0, 0, 0), offsets, outwards);
     benchmark::DoNotOptimize(ok);
     for (ZqGePolyline2d* offset : offsets) delete offset;
   }
   state.SetItemsProcessed(state.iterations() * segments);
 }
-BENCHMARK(OffsetGear)->ArgsProduct({{100, 1000, 10000}, {5, 30}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(OffsetGear)
+    ->ArgNames({"segments", "tenths", "outwards"})
+    ->ArgsProduct({{100, 1000, 10000}, {5, 30}, {0}})
+    ->ArgsProduct({{100, 1000, 10000}, {5}, {1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// An open road of `pieces` pieces that swings left and right in arcs joined by straight stretches.
+std::vector<Vertex> road(int pieces) {
+  std::vector<Vertex> outline;
+  double x = 0, y = 0, heading = 0;
+  for (int i = 0; i < pieces; ++i) {
+    const double spread = std::fmod((i % 64 + 0.5) * 0.6180339887498949, 1.0);
+    const double bulge = i % 2 ? std::tan((i % 4 == 1 ? 0.6 : -0.6) / 4) : 0.0, length = 3 + 2 * spread;
+    outline.push_back({x, y, bulge});
+    const double sweep = 4 * std::atan(bulge);
+    const double chord = bulge == 0 ? length : length * std::sin(sweep / 2) / (sweep / 2);
+    x += chord * std::cos(heading + sweep / 2);
+    y += chord * std::sin(heading + sweep / 2);
+    heading += sweep;
+  }
+  outline.push_back({x, y, 0});
+  return outline;
+}
+
+// Offsets an open road of 1,000 pieces; the argument is the distance in tenths, to the left when positive.
+void OffsetRoad(benchmark::State& state) {
+  const double delta = state.range(0) / 10.0;
+  const std::vector<Vertex> outline = road(1000);
+  // The side point lies just beside the middle of the first piece, on the side of the offset.
+  const Vertex a = outline[0], b = outline[1];
+  const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy), step = std::copysign(1e-3, delta);
+  const ZqGePoint3d side((a.x + b.x) / 2 - step * dy / length, (a.y + b.y) / 2 + step * dx / length, 0);
+  ZqGePolyline2d polyline = polylineOf(outline);
+  for (auto _ : state) {
+    std::vector<ZqGePolyline2d*> offsets;
+    const bool ok = polyline.GetOffsetCurves(std::abs(delta), side, offsets, false);
+    benchmark::DoNotOptimize(ok);
+    for (ZqGePolyline2d* offset : offsets) delete offset;
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(OffsetRoad)->Arg(10)->Arg(-25)->Unit(benchmark::kMicrosecond);
 
 void PolylineClosestPoint(benchmark::State& state) {
   const ZqGePolyline2d polyline = polylineOf(gear(1000));

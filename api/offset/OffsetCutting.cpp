@@ -52,11 +52,12 @@ bool relativeEqual(double a, double b, double tol) {
   return std::abs(a / b - 1.0) <= tol;
 }
 
-// Candidate pairs of boxes, found by sweeping them along x.
+// Candidate pairs of boxes, found by sorting them along x: each box meets those that start after it and before its
+// own end.
 template <typename Visit>
 void forOverlappingBoxes(const std::vector<Box>& first, const std::vector<Box>& second, bool samePieces, Visit visit) {
   struct Entry {
-    double x;
+    double xMin;
     int index;
     bool fromFirst;
   };
@@ -65,24 +66,22 @@ void forOverlappingBoxes(const std::vector<Box>& first, const std::vector<Box>& 
   for (int i = 0; i < static_cast<int>(first.size()); ++i) order.push_back({first[i].xMin, i, true});
   if (!samePieces)
     for (int i = 0; i < static_cast<int>(second.size()); ++i) order.push_back({second[i].xMin, i, false});
-  std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.x < b.x; });
-  std::vector<Entry> active;
-  for (const Entry& entry : order) {
-    const Box& box = entry.fromFirst ? first[entry.index] : second[entry.index];
-    std::erase_if(active, [&](const Entry& open) {
-      const Box& openBox = open.fromFirst ? first[open.index] : second[open.index];
-      return openBox.xMax + kBoxSlack < box.xMin;
-    });
-    for (const Entry& open : active) {
+  std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.xMin < b.xMin; });
+  const auto boxOf = [&](const Entry& entry) -> const Box& {
+    return entry.fromFirst ? first[entry.index] : second[entry.index];
+  };
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const Entry& open = order[k];
+    const Box& openBox = boxOf(open);
+    for (std::size_t later = k + 1; later < order.size() && order[later].xMin <= openBox.xMax + kBoxSlack; ++later) {
+      const Entry& entry = order[later];
       if (!samePieces && open.fromFirst == entry.fromFirst) continue;
-      const Box& openBox = open.fromFirst ? first[open.index] : second[open.index];
-      if (!openBox.overlaps(box, kBoxSlack)) continue;
+      if (!openBox.overlaps(boxOf(entry), kBoxSlack)) continue;
       if (samePieces)
         visit(std::min(open.index, entry.index), std::max(open.index, entry.index));
       else
         visit(open.fromFirst ? open.index : entry.index, open.fromFirst ? entry.index : open.index);
     }
-    active.push_back(entry);
   }
 }
 
@@ -171,11 +170,13 @@ void addSelfCrossings(const Outline& chain, double delta, double rounding, std::
       }
       return;
     }
-    std::array<PieceCrossing, 2> crossings;
-    const int found = crossPieces(a, b, crossings, kCrossingSlack, rounding);
-    for (int k = 0; k < found; ++k) {
-      const PieceCrossing& crossing = crossings[k];
-      if (joint && distance(a.pointAt(crossing.ta), *joint) < kJointHit) continue;
+    // The crossings of neighbours at their joint are told from the carriers' crossings, before any parameter is
+    // measured.
+    const CarrierCrossings carriers = crossCarriers(a, b, rounding);
+    for (int k = 0; k < carriers.count; ++k) {
+      PieceCrossing crossing;
+      if (joint && distance(carriers.points[k], *joint) < kJointHit) continue;
+      if (!crossingOnPieces(a, b, carriers.points[k], kCrossingSlack, crossing)) continue;
       cuts.push_back({i, crossing.ta, verdictAt(a, crossing.ta, b, crossing.tb, delta)});
       cuts.push_back({j, crossing.tb, verdictAt(b, crossing.tb, a, crossing.ta, delta)});
     }
@@ -242,11 +243,11 @@ Outline extractBetween(const Outline& chain, const Cut& from, const Cut& to) {
 
 // A part overshoots when some point of it lies nearer to the source than the distance. The middles of its pieces
 // tell most overshooting parts cheaply; the whole pieces are measured after them unless `middlesTell`.
-bool comesTooClose(const Outline& part, const SourceProximity& proximity, bool middlesTell) {
+bool comesTooClose(const Outline& part, const SourceProximity& proximity, double nearest, bool middlesTell) {
   const auto middleIsNearer = [&](const Piece& piece) {
-    return proximity.isNearer(piece.pointAt(0.5 * piece.endParam()));
+    return proximity.isNearer(piece.pointAt(0.5 * piece.endParam()), nearest, piece.origin);
   };
-  const auto isNearer = [&](const Piece& piece) { return proximity.isNearer(piece); };
+  const auto isNearer = [&](const Piece& piece) { return proximity.isNearer(piece, nearest); };
   return std::any_of(part.pieces.begin(), part.pieces.end(), middleIsNearer) ||
          (!middlesTell && std::any_of(part.pieces.begin(), part.pieces.end(), isNearer));
 }
@@ -435,7 +436,8 @@ std::vector<Outline> chainParts(std::vector<Outline> parts) {
 
 }  // namespace
 
-std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, const CutSettings& settings) {
+std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, const CutSettings& settings,
+                                 const SourceProximity& proximity) {
   if (joined.pieces.empty()) return {};
   std::vector<Cut> cuts;
   std::vector<Overlap> overlaps;
@@ -462,7 +464,6 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
     spans.push_back({cuts.back(), std::nullopt});
   }
 
-  const SourceProximity proximity(source, settings.nearest);
   // The whole offset of a closed source that does not cross itself comes nearer to the source only where it folds
   // back over a piece, and that its pieces' middles show.
   const bool middlesTell = cuts.empty() && source.closed && settings.wholeOffset;
@@ -486,7 +487,7 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
     }
     dropTinyPieces(part);
     if (part.pieces.empty() || liesInOverlap(span.from, span.to, overlaps) || kept.holdsDuplicateOf(part) ||
-        comesTooClose(part, proximity, middlesTell))
+        comesTooClose(part, proximity, settings.nearest, middlesTell))
       continue;
     kept.add(std::move(part));
   }

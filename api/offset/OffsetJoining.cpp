@@ -1,6 +1,8 @@
 // Joining the offset pieces: each joint is trimmed to the crossing of its two pieces, bridged by an arc about the
 // corner when the pieces part, or left open for a gap segment; the cutting that follows removes what overshoots.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 
 #include "api/offset/OffsetPhases.h"
@@ -105,10 +107,8 @@ Trim findTrim(const Piece& prev, const Piece& next, double rounding, const ZqGeP
 }
 
 void applyTrim(const Trim& trim, Piece& prev, Piece& next) {
-  prev.trimEnd(trim.prevEnd);
-  next.trimStart(trim.nextStart);
-  prev.end = trim.point;
-  next.start = trim.point;
+  prev = prev.between(0.0, trim.prevEnd, prev.start, trim.point);
+  next = next.between(trim.nextStart, next.endParam(), trim.point, next.end);
 }
 
 // The arc of radius |delta| about the corner behind prev's end, from prev's end to next's start.
@@ -189,22 +189,39 @@ void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& cor
   if (lengthensBoth || shortensBoth) applyTrim(trim, prev, next);
 }
 
-// Whether the stretch of `carrier` from parameter a to b keeps the offset distance from the source.
-bool stretchKeepsClear(const Piece& carrier, double a, double b, const SourceProximity& proximity) {
-  if (!(b > a)) return true;
-  const Piece stretch = carrier.between(a, b);
-  for (int k = 1; k <= kExtensionSamples; ++k)
-    if (proximity.isNearer(stretch.pointAt(stretch.endParam() * k / kExtensionSamples))) return false;
-  return true;
+// The points at kExtensionSamples equal steps after parameter a up to b on `carrier`. Along an arc each point is the
+// one before turned about the centre by the step: one sine and cosine for all of them.
+std::array<ZqGePoint2d, kExtensionSamples> samplesAlong(const Piece& carrier, double a, double b) {
+  std::array<ZqGePoint2d, kExtensionSamples> samples;
+  const double step = (b - a) / kExtensionSamples;
+  if (!carrier.isArc()) {
+    for (int k = 1; k <= kExtensionSamples; ++k) samples[k - 1] = carrier.pointAt(a + step * k);
+    return samples;
+  }
+  const double cosine = std::cos(carrier.turn() * step);
+  const double sine = std::sin(carrier.turn() * step);
+  ZqGeVector2d radial = carrier.pointAt(a) - carrier.centre;
+  for (ZqGePoint2d& sample : samples) {
+    radial = ZqGeVector2d(cosine * radial.x - sine * radial.y, sine * radial.x + cosine * radial.y);
+    sample = carrier.centre + radial;
+  }
+  return samples;
 }
 
-// A trim that lengthens a piece mitres the corner. Between segments the mitre stays, whatever it reaches: the cutting
+// Whether the stretch of `carrier` from parameter a to b keeps the offset distance from the source.
+bool stretchKeepsClear(const Piece& carrier, double a, double b, const SourceProximity& proximity, double reach) {
+  if (!(b > a)) return true;
+  // The samples lie on the carrier of the offset of source piece `carrier.origin`, at the distance from it.
+  return !proximity.isNearer(samplesAlong(carrier, a, b), reach, carrier.origin);
+}
+
+// A trim that lengthens a piece mitres the corner. Along a segment the mitre stays, whatever it reaches: the cutting
 // trims it. An arc's carrier bends, so a mitre along it may swing back towards the source between the points that
 // the cutting tests; such a mitre must keep the distance from the whole source, or the corner is rounded.
-bool mitreKeepsClear(const Trim& trim, const Piece& prev, const Piece& next, const SourceProximity& proximity) {
-  if (!prev.isArc() && !next.isArc()) return true;
-  return stretchKeepsClear(prev, prev.endParam(), trim.prevEnd, proximity) &&
-         stretchKeepsClear(next, trim.nextStart, 0.0, proximity);
+bool mitreKeepsClear(const Trim& trim, const Piece& prev, const Piece& next, const SourceProximity& proximity,
+                     double reach) {
+  return (!prev.isArc() || stretchKeepsClear(prev, prev.endParam(), trim.prevEnd, proximity, reach)) &&
+         (!next.isArc() || stretchKeepsClear(next, trim.nextStart, 0.0, proximity, reach));
 }
 
 // The join of two pieces that were neighbours in the source.
@@ -217,7 +234,7 @@ void joinNeighbourPair(Piece& prev, Piece& next, const SourceProximity& proximit
     // A piece that would vanish stays whole: the gap segment and the cutting take care of it.
     return;
   }
-  if (trim.found && mitreKeepsClear(trim, prev, next, proximity)) {
+  if (trim.found && mitreKeepsClear(trim, prev, next, proximity, std::abs(delta) - kCornerClearance)) {
     applyTrim(trim, prev, next);
     return;
   }
@@ -237,13 +254,13 @@ void appendClosingGap(std::vector<Piece>& chain, const Piece& piece, bool& hasGa
 
 }  // namespace
 
-JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double delta, double rounding) {
+JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double delta, double rounding,
+                           const SourceProximity& proximity) {
   std::vector<Piece>& pieces = offsets.pieces;
   const int count = static_cast<int>(pieces.size());
   const int sourceCount = static_cast<int>(source.pieces.size());
   // What each joint inserts after its first piece.
   std::vector<std::vector<Piece>> inserted(count);
-  const SourceProximity proximity(source, std::abs(delta) - kCornerClearance);
   const int joints = source.closed && count > 1 ? count : count - 1;
   // Where each piece's own offset starts, before the joint ahead of it moves its start.
   ZqGePoint2d prevOwnStart = count > 0 ? pieces[0].start : ZqGePoint2d();

@@ -1,7 +1,8 @@
 #pragma once
 
-// The phases of the polyline offset, in the order that PolylineOffset.cpp runs them. Each works on outlines of
-// pieces held by value.
+// The phases of the polyline offset, in the order that PolylineOffset.cpp runs them, each in a file of its own:
+// OffsetCleaning, OffsetSide, OffsetMoving, OffsetJoining and OffsetCutting. Each works on outlines of pieces held
+// by value.
 
 #include <KvGe/ZqGePoint2d.h>
 
@@ -13,6 +14,8 @@ namespace offset {
 
 /// A chain of pieces, each starting where the one before ends (up to the gaps that the phases say), closed when the
 /// last piece returns to the first.
+class SourceProximity;
+
 struct Outline {
   std::vector<Piece> pieces;
   bool closed = false;
@@ -27,6 +30,8 @@ Outline mergeSegments(const Outline& source, double pointTol, double chordTol, d
 /// The source with consecutive segments that run on in the same direction merged.
 Outline mergeStraightRuns(const Outline& source);
 
+// Side: which side of the source a point lies on.
+
 /// The side of the source on which `sidePoint` lies: +1 for the left of its direction of travel (or on it), -1 for
 /// the right; 0 when no piece lies within `reach` of the point.
 int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reach);
@@ -35,7 +40,7 @@ int windingAbout(const Outline& source, const ZqGePoint2d& p);
 /// The reach of a side point: farther than this from every piece it is too far to tell a side.
 constexpr double kSideReach = 100000.0;
 
-// Offsetting: every piece moved, the vanished ones dropped, and for each survivor the source piece it came from.
+// Moving: every piece moved, the vanished ones dropped, and for each survivor the source piece it came from.
 
 struct OffsetPieces {
   std::vector<Piece> pieces;
@@ -54,7 +59,9 @@ struct JoinedChain {
   /// True when a joint could not be closed by trimming or bridging and a gap segment was inserted instead.
   bool hasGapLines = false;
 };
-JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double delta, double rounding);
+/// `proximity` indexes `source` for reaches up to |delta|.
+JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double delta, double rounding,
+                           const SourceProximity& proximity);
 
 // Cutting: the joined chain is cut where it crosses itself (and, for open sources, where it crosses what lies
 // nearer than the distance), the parts that come too close to the source are dropped and the rest is chained.
@@ -77,6 +84,8 @@ struct CutSettings {
   /// lies inside it, an outward one outside.
   bool keepSide = false;
 };
-std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, const CutSettings& settings);
+/// `proximity` indexes `source` for reaches up to `settings.nearest`.
+std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, const CutSettings& settings,
+                                 const SourceProximity& proximity);
 
 }  // namespace offset

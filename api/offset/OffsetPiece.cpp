@@ -15,7 +15,12 @@ ZqGeVector2d radial(double angle) { return {std::cos(angle), std::sin(angle)}; }
 // The angle `to` measured from `from` in the direction `turn`, in [0, 2 pi).
 double angleTravelled(double from, double to, double turn) {
   double travelled = turn * (to - from);
-  travelled = std::fmod(travelled, kTwoPi);
+  // Within a turn either way the remainder is the angle itself, and within the second turn one turn less, which is
+  // exact: most angles need no division.
+  if (travelled >= kTwoPi && travelled < 2.0 * kTwoPi)
+    travelled -= kTwoPi;
+  else if (!(travelled > -kTwoPi && travelled < kTwoPi))
+    travelled = std::fmod(travelled, kTwoPi);
   if (travelled < 0.0) travelled += kTwoPi;
   return travelled >= kTwoPi ? 0.0 : travelled;
 }
@@ -93,14 +98,20 @@ Piece Piece::line(const ZqGePoint2d& from, const ZqGePoint2d& to) {
 }
 
 Piece Piece::arc(const ZqGePoint2d& centre, double radius, double startAngle, double sweep) {
+  return arcWithEnds(centre, radius, startAngle, sweep, centre + radial(startAngle) * radius,
+                     centre + radial(startAngle + sweep) * radius);
+}
+
+Piece Piece::arcWithEnds(const ZqGePoint2d& centre, double radius, double startAngle, double sweep,
+                         const ZqGePoint2d& start, const ZqGePoint2d& end) {
   Piece piece;
   piece.kind = Kind::kArc;
   piece.centre = centre;
   piece.radius = radius;
   piece.startAngle = startAngle;
   piece.sweep = sweep;
-  piece.start = centre + radial(startAngle) * radius;
-  piece.end = centre + radial(startAngle + sweep) * radius;
+  piece.start = start;
+  piece.end = end;
   return piece;
 }
 
@@ -113,10 +124,7 @@ Piece Piece::bulgeArc(const ZqGePoint2d& from, const ZqGePoint2d& to, double bul
   // half turn.
   const double towardCentre = halfChord / std::tan(0.5 * sweep);
   const ZqGePoint2d centre = from + chord * 0.5 + leftOf(unit(chord)) * towardCentre;
-  Piece piece = arc(centre, radius, std::atan2(from.y - centre.y, from.x - centre.x), sweep);
-  piece.start = from;
-  piece.end = to;
-  return piece;
+  return arcWithEnds(centre, radius, std::atan2(from.y - centre.y, from.x - centre.x), sweep, from, to);
 }
 
 ZqGePoint2d Piece::pointAt(double t) const {
@@ -134,19 +142,11 @@ ZqGeVector2d Piece::tangentAt(double t) const {
 Box Piece::box() const {
   Box box{std::min(start.x, end.x), std::min(start.y, end.y), std::max(start.x, end.x), std::max(start.y, end.y)};
   if (!isArc()) return box;
-  // The arc passes the extreme points of its circle whose angles it sweeps.
-  // The directions of the four extremes, with their angles as the arc tangent gives them.
-  struct Axis {
-    ZqGeVector2d direction;
-    double angle;
-  };
-  static constexpr Axis kAxes[] = {{{1.0, 0.0}, 0.0},
-                                   {{0.0, 1.0}, 0.5 * std::numbers::pi},
-                                   {{-1.0, 0.0}, std::numbers::pi},
-                                   {{0.0, -1.0}, -0.5 * std::numbers::pi}};
-  for (const Axis& axis : kAxes) {
-    if (angleTravelled(startAngle, axis.angle, turn()) > std::abs(sweep)) continue;
-    const ZqGePoint2d extreme = centre + axis.direction * radius;
+  // The arc passes the extreme points of its circle whose directions it sweeps.
+  static constexpr ZqGeVector2d kAxes[] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
+  for (const ZqGeVector2d& axis : kAxes) {
+    if (!sweepsDirection(axis)) continue;
+    const ZqGePoint2d extreme = centre + axis * radius;
     box.xMin = std::min(box.xMin, extreme.x);
     box.xMax = std::max(box.xMax, extreme.x);
     box.yMin = std::min(box.yMin, extreme.y);
@@ -191,20 +191,23 @@ Piece Piece::offsetBy(double delta) const {
     const ZqGeVector2d shift = leftOf(unit(end - start)) * delta;
     return line(start + shift, end + shift);
   }
-  // Left of a counter-clockwise arc is towards its centre.
-  return arc(centre, radius - turn() * delta, startAngle, sweep);
+  // Left of a counter-clockwise arc is towards its centre. The ends move along their radii.
+  const double moved = radius - turn() * delta;
+  if (!(radius > 0.0)) return arc(centre, moved, startAngle, sweep);
+  const double ratio = moved / radius;
+  return arcWithEnds(centre, moved, startAngle, sweep, centre + (start - centre) * ratio,
+                     centre + (end - centre) * ratio);
 }
 
 Piece Piece::between(double a, double b) const {
-  if (!isArc()) {
-    Piece piece = line(pointAt(a), pointAt(b));
-    piece.isGap = isGap;
-    piece.origin = origin;
-    return piece;
-  }
-  Piece piece = arc(centre, radius, startAngle + turn() * a, turn() * (b - a));
-  if (a == 0.0) piece.start = start;
-  if (b == endParam()) piece.end = end;
+  if (!isArc()) return between(a, b, pointAt(a), pointAt(b));
+  return between(a, b, a == 0.0 ? start : pointAt(a), b == endParam() ? end : pointAt(b));
+}
+
+Piece Piece::between(double a, double b, const ZqGePoint2d& from, const ZqGePoint2d& to) const {
+  Piece piece =
+      isArc() ? arcWithEnds(centre, radius, startAngle + turn() * a, turn() * (b - a), from, to) : line(from, to);
+  piece.isGap = isGap;
   piece.origin = origin;
   return piece;
 }
@@ -216,9 +219,7 @@ Piece Piece::reversed() const {
     piece.origin = origin;
     return piece;
   }
-  Piece piece = arc(centre, radius, startAngle + sweep, -sweep);
-  piece.start = end;
-  piece.end = start;
+  Piece piece = arcWithEnds(centre, radius, startAngle + sweep, -sweep, end, start);
   piece.origin = origin;
   return piece;
 }
@@ -259,14 +260,16 @@ bool paramWithin(const Piece& piece, const ZqGePoint2d& p, double slack, double&
 
 }  // namespace
 
+bool crossingOnPieces(const Piece& a, const Piece& b, const ZqGePoint2d& point, double slack, PieceCrossing& crossing) {
+  return paramWithin(a, point, slack, crossing.ta) && paramWithin(b, point, slack, crossing.tb);
+}
+
 int crossPieces(const Piece& a, const Piece& b, std::array<PieceCrossing, 2>& out, double slack, double rounding) {
   const CarrierCrossings crossings = crossCarriers(a, b, rounding);
   int count = 0;
   for (int i = 0; i < crossings.count; ++i) {
     PieceCrossing crossing;
-    if (paramWithin(a, crossings.points[i], slack, crossing.ta) &&
-        paramWithin(b, crossings.points[i], slack, crossing.tb))
-      out[count++] = crossing;
+    if (crossingOnPieces(a, b, crossings.points[i], slack, crossing)) out[count++] = crossing;
   }
   return count;
 }

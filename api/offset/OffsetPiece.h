@@ -2,7 +2,8 @@
 
 // The pieces that the polyline offset works on: straight segments and circular arcs in the XY plane, held by value.
 // The offset runs on plain arrays of these so that a whole outline is offset without one allocation per piece; the
-// engine chains that callers pass in and receive are converted at the edges (OffsetConversion.h).
+// polylines and engine chains that callers pass in and receive are converted at the edges
+// (api/polyline/WqGePolyline2dOffset.cpp, OffsetConversion.h).
 //
 // Parameters: a segment runs from 0 at its start to 1 at its end; an arc from 0 at its start to |sweep| at its end,
 // measured as the angle travelled from the start in the arc's own direction. A carrier is the whole line or the
@@ -75,6 +76,10 @@ struct Piece {
   /// The arc from `from` to `to` whose bulge is tan(sweep / 4), counter-clockwise for a positive bulge.
   static Piece bulgeArc(const ZqGePoint2d& from, const ZqGePoint2d& to, double bulge);
 
+  /// The arc about `centre` with the given ends, which the caller knows to be its evaluated ends.
+  static Piece arcWithEnds(const ZqGePoint2d& centre, double radius, double startAngle, double sweep,
+                           const ZqGePoint2d& start, const ZqGePoint2d& end);
+
   bool isArc() const { return kind == Kind::kArc; }
   /// +1 for a counter-clockwise arc, -1 for a clockwise one (and for segments, which never ask).
   double turn() const { return sweep >= 0.0 ? 1.0 : -1.0; }
@@ -102,6 +107,8 @@ struct Piece {
   Piece offsetBy(double delta) const;
   /// The same carrier from parameter a to parameter b (a < b, either may lie outside the piece).
   Piece between(double a, double b) const;
+  /// The same, where the caller knows the ends: `from` at a and `to` at b.
+  Piece between(double a, double b, const ZqGePoint2d& from, const ZqGePoint2d& to) const;
   void trimStart(double t) { *this = between(t, endParam()); }
   void trimEnd(double t) { *this = between(0.0, t); }
   Piece reversed() const;
@@ -124,6 +131,8 @@ struct PieceCrossing {
 /// `rounding` as for the carriers.
 int crossPieces(const Piece& a, const Piece& b, std::array<PieceCrossing, 2>& out, double slack = 1e-9,
                 double rounding = 0.0);
+/// Whether `point`, a crossing of the carriers of a and b, lies on both pieces (within `slack`), and where.
+bool crossingOnPieces(const Piece& a, const Piece& b, const ZqGePoint2d& point, double slack, PieceCrossing& crossing);
 
 /// The least distance between a point of a and a point of b: zero where they cross.
 double distanceBetween(const Piece& a, const Piece& b);

@@ -6,18 +6,10 @@
 // are dropped. Corners on the outside are mitred, without a limit.
 
 #include <KvGe/ZqGePoint2d.h>
-#include <KvGe/ZqGePoint3d.h>
 
-#include <memory>
-#include <variant>
 #include <vector>
 
 #include "api/offset/OffsetPhases.h"
-#include "engine/curves/CEllipArc.h"
-#include "engine/curves/CLine.h"
-
-class CCurve;
-class CPath;
 
 enum OffsetStatus : int {
   kOffsetOk = 0,
@@ -31,24 +23,10 @@ enum OffsetStatus : int {
   kOffsetJoinFailed = 33881,
 };
 
-/// Offsets the chain `source` by `distance` toward the side of `sidePoint` (its x and y), or away from it with
-/// `flip`; a negative distance offsets to the other side. On success the new chains are appended to `results`
-/// (none when everything vanished); on failure `results` is left as it was. `source` is left as given.
-OffsetStatus GetOffsetPathCurves(std::unique_ptr<CPath>& source, std::vector<std::unique_ptr<CPath>>& results,
-                                 bool flip, double distance, const ZqGePoint3d& sidePoint);
-
 namespace offset {
 
 /// The same offset on pieces held by value: the results replace the contents of `results`.
 OffsetStatus offsetOutline(const Outline& source, double distance, const ZqGePoint2d& sidePoint, bool flip,
                            std::vector<Outline>& results);
-
-/// The piece that an engine segment or circular arc describes (its ends as the curve evaluates them); false for
-/// any other curve.
-bool toPiece(const CCurve& curve, Piece& piece);
-/// The engine segment or circular arc of a piece, held by value; a clockwise arc becomes a counter-clockwise
-/// parametrisation by a negated V axis.
-using EngineCurve = std::variant<CLine, CEllipArc>;
-EngineCurve toEngineCurve(const Piece& piece);
 
 }  // namespace offset

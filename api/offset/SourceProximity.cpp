@@ -35,7 +35,7 @@ bool keepsApart(const Piece& piece, const Piece& source, double reach) {
 
 }  // namespace
 
-SourceProximity::SourceProximity(const Outline& source, double reach) : source_(source), reach_(reach) {
+SourceProximity::SourceProximity(const Outline& source, double reach) : source_(source) {
   const std::size_t count = source.pieces.size();
   if (count == 0 || !(reach > 0.0)) return;
   std::vector<Box> boxes;
@@ -71,28 +71,67 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
   seenBy_.assign(count, 0u);
 }
 
-bool SourceProximity::isNearer(const ZqGePoint2d& p) const {
-  if (entries_.empty()) return false;
+bool SourceProximity::isNearer(const ZqGePoint2d& p, double reach, int keepsDistance) const {
+  if (entries_.empty() || !(reach > 0.0)) return false;
   const double column = std::floor((p.x - origin_.x) / cell_);
   const double row = std::floor((p.y - origin_.y) / cell_);
   if (!(column >= 0.0 && row >= 0.0 && column < columns_ && row < rows_)) return false;
   const std::size_t cell = static_cast<std::size_t>(row) * columns_ + static_cast<std::size_t>(column);
-  const double limit = reach_ + kBoxSlack * (1.0 + reach_ + std::abs(p.x) + std::abs(p.y));
-  for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) {
-    const Box& box = pieceBoxes_[entries_[i]];
-    const double dx = p.x < box.xMin ? box.xMin - p.x : p.x > box.xMax ? p.x - box.xMax : 0.0;
-    const double dy = p.y < box.yMin ? box.yMin - p.y : p.y > box.yMax ? p.y - box.yMax : 0.0;
-    if (dx > limit || dy > limit || dx * dx + dy * dy > limit * limit) continue;
-    const Piece& piece = source_.pieces[entries_[i]];
-    // No point of an arc is nearer than its whole circle: most points are told apart without finding their foot.
-    if (piece.isArc() && std::abs(distance(p, piece.centre) - piece.radius) > limit) continue;
-    if (piece.distanceTo(p) < reach_) return true;
+  const double limit = limitAt(p, reach);
+  for (int i = starts_[cell]; i < starts_[cell + 1]; ++i)
+    if (entries_[i] != keepsDistance && pieceIsNearer(entries_[i], p, reach, limit)) return true;
+  return false;
+}
+
+bool SourceProximity::isNearer(std::span<const ZqGePoint2d> points, double reach, int keepsDistance) const {
+  if (entries_.empty() || points.empty() || !(reach > 0.0)) return false;
+  Box box{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (const ZqGePoint2d& p : points)
+    box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::max(box.xMax, p.x), std::max(box.yMax, p.y)};
+  // Points outside the grid lie farther than the reach from every piece.
+  if (!(box.xMax >= origin_.x && box.yMax >= origin_.y && box.xMin <= origin_.x + columns_ * cell_ &&
+        box.yMin <= origin_.y + rows_ * cell_))
+    return false;
+  if (++query_ == 0) std::fill(seenBy_.begin(), seenBy_.end(), 0u);
+  const int c0 = cellOf(box.xMin, origin_.x, columns_);
+  const int c1 = cellOf(box.xMax, origin_.x, columns_);
+  const int r0 = cellOf(box.yMin, origin_.y, rows_);
+  const int r1 = cellOf(box.yMax, origin_.y, rows_);
+  const double boxLimit = reach + kBoxSlack * (1.0 + reach + std::max(std::abs(box.xMin), std::abs(box.xMax)) +
+                                               std::max(std::abs(box.yMin), std::abs(box.yMax)));
+  for (int r = r0; r <= r1; ++r) {
+    for (int c = c0; c <= c1; ++c) {
+      const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
+      for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) {
+        const int index = entries_[i];
+        if (seenBy_[index] == query_ || index == keepsDistance) continue;
+        seenBy_[index] = query_;
+        if (!box.overlaps(pieceBoxes_[index], boxLimit)) continue;
+        for (const ZqGePoint2d& p : points)
+          if (pieceIsNearer(index, p, reach, limitAt(p, reach))) return true;
+      }
+    }
   }
   return false;
 }
 
-bool SourceProximity::isNearer(const Piece& piece) const {
-  if (entries_.empty()) return false;
+double SourceProximity::limitAt(const ZqGePoint2d& p, double reach) const {
+  return reach + kBoxSlack * (1.0 + reach + std::abs(p.x) + std::abs(p.y));
+}
+
+bool SourceProximity::pieceIsNearer(int index, const ZqGePoint2d& p, double reach, double limit) const {
+  const Box& box = pieceBoxes_[index];
+  const double dx = p.x < box.xMin ? box.xMin - p.x : p.x > box.xMax ? p.x - box.xMax : 0.0;
+  const double dy = p.y < box.yMin ? box.yMin - p.y : p.y > box.yMax ? p.y - box.yMax : 0.0;
+  if (dx > limit || dy > limit || dx * dx + dy * dy > limit * limit) return false;
+  const Piece& piece = source_.pieces[index];
+  // No point of an arc is nearer than its whole circle: most points are told apart without finding their foot.
+  if (piece.isArc() && std::abs(distance(p, piece.centre) - piece.radius) > limit) return false;
+  return piece.distanceTo(p) < reach;
+}
+
+bool SourceProximity::isNearer(const Piece& piece, double reach) const {
+  if (entries_.empty() || !(reach > 0.0)) return false;
   const Box box = piece.box();
   // Every cell holds the pieces within the reach of it, so the cells of the piece's own box list all candidates.
   if (!(box.xMax >= origin_.x && box.yMax >= origin_.y && box.xMin <= origin_.x + columns_ * cell_ &&
@@ -103,7 +142,7 @@ bool SourceProximity::isNearer(const Piece& piece) const {
   const int c1 = cellOf(box.xMax, origin_.x, columns_);
   const int r0 = cellOf(box.yMin, origin_.y, rows_);
   const int r1 = cellOf(box.yMax, origin_.y, rows_);
-  const double limit = reach_ + kBoxSlack * (1.0 + reach_ + std::abs(box.xMin) + std::abs(box.yMax));
+  const double limit = reach + kBoxSlack * (1.0 + reach + std::abs(box.xMin) + std::abs(box.yMax));
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) {
       const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
@@ -113,8 +152,8 @@ bool SourceProximity::isNearer(const Piece& piece) const {
         seenBy_[index] = query_;
         if (!box.overlaps(pieceBoxes_[index], limit)) continue;
         const Piece& source = source_.pieces[index];
-        if (keepsApart(piece, source, reach_)) continue;
-        if (distanceBetween(piece, source) < reach_) return true;
+        if (keepsApart(piece, source, reach)) continue;
+        if (distanceBetween(piece, source) < reach) return true;
       }
     }
   }
@@ -128,7 +167,8 @@ int SourceProximity::cellsAlong(double extent) const {
 }
 
 int SourceProximity::cellOf(double value, double from, int cells) const {
-  const double cell = std::floor((value - from) / cell_);
+  // Truncating a positive number floors it.
+  const double cell = (value - from) / cell_;
   if (!(cell > 0.0)) return 0;  // NaN included
   return cell < cells - 1 ? static_cast<int>(cell) : cells - 1;
 }

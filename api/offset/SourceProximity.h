@@ -1,10 +1,12 @@
 #pragma once
 
 // Whether points lie nearer than a reach to an outline, answered through a grid of cells each listing the pieces
-// that come within the reach of it, so that a query looks at a few pieces rather than all of them.
+// that come within the largest reach of it, so that a query looks at a few pieces rather than all of them. One grid
+// serves every phase of an offset, each asking with its own reach.
 
 #include <KvGe/ZqGePoint2d.h>
 
+#include <span>
 #include <vector>
 
 #include "api/offset/OffsetPhases.h"
@@ -13,23 +15,32 @@ namespace offset {
 
 class SourceProximity {
  public:
-  /// Indexes `source`, which must outlive this object; a reach that is not positive makes every answer false.
-  SourceProximity(const Outline& source, double reach);
+  /// Indexes `source`, which must outlive this object, for the queries of any reach up to `largestReach`; a largest
+  /// reach that is not positive makes every answer false, and so does a query's reach that is not positive.
+  SourceProximity(const Outline& source, double largestReach);
 
-  /// True when some piece of the source lies nearer than the reach to `p`.
-  bool isNearer(const ZqGePoint2d& p) const;
-  /// True when some point of `piece` lies nearer than the reach to the source; the source piece that it is the
-  /// offset of is taken to keep the distance.
-  bool isNearer(const Piece& piece) const;
+  /// True when some piece of the source lies nearer than `reach` to `p`. Source piece `keepsDistance`, if any, is
+  /// known to lie farther than the reach from `p` (it lies on the carrier of its offset) and is not measured.
+  bool isNearer(const ZqGePoint2d& p, double reach, int keepsDistance = -1) const;
+  /// True when some piece of the source lies nearer than `reach` to one of `points`: the answer of asking for each
+  /// point, with the pieces near them all looked up once; `keepsDistance` as for one point.
+  bool isNearer(std::span<const ZqGePoint2d> points, double reach, int keepsDistance = -1) const;
+  /// True when some point of `piece` lies nearer than `reach` to the source; the source piece that it is the offset
+  /// of is taken to keep the distance.
+  bool isNearer(const Piece& piece, double reach) const;
 
  private:
   int cellsAlong(double extent) const;
   int cellOf(double value, double from, int cells) const;
+  // The reach and the slack that rounding in the boxes asks for at `p`.
+  double limitAt(const ZqGePoint2d& p, double reach) const;
+  // Whether source piece `index` lies nearer than the reach to `p`, where `limit` (the reach and a little) bounds the
+  // distance from `p` to the source's box that is worth measuring.
+  bool pieceIsNearer(int index, const ZqGePoint2d& p, double reach, double limit) const;
   template <typename Visit>
   void forEachCell(const std::vector<Box>& boxes, Visit visit) const;
 
   const Outline& source_;
-  double reach_;
   ZqGePoint2d origin_;
   double cell_ = 1.0;
   int columns_ = 0;

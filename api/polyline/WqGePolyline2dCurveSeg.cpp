@@ -150,16 +150,19 @@ void WqGePolyline2dCurveSeg::AddExtents(CExtents& extents) const {
   extents.Add(ZqGePoint3d(p_.x, p_.y, 0.0));
   extents.Add(ZqGePoint3d(q_.x, q_.y, 0.0));
   if (!isArc_) return;
-  // The four points of the circle at the compass directions, each added when the arc passes it.
-  const double startAngle = std::atan2(uy_, ux_);
-  for (int k = 0; k < 4; ++k) {
-    const double direction = k * 0.5 * std::numbers::pi;
-    double turned = sense_ * (direction - startAngle);
-    turned = std::fmod(turned, kTwoPi);
-    if (turned < 0) turned += kTwoPi;
-    if (turned <= span_) {
-      extents.Add(
-          ZqGePoint3d(centre_.x + radius_ * std::cos(direction), centre_.y + radius_ * std::sin(direction), 0.0));
-    }
+  // The four points of the circle at the compass directions, each added when the arc passes it: within a sweep of
+  // up to a half turn a direction lies after the start and before the end; a wider sweep holds every direction
+  // but those strictly inside the gap from its end round to its start. Cross products tell it without angles.
+  const double fromX = sense_ * ux_;
+  const double fromY = sense_ * uy_;
+  const double toX = sense_ * (q_.x - centre_.x);
+  const double toY = sense_ * (q_.y - centre_.y);
+  static constexpr double kCompass[4][2] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
+  for (const auto& [dx, dy] : kCompass) {
+    const double afterStart = fromX * dy - fromY * dx;
+    const double beforeEnd = dx * toY - dy * toX;
+    const bool passes =
+        span_ <= std::numbers::pi ? afterStart >= 0.0 && beforeEnd >= 0.0 : !(afterStart < 0.0 && beforeEnd < 0.0);
+    if (passes) extents.Add(ZqGePoint3d(centre_.x + radius_ * dx, centre_.y + radius_ * dy, 0.0));
   }
 }

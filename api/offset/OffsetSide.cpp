@@ -1,0 +1,88 @@
+// Choosing the side of the source that a point lies on, and how often a closed source winds about a point.
+#include <cmath>
+#include <optional>
+
+#include "api/offset/OffsetPhases.h"
+
+namespace offset {
+namespace {
+
+// The direction of travel at parameter t of piece `index`: at a joint with a neighbour, the sum of both unit
+// tangents, so that the side of a point beyond a corner is judged from the corner's bisector.
+ZqGeVector2d directionAt(const Outline& source, std::size_t index, double t) {
+  const std::vector<Piece>& pieces = source.pieces;
+  const Piece& piece = pieces[index];
+  const ZqGeVector2d own = piece.tangentAt(t);
+  const std::size_t count = pieces.size();
+  std::optional<ZqGeVector2d> neighbour;
+  if (t <= 0.0 && (index > 0 || source.closed)) neighbour = pieces[(index + count - 1) % count].endTangent();
+  if (t >= piece.endParam() && (index + 1 < count || source.closed))
+    neighbour = pieces[(index + 1) % count].startTangent();
+  if (!neighbour || count < 2) return own;
+  const ZqGeVector2d sum = own + *neighbour;
+  return (sum.x == 0.0 && sum.y == 0.0) ? own : sum;
+}
+
+// The quadrant of a direction: 0 for x > 0 and y >= 0, then counter-clockwise; the zero vector counts as 0.
+int quadrantOf(const ZqGeVector2d& v) {
+  if (v.x > 0.0 && v.y >= 0.0) return 0;
+  if (v.x <= 0.0 && v.y > 0.0) return 1;
+  if (v.x < 0.0 && v.y <= 0.0) return 2;
+  return v.y < 0.0 ? 3 : 0;
+}
+
+// The quarter turns, -2 to 2, by which the direction from a to b turns the shorter way round: where they lie in
+// opposite quadrants the sign of their cross product tells the way.
+int quartersTurned(const ZqGeVector2d& a, const ZqGeVector2d& b) {
+  int quarters = quadrantOf(b) - quadrantOf(a);
+  if (quarters == 3) quarters = -1;
+  if (quarters == -3) quarters = 1;
+  if (quarters == 2 || quarters == -2) quarters = cross(a, b) >= 0.0 ? 2 : -2;
+  return quarters;
+}
+
+}  // namespace
+
+int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reach) {
+  std::optional<std::size_t> nearest;
+  double nearestDistance = reach;
+  double nearestParam = 0.0;
+  for (std::size_t i = 0; i < source.pieces.size(); ++i) {
+    const Piece& piece = source.pieces[i];
+    // No point of an arc is nearer than its whole circle: most arcs are passed over without finding their foot.
+    if (piece.isArc() && std::abs(distance(sidePoint, piece.centre) - piece.radius) >= nearestDistance) continue;
+    const double t = piece.closestParam(sidePoint);
+    const double d = distance(sidePoint, piece.pointAt(t));
+    if (d < nearestDistance) {
+      nearest = i;
+      nearestDistance = d;
+      nearestParam = t;
+    }
+  }
+  if (!nearest) return 0;
+  const ZqGePoint2d foot = source.pieces[*nearest].pointAt(nearestParam);
+  const ZqGeVector2d direction = directionAt(source, *nearest, nearestParam);
+  return cross(direction, sidePoint - foot) >= 0.0 ? 1 : -1;
+}
+
+int windingAbout(const Outline& source, const ZqGePoint2d& p) {
+  // Quarter turns about `p` along the chords of the pieces, and along the gaps between them so that the chords make a
+  // closed polygon; arcs add their whole turns below.
+  int quarters = 0;
+  int turns = 0;
+  const std::size_t count = source.pieces.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Piece& piece = source.pieces[i];
+    quarters += quartersTurned(piece.start - p, piece.end - p);
+    quarters += quartersTurned(piece.end - p, source.pieces[(i + 1) % count].start - p);
+    if (!piece.isArc() || !(distance(p, piece.centre) < piece.radius)) continue;
+    // An arc winds once more about the points between it and its chord.
+    const ZqGeVector2d chord = piece.end - piece.start;
+    const ZqGePoint2d middle = piece.pointAt(0.5 * piece.endParam());
+    if ((cross(chord, p - piece.start) > 0.0) == (cross(chord, middle - piece.start) > 0.0))
+      turns += piece.turn() > 0.0 ? 1 : -1;
+  }
+  return static_cast<int>(std::lround(quarters / 4.0)) + turns;
+}
+
+}  // namespace offset

@@ -1,0 +1,227 @@
+// The phases of the offset on their own, against brute force in the judge's own arithmetic: the crossings of pieces
+// and of their carriers against a fine walk along one of them, and the joined chain of a polygon's offset against
+// the distances of its points from the source. The phases work in the offset's frame, where an outline is about 16
+// across (its size and place in the world are the frame's, tested through the whole offset); here every case is
+// drawn anywhere in the frame and in any turn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "api/offset/OffsetPhases.h"
+#include "api/offset/SourceProximity.h"
+#include "library/offset/OffsetJudge.h"
+#include "support/Random.h"
+
+namespace {
+
+using offset::Outline;
+using offset::Piece;
+using offset_judge::Point;
+using offset_judge::Seg;
+
+// Steps of the walk along a piece; each change of side is then narrowed down by halving.
+constexpr int kWalkSteps = 4000;
+constexpr int kHalvings = 60;
+// Crossings within this of an end of a piece, or that meet at a smaller sine, are up to rounding: such cases are
+// drawn again.
+constexpr double kEndMargin = 1e-3;
+constexpr double kLeastSine = 0.05;
+// Points that agree within this are one point.
+constexpr double kNear = 1e-7;
+
+ZqGePoint2d toPoint(Point p) { return ZqGePoint2d(p.real(), p.imag()); }
+Point fromPoint(const ZqGePoint2d& p) { return Point(p.x, p.y); }
+
+struct Drawn {
+  Piece piece;
+  Seg seg;
+};
+
+// A piece in any direction that passes near `near`: a segment, or an arc of a bulge between 0.05 and 2 either way.
+Drawn drawPieceNear(kvge_test::Generator& random, Point near) {
+  const double length = kvge_test::Uniform(random, 1, 10);
+  const Point along = std::polar(1.0, kvge_test::RandomAngle(random));
+  const Point jitter = std::polar(kvge_test::Uniform(random, 0, 2), kvge_test::RandomAngle(random));
+  const Point a = near + jitter - along * (length * kvge_test::Uniform(random, 0, 1));
+  const Point b = a + along * length;
+  double bulge = 0.0;
+  if (kvge_test::Uniform(random, 0, 1) < 0.6)
+    bulge = std::copysign(kvge_test::LogUniform(random, 0.05, 2.0), kvge_test::Uniform(random, -1, 1));
+  const Piece piece =
+      bulge != 0.0 ? Piece::bulgeArc(toPoint(a), toPoint(b), bulge) : Piece::line(toPoint(a), toPoint(b));
+  return {piece, Seg(a, b, bulge)};
+}
+
+// The whole carrier in the judge's arithmetic: a full circle, or the line far beyond the segment's ends.
+Seg carrierOf(const Seg& seg) {
+  if (!seg.arc) {
+    constexpr double kBeyond = 1000.0;
+    const Point along = (seg.b - seg.a) / std::abs(seg.b - seg.a);
+    return Seg(seg.a - along * kBeyond, seg.b + along * kBeyond, 0.0);
+  }
+  Seg circle = seg;
+  circle.a = circle.b = seg.c + seg.r;
+  circle.sweep = offset_judge::kTwoPi;
+  return circle;
+}
+
+// The unit tangent of the judge's piece at its point `p`.
+Point tangentAt(const Seg& seg, Point p) {
+  if (!seg.arc) return (seg.b - seg.a) / std::abs(seg.b - seg.a);
+  return Point(0, seg.sweep > 0 ? 1.0 : -1.0) * (p - seg.c) / std::abs(p - seg.c);
+}
+
+bool isFullCircle(const Seg& seg) { return seg.arc && std::abs(seg.sweep) == offset_judge::kTwoPi; }
+
+// The crossings of `walked` with `other`, found where the side of `other`'s carrier changes along a walk; false when
+// a crossing lies near an end of either or meets at a small sine, where the answer is up to rounding.
+bool walkCrossings(const Seg& walked, const Seg& other, std::vector<Point>& found) {
+  found.clear();
+  // A circle is walked in steps of a fixed angle, so that two crossings near a tangency are told apart whatever the
+  // radius; two lines cross once.
+  if (other.arc && !walked.arc) return walkCrossings(other, walked, found);
+  if (!walked.arc && std::abs(offset_judge::cross(tangentAt(walked, walked.a), tangentAt(other, other.a))) < kLeastSine)
+    return false;
+  double t0 = 0.0;
+  double side0 = other.left(walked.at(t0));
+  for (int k = 1; k <= kWalkSteps; ++k) {
+    const double t1 = static_cast<double>(k) / kWalkSteps;
+    const double side1 = other.left(walked.at(t1));
+    if ((side0 > 0.0) != (side1 > 0.0)) {
+      double low = t0, high = t1;
+      for (int h = 0; h < kHalvings; ++h) {
+        const double middle = 0.5 * (low + high);
+        ((other.left(walked.at(middle)) > 0.0) == (side0 > 0.0) ? low : high) = middle;
+      }
+      const Point p = walked.at(0.5 * (low + high));
+      const double offPiece = other.dist(p);
+      const bool nearWalkedEnd =
+          !isFullCircle(walked) && std::min(std::abs(p - walked.a), std::abs(p - walked.b)) < kEndMargin;
+      if (nearWalkedEnd || (offPiece > kNear && offPiece < kEndMargin)) return false;
+      if (offPiece <= kNear) {
+        if (std::abs(offset_judge::cross(tangentAt(walked, p), tangentAt(other, p))) < kLeastSine) return false;
+        found.push_back(p);
+      }
+    }
+    t0 = t1;
+    side0 = side1;
+  }
+  return true;
+}
+
+bool hasPointNear(const std::vector<Point>& points, Point p, double tol) {
+  return std::any_of(points.begin(), points.end(), [&](Point q) { return std::abs(q - p) < tol; });
+}
+
+TEST(OffsetPhases, PiecesAndTheirCarriersCrossWhereAWalkAlongOneChangesSidesOfTheOther) {
+  kvge_test::Generator random(20261231);
+  int piecePairs = 0;
+  int carrierPairs = 0;
+  int crossingsSeen = 0;
+  while (piecePairs < 400 || carrierPairs < 400) {
+    // Anywhere in the frame, the second near a point of the first.
+    const Drawn a = drawPieceNear(random, Point(kvge_test::Uniform(random, -6, 6), kvge_test::Uniform(random, -6, 6)));
+    const Drawn b = drawPieceNear(random, a.seg.at(kvge_test::Uniform(random, 0, 1)));
+    std::vector<Point> expected;
+    if (piecePairs < 400 && walkCrossings(a.seg, b.seg, expected)) {
+      ++piecePairs;
+      crossingsSeen += static_cast<int>(expected.size());
+      std::array<offset::PieceCrossing, 2> crossings;
+      const int count = offset::crossPieces(a.piece, b.piece, crossings);
+      ASSERT_EQ(count, static_cast<int>(expected.size())) << "pair " << piecePairs;
+      for (int k = 0; k < count; ++k) {
+        const Point onA = fromPoint(a.piece.pointAt(crossings[k].ta));
+        EXPECT_TRUE(hasPointNear(expected, onA, 1e3 * kNear)) << "pair " << piecePairs;
+        EXPECT_LT(std::abs(onA - fromPoint(b.piece.pointAt(crossings[k].tb))), 1e3 * kNear) << "pair " << piecePairs;
+      }
+    }
+    if (carrierPairs < 400 && walkCrossings(carrierOf(a.seg), carrierOf(b.seg), expected)) {
+      ++carrierPairs;
+      const offset::CarrierCrossings crossings = offset::crossCarriers(a.piece, b.piece);
+      ASSERT_EQ(crossings.count, static_cast<int>(expected.size())) << "carriers " << carrierPairs;
+      for (int k = 0; k < crossings.count; ++k)
+        EXPECT_TRUE(hasPointNear(expected, fromPoint(crossings.points[k]), 1e3 * kNear)) << "carriers " << carrierPairs;
+    }
+  }
+  // The draws cross often enough to test the crossings, not only their absence.
+  EXPECT_GT(crossingsSeen, 200);
+}
+
+// A convex polygon about a centre anywhere in the frame, counter-clockwise, each side straight or bulging outwards.
+offset_judge::Polyline convexPolygon(kvge_test::Generator& random) {
+  const Point centre(kvge_test::Uniform(random, -3, 3), kvge_test::Uniform(random, -3, 3));
+  const int sides = 5 + static_cast<int>(kvge_test::Uniform(random, 0, 5));
+  const double turn = kvge_test::RandomAngle(random);
+  std::vector<double> angles;
+  for (int i = 0; i < sides; ++i)
+    angles.push_back(offset_judge::kTwoPi * (i + kvge_test::Uniform(random, 0.3, 0.7)) / sides);
+  offset_judge::Polyline polygon;
+  for (double angle : angles) {
+    const double bulge = kvge_test::Uniform(random, 0, 1) < 0.5 ? kvge_test::Uniform(random, 0.02, 0.15) : 0.0;
+    polygon.push_back({centre + std::polar(5.0, turn + angle), bulge});
+  }
+  polygon.push_back({polygon.front().p, 0.0});
+  return polygon;
+}
+
+// The joined chain of the polygon's offset by `delta` (to the left of its travel, so inwards when positive).
+Outline joinedOffset(const offset_judge::Polyline& polygon, double delta) {
+  Outline source;
+  source.closed = true;
+  for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
+    const ZqGePoint2d from = toPoint(polygon[i].p);
+    const ZqGePoint2d to = toPoint(polygon[i + 1].p);
+    source.pieces.push_back(polygon[i].bulge != 0.0 ? Piece::bulgeArc(from, to, polygon[i].bulge)
+                                                    : Piece::line(from, to));
+  }
+  offset::OffsetPieces offsets = offset::offsetEachPiece(source, delta);
+  offset::removeSwallowedArcs(source, offsets, std::abs(delta));
+  const offset::SourceProximity proximity(source, std::abs(delta));
+  return offset::joinNeighbours(source, std::move(offsets), delta, 0.0, proximity).outline;
+}
+
+std::vector<Seg> segsOf(const Outline& outline) {
+  std::vector<Seg> segs;
+  for (const Piece& piece : outline.pieces)
+    segs.emplace_back(fromPoint(piece.start), fromPoint(piece.end), piece.isArc() ? std::tan(piece.sweep / 4.0) : 0.0);
+  return segs;
+}
+
+// The joined offset of a convex polygon, outwards (its corners mitred or rounded) and inwards (its corners trimmed),
+// is one closed chain that keeps the distance from the whole source and holds every point at the distance beside a
+// piece that keeps the distance from the rest.
+TEST(OffsetPhases, TheJoinedOffsetOfAConvexPolygonKeepsTheDistanceAndHoldsTheOffsetOfEveryPiece) {
+  kvge_test::Generator random(20261232);
+  constexpr int kSamples = 200;
+  constexpr double kTolerance = 1e-6;
+  for (int polygonIndex = 0; polygonIndex < 60; ++polygonIndex) {
+    const offset_judge::Polyline polygon = convexPolygon(random);
+    const std::vector<Seg> source = offset_judge::segsOf(polygon);
+    // Inwards by 0.3 no side of these polygons vanishes.
+    for (const double delta : {0.3, -0.3, -1.5}) {
+      const double distance = std::abs(delta);
+      const Outline joined = joinedOffset(polygon, delta);
+      SCOPED_TRACE(testing::Message() << "polygon " << polygonIndex << " delta " << delta);
+      ASSERT_FALSE(joined.pieces.empty());
+      for (std::size_t i = 0; i < joined.pieces.size(); ++i)
+        ASSERT_LT(offset::distance(joined.pieces[i].end, joined.pieces[(i + 1) % joined.pieces.size()].start),
+                  kTolerance);
+      for (const Piece& piece : joined.pieces) ASSERT_FALSE(piece.isGap);
+      const std::vector<Seg> chain = segsOf(joined);
+      for (const Point p : offset_judge::samples(chain, kSamples))
+        ASSERT_GT(offset_judge::distanceTo(source, p), distance - kTolerance);
+      for (const Seg& piece : source) {
+        for (int k = 0; k < kSamples; ++k) {
+          const double t = (k + 0.5) / kSamples;
+          const Point beside = piece.at(t) + Point(0, 1) * tangentAt(piece, piece.at(t)) * delta;
+          if (offset_judge::distanceTo(source, beside) < distance - kTolerance) continue;
+          ASSERT_LT(offset_judge::distanceTo(chain, beside), kTolerance) << "beside piece at " << t;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
