@@ -7,8 +7,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "api/nurbs/ZqGeNurbsEngine.h"
-#include "api/polyline/ZqGePolylineCompanion.h"
+#include "api/nurbs/WqGeNurbsEngine.h"
+#include "api/polyline/WqGePolylineCompanion.h"
 #include "curves/2d/GkGeCircArc2d.h"
 #include "curves/2d/GkGeEllipArc2d.h"
 #include "curves/2d/GkGeLineSeg2d.h"
@@ -77,7 +77,7 @@ WqGeCurve2d::WqGeCurve2d(const ZqGeCurve2d& curve) {
         break;
       }
       case ZqGe::kPolyline2d:
-        curve_ = ZqGePolylineCompanion::of(curve);
+        curve_ = WqGePolylineCompanion::of(curve);
         break;
       default:
         break;
@@ -161,5 +161,5 @@ std::unique_ptr<CCurve> InnerNewCCurve(const ZqGeCurve2d& curve) {
 }
 
 std::unique_ptr<WqGeCurve2d> InnerNewNurbsCurve(const ZqGeCurve2d& curve) {
-  return ZqGeNurbsEngine::newNurbsCurve(curve);
+  return WqGeNurbsEngine::newNurbsCurve(curve);
 }

@@ -1,10 +1,10 @@
 #include <KvGe/GkError.h>
 #include <KvGe/ZqGeSplineEnt2d.h>
 
-#include "api/ZqGeKernelTwins.h"
-#include "foundation/entity/GkGeSplineEnt2d.h"
+#include "api/WqGeKernelTwins.h"
+#include "curves/2d/GkGeSplineEnt2d.h"
 
-using ZqGeKernelTwins::toExported;
+using WqGeKernelTwins::toExported;
 
 ZqGeSplineEnt2d::ZqGeSplineEnt2d() noexcept = default;
 

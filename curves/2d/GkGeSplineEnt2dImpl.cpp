@@ -1,4 +1,4 @@
-#include "foundation/entity/GkGeSplineEnt2dImpl.h"
+#include "curves/2d/GkGeSplineEnt2dImpl.h"
 
 #include "foundation/context/GkGeNotImplemented.h"
 

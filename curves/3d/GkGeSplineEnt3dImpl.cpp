@@ -1,4 +1,4 @@
-#include "foundation/entity/GkGeSplineEnt3dImpl.h"
+#include "curves/3d/GkGeSplineEnt3dImpl.h"
 
 #include "foundation/context/GkGeNotImplemented.h"
 

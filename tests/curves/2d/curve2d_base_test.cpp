@@ -8,7 +8,7 @@
 #include "curves/2d/GkGeLineSeg2d.h"
 #include "curves/2d/GkGePointOnCurve2d.h"
 #include "curves/2d/GkGeRay2d.h"
-#include "foundation/entity/GkGeSplineEnt2dImpl.h"
+#include "curves/2d/GkGeSplineEnt2dImpl.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "api/nurbs/ZqGeNurbsEngine.h"
+#include "api/nurbs/WqGeNurbsEngine.h"
 
 #include <KvGe/GkError.h>
 #include <KvGe/ZqGeCurve2d.h>
@@ -15,7 +15,7 @@
 #include "engine/spline/CNURBS.h"
 #include "nurbs/GkGeNurbCurve2d.h"
 
-namespace ZqGeNurbsEngine {
+namespace WqGeNurbsEngine {
 namespace {
 
 // Fit points closer than this to the last kept one are the same point, whatever smaller tolerance is asked for.
@@ -428,4 +428,4 @@ std::unique_ptr<WqGeCurve2d> newNurbsCurve(const ZqGeCurve2d& curve) {
   return std::make_unique<WqGeCurve2d>(std::unique_ptr<CCurve>(engine.release()));
 }
 
-}  // namespace ZqGeNurbsEngine
+}  // namespace WqGeNurbsEngine
