@@ -553,8 +553,7 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::setRefVec(const GkGeVector2d& v) {
 
 GkGeCircArc2dImpl& GkGeCircArc2dImpl::set(const GkGeCurve2d&, const GkGeCurve2d&, const GkGeCurve2d&, double&, double&,
                                           double&, bool&) {
-  geNotImplemented("GkGeCircArc2dImpl::set", type());
-  return *this;
+  return geNotImplemented("GkGeCircArc2dImpl::set", type(), *this);
 }
 
 GkGeCircArc2dImpl& GkGeCircArc2dImpl::setTangentToCurves(const GkGeCurve2d& curve1, const GkGeCurve2d& curve2,

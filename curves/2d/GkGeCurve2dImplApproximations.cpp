@@ -76,21 +76,17 @@ bool GkGeCurve2dImpl::area(double from, double to, double& value, const GkGeTol&
 }
 
 GkGeBoundBlock2d GkGeCurve2dImpl::boundBlock(const GkGeInterval&) const {
-  geNotImplemented("GkGeCurve2dImpl::boundBlock", type());
-  return {};
+  return geNotImplemented("GkGeCurve2dImpl::boundBlock", type(), GkGeBoundBlock2d());
 }
 
 GkGeBoundBlock2d GkGeCurve2dImpl::boundBlock() const {
-  geNotImplemented("GkGeCurve2dImpl::boundBlock", type());
-  return {};
+  return geNotImplemented("GkGeCurve2dImpl::boundBlock", type(), GkGeBoundBlock2d());
 }
 
 GkGeBoundBlock2d GkGeCurve2dImpl::orthoBoundBlock(const GkGeInterval&) const {
-  geNotImplemented("GkGeCurve2dImpl::orthoBoundBlock", type());
-  return {};
+  return geNotImplemented("GkGeCurve2dImpl::orthoBoundBlock", type(), GkGeBoundBlock2d());
 }
 
 GkGeBoundBlock2d GkGeCurve2dImpl::orthoBoundBlock() const {
-  geNotImplemented("GkGeCurve2dImpl::orthoBoundBlock", type());
-  return {};
+  return geNotImplemented("GkGeCurve2dImpl::orthoBoundBlock", type(), GkGeBoundBlock2d());
 }

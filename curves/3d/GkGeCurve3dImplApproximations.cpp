@@ -140,8 +140,7 @@ GkGePoint3d GkGeCurve3dImpl::closestPointTo(const GkGeCurve3d& other, GkGePoint3
 GkGePoint3d GkGeCurve3dImpl::closestPointTo(const GkGePoint3d& point, const GkGeTol& tol) const {
   const GkGeInterval range = interval();
   if (!range.isBounded()) {
-    geNotImplemented("GkGeCurve3dImpl::closestPointTo", type());
-    return {};
+    return geNotImplemented("GkGeCurve3dImpl::closestPointTo", type(), GkGePoint3d());
   }
   if (!isFinite(point)) {
     GkGeContext::gErrorFunc(kGeInvalidInput);  // no point of the curve is nearest to nowhere
