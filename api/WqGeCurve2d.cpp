@@ -12,10 +12,10 @@
 #include "curves/2d/GkGeCircArc2d.h"
 #include "curves/2d/GkGeEllipArc2d.h"
 #include "curves/2d/GkGeLineSeg2d.h"
+#include "foundation/values/GkGeAngles.h"
 
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
 // Projections of the queries look for feet to this tolerance and exclude no parameter.
 constexpr double kProjectionTolerance = 1e-9;
 

@@ -20,7 +20,7 @@ constexpr double kTrimSnap = 1e-10;
 constexpr double kClosedTol = 1e-10;
 // The closing piece's inner control points lie this fraction of the way to where the end tangents meet, or this
 // far along them when they do not meet ahead of the ends.
-constexpr double kClosingShare = 0.64;
+constexpr double kClosingTangentShare = 0.64;
 constexpr double kClosingFallback = 4.0;
 
 bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -374,7 +374,7 @@ void GkGe_NurbCurve3dImpl::closeDefinition() {
     } else {
       m = b;
     }
-    s = m > 0.0 ? kClosingShare * m : kClosingFallback;
+    s = m > 0.0 ? kClosingTangentShare * m : kClosingFallback;
   }
 
   // The closing cubic, built apart and attached at the end, so the curve before it stays as it is.

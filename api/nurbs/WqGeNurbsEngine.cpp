@@ -23,7 +23,7 @@ constexpr double kSmallestFitTolerance = 1e-9;
 // A tangent no longer than this is no tangent.
 constexpr double kShortestTangent = 1e-9;
 // Knots closer than this (relative to their size, at least 1) are one knot when the ends are clamped.
-constexpr double kSameKnot = 1e-10;
+constexpr double kSameClampedKnot = 1e-10;
 
 bool isFinite(const ZqGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 bool isFinite(const ZqGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -233,7 +233,9 @@ struct Homogeneous {
   std::vector<std::array<double, 4>> points;
 };
 
-bool sameKnot(double a, double b) { return std::abs(a - b) <= kSameKnot * std::max({1.0, std::abs(a), std::abs(b)}); }
+bool sameKnot(double a, double b) {
+  return std::abs(a - b) <= kSameClampedKnot * std::max({1.0, std::abs(a), std::abs(b)});
+}
 
 // One more knot at `u` (Boehm's insertion), which lies in [knot degree, knot n].
 void insertKnot(Homogeneous& curve, double u) {

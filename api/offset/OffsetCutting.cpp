@@ -9,12 +9,13 @@
 
 #include "api/offset/OffsetPhases.h"
 #include "api/offset/SourceProximity.h"
+#include "foundation/values/GkGeAngles.h"
 
 namespace offset {
 namespace {
 
 // Boxes closer than this may still hold a crossing.
-constexpr double kBoxSlack = 1e-6;
+constexpr double kCrossingBoxGap = 1e-6;
 // Crossings of neighbours this near their joint are the joint itself.
 constexpr double kJointHit = 1e-3;
 // A cut lies strictly inside the other piece when it is farther than this from the other's ends.
@@ -71,12 +72,12 @@ void forOverlappingBoxes(const std::vector<Box>& first, const std::vector<Box>& 
     const Box& box = entry.fromFirst ? first[entry.index] : second[entry.index];
     std::erase_if(active, [&](const Entry& open) {
       const Box& openBox = open.fromFirst ? first[open.index] : second[open.index];
-      return openBox.xMax + kBoxSlack < box.xMin;
+      return openBox.xMax + kCrossingBoxGap < box.xMin;
     });
     for (const Entry& open : active) {
       if (!samePieces && open.fromFirst == entry.fromFirst) continue;
       const Box& openBox = open.fromFirst ? first[open.index] : second[open.index];
-      if (!openBox.overlaps(box, kBoxSlack)) continue;
+      if (!openBox.overlaps(box, kCrossingBoxGap)) continue;
       if (samePieces)
         visit(std::min(open.index, entry.index), std::max(open.index, entry.index));
       else

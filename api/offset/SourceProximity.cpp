@@ -12,7 +12,7 @@ constexpr int kMostCellsAlong = 4096;
 constexpr double kCellsPerPiece = 16.0;
 // A piece's box stands for the piece only when the point lies this much (relative to the sizes involved) beyond
 // the reach from it, so that rounding in the box never decides what the distance would.
-constexpr double kBoxSlack = 1e-9;
+constexpr double kReachBoxSlack = 1e-9;
 
 // A quick proof that no point of `piece` comes nearer than `reach` to `source`: the piece runs along the source at a
 // distance of at least the reach (parallel segments, concentric arcs), or its ends and middle are so far from the
@@ -77,7 +77,7 @@ bool SourceProximity::isNearer(const ZqGePoint2d& p) const {
   const double row = std::floor((p.y - origin_.y) / cell_);
   if (!(column >= 0.0 && row >= 0.0 && column < columns_ && row < rows_)) return false;
   const std::size_t cell = static_cast<std::size_t>(row) * columns_ + static_cast<std::size_t>(column);
-  const double limit = reach_ + kBoxSlack * (1.0 + reach_ + std::abs(p.x) + std::abs(p.y));
+  const double limit = reach_ + kReachBoxSlack * (1.0 + reach_ + std::abs(p.x) + std::abs(p.y));
   for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) {
     const Box& box = pieceBoxes_[entries_[i]];
     const double dx = p.x < box.xMin ? box.xMin - p.x : p.x > box.xMax ? p.x - box.xMax : 0.0;
@@ -103,7 +103,7 @@ bool SourceProximity::isNearer(const Piece& piece) const {
   const int c1 = cellOf(box.xMax, origin_.x, columns_);
   const int r0 = cellOf(box.yMin, origin_.y, rows_);
   const int r1 = cellOf(box.yMax, origin_.y, rows_);
-  const double limit = reach_ + kBoxSlack * (1.0 + reach_ + std::abs(box.xMin) + std::abs(box.yMax));
+  const double limit = reach_ + kReachBoxSlack * (1.0 + reach_ + std::abs(box.xMin) + std::abs(box.yMax));
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) {
       const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;

@@ -21,7 +21,7 @@ namespace {
 // Pieces shorter than this share of the outline's size are left out: their offset has no direction to speak of.
 constexpr double kShortestShare = 1e-6 / offset::kFrameSize;
 // An outline whose last piece ends this close (relative to its size) to the start of its first is closed.
-constexpr double kClosingShare = 1e-6 / offset::kFrameSize;
+constexpr double kClosedGapShare = 1e-6 / offset::kFrameSize;
 // Lengths no larger than this many roundings of the largest coordinate are nothing.
 constexpr double kRoundings = 8.0;
 
@@ -70,7 +70,7 @@ bool fillOutline(const WqGePolyline2d& polyline, double distance, offset::Outlin
   }
   outline.closed =
       !outline.pieces.empty() && offset::distance(outline.pieces.front().start, outline.pieces.back().end) <
-                                     std::max(kClosingShare * scale.size, scale.rounding);
+                                     std::max(kClosedGapShare * scale.size, scale.rounding);
   return true;
 }
 

@@ -52,7 +52,7 @@ bool GkGeCurve2dImpl::isLinear(GkGeLine2d& line, const GkGeTol& tol) const {
 }
 
 bool GkGeCurve2dImpl::area(double from, double to, double& value, const GkGeTol& tol) const {
-  GkGeInterval interval(GkGeInterval::kDefaultTolerance);
+  GkGeInterval interval(GkGeInterval::kBoundTolerance);
   getInterval(interval);
   if (!interval.isBounded()) {
     GkGeContext::gErrorFunc(kGeInvalidInput);  // no polygon approximates an unbounded curve

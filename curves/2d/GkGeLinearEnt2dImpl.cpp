@@ -77,7 +77,7 @@ bool GkGeLinearEnt2dImpl::isLinear(GkGeLine2d& line, const GkGeTol&) const {
 
 double GkGeLinearEnt2dImpl::paramAtLength(double datum, double length, bool positiveDirection,
                                           const GkGeTol& tol) const {
-  GkGeInterval interval(GkGeInterval::kDefaultTolerance);
+  GkGeInterval interval(GkGeInterval::kBoundTolerance);
   getInterval(interval);
   const double speed = direction_.length();
   const double step = speed > 0.0 ? length / speed : 0.0;

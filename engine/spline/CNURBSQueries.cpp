@@ -31,7 +31,7 @@ constexpr double kInsideDomain = 1e-9;
 // A parameter this close to the excluded one is not an answer of the projection.
 constexpr double kExcludedWidth = 1e-6;
 // Relative to the size of the coordinates, how far rounding may move an evaluated point out of its control box.
-constexpr double kBoxSlack = 1e-12;
+constexpr double kControlBoxRounding = 1e-12;
 // Steps per degree in which the projection scans each knot span for the turns of the distance.
 constexpr int kScanStepsPerDegree = 8;
 // Halvings and Newton steps allowed to polish a foot point; far more than the 53 bits of a double need.
@@ -53,7 +53,7 @@ constexpr double kFlatFoot = 1e-6;
 // Control polygon turns below this (in the sine) are no corner.
 constexpr double kStraightTurn = 1e-6;
 // The uniqueness tolerance of self-intersection parameters.
-constexpr double kSameCrossing = 1e-6;
+constexpr double kSameSelfCrossing = 1e-6;
 
 using BasisValues = std::array<double, CKnots::kMaxDegree + 1>;
 
@@ -344,7 +344,7 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
   // A break point lies in the box of the span that evaluates it: mostly the piece after it, the piece before it at
   // the domain end. It is passed over only when that box is farther than the best point by more than rounding could
   // move an evaluated point out of its box, so that it could not have won.
-  const double slack = kBoxSlack * largest;
+  const double slack = kControlBoxRounding * largest;
   for (int k = 0; k < breaks.Count(); ++k) {
     int span = 0;
     if (nearest.Found() && knots_->SpanOf(breaks[k], span) == kGeoOk) {
@@ -648,8 +648,8 @@ GeoStatus CNURBS::SelfIntersections(CRealArray& params, double tolerance) const 
               std::sqrt(Dot3(speed, speed)) * std::abs(t2 - t1) <= tolerance)
             continue;
           int index = 0;
-          GeoStatus added = params.AddUnique(t1, kSameCrossing, index);
-          if (added == kGeoOk) added = params.AddUnique(t2, kSameCrossing, index);
+          GeoStatus added = params.AddUnique(t1, kSameSelfCrossing, index);
+          if (added == kGeoOk) added = params.AddUnique(t2, kSameSelfCrossing, index);
           if (added != kGeoOk) return added;
         }
       }
@@ -666,8 +666,8 @@ GeoStatus CNURBS::SelfIntersections(CRealArray& params, double tolerance) const 
     double distance = 0.0;
     if (ProjectPoint(end, foot, t, distance, tolerance, own) != kGeoOk || !(distance < tolerance)) continue;
     int index = 0;
-    GeoStatus added = params.AddUnique(own, kSameCrossing, index);
-    if (added == kGeoOk) added = params.AddUnique(t, kSameCrossing, index);
+    GeoStatus added = params.AddUnique(own, kSameSelfCrossing, index);
+    if (added == kGeoOk) added = params.AddUnique(t, kSameSelfCrossing, index);
     if (added != kGeoOk) return added;
   }
   return kGeoOk;

@@ -15,7 +15,7 @@ namespace {
 
 // A parameter counts as inside the interval up to this far beyond either bound: the tolerance of the intervals
 // the kernel builds, whatever tolerance the caller asked for.
-constexpr double kParameterSlack = GkGeInterval::kDefaultTolerance;
+constexpr double kParameterSlack = GkGeInterval::kBoundTolerance;
 
 // Sampling at this tolerance asks a class for its finest regular sampling.
 constexpr double kFinestSampling = 0.0;
