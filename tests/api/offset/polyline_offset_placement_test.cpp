@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "library/offset/OffsetJudge.h"
+#include "api/offset/OffsetJudge.h"
 #include "support/Random.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <vector>
 
-#include "library/offset/OffsetJudge.h"
+#include "api/offset/OffsetJudge.h"
 #include "support/Random.h"
 
 namespace {
