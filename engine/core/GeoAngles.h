@@ -5,7 +5,8 @@
 #include <numbers>
 
 inline constexpr double kTwoPi = 2 * std::numbers::pi;
-// Half and whole turns to thirteen decimals, as the crossings of elliptical arcs measure them: the angles they
-// compare and reduce were made with these, so that a sweep of exactly a half or a whole turn is recognised.
+// Half and whole turns to thirteen decimals, which the crossings of circles and elliptical arcs answer with (the
+// opposite point of a pair that touches, the span of a one-turn scan), so that the crossings callers already hold
+// stay the same to the bit.
 inline constexpr double kRoundedPi = 3.1415926535898;
 inline constexpr double kRoundedTwoPi = 6.2831853071796;
