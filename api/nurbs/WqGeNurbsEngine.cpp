@@ -172,8 +172,10 @@ bool passesThroughPoints(const CKnots& knots, const KeptPoints& kept, const std:
   for (int r = 2; r <= m - 1; ++r) {
     knots.EvaluateBasis(r + 1, knots.KnotAt(r + 2), basis.data(), nullptr, nullptr);
     ZqGeVector3d sum;
-    for (int j = 0; j <= 3; ++j)
-      sum += controlPoints[static_cast<std::size_t>(r - 2 + j)].asVector() * basis[static_cast<std::size_t>(j)];
+    for (int j = 0; j <= 3; ++j) {
+      const int point = r - 2 + j;
+      sum += controlPoints[static_cast<std::size_t>(point)].asVector() * basis[static_cast<std::size_t>(j)];
+    }
     if (!(kept.points[static_cast<std::size_t>(r - 1)].distanceTo(ZqGePoint3d::kOrigin + sum) <= allowed)) return false;
   }
   return true;
