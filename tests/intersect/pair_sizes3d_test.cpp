@@ -81,7 +81,7 @@ Shape randomShape(kvge_test::Generator& random) {
 }
 
 std::unique_ptr<GkGeCurve3d> makeCurve(Kind kind, const Shape& s, const Placement& at) {
-  const auto point = [&](int i) { return placed(at, s.xy[2 * i], s.xy[2 * i + 1]); };
+  const auto point = [&](std::size_t i) { return placed(at, s.xy[2 * i], s.xy[2 * i + 1]); };
   const GkGePoint3d centre = placed(at, s.cx, s.cy);
   const GkGeVector3d major = kU * std::cos(s.turn) + kV * std::sin(s.turn);
   switch (kind) {
