@@ -203,7 +203,7 @@ TEST(PolylineOffsetPlacement, LongOutlinesKeepEveryDroppedVertexNearItsChord) {
     const std::vector<Polyline> results = offset_judge::offsetMoved(polygon, 1, {2 * radius, 0}, Motion{});
     ASSERT_EQ(results.size(), 1u);
     // The distance from p to the polygon, from the sides about p's own angle.
-    const auto distanceToPolygon = [&](Point p) {
+    const auto distanceToPolygon = [sides = sides, radius = radius](Point p) {
       const int k = static_cast<int>(std::floor(std::arg(p) / (2 * std::numbers::pi) * sides));
       double nearest = INFINITY;
       for (int i = k - 2; i <= k + 2; ++i)

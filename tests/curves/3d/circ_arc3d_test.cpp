@@ -255,7 +255,7 @@ TEST(CircArc3d, CollinearPointsChangeNothing) {
     arc.set(p1, p2, p3, status);
     EXPECT_EQ(status, ZqGe::kPointsCollinear);
     EXPECT_TRUE(arc.isEqualTo(original, GkGeTol(0.0, 0.0)));
-    EXPECT_EQ(ErrorCodeOf([&] { arc.set(p1, p2, p3); }), kGeInvalidInput);
+    EXPECT_EQ(ErrorCodeOf([&arc, &p1 = p1, &p2 = p2, &p3 = p3] { arc.set(p1, p2, p3); }), kGeInvalidInput);
   }
 }
 
