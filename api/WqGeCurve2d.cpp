@@ -8,15 +8,15 @@
 #include <new>
 #include <numbers>
 
-#include "api/nurbs/ZqGeNurbsEngine.h"
-#include "api/polyline/ZqGePolylineCompanion.h"
+#include "api/nurbs/WqGeNurbsEngine.h"
+#include "api/polyline/WqGePolylineCompanion.h"
 #include "curves/2d/GkGeCircArc2d.h"
 #include "curves/2d/GkGeEllipArc2d.h"
 #include "curves/2d/GkGeLineSeg2d.h"
+#include "foundation/values/GkGeAngles.h"
 
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
 // Projections of the queries look for feet to this tolerance and exclude no parameter.
 constexpr double kProjectionTolerance = 1e-9;
 
@@ -192,5 +192,5 @@ std::unique_ptr<CCurve> InnerNewCCurve(const ZqGeCurve2d& curve) {
 }
 
 std::unique_ptr<WqGeCurve2d> InnerNewNurbsCurve(const ZqGeCurve2d& curve) {
-  return ZqGeNurbsEngine::newNurbsCurve(curve);
+  return WqGeNurbsEngine::newNurbsCurve(curve);
 }

@@ -1,15 +1,15 @@
 #include <KvGe/ZqGeBoundBlock2d.h>
 
-#include "api/ZqGeEntity2dHolders.h"
-#include "api/ZqGeKernelTwins.h"
+#include "api/WqGeEntity2dHolders.h"
+#include "api/WqGeKernelTwins.h"
 #include "curves/2d/GkGeBoundBlock2d.h"
 
-using ZqGeKernelTwins::toExported;
+using WqGeKernelTwins::toExported;
 
 ZqGeBoundBlock2d::ZqGeBoundBlock2d() : ZqGeEntity2d(std::make_unique<ZqGeEntity2dImp>(ZqGe::kBoundBlock2d)) {}
 
 ZqGeBoundBlock2d::ZqGeBoundBlock2d(void* kernelBlock)
-    : ZqGeEntity2d(ZqGeEntity2dHolders::adopt(ZqGe::kBoundBlock2d, kernelBlock)) {}
+    : ZqGeEntity2d(WqGeEntity2dHolders::adopt(ZqGe::kBoundBlock2d, kernelBlock)) {}
 
 ZqGeBoundBlock2d::ZqGeBoundBlock2d(const ZqGeBoundBlock2d& other) = default;
 

@@ -1,8 +1,8 @@
 #include <KvGe/ZqGeCircArc2d.h>
 #include <KvGe/ZqGeLinearEnt2d.h>
 
-#include "api/ZqGeEntity2dHolders.h"
-#include "api/ZqGeKernelTwins.h"
+#include "api/WqGeEntity2dHolders.h"
+#include "api/WqGeKernelTwins.h"
 #include "curves/2d/GkGeCircArc2d.h"
 #include "curves/2d/GkGeLinearEnt2d.h"
 #include "foundation/context/GkGeContext.h"
@@ -10,8 +10,8 @@
 #include "platform/KvDebug.h"
 #include "platform/KvDiagnostics.h"
 
-using ZqGeKernelTwins::toExported;
-using ZqGeKernelTwins::toKernel;
+using WqGeKernelTwins::toExported;
+using WqGeKernelTwins::toKernel;
 
 namespace {
 
@@ -49,7 +49,7 @@ std::unique_ptr<ZqGeEntity2dImp> bulgeArcHolder(const ZqGePoint2d& start, const 
     bulge = kLeastBulge;
     reportFlatBulge(start, end, bulge);
   }
-  return ZqGeEntity2dHolders::take(ZqGe::kCircArc2d, bulgeArc(start, end, bulge, bulgeIsHeight));
+  return WqGeEntity2dHolders::take(ZqGe::kCircArc2d, bulgeArc(start, end, bulge, bulgeIsHeight));
 }
 
 // The counter-clockwise range of absolute angles (from the x axis) that an arc covers.
@@ -73,19 +73,19 @@ bool hasBits(int flags, int bits) { return (flags & bits) == bits; }
 
 ZqGeCircArc2d::ZqGeCircArc2d() : ZqGeCurve2d(std::make_unique<ZqGeEntity2dImp>(ZqGe::kCircArc2d)) {}
 
-ZqGeCircArc2d::ZqGeCircArc2d(void* kernelArc) : ZqGeCurve2d(ZqGeEntity2dHolders::adopt(ZqGe::kCircArc2d, kernelArc)) {}
+ZqGeCircArc2d::ZqGeCircArc2d(void* kernelArc) : ZqGeCurve2d(WqGeEntity2dHolders::adopt(ZqGe::kCircArc2d, kernelArc)) {}
 
 ZqGeCircArc2d::ZqGeCircArc2d(const ZqGePoint2d& center, double radius)
-    : ZqGeCurve2d(ZqGeEntity2dHolders::make<GkGeCircArc2d>(ZqGe::kCircArc2d, toKernel(center), radius)) {}
+    : ZqGeCurve2d(WqGeEntity2dHolders::make<GkGeCircArc2d>(ZqGe::kCircArc2d, toKernel(center), radius)) {}
 
 ZqGeCircArc2d::ZqGeCircArc2d(const ZqGePoint2d& center, double radius, double startAngle, double endAngle,
                              const ZqGeVector2d& refVec, bool isClockWise)
-    : ZqGeCurve2d(ZqGeEntity2dHolders::make<GkGeCircArc2d>(ZqGe::kCircArc2d, toKernel(center), radius, startAngle,
+    : ZqGeCurve2d(WqGeEntity2dHolders::make<GkGeCircArc2d>(ZqGe::kCircArc2d, toKernel(center), radius, startAngle,
                                                            endAngle, toKernel(refVec), isClockWise)) {}
 
 ZqGeCircArc2d::ZqGeCircArc2d(const ZqGePoint2d& p1, const ZqGePoint2d& p2, const ZqGePoint2d& p3)
     : ZqGeCurve2d(
-          ZqGeEntity2dHolders::make<GkGeCircArc2d>(ZqGe::kCircArc2d, toKernel(p1), toKernel(p2), toKernel(p3))) {}
+          WqGeEntity2dHolders::make<GkGeCircArc2d>(ZqGe::kCircArc2d, toKernel(p1), toKernel(p2), toKernel(p3))) {}
 
 ZqGeCircArc2d::ZqGeCircArc2d(const ZqGePoint2d& start, const ZqGePoint2d& end, double bulge, bool bulgeIsHeight)
     : ZqGeCurve2d(bulgeArcHolder(start, end, bulge, bulgeIsHeight)) {}
@@ -102,7 +102,7 @@ ZqGeCircArc2d& ZqGeCircArc2d::operator=(const ZqGeCircArc2d& other) {
 bool ZqGeCircArc2d::intersectWith(const ZqGeLinearEnt2d& line, int& count, ZqGePoint2d& p1, ZqGePoint2d& p2,
                                   const ZqGeTol& tol) const {
   count = 0;
-  if (!ZqGeEntity2dHolders::holdsKind(line, ZqGe::kLinearEnt2d)) return false;
+  if (!WqGeEntity2dHolders::holdsKind(line, ZqGe::kLinearEnt2d)) return false;
   GkGePoint2d first = toKernel(p1);
   GkGePoint2d second = toKernel(p2);
   const bool found =

@@ -11,7 +11,7 @@
 #include <type_traits>
 
 #include "api/WqGeCurve2d.h"
-#include "api/ZqGeKernelTwins.h"
+#include "api/WqGeKernelTwins.h"
 #include "curves/2d/GkGeBoundBlock2d.h"
 #include "engine/curves/CExtents.h"
 #include "foundation/context/GkGeContext.h"
@@ -21,8 +21,8 @@
 #include "foundation/values/GkGeInterval.h"
 #include "platform/GkArray.h"
 
-using ZqGeKernelTwins::toExported;
-using ZqGeKernelTwins::toKernel;
+using WqGeKernelTwins::toExported;
+using WqGeKernelTwins::toKernel;
 
 static_assert(sizeof(ZqGeInterval) == sizeof(GkGeInterval));
 static_assert(std::is_trivially_copyable_v<ZqGeInterval> && std::is_trivially_copyable_v<GkGeInterval>);

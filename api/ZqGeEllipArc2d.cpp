@@ -1,21 +1,21 @@
 #include <KvGe/ZqGeEllipArc2d.h>
 
-#include "api/ZqGeEntity2dHolders.h"
-#include "api/ZqGeKernelTwins.h"
+#include "api/WqGeEntity2dHolders.h"
+#include "api/WqGeKernelTwins.h"
 #include "curves/2d/GkGeEllipArc2d.h"
 #include "platform/KvDiagnostics.h"
 
-using ZqGeKernelTwins::toExported;
-using ZqGeKernelTwins::toKernel;
+using WqGeKernelTwins::toExported;
+using WqGeKernelTwins::toKernel;
 
 ZqGeEllipArc2d::ZqGeEllipArc2d() : ZqGeCurve2d(std::make_unique<ZqGeEntity2dImp>(ZqGe::kEllipArc2d)) {}
 
 ZqGeEllipArc2d::ZqGeEllipArc2d(void* kernelArc)
-    : ZqGeCurve2d(ZqGeEntity2dHolders::adopt(ZqGe::kEllipArc2d, kernelArc)) {}
+    : ZqGeCurve2d(WqGeEntity2dHolders::adopt(ZqGe::kEllipArc2d, kernelArc)) {}
 
 ZqGeEllipArc2d::ZqGeEllipArc2d(const ZqGePoint2d& center, const ZqGeVector2d& majorAxis, const ZqGeVector2d& minorAxis,
                                double majorRadius, double minorRadius, double startAngle, double endAngle)
-    : ZqGeCurve2d(ZqGeEntity2dHolders::make<GkGeEllipArc2d>(ZqGe::kEllipArc2d, toKernel(center), toKernel(majorAxis),
+    : ZqGeCurve2d(WqGeEntity2dHolders::make<GkGeEllipArc2d>(ZqGe::kEllipArc2d, toKernel(center), toKernel(majorAxis),
                                                             toKernel(minorAxis), majorRadius, minorRadius, startAngle,
                                                             endAngle)) {}
 

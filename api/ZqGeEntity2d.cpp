@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "api/nurbs/ZqGeNurbCurve2dImp.h"
-#include "api/polyline/ZqGePolylineCompanion.h"
+#include "api/polyline/WqGePolylineCompanion.h"
 
 ZqGeEntity2d::ZqGeEntity2d() noexcept = default;
 

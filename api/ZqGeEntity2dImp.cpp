@@ -9,10 +9,10 @@
 #include "curves/2d/GkGeLinearEnt2d.h"
 #include "curves/2d/GkGePolyline2d.h"
 #include "curves/2d/GkGeRay2d.h"
+#include "curves/2d/GkGeSplineEnt2d.h"
 #include "foundation/context/GkGeContext.h"
 #include "foundation/entity/GkGeCurve2d.h"
 #include "foundation/entity/GkGeEntity2d.h"
-#include "foundation/entity/GkGeSplineEnt2d.h"
 #include "nurbs/GkGeNurbCurve2d.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <KvGe/ZqGePlane.h>
 #include <KvGe/ZqGeSurface.h>
 
+#include "api/WqGePlaneConstants.h"
 #include "api/ZqGeEntity3dImp.h"
-#include "api/ZqGePlaneConstants.h"
 #include "curves/3d/GkGeLine3d.h"
 
 using StandardPlane = ZqGeEntity3dImp::StandardPlane;
@@ -80,15 +80,15 @@ void ZqGePlane::Init(int which) {
 
 // The exported coordinate planes: empty until the library's start-up gives them their holders.
 
-constinit ZqGePlane ZqGePlaneConstants::xyPlane_{ZqGePlane::Unbuilt{}};
-constinit ZqGePlane ZqGePlaneConstants::yzPlane_{ZqGePlane::Unbuilt{}};
-constinit ZqGePlane ZqGePlaneConstants::zxPlane_{ZqGePlane::Unbuilt{}};
+constinit ZqGePlane WqGePlaneConstants::xyPlane_{ZqGePlane::Unbuilt{}};
+constinit ZqGePlane WqGePlaneConstants::yzPlane_{ZqGePlane::Unbuilt{}};
+constinit ZqGePlane WqGePlaneConstants::zxPlane_{ZqGePlane::Unbuilt{}};
 
-const ZqGePlane& ZqGePlane::kXYPlane = ZqGePlaneConstants::xyPlane_;
-const ZqGePlane& ZqGePlane::kYZPlane = ZqGePlaneConstants::yzPlane_;
-const ZqGePlane& ZqGePlane::kZXPlane = ZqGePlaneConstants::zxPlane_;
+const ZqGePlane& ZqGePlane::kXYPlane = WqGePlaneConstants::xyPlane_;
+const ZqGePlane& ZqGePlane::kYZPlane = WqGePlaneConstants::yzPlane_;
+const ZqGePlane& ZqGePlane::kZXPlane = WqGePlaneConstants::zxPlane_;
 
-void ZqGePlaneConstants::make() {
+void WqGePlaneConstants::make() {
   GkGePlaneConstants::make();
   GkGeLine3dAxes::make();
   if (xyPlane_.imp() != nullptr) return;
@@ -101,7 +101,7 @@ void ZqGePlaneConstants::make() {
   }
 }
 
-void ZqGePlaneConstants::destroy() noexcept {
+void WqGePlaneConstants::destroy() noexcept {
   // The exported planes are left to their own destructors: they run at exit in an order this file does not control,
   // possibly before this. Each holds an ordinary plane of the pool, not a kernel constant, and a plane released
   // after the pool's exit routine goes straight back to the heap.

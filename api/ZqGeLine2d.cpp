@@ -1,21 +1,21 @@
 #include <KvGe/ZqGeLine2d.h>
 #include <KvGe/ZqGeMatrix2d.h>
 
-#include "api/ZqGeEntity2dHolders.h"
-#include "api/ZqGeKernelTwins.h"
+#include "api/WqGeEntity2dHolders.h"
+#include "api/WqGeKernelTwins.h"
 #include "curves/2d/GkGeLine2d.h"
 
-using ZqGeKernelTwins::toExported;
-using ZqGeKernelTwins::toKernel;
-using ZqGeKernelTwins::toKernel2d;
+using WqGeKernelTwins::toExported;
+using WqGeKernelTwins::toKernel;
+using WqGeKernelTwins::toKernel2d;
 
 ZqGeLine2d::ZqGeLine2d() : ZqGeLinearEnt2d(std::make_unique<ZqGeEntity2dImp>(ZqGe::kLine2d)) {}
 
 ZqGeLine2d::ZqGeLine2d(const ZqGePoint2d& p1, const ZqGePoint2d& p2)
-    : ZqGeLinearEnt2d(ZqGeEntity2dHolders::make<GkGeLine2d>(ZqGe::kLine2d, toKernel(p1), toKernel(p2))) {}
+    : ZqGeLinearEnt2d(WqGeEntity2dHolders::make<GkGeLine2d>(ZqGe::kLine2d, toKernel(p1), toKernel(p2))) {}
 
 ZqGeLine2d::ZqGeLine2d(const ZqGePoint3d& p1, const ZqGePoint3d& p2)
-    : ZqGeLinearEnt2d(ZqGeEntity2dHolders::make<GkGeLine2d>(ZqGe::kLine2d, toKernel2d(p1), toKernel2d(p2))) {}
+    : ZqGeLinearEnt2d(WqGeEntity2dHolders::make<GkGeLine2d>(ZqGe::kLine2d, toKernel2d(p1), toKernel2d(p2))) {}
 
 ZqGeLine2d::ZqGeLine2d(const ZqGeLine2d& other) = default;
 

@@ -1,19 +1,19 @@
 #include <KvGe/ZqGeLineSeg2d.h>
 
-#include "api/ZqGeEntity2dHolders.h"
-#include "api/ZqGeKernelTwins.h"
+#include "api/WqGeEntity2dHolders.h"
+#include "api/WqGeKernelTwins.h"
 #include "curves/2d/GkGeLineSeg2d.h"
 
-using ZqGeKernelTwins::toExported;
-using ZqGeKernelTwins::toKernel;
+using WqGeKernelTwins::toExported;
+using WqGeKernelTwins::toKernel;
 
 ZqGeLineSeg2d::ZqGeLineSeg2d() : ZqGeLinearEnt2d(std::make_unique<ZqGeEntity2dImp>(ZqGe::kLineSeg2d)) {}
 
 ZqGeLineSeg2d::ZqGeLineSeg2d(void* kernelSegment)
-    : ZqGeLinearEnt2d(ZqGeEntity2dHolders::adopt(ZqGe::kLineSeg2d, kernelSegment)) {}
+    : ZqGeLinearEnt2d(WqGeEntity2dHolders::adopt(ZqGe::kLineSeg2d, kernelSegment)) {}
 
 ZqGeLineSeg2d::ZqGeLineSeg2d(const ZqGePoint2d& start, const ZqGePoint2d& end)
-    : ZqGeLinearEnt2d(ZqGeEntity2dHolders::make<GkGeLineSeg2d>(ZqGe::kLineSeg2d, toKernel(start), toKernel(end))) {}
+    : ZqGeLinearEnt2d(WqGeEntity2dHolders::make<GkGeLineSeg2d>(ZqGe::kLineSeg2d, toKernel(start), toKernel(end))) {}
 
 ZqGeLineSeg2d::ZqGeLineSeg2d(const ZqGeLineSeg2d& other) = default;
 

@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "api/ZqGeEntity2dHolders.h"
-#include "api/ZqGeKernelTwins.h"
+#include "api/WqGeEntity2dHolders.h"
+#include "api/WqGeKernelTwins.h"
 #include "curves/2d/GkGeLinearEnt2d.h"
 #include "platform/KvDebug.h"
 
-using ZqGeKernelTwins::toExported;
-using ZqGeKernelTwins::toKernel;
+using WqGeKernelTwins::toExported;
+using WqGeKernelTwins::toKernel;
 
 ZqGeLinearEnt2d::ZqGeLinearEnt2d() noexcept = default;
 
@@ -24,7 +24,7 @@ ZqGeLinearEnt2d& ZqGeLinearEnt2d::operator=(const ZqGeLinearEnt2d& other) {
   return *this;
 }
 
-bool ZqGeLinearEnt2d::holdsStraightEntity() const { return ZqGeEntity2dHolders::holdsKind(*this, ZqGe::kLinearEnt2d); }
+bool ZqGeLinearEnt2d::holdsStraightEntity() const { return WqGeEntity2dHolders::holdsKind(*this, ZqGe::kLinearEnt2d); }
 
 ZqGeLinearEnt2d& ZqGeLinearEnt2d::transformBy(const ZqGeMatrix2d& matrix) {
   holder().GetGkGeLinearEnt2d().transformBy(toKernel(matrix));

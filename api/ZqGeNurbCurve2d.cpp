@@ -3,16 +3,16 @@
 #include <cmath>
 #include <vector>
 
-#include "api/ZqGeEntity2dHolders.h"
-#include "api/ZqGeKernelTwins.h"
+#include "api/WqGeEntity2dHolders.h"
+#include "api/WqGeKernelTwins.h"
+#include "api/nurbs/WqGeNurbsEngine.h"
 #include "api/nurbs/ZqGeNurbCurve2dImp.h"
-#include "api/nurbs/ZqGeNurbsEngine.h"
 #include "foundation/context/GkGeContext.h"
 #include "nurbs/GkGeNurbCurve2d.h"
 #include "platform/KvBase.h"
 
-using ZqGeKernelTwins::toExported;
-using ZqGeKernelTwins::toKernel;
+using WqGeKernelTwins::toExported;
+using WqGeKernelTwins::toKernel;
 
 namespace {
 
@@ -67,7 +67,7 @@ ZqGeNurbCurve2d::ZqGeNurbCurve2d()
       fitData_(std::make_unique<ZqGeNurbCurve2dImp>()) {}
 
 ZqGeNurbCurve2d::ZqGeNurbCurve2d(void* kernelCurve)
-    : ZqGeSplineEnt2d(ZqGeEntity2dHolders::adopt(ZqGe::kNurbCurve2d, kernelCurve)),
+    : ZqGeSplineEnt2d(WqGeEntity2dHolders::adopt(ZqGe::kNurbCurve2d, kernelCurve)),
       fitData_(std::make_unique<ZqGeNurbCurve2dImp>()) {}
 
 ZqGeNurbCurve2d::ZqGeNurbCurve2d(const ZqGeNurbCurve2d& other)
@@ -116,7 +116,7 @@ bool ZqGeNurbCurve2d::set(const ZqArray<ZqGePoint2d>& points) {
   bool closed = false;
   ZqArray<double> knots;
   ZqArray<ZqGePoint3d> controlPoints;
-  if (!ZqGeNurbsEngine::buildFromPoints(points, degree, closed, knots, controlPoints)) return false;
+  if (!WqGeNurbsEngine::buildFromPoints(points, degree, closed, knots, controlPoints)) return false;
   setKernelCurve(holder().GetGkGeNurbCurve2d(), degree, knots, controlPoints, ZqArray<double>(), closed);
   return true;
 }
@@ -134,11 +134,11 @@ ZqGeNurbCurve2d& ZqGeNurbCurve2d::setFitData(const ZqArray<ZqGePoint2d>& fitPoin
   if (rebuild) {
     std::vector<double> knots;
     std::vector<ZqGePoint3d> controlPoints;
-    const ZqGeNurbsEngine::FitOutcome outcome = ZqGeNurbsEngine::buildFitData(
+    const WqGeNurbsEngine::FitOutcome outcome = WqGeNurbsEngine::buildFitData(
         knots, controlPoints, fitPoints, closed, fitTolerance.equalPoint(),
         ZqGeVector3d(startTangent.x, startTangent.y, 0.0), ZqGeVector3d(endTangent.x, endTangent.y, 0.0));
-    if (outcome == ZqGeNurbsEngine::FitOutcome::kCannotFit) GkGeContext::gErrorFunc(kGeInvalidInput);
-    if (outcome != ZqGeNurbsEngine::FitOutcome::kFitted) return *this;
+    if (outcome == WqGeNurbsEngine::FitOutcome::kCannotFit) GkGeContext::gErrorFunc(kGeInvalidInput);
+    if (outcome != WqGeNurbsEngine::FitOutcome::kFitted) return *this;
     // The kernel curve takes x and y of the control points (as `set` does) and no weights.
     std::vector<GkGePoint3d> kernelPoints;
     kernelPoints.reserve(controlPoints.size());

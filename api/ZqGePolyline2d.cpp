@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "api/polyline/WqGePolyline2d.h"
-#include "api/polyline/ZqGePolylineCompanion.h"
+#include "api/polyline/WqGePolylineCompanion.h"
 
 namespace {
 
@@ -68,24 +68,24 @@ bool ZqGePolyline2d::isParallelTo(const ZqGeLinearEnt2d& /*other*/, const ZqGeTo
 
 // ---- The library's access -------------------------------------------------------------------------------------
 
-const WqGePolyline2d* ZqGePolylineCompanion::of(const ZqGeEntity2d& entity) noexcept {
+const WqGePolyline2d* WqGePolylineCompanion::of(const ZqGeEntity2d& entity) noexcept {
   const auto* polyline = dynamic_cast<const ZqGePolyline2d*>(&entity);
   return polyline != nullptr ? polyline->companion_.get() : nullptr;
 }
 
-WqGePolyline2d* ZqGePolylineCompanion::of(ZqGeEntity2d& entity) noexcept {
+WqGePolyline2d* WqGePolylineCompanion::of(ZqGeEntity2d& entity) noexcept {
   auto* polyline = dynamic_cast<ZqGePolyline2d*>(&entity);
   return polyline != nullptr ? polyline->companion_.get() : nullptr;
 }
 
 std::optional<bool> comparePolylineCompanions(const ZqGeEntity2d& a, const ZqGeEntity2d& b) noexcept {
-  const WqGePolyline2d* first = ZqGePolylineCompanion::of(a);
-  const WqGePolyline2d* second = ZqGePolylineCompanion::of(b);
+  const WqGePolyline2d* first = WqGePolylineCompanion::of(a);
+  const WqGePolyline2d* second = WqGePolylineCompanion::of(b);
   if (first == nullptr || second == nullptr) return std::nullopt;
   return first == second || first->isEqualTo(*second, ZqGeContext::gTol.equalPoint());
 }
 
-bool ZqGePolylineCompanion::replace(ZqGeEntity2d& target, const WqGePolyline2d& geometry) {
+bool WqGePolylineCompanion::replace(ZqGeEntity2d& target, const WqGePolyline2d& geometry) {
   auto* polyline = dynamic_cast<ZqGePolyline2d*>(&target);
   if (polyline == nullptr) return false;
   if (polyline->companion_.get() != &geometry) polyline->companion_ = std::make_unique<WqGePolyline2d>(geometry);
@@ -93,6 +93,6 @@ bool ZqGePolylineCompanion::replace(ZqGeEntity2d& target, const WqGePolyline2d& 
 }
 
 bool assignPolylineCompanion(ZqGeEntity2d& target, const ZqGeEntity2d& source) {
-  const WqGePolyline2d* from = ZqGePolylineCompanion::of(source);
-  return from != nullptr && ZqGePolylineCompanion::replace(target, *from);
+  const WqGePolyline2d* from = WqGePolylineCompanion::of(source);
+  return from != nullptr && WqGePolylineCompanion::replace(target, *from);
 }

@@ -5,7 +5,7 @@
 #include "foundation/context/GkGeErrorCode.h"
 #include "foundation/entity/GkGeSplineEnt2d.h"
 
-using ZqGeKernelTwins::toExported;
+using WqGeKernelTwins::toExported;
 
 ZqGeSplineEnt2d::ZqGeSplineEnt2d() noexcept = default;
 

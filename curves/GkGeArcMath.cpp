@@ -7,10 +7,9 @@
 #include <utility>
 
 #include "foundation/context/GkGeContext.h"
+#include "foundation/values/GkGeAngles.h"
 
 namespace {
-
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // With no tolerance asked for, a full turn takes 32 steps.
 constexpr double kDefaultStep = std::numbers::pi / 16;

@@ -3,11 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-
-constexpr double kTwoPi = 2 * std::numbers::pi;
-
-}  // namespace
+#include "foundation/values/GkGeAngles.h"
 
 // The turn counts come from a ceiling; one more turn corrects a sum that rounding left on the wrong side.
 double raiseAngleTo(double angle, double lo) {

@@ -77,14 +77,14 @@ class Scale {
   double magnitude() const { return magnitude_; }
   /// The error allowed: a small part of the size, and never less than a few roundings of the coordinates.
   double tolerance() const {
-    return kRelative * size() + kRoundings * std::numeric_limits<double>::epsilon() * magnitude_;
+    return kRelative * size() + kJudgedRoundings * std::numeric_limits<double>::epsilon() * magnitude_;
   }
 
  private:
   // Iterative queries (closest points on ellipses and splines, lengths of splines) stop within about 1e-10 of the
   // size; a millionth leaves room for their slow cases while any plainly wrong point stands out.
   static constexpr double kRelative = 1e-6;
-  static constexpr double kRoundings = 64;
+  static constexpr double kJudgedRoundings = 64;
   // Squares of larger coordinates overflow: queries there are known to answer wrongly with success and are judged
   // only for finite values until they compute at a safe scale.
   static constexpr double kLargestChecked = 1e150;

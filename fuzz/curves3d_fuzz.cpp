@@ -56,8 +56,8 @@ bool isJudged() {
 // well within it, while a plainly wrong point stands out.
 double tolerance() {
   constexpr double kRelative = 1e-6;
-  constexpr double kRoundings = 64;
-  return (kRelative + kRoundings * std::numeric_limits<double>::epsilon()) * gMagnitude;
+  constexpr double kJudgedRoundings = 64;
+  return (kRelative + kJudgedRoundings * std::numeric_limits<double>::epsilon()) * gMagnitude;
 }
 
 double distance(const GkGePoint3d& a, const GkGePoint3d& b) {

@@ -3,7 +3,7 @@
 // The public handle of the kernel's 2D NURBS curve (GkGe_NurbCurve2dImpl: behaviour and errors are described there).
 // The handle owns one curve object; its members forward to it.
 
-#include "foundation/entity/GkGeSplineEnt2d.h"
+#include "curves/2d/GkGeSplineEnt2d.h"
 #include "nurbs/GkGe_NurbCurve2dImpl.h"
 
 class GkGeNurbCurve2d : public GkGeSplineEnt2d {

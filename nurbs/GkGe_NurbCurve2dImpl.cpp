@@ -323,18 +323,15 @@ bool GkGe_NurbCurve2dImpl::getFitTangents(GkGeVector2d& start, GkGeVector2d& end
 
 bool GkGe_NurbCurve2dImpl::getFitData(GkArray<GkGePoint2d>&, GkGeTol&, bool&, GkGeVector2d&, GkGeVector2d&,
                                       GkGeKnotParameterization&) const {
-  geNotImplemented("GkGe_NurbCurve2dImpl::getFitData", type());
-  return false;
+  return geNotImplemented("GkGe_NurbCurve2dImpl::getFitData", type(), false);
 }
 
 bool GkGe_NurbCurve2dImpl::getFitData(GkArray<GkGePoint2d>&, GkGeTol&, bool&, GkGeVector2d&, GkGeVector2d&) const {
-  geNotImplemented("GkGe_NurbCurve2dImpl::getFitData", type());
-  return false;
+  return geNotImplemented("GkGe_NurbCurve2dImpl::getFitData", type(), false);
 }
 
 bool GkGe_NurbCurve2dImpl::getFitKnotParameterization(GkGeKnotParameterization&) const {
-  geNotImplemented("GkGe_NurbCurve2dImpl::getFitKnotParameterization", type());
-  return false;
+  return geNotImplemented("GkGe_NurbCurve2dImpl::getFitKnotParameterization", type(), false);
 }
 
 void GkGe_NurbCurve2dImpl::getDefinitionData(int& degree, bool& rational, bool& periodic, GkGeKnotVector& knots,
@@ -347,19 +344,14 @@ void GkGe_NurbCurve2dImpl::getDefinitionData(int& degree, bool& rational, bool& 
 int GkGe_NurbCurve2dImpl::numWeights() const { return curve_->numWeights(); }
 double GkGe_NurbCurve2dImpl::weightAt(int index) const { return curve_->weightAt(index); }
 
-int GkGe_NurbCurve2dImpl::evalMode() const {
-  geNotImplemented("GkGe_NurbCurve2dImpl::evalMode", type());
-  return 0;
-}
+int GkGe_NurbCurve2dImpl::evalMode() const { return geNotImplemented("GkGe_NurbCurve2dImpl::evalMode", type(), 0); }
 
 bool GkGe_NurbCurve2dImpl::getParamsOfC1Discontinuity(GkArray<double>&, const GkGeTol&) const {
-  geNotImplemented("GkGe_NurbCurve2dImpl::getParamsOfC1Discontinuity", type());
-  return false;
+  return geNotImplemented("GkGe_NurbCurve2dImpl::getParamsOfC1Discontinuity", type(), false);
 }
 
 bool GkGe_NurbCurve2dImpl::getParamsOfG1Discontinuity(GkArray<double>&, const GkGeTol&) const {
-  geNotImplemented("GkGe_NurbCurve2dImpl::getParamsOfG1Discontinuity", type());
-  return false;
+  return geNotImplemented("GkGe_NurbCurve2dImpl::getParamsOfG1Discontinuity", type(), false);
 }
 
 bool GkGe_NurbCurve2dImpl::setFitPointAt(int index, const GkGePoint2d& point) {
@@ -371,8 +363,7 @@ bool GkGe_NurbCurve2dImpl::addFitPointAt(int index, const GkGePoint2d& point) {
 }
 
 bool GkGe_NurbCurve2dImpl::addControlPointAt(double, const GkGePoint2d&, double) {
-  geNotImplemented("GkGe_NurbCurve2dImpl::addControlPointAt", type());
-  return false;
+  return geNotImplemented("GkGe_NurbCurve2dImpl::addControlPointAt", type(), false);
 }
 
 bool GkGe_NurbCurve2dImpl::deleteControlPointAt(int index) { return curve_->deleteControlPointAt(index); }
@@ -390,19 +381,16 @@ bool GkGe_NurbCurve2dImpl::setFitTangents(const GkGeVector2d& start, const GkGeV
 
 bool GkGe_NurbCurve2dImpl::setFitData(const GkArray<GkGePoint2d>&, const GkGeVector2d&, const GkGeVector2d&,
                                       GkGeKnotParameterization, const GkGeTol&) {
-  geNotImplemented("GkGe_NurbCurve2dImpl::setFitData", type());
-  return false;
+  return geNotImplemented("GkGe_NurbCurve2dImpl::setFitData", type(), false);
 }
 
 bool GkGe_NurbCurve2dImpl::setFitData(int, const GkArray<GkGePoint2d>&, const GkGeTol&) {
-  geNotImplemented("GkGe_NurbCurve2dImpl::setFitData", type());
-  return false;
+  return geNotImplemented("GkGe_NurbCurve2dImpl::setFitData", type(), false);
 }
 
 bool GkGe_NurbCurve2dImpl::setFitData(const GkGeKnotVector&, const GkArray<GkGePoint2d>&, const GkGeVector2d&,
                                       const GkGeVector2d&, const GkGeTol&, bool) {
-  geNotImplemented("GkGe_NurbCurve2dImpl::setFitData", type());
-  return false;
+  return geNotImplemented("GkGe_NurbCurve2dImpl::setFitData", type(), false);
 }
 
 bool GkGe_NurbCurve2dImpl::setFitData(const GkArray<GkGePoint2d>& points, const GkGeVector2d& start,
@@ -429,8 +417,7 @@ GkGe_NurbCurve2dImpl& GkGe_NurbCurve2dImpl::setWeightAt(int index, double weight
 }
 
 GkGe_NurbCurve2dImpl& GkGe_NurbCurve2dImpl::setEvalMode(int) {
-  geNotImplemented("GkGe_NurbCurve2dImpl::setEvalMode", type());
-  return *this;
+  return geNotImplemented("GkGe_NurbCurve2dImpl::setEvalMode", type(), *this);
 }
 
 GkGe_NurbCurve2dImpl& GkGe_NurbCurve2dImpl::joinWith(const GkGe_NurbCurve2dImpl& other) {
@@ -454,18 +441,15 @@ GkGe_NurbCurve2dImpl& GkGe_NurbCurve2dImpl::makeClosed() {
 }
 
 GkGe_NurbCurve2dImpl& GkGe_NurbCurve2dImpl::makePeriodic() {
-  geNotImplemented("GkGe_NurbCurve2dImpl::makePeriodic", type());
-  return *this;
+  return geNotImplemented("GkGe_NurbCurve2dImpl::makePeriodic", type(), *this);
 }
 
 GkGe_NurbCurve2dImpl& GkGe_NurbCurve2dImpl::makeNonPeriodic() {
-  geNotImplemented("GkGe_NurbCurve2dImpl::makeNonPeriodic", type());
-  return *this;
+  return geNotImplemented("GkGe_NurbCurve2dImpl::makeNonPeriodic", type(), *this);
 }
 
 GkGe_NurbCurve2dImpl& GkGe_NurbCurve2dImpl::makeOpen() {
-  geNotImplemented("GkGe_NurbCurve2dImpl::makeOpen", type());
-  return *this;
+  return geNotImplemented("GkGe_NurbCurve2dImpl::makeOpen", type(), *this);
 }
 
 GkGe_NurbCurve2dImpl& GkGe_NurbCurve2dImpl::elevateDegree(int amount) {

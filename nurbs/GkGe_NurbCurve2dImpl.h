@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "foundation/entity/GkGeSplineEnt2dImpl.h"
+#include "curves/2d/GkGeSplineEnt2dImpl.h"
 #include "foundation/pool/GkGeImplPool.h"
 #include "nurbs/GkGe_NurbCurve3dImpl.h"
 #include "platform/GkArray.h"

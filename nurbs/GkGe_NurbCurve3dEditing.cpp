@@ -22,7 +22,7 @@ constexpr double kClosedTol = 1e-10;
 constexpr double kClosedRoundings = 64.0;
 // The closing piece's inner control points lie this fraction of the way to where the end tangents meet, or this
 // far along them when they do not meet ahead of the ends.
-constexpr double kClosingShare = 0.64;
+constexpr double kClosingTangentShare = 0.64;
 constexpr double kClosingFallback = 4.0;
 
 // The tolerance within which the ends of the record meet when the curve is closed.
@@ -409,7 +409,7 @@ sisl::Curve GkGe_NurbCurve3dImpl::closedRecord() const {
     } else {
       m = b;
     }
-    s = m > 0.0 ? kClosingShare * m : kClosingFallback;
+    s = m > 0.0 ? kClosingTangentShare * m : kClosingFallback;
   }
 
   // The closing cubic, built apart and attached at the end, so the curve before it stays as it is.

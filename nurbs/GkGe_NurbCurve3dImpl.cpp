@@ -490,21 +490,17 @@ GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::setEvalMode(int mode) {
 }
 
 bool GkGe_NurbCurve3dImpl::getParamsOfC1Discontinuity(GkArray<double>&, const GkGeTol&) const {
-  geNotImplemented("GkGe_NurbCurve3dImpl::getParamsOfC1Discontinuity", type());
-  return false;
+  return geNotImplemented("GkGe_NurbCurve3dImpl::getParamsOfC1Discontinuity", type(), false);
 }
 
 bool GkGe_NurbCurve3dImpl::getParamsOfG1Discontinuity(GkArray<double>&, const GkGeTol&) const {
-  geNotImplemented("GkGe_NurbCurve3dImpl::getParamsOfG1Discontinuity", type());
-  return false;
+  return geNotImplemented("GkGe_NurbCurve3dImpl::getParamsOfG1Discontinuity", type(), false);
 }
 
 GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::makeNonPeriodic() {
-  geNotImplemented("GkGe_NurbCurve3dImpl::makeNonPeriodic", type());
-  return *this;
+  return geNotImplemented("GkGe_NurbCurve3dImpl::makeNonPeriodic", type(), *this);
 }
 
 GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::makeOpen() {
-  geNotImplemented("GkGe_NurbCurve3dImpl::makeOpen", type());
-  return *this;
+  return geNotImplemented("GkGe_NurbCurve3dImpl::makeOpen", type(), *this);
 }

@@ -23,7 +23,7 @@
 
 #include <vector>
 
-#include "foundation/entity/GkGeSplineEnt3dImpl.h"
+#include "curves/3d/GkGeSplineEnt3dImpl.h"
 #include "foundation/pool/GkGeImplPool.h"
 #include "foundation/values/GkGeInterval.h"
 #include "foundation/values/GkGeKnotVector.h"

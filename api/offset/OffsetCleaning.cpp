@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "api/offset/OffsetPhases.h"
+#include "foundation/values/GkGeAngles.h"
 
 namespace offset {
 namespace {

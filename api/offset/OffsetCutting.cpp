@@ -9,12 +9,13 @@
 
 #include "api/offset/OffsetPhases.h"
 #include "api/offset/SourceProximity.h"
+#include "foundation/values/GkGeAngles.h"
 
 namespace offset {
 namespace {
 
 // Boxes closer than this may still hold a crossing.
-constexpr double kBoxSlack = 1e-6;
+constexpr double kCrossingBoxGap = 1e-6;
 // Crossings of neighbours this near their joint are the joint itself.
 constexpr double kJointHit = 1e-3;
 // A cut lies strictly inside the other piece when it is farther than this from the other's ends.

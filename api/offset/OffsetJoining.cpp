@@ -7,6 +7,7 @@
 
 #include "api/offset/OffsetPhases.h"
 #include "api/offset/SourceProximity.h"
+#include "foundation/values/GkGeAngles.h"
 
 namespace offset {
 namespace {
@@ -18,7 +19,7 @@ constexpr double kGapTolerance = 1e-6;
 // Carriers that agree within this are one carrier.
 constexpr double kSameCarrier = 1e-9;
 constexpr double kShortSegment = 1e-6;
-constexpr double kSameDirection = 1e-6;
+constexpr double kCollinearDot = 1e-6;
 // A bridge turns by at most a half turn; anything wider would wrap round the corner.
 constexpr double kMaxBridgeSweep = std::numbers::pi + 1e-9;
 // A bridge must end on the next piece's start within this.
@@ -42,7 +43,7 @@ bool sameCarrier(Piece& a, Piece& b) {
   const ZqGeVector2d u = a.end - a.start;
   const ZqGeVector2d v = b.end - b.start;
   if (u.length() <= kShortSegment || v.length() <= kShortSegment) return true;
-  if (std::abs(unit(u).dotProduct(unit(v)) - 1.0) > kSameDirection) return false;
+  if (std::abs(unit(u).dotProduct(unit(v)) - 1.0) > kCollinearDot) return false;
   // Parallel segments side by side are on two carriers.
   if (std::abs(cross(unit(u), b.start - a.start)) > kShortSegment) return false;
   if (distance(a.end, b.start) > kShortSegment) {

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "foundation/values/GkGeAngles.h"
+
 namespace offset {
 namespace {
 
 // Two carriers closer to tangency than this, relative to their size, touch in one point rather than two or none.
 constexpr double kTangencySlack = 1e-10;
 // Lines whose directions make a smaller sine than this are parallel and have no crossing.
-constexpr double kParallelSine = 1e-12;
+constexpr double kParallelLinesSine = 1e-12;
 
 ZqGeVector2d radial(double angle) { return {std::cos(angle), std::sin(angle)}; }
 
@@ -38,7 +40,7 @@ CarrierCrossings crossLines(const Piece& a, const Piece& b, double rounding) {
   const double lengthR = norm(r.x, r.y);
   const double lengthS = norm(s.x, s.y);
   // Ends that are off by the rounding tilt the cross product by up to that much of each length.
-  const double noise = std::max(kParallelSine * lengthR * lengthS, rounding * (lengthR + lengthS));
+  const double noise = std::max(kParallelLinesSine * lengthR * lengthS, rounding * (lengthR + lengthS));
   if (!(std::abs(denominator) > noise)) return out;
   const double t = cross(b.start - a.start, s) / denominator;
   out.points[out.count++] = a.start + r * t;

@@ -18,8 +18,6 @@
 
 namespace offset {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
 inline double cross(const ZqGeVector2d& a, const ZqGeVector2d& b) { return a.x * b.y - a.y * b.x; }
 /// The length of (x, y): a plain square root where the squares cannot overflow or underflow, `hypot` beyond.
 inline double norm(double x, double y) {

@@ -10,7 +10,7 @@ namespace offset {
 namespace {
 
 // Segments shorter than this in both coordinates are dropped from the source.
-constexpr double kPointTolerance = 0.01;
+constexpr double kShortestSourceSegment = 0.01;
 // Long sources also lose vertices this close to the chord of their neighbours.
 constexpr double kChordTolerance = 1e-4;
 constexpr std::size_t kChordTestAbove = 200;
@@ -78,7 +78,7 @@ OffsetStatus offsetInFrame(const Outline& source, double distance, const ZqGePoi
                            double rounding, double sideReach, std::vector<Outline>& results) {
   double largestGap = 0.0;
   const double chordTolerance = source.pieces.size() > kChordTestAbove ? kChordTolerance : -1.0;
-  const Outline cleaned = mergeStraightRuns(mergeSegments(source, kPointTolerance, chordTolerance, largestGap));
+  const Outline cleaned = mergeStraightRuns(mergeSegments(source, kShortestSourceSegment, chordTolerance, largestGap));
   if (cleaned.pieces.empty()) return kOffsetBadPiece;
   int side = sideOfPoint(cleaned, sidePoint, sideReach);
   if (side == 0) return kOffsetBadPiece;

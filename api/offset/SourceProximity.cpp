@@ -12,7 +12,7 @@ constexpr int kMostCellsAlong = 4096;
 constexpr double kCellsPerPiece = 16.0;
 // A piece's box stands for the piece only when the point lies this much (relative to the sizes involved) beyond
 // the reach from it, so that rounding in the box never decides what the distance would.
-constexpr double kBoxSlack = 1e-9;
+constexpr double kReachBoxSlack = 1e-9;
 
 // A quick proof that no point of `piece` comes nearer than `reach` to `source`: the piece runs along the source at a
 // distance of at least the reach (parallel segments, concentric arcs), or its ends and middle are so far from the

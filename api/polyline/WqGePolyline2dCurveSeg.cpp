@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/core/Geo3d.h"
+#include "engine/core/GeoAngles.h"
 #include "platform/KvBase.h"
 
 namespace {
@@ -13,8 +14,6 @@ namespace {
 constexpr double kEndSnap = 1e-9;
 // Lengths of straight pieces within this of an end parameter snap onto it.
 constexpr double kLengthSnap = 1e-10;
-
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 }  // namespace
 

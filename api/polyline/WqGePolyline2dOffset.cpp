@@ -21,7 +21,7 @@ namespace {
 // Pieces shorter than this share of the outline's size are left out: their offset has no direction to speak of.
 constexpr double kShortestShare = 1e-6 / offset::kFrameSize;
 // An outline whose last piece ends this close (relative to its size) to the start of its first is closed.
-constexpr double kClosingShare = 1e-6 / offset::kFrameSize;
+constexpr double kClosedGapShare = 1e-6 / offset::kFrameSize;
 // Lengths no larger than this many roundings of the largest coordinate are nothing.
 constexpr double kRoundings = 8.0;
 
@@ -32,7 +32,7 @@ struct VertexScale {
   double rounding = 0.0;
 };
 
-VertexScale ScaleOf(const ZqArray<ZqGePoint2d>& vertices, double distance) {
+VertexScale scaleOf(const ZqArray<ZqGePoint2d>& vertices, double distance) {
   if (vertices.length() == 0) return {};
   double xMin = vertices[0].x, xMax = xMin, yMin = vertices[0].y, yMax = yMin;
   for (const ZqGePoint2d& p : vertices) {
@@ -49,28 +49,28 @@ VertexScale ScaleOf(const ZqArray<ZqGePoint2d>& vertices, double distance) {
 }
 
 // The piece from p to q with `bulge`, from its closed form, which holds at every size; false when it is not finite.
-bool MakePiece(double bulge, const ZqGePoint2d& p, const ZqGePoint2d& q, offset::Piece& piece) {
+bool makePiece(double bulge, const ZqGePoint2d& p, const ZqGePoint2d& q, offset::Piece& piece) {
   piece = KvT::IsZero(bulge, KvBase::kDblEpsilon) ? offset::Piece::line(p, q) : offset::Piece::bulgeArc(p, q, bulge);
   return std::isfinite(piece.radius) && std::isfinite(piece.centre.x) && std::isfinite(piece.centre.y);
 }
 
 // The polyline as an outline of pieces, without its pieces too short to have a direction; false when a piece cannot
 // be made.
-bool FillOutline(const WqGePolyline2d& polyline, double distance, offset::Outline& outline) {
+bool fillOutline(const WqGePolyline2d& polyline, double distance, offset::Outline& outline) {
   if (polyline.pieceCount() == 0) return false;
   const ZqArray<ZqGePoint2d>& vertices = polyline.vertices();
-  const VertexScale scale = ScaleOf(vertices, distance);
+  const VertexScale scale = scaleOf(vertices, distance);
   const double shortest = std::max(kShortestShare * scale.size, scale.rounding);
   outline.pieces.reserve(polyline.pieceCount());
   for (int i = 0; i < polyline.pieceCount(); ++i) {
     if (!(offset::distance(vertices[i], vertices[i + 1]) >= shortest)) continue;
     offset::Piece piece;
-    if (!MakePiece(polyline.bulgeAt(i), vertices[i], vertices[i + 1], piece)) return false;
+    if (!makePiece(polyline.bulgeAt(i), vertices[i], vertices[i + 1], piece)) return false;
     outline.pieces.push_back(piece);
   }
   outline.closed =
       !outline.pieces.empty() && offset::distance(outline.pieces.front().start, outline.pieces.back().end) <
-                                     std::max(kClosingShare * scale.size, scale.rounding);
+                                     std::max(kClosedGapShare * scale.size, scale.rounding);
   return true;
 }
 
@@ -78,7 +78,7 @@ bool FillOutline(const WqGePolyline2d& polyline, double distance, offset::Outlin
 // wider than a half turn), a closed outline repeats its first vertex and an open one ends at its last piece's end.
 // Null when the outline is empty, or holds a piece whose ends are not finite, lie farther apart than a double holds
 // or round to one point (an offset far beyond the source's size).
-std::unique_ptr<ZqGePolyline2d> OutlineToPolyline(const offset::Outline& outline) {
+std::unique_ptr<ZqGePolyline2d> outlineToPolyline(const offset::Outline& outline) {
   if (outline.pieces.empty()) return nullptr;
   const int count = static_cast<int>(outline.pieces.size());
   ZqArray<ZqGePoint2d> points(count + 1);
@@ -101,7 +101,7 @@ bool WqGePolyline2d::offsetCurves(double distance, const ZqGePoint3d& sidePoint,
                                   bool flip) const {
   if (!std::isfinite(distance) || !std::isfinite(sidePoint.x) || !std::isfinite(sidePoint.y)) return false;
   offset::Outline source;
-  if (!FillOutline(*this, distance, source)) return false;
+  if (!fillOutline(*this, distance, source)) return false;
   std::vector<offset::Outline> results;
   const OffsetStatus status =
       offset::offsetOutline(source, distance, ZqGePoint2d(sidePoint.x, sidePoint.y), flip, results);
@@ -110,7 +110,7 @@ bool WqGePolyline2d::offsetCurves(double distance, const ZqGePoint3d& sidePoint,
   std::vector<std::unique_ptr<ZqGePolyline2d>> polylines;
   polylines.reserve(results.size());
   for (const offset::Outline& result : results) {
-    std::unique_ptr<ZqGePolyline2d> polyline = OutlineToPolyline(result);
+    std::unique_ptr<ZqGePolyline2d> polyline = outlineToPolyline(result);
     if (!polyline) return false;
     polylines.push_back(std::move(polyline));
   }

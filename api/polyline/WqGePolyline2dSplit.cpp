@@ -31,7 +31,7 @@ struct PolylinePlace {
 
 // Where parameter t lies. At a vertex between two pieces, `forward` gives it to the piece that starts there (the
 // start of a part), otherwise to the piece that ends there (the end of a part). False beyond the end.
-bool LocateParameter(const WqGePolyline2d& polyline, double t, bool forward, PolylinePlace& place) {
+bool locateParameter(const WqGePolyline2d& polyline, double t, bool forward, PolylinePlace& place) {
   const int pieces = polyline.pieceCount();
   const ZqArray<ZqGePoint2d>& vertices = polyline.vertices();
   if (KvT::IsEqual(t, 0.0, kAtVertex)) {
@@ -69,7 +69,7 @@ bool LocateParameter(const WqGePolyline2d& polyline, double t, bool forward, Pol
 // The bulge of the part of the polyline from place `u` to the next place `x`: the piece's own between two vertices,
 // else that of the part of the arc that it covers (an arc's local parameter is the angle turned). Two places closer
 // than kDistinctPoints are joined straight.
-double BulgeBetween(const WqGePolyline2d& polyline, const PolylinePlace& u, const PolylinePlace& x) {
+double bulgeBetween(const WqGePolyline2d& polyline, const PolylinePlace& u, const PolylinePlace& x) {
   if (u.atVertex && x.atVertex) return u.bulge;
   const int piece = u.atVertex ? x.piece : u.piece;
   const WqGePolyline2dCurveSeg& arc = polyline.SegmentAt(piece);
@@ -81,10 +81,10 @@ double BulgeBetween(const WqGePolyline2d& polyline, const PolylinePlace& u, cons
 }
 
 // The part of the polyline between parameters a <= b, or null.
-std::unique_ptr<ZqGePolyline2d> PieceBetween(const WqGePolyline2d& polyline, double a, double b) {
+std::unique_ptr<ZqGePolyline2d> pieceBetween(const WqGePolyline2d& polyline, double a, double b) {
   PolylinePlace from;
   PolylinePlace to;
-  if (a > b || !LocateParameter(polyline, a, true, from) || !LocateParameter(polyline, b, false, to)) return nullptr;
+  if (a > b || !locateParameter(polyline, a, true, from) || !locateParameter(polyline, b, false, to)) return nullptr;
   std::vector<PolylinePlace> places;
   places.reserve(static_cast<std::size_t>(std::max(to.piece - from.piece, 0)) + 2);
   places.push_back(from);
@@ -96,7 +96,7 @@ std::unique_ptr<ZqGePolyline2d> PieceBetween(const WqGePolyline2d& polyline, dou
   ZqArray<double> bulges(static_cast<int>(places.size()));
   for (std::size_t i = 0; i + 1 < places.size(); ++i) {
     points.append(places[i].point);
-    bulges.append(BulgeBetween(polyline, places[i], places[i + 1]));
+    bulges.append(bulgeBetween(polyline, places[i], places[i + 1]));
   }
   points.append(places.back().point);
   bulges.append(0.0);
@@ -122,7 +122,7 @@ bool WqGePolyline2d::splitCurves(const ZqArray<double>& params, std::vector<ZqGe
     double from = 0.0;
     cuts.push_back(end);
     for (const double to : cuts) {
-      std::unique_ptr<ZqGePolyline2d> part = PieceBetween(*this, from, to);
+      std::unique_ptr<ZqGePolyline2d> part = pieceBetween(*this, from, to);
       if (!part) return false;  // the parts made so far are released here
       parts.push_back(std::move(part));
       from = to;

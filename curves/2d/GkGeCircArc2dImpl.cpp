@@ -14,11 +14,9 @@
 #include "foundation/context/GkGeContext.h"
 #include "foundation/context/GkGeNotImplemented.h"
 #include "foundation/entity/GkGeCurve2d.h"
+#include "foundation/values/GkGeAngles.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // A distance from the circle, or a sweep magnitude from a half turn, that counts as none: the kernel's point
 // tolerance, also where a caller passes a looser one, since these decide the shape of a construction.
@@ -316,11 +314,11 @@ GkGeBoundBlock2d GkGeCircArc2dImpl::boundBlock() const {
   const GkGePoint2d end = endPoint();
   const GkGePoint2d mid(0.5 * (start.x + end.x), 0.5 * (start.y + end.y));
   const double span = std::abs(sweep_);
-  if (std::abs(span - kPi) <= kExactness) {
+  if (std::abs(span - std::numbers::pi) <= kExactness) {
     GkGeVector2d across = start - centre_;
-    across.rotateBy(sweep_ >= 0.0 ? kPi / 2 : -kPi / 2);
+    across.rotateBy(sweep_ >= 0.0 ? std::numbers::pi / 2 : -std::numbers::pi / 2);
     block.set(start, end - start, across);
-  } else if (span < kPi) {
+  } else if (span < std::numbers::pi) {
     const GkGeVector2d towardsMid = mid - centre_;
     block.set(start, end - start, unitOrSelf(towardsMid) * (size() - towardsMid.length()));
   } else {
@@ -464,7 +462,7 @@ bool GkGeCircArc2dImpl::intersectWith(const GkGeLinearEnt2dImpl& line, int& coun
   GkGePoint2d roots[2];
   const int rootCount = lineCircleRoots(centre_, radius_, line.pointOnLine(), u, roots);
 
-  GkGeInterval range(GkGeInterval::kDefaultTolerance);
+  GkGeInterval range(GkGeInterval::kBoundTolerance);
   line.getInterval(range);
   const GkGeTol endTol(kExactness, kExactness);
   // The roots lie on the circle: they round with its centre and radius.
@@ -565,8 +563,7 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::setRefVec(const GkGeVector2d& v) {
 
 GkGeCircArc2dImpl& GkGeCircArc2dImpl::set(const GkGeCurve2d&, const GkGeCurve2d&, const GkGeCurve2d&, double&, double&,
                                           double&, bool&) {
-  geNotImplemented("GkGeCircArc2dImpl::set", type());
-  return *this;
+  return geNotImplemented("GkGeCircArc2dImpl::set", type(), *this);
 }
 
 GkGeCircArc2dImpl& GkGeCircArc2dImpl::setTangentToCurves(const GkGeCurve2d& curve1, const GkGeCurve2d& curve2,
@@ -661,7 +658,7 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::set(const GkGePoint2d& p1, const GkGePoint
     return *this;
   }
   const GkGeVector2d half = (p1 - p3).isZeroLength(e) ? (p1 - p2) / 2.0 : (p1 - p3) / 2.0;
-  return set(p1 - half, half.length(), 0.0, kPi, half, false);
+  return set(p1 - half, half.length(), 0.0, std::numbers::pi, half, false);
 }
 
 GkGeCircArc2dImpl& GkGeCircArc2dImpl::set(const GkGePoint2d& centre, double radius, double startAngle, double endAngle,

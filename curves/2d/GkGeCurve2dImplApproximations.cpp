@@ -52,7 +52,7 @@ bool GkGeCurve2dImpl::isLinear(GkGeLine2d& line, const GkGeTol& tol) const {
 }
 
 bool GkGeCurve2dImpl::area(double from, double to, double& value, const GkGeTol& tol) const {
-  GkGeInterval interval(GkGeInterval::kDefaultTolerance);
+  GkGeInterval interval(GkGeInterval::kBoundTolerance);
   getInterval(interval);
   if (!interval.isBounded()) {
     GkGeContext::gErrorFunc(kGeInvalidInput);  // no polygon approximates an unbounded curve
@@ -76,21 +76,17 @@ bool GkGeCurve2dImpl::area(double from, double to, double& value, const GkGeTol&
 }
 
 GkGeBoundBlock2d GkGeCurve2dImpl::boundBlock(const GkGeInterval&) const {
-  geNotImplemented("GkGeCurve2dImpl::boundBlock", type());
-  return {};
+  return geNotImplemented("GkGeCurve2dImpl::boundBlock", type(), GkGeBoundBlock2d());
 }
 
 GkGeBoundBlock2d GkGeCurve2dImpl::boundBlock() const {
-  geNotImplemented("GkGeCurve2dImpl::boundBlock", type());
-  return {};
+  return geNotImplemented("GkGeCurve2dImpl::boundBlock", type(), GkGeBoundBlock2d());
 }
 
 GkGeBoundBlock2d GkGeCurve2dImpl::orthoBoundBlock(const GkGeInterval&) const {
-  geNotImplemented("GkGeCurve2dImpl::orthoBoundBlock", type());
-  return {};
+  return geNotImplemented("GkGeCurve2dImpl::orthoBoundBlock", type(), GkGeBoundBlock2d());
 }
 
 GkGeBoundBlock2d GkGeCurve2dImpl::orthoBoundBlock() const {
-  geNotImplemented("GkGeCurve2dImpl::orthoBoundBlock", type());
-  return {};
+  return geNotImplemented("GkGeCurve2dImpl::orthoBoundBlock", type(), GkGeBoundBlock2d());
 }

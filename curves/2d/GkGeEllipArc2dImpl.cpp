@@ -11,11 +11,9 @@
 #include "curves/GkGeSolveQuadratic.h"
 #include "foundation/context/GkGeContext.h"
 #include "foundation/values/Box2dExtents.h"
+#include "foundation/values/GkGeAngles.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // Angles, radii and sweeps this close to a boundary case count as on it.
 constexpr double kExactness = 1e-10;
@@ -46,7 +44,7 @@ void extremeAngles(const GkGeVector2d& semiMajor, const GkGeVector2d& semiMinor,
     angles[1] = 2.0 * std::atan2(e - h, f);
   } else {
     angles[0] = 0.0;
-    angles[1] = kPi;
+    angles[1] = std::numbers::pi;
   }
 }
 
@@ -97,7 +95,7 @@ GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::transformBy(const GkGeMatrix2d& matrix) 
     const GkGeVector2d longer = v;
     v = -u;
     u = longer;
-    theta += kPi / 2;
+    theta += std::numbers::pi / 2;
   }
   centre_ = GkGeMatrix2d::multiplyPoint(matrix, centre_);
   majorRadius_ = lengthOrZeroAndNormalize(u);

@@ -23,8 +23,7 @@ bool GkGeLinearEnt2dImpl::isKindOf(ZqGe::EntityId id) const {
 ZqGe::EntityId GkGeLinearEnt2dImpl::type() const { return ZqGe::kLinearEnt2d; }
 
 GkGeEntity2dImpl* GkGeLinearEnt2dImpl::copy() const {
-  geNotImplemented("GkGeLinearEnt2dImpl::copy", type());
-  return nullptr;
+  return geNotImplemented("GkGeLinearEnt2dImpl::copy", type(), nullptr);
 }
 
 bool GkGeLinearEnt2dImpl::isEqualTo(const GkGeEntity2dImpl& other, const GkGeTol& tol) const {
@@ -78,7 +77,7 @@ bool GkGeLinearEnt2dImpl::isLinear(GkGeLine2d& line, const GkGeTol&) const {
 
 double GkGeLinearEnt2dImpl::paramAtLength(double datum, double length, bool positiveDirection,
                                           const GkGeTol& tol) const {
-  GkGeInterval interval(GkGeInterval::kDefaultTolerance);
+  GkGeInterval interval(GkGeInterval::kBoundTolerance);
   getInterval(interval);
   const double speed = direction_.length();
   const double step = speed > 0.0 ? length / speed : 0.0;
@@ -123,8 +122,7 @@ bool GkGeLinearEnt2dImpl::intersectWith(const GkGeLinearEnt2dImpl& other, GkGePo
 }
 
 bool GkGeLinearEnt2dImpl::overlap(const GkGeLinearEnt2dImpl&, GkGeLinearEnt2d*&, const GkGeTol&) const {
-  geNotImplemented("GkGeLinearEnt2dImpl::overlap", type());
-  return false;
+  return geNotImplemented("GkGeLinearEnt2dImpl::overlap", type(), false);
 }
 
 bool GkGeLinearEnt2dImpl::isParallelTo(const GkGeLinearEnt2dImpl& other, const GkGeTol& tol) const {

@@ -59,13 +59,11 @@ GkGeVector2d GkGePointOnCurve2dImpl::deriv(int order, double parameter) {
 }
 
 GkGeVector2d GkGePointOnCurve2dImpl::deriv(int) const {
-  geNotImplemented("GkGePointOnCurve2dImpl::deriv", type());
-  return {};
+  return geNotImplemented("GkGePointOnCurve2dImpl::deriv", type(), GkGeVector2d());
 }
 
 bool GkGePointOnCurve2dImpl::isSingular(const GkGeTol&) const {
-  geNotImplemented("GkGePointOnCurve2dImpl::isSingular", type());
-  return false;
+  return geNotImplemented("GkGePointOnCurve2dImpl::isSingular", type(), false);
 }
 
 bool GkGePointOnCurve2dImpl::curvature(double parameter, double& value) {
@@ -74,8 +72,7 @@ bool GkGePointOnCurve2dImpl::curvature(double parameter, double& value) {
 }
 
 bool GkGePointOnCurve2dImpl::curvature(double&) const {
-  geNotImplemented("GkGePointOnCurve2dImpl::curvature", type());
-  return false;
+  return geNotImplemented("GkGePointOnCurve2dImpl::curvature", type(), false);
 }
 
 GkGePointOnCurve2dImpl& GkGePointOnCurve2dImpl::setCurve(const GkGeCurve2d* curve) {

@@ -4,7 +4,7 @@
 // The handle owns one polyline object; its members forward to it.
 
 #include "curves/2d/GkGePolyline2dImpl.h"
-#include "foundation/entity/GkGeSplineEnt2d.h"
+#include "curves/2d/GkGeSplineEnt2d.h"
 
 class GkGePolyline2d : public GkGeSplineEnt2d {
  public:

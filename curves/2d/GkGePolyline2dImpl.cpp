@@ -14,10 +14,9 @@
 #include "curves/2d/GkGeLineSeg2dImpl.h"
 #include "curves/GkGeArcMath.h"
 #include "foundation/context/GkGeContext.h"
+#include "foundation/values/GkGeAngles.h"
 
 namespace {
-
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // A bulge this close to zero makes its segment straight; lengths and parameters this close to an end count as on it
 // (near the upper end, at least a few roundings of the total length).
@@ -167,7 +166,7 @@ CutPoint cutSegment(const SegmentCursor& cursor, int m, double s, bool after) {
 }  // namespace
 
 GkGePolyline2dImpl::GkGePolyline2dImpl(const GkGeCurve2dImpl& curve, double approxEps) {
-  GkGeInterval interval(GkGeInterval::kDefaultTolerance);
+  GkGeInterval interval(GkGeInterval::kBoundTolerance);
   curve.getInterval(interval);
   if (!interval.isBounded()) {
     GkGeContext::gErrorFunc(kGeInvalidInput);
@@ -340,7 +339,7 @@ void GkGePolyline2dImpl::appendSamples(double from, double to, double approxEps,
     from = 0.0;
     to = total;
     if (vertices_.length() < 2) return;
-  } else if (to < from || from < -GkGeInterval::kDefaultTolerance || to > total + GkGeInterval::kDefaultTolerance) {
+  } else if (to < from || from < -GkGeInterval::kBoundTolerance || to > total + GkGeInterval::kBoundTolerance) {
     return;
   }
   // The pieces with length that overlap [from, to]; the last one also gives the point at `to`.

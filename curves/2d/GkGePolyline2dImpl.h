@@ -12,7 +12,7 @@
 
 #include <optional>
 
-#include "foundation/entity/GkGeSplineEnt2dImpl.h"
+#include "curves/2d/GkGeSplineEnt2dImpl.h"
 #include "foundation/pool/GkGeImplPool.h"
 #include "platform/GkArray.h"
 

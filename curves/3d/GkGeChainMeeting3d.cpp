@@ -16,7 +16,7 @@ constexpr int kLeastOverlapPoints = 3;
 class ChordTree {
  public:
   explicit ChordTree(const GkArray<GkGePoint3d>& chain) : chain_(chain) {
-    nodes_.reserve(2 * (chain.length() / kLeafChords + 1));
+    nodes_.reserve(2 * static_cast<std::size_t>(chain.length() / kLeafChords + 1));
     build(1, chain.length());
   }
 

@@ -12,14 +12,12 @@
 #include "foundation/context/GkGeContext.h"
 #include "foundation/entity/GkGePlane.h"
 #include "foundation/values/Box2dExtents.h"
+#include "foundation/values/GkGeAngles.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * std::numbers::pi;
-
 // A point counts as on the arc when its angle lies within this of the arc's range (the kernel's interval tolerance).
-constexpr double kAngleTolerance = GkGeInterval::kDefaultTolerance;
+constexpr double kAngleTolerance = GkGeInterval::kBoundTolerance;
 
 // Far from the origin a point is only known to within a few ulps of the radius; a point test never asks for less.
 constexpr double kRelativePointResolution = 8.881784197001252e-16;  // 2^-50
@@ -110,7 +108,7 @@ GkGeCircArc3dImpl& GkGeCircArc3dImpl::reverseParam() {
   // kept as it is (re-deriving it from the two ends would add a turn to a negative one).
   normal_.negate();
   refVec_.negate();
-  startAng_ = kPi - (startAng_ + sweep_);
+  startAng_ = std::numbers::pi - (startAng_ + sweep_);
   return *this;
 }
 

@@ -182,109 +182,126 @@ std::unique_ptr<GkGeLinearEnt3dImpl, void (*)(GkGeLinearEnt3dImpl*)> movedCopy(c
   return {copy, [](GkGeLinearEnt3dImpl* p) { p->destroy(); }};
 }
 
+// The fillet of `radius` inside both of two coplanar arcs, from `a` to `b`, touching them nearest the points at
+// `param1` and `param2` within their ranges; the parameters become those of the touching points.
+bool filletBetweenArcs(GkGeCircArc3dImpl& fillet, const GkGeCircArc3dImpl& a, const GkGeCircArc3dImpl& b, double radius,
+                       double& param1, double& param2) {
+  const GkGeTol& tol = GkGeContext::gTol;
+  // The centres of fillets inside both arcs lie on both circles shrunk by the radius.
+  const double inward = radius > kFilletEps ? -radius : radius;
+  const GkGeCircArc3dImpl shrunkA(a.center(), a.normal(), std::abs(a.radius()) + inward);
+  const GkGeCircArc3dImpl shrunkB(b.center(), b.normal(), std::abs(b.radius()) + inward);
+  int count = 0;
+  GkGePoint3d centres[2];
+  shrunkA.intersectWith(shrunkB, count, centres[0], centres[1], tol);
+  const GkGePoint3d ref1 = a.evalPoint(param1);
+  const GkGePoint3d ref2 = b.evalPoint(param2);
+  int best = -1;
+  double bestScore = 0.0;
+  for (int k = 0; k < count; ++k) {
+    const GkGePoint3d t1 = footOnCircle(a, centres[k]);
+    const GkGePoint3d t2 = footOnCircle(b, centres[k]);
+    if (!inAngularRange(a, t1) || !inAngularRange(b, t2)) continue;
+    const double score = t1.distanceTo(ref1) + t2.distanceTo(ref2);
+    if (best < 0 || score < bestScore) {
+      best = k;
+      bestScore = score;
+    }
+  }
+  if (best < 0) return false;
+  const GkGePoint3d t1 = footOnCircle(a, centres[best]);
+  const GkGePoint3d t2 = footOnCircle(b, centres[best]);
+  setShortArc(fillet, centres[best], a.normal(), std::abs(inward), t1, t2);
+  param1 = a.paramOf(t1, tol);
+  param2 = b.paramOf(t2, tol);
+  return true;
+}
+
+// The fillet of radius `r` between an arc and a straight curve in its plane, on the side of the straight curve where
+// the arc's centre lies, from the first curve to the second (`arcFirst` says which the arc is); the centre nearest
+// the straight curve's point at `lineParam` wins. The parameters become those of the touching points.
+bool filletBetweenArcAndLine(GkGeCircArc3dImpl& fillet, const GkGeCircArc3dImpl& arc, const GkGeLinearEnt3dImpl& line,
+                             bool arcFirst, double r, double& arcParam, double& lineParam) {
+  const GkGeTol& tol = GkGeContext::gTol;
+  if (!arc.normal().isPerpendicularTo(line.direction(), tol)) return false;
+  // The side of the straight curve where the arc's centre lies.
+  GkGeVector3d side = arc.normal().crossProduct(line.direction()).normal(tol);
+  if ((arc.center() - line.pointOnLine()).dotProduct(side) < -kFilletEps) side = -side;
+  const double d = arc.center().distanceTo(line.closestPointTo(arc.center(), tol));
+  const double rArc = std::abs(arc.radius());
+  const GkGeCircArc3dImpl offsetCircle(arc.center(), arc.normal(), d > r ? rArc - r : rArc + r);
+  const auto offsetLine = movedCopy(line, side * r);
+  int count = 0;
+  GkGePoint3d centres[2];
+  offsetCircle.intersectWith(*offsetLine, count, centres[0], centres[1], tol);
+  const GkGePoint3d ref = line.evalPoint(lineParam);
+  int best = -1;
+  for (int k = 0; k < count; ++k) {
+    if (!inAngularRange(arc, footOnCircle(arc, centres[k]))) continue;
+    if (best < 0 || centres[k].distanceTo(ref) < centres[best].distanceTo(ref)) best = k;
+  }
+  if (best < 0) return false;
+  const GkGePoint3d onArc = footOnCircle(arc, centres[best]);
+  const GkGePoint3d onLine = centres[best] - side * r;
+  setShortArc(fillet, centres[best], arc.normal(), r, arcFirst ? onArc : onLine, arcFirst ? onLine : onArc);
+  arcParam = arc.paramOf(onArc, tol);
+  lineParam = line.paramOf(onLine, tol);
+  return true;
+}
+
+// The fillet of radius `r` between two crossing straight curves, in the quarter of their points at `param1` and
+// `param2`, from `a` to `b`; the parameters become those of the touching points.
+bool filletBetweenLines(GkGeCircArc3dImpl& fillet, const GkGeLinearEnt3dImpl& a, const GkGeLinearEnt3dImpl& b, double r,
+                        double& param1, double& param2) {
+  const GkGeTol& tol = GkGeContext::gTol;
+  if (a.isParallelTo(b, tol)) return false;
+  const GkGeVector3d da = a.direction();
+  const GkGeVector3d db = b.direction();
+  const GkGeVector3d n = da.crossProduct(db).normal(tol);
+  GkGeVector3d va = da.crossProduct(n).normal(tol);
+  GkGeVector3d vb = db.crossProduct(n).normal(tol);
+  // Both offsets point into the quarter of the two reference points.
+  const GkGePoint3d qa = a.evalPoint(param1);
+  const GkGePoint3d qb = b.evalPoint(param2);
+  if ((qb - qa).dotProduct(va) < -kFilletEps) va = -va;
+  if ((qa - qb).dotProduct(vb) < -kFilletEps) vb = -vb;
+  GkGePoint3d centre;
+  if (!movedCopy(a, va * r)->intersectWith(*movedCopy(b, vb * r), centre, tol)) return false;
+  const GkGePoint3d ta = centre - va * r;
+  const GkGePoint3d tb = centre - vb * r;
+  if (!a.isOn(ta, tol) || !b.isOn(tb, tol)) return false;
+  setShortArc(fillet, centre, n, r, ta, tb);
+  param1 = a.paramOf(ta, tol);
+  param2 = b.paramOf(tb, tol);
+  return true;
+}
+
 }  // namespace
 
 GkGeCircArc3dImpl& GkGeCircArc3dImpl::setTangentToCurves(const GkGeCurve3d& curve1, const GkGeCurve3d& curve2,
                                                          double radius, double& param1, double& param2, bool& success) {
-  success = false;
-  const GkGeTol& tol = GkGeContext::gTol;
   const bool arc1 = curve1.isKindOf(ZqGe::kCircArc3d);
   const bool arc2 = curve2.isKindOf(ZqGe::kCircArc3d);
   const bool line1 = curve1.isKindOf(ZqGe::kLinearEnt3d);
   const bool line2 = curve2.isKindOf(ZqGe::kLinearEnt3d);
-  const double r = std::abs(radius);
+  const auto arcOf = [](const GkGeCurve3d& curve) -> const auto& {
+    return static_cast<const GkGeCircArc3dImpl&>(*curve.impl());
+  };
+  const auto lineOf = [](const GkGeCurve3d& curve) -> const auto& {
+    return static_cast<const GkGeLinearEnt3dImpl&>(*curve.impl());
+  };
 
+  success = false;
   if (arc1 && arc2) {
-    const auto& a = static_cast<const GkGeCircArc3dImpl&>(*curve1.impl());
-    const auto& b = static_cast<const GkGeCircArc3dImpl&>(*curve2.impl());
     GkGePlane common;
-    if (!a.isCoplanarWith(curve2, common, tol)) return *this;
-    // The centres of fillets inside both arcs lie on both circles shrunk by the radius.
-    const double inward = radius > kFilletEps ? -radius : radius;
-    const GkGeCircArc3dImpl shrunkA(a.center(), a.normal(), std::abs(a.radius()) + inward);
-    const GkGeCircArc3dImpl shrunkB(b.center(), b.normal(), std::abs(b.radius()) + inward);
-    int count = 0;
-    GkGePoint3d centres[2];
-    shrunkA.intersectWith(shrunkB, count, centres[0], centres[1], tol);
-    const GkGePoint3d ref1 = a.evalPoint(param1);
-    const GkGePoint3d ref2 = b.evalPoint(param2);
-    int best = -1;
-    double bestScore = 0.0;
-    for (int k = 0; k < count; ++k) {
-      const GkGePoint3d t1 = footOnCircle(a, centres[k]);
-      const GkGePoint3d t2 = footOnCircle(b, centres[k]);
-      if (!inAngularRange(a, t1) || !inAngularRange(b, t2)) continue;
-      const double score = t1.distanceTo(ref1) + t2.distanceTo(ref2);
-      if (best < 0 || score < bestScore) {
-        best = k;
-        bestScore = score;
-      }
-    }
-    if (best < 0) return *this;
-    const GkGePoint3d t1 = footOnCircle(a, centres[best]);
-    const GkGePoint3d t2 = footOnCircle(b, centres[best]);
-    setShortArc(*this, centres[best], a.normal(), std::abs(inward), t1, t2);
-    param1 = a.paramOf(t1, tol);
-    param2 = b.paramOf(t2, tol);
-    success = true;
-    return *this;
-  }
-
-  if ((arc1 && line2) || (line1 && arc2)) {
-    const auto& arc = static_cast<const GkGeCircArc3dImpl&>(*(arc1 ? curve1 : curve2).impl());
-    const auto& line = static_cast<const GkGeLinearEnt3dImpl&>(*(arc1 ? curve2 : curve1).impl());
-    double& arcParam = arc1 ? param1 : param2;
-    double& lineParam = arc1 ? param2 : param1;
-    if (!arc.normal().isPerpendicularTo(line.direction(), tol)) return *this;
-    // The side of the straight curve where the arc's centre lies.
-    GkGeVector3d side = arc.normal().crossProduct(line.direction()).normal(tol);
-    if ((arc.center() - line.pointOnLine()).dotProduct(side) < -kFilletEps) side = -side;
-    const double d = arc.center().distanceTo(line.closestPointTo(arc.center(), tol));
-    const double rArc = std::abs(arc.radius());
-    const GkGeCircArc3dImpl offsetCircle(arc.center(), arc.normal(), d > r ? rArc - r : rArc + r);
-    const auto offsetLine = movedCopy(line, side * r);
-    int count = 0;
-    GkGePoint3d centres[2];
-    offsetCircle.intersectWith(*offsetLine, count, centres[0], centres[1], tol);
-    const GkGePoint3d ref = line.evalPoint(lineParam);
-    int best = -1;
-    for (int k = 0; k < count; ++k) {
-      if (!inAngularRange(arc, footOnCircle(arc, centres[k]))) continue;
-      if (best < 0 || centres[k].distanceTo(ref) < centres[best].distanceTo(ref)) best = k;
-    }
-    if (best < 0) return *this;
-    const GkGePoint3d onArc = footOnCircle(arc, centres[best]);
-    const GkGePoint3d onLine = centres[best] - side * r;
-    setShortArc(*this, centres[best], arc.normal(), r, arc1 ? onArc : onLine, arc1 ? onLine : onArc);
-    arcParam = arc.paramOf(onArc, tol);
-    lineParam = line.paramOf(onLine, tol);
-    success = true;
-    return *this;
-  }
-
-  if (line1 && line2) {
-    const auto& a = static_cast<const GkGeLinearEnt3dImpl&>(*curve1.impl());
-    const auto& b = static_cast<const GkGeLinearEnt3dImpl&>(*curve2.impl());
-    if (a.isParallelTo(b, tol)) return *this;
-    const GkGeVector3d da = a.direction();
-    const GkGeVector3d db = b.direction();
-    const GkGeVector3d n = da.crossProduct(db).normal(tol);
-    GkGeVector3d va = da.crossProduct(n).normal(tol);
-    GkGeVector3d vb = db.crossProduct(n).normal(tol);
-    // Both offsets point into the quarter of the two reference points.
-    const GkGePoint3d qa = a.evalPoint(param1);
-    const GkGePoint3d qb = b.evalPoint(param2);
-    if ((qb - qa).dotProduct(va) < -kFilletEps) va = -va;
-    if ((qa - qb).dotProduct(vb) < -kFilletEps) vb = -vb;
-    GkGePoint3d centre;
-    if (!movedCopy(a, va * r)->intersectWith(*movedCopy(b, vb * r), centre, tol)) return *this;
-    const GkGePoint3d ta = centre - va * r;
-    const GkGePoint3d tb = centre - vb * r;
-    if (!a.isOn(ta, tol) || !b.isOn(tb, tol)) return *this;
-    setShortArc(*this, centre, n, r, ta, tb);
-    param1 = a.paramOf(ta, tol);
-    param2 = b.paramOf(tb, tol);
-    success = true;
+    success = arcOf(curve1).isCoplanarWith(curve2, common, GkGeContext::gTol) &&
+              filletBetweenArcs(*this, arcOf(curve1), arcOf(curve2), radius, param1, param2);
+  } else if (arc1 && line2) {
+    success = filletBetweenArcAndLine(*this, arcOf(curve1), lineOf(curve2), true, std::abs(radius), param1, param2);
+  } else if (line1 && arc2) {
+    success = filletBetweenArcAndLine(*this, arcOf(curve2), lineOf(curve1), false, std::abs(radius), param2, param1);
+  } else if (line1 && line2) {
+    success = filletBetweenLines(*this, lineOf(curve1), lineOf(curve2), std::abs(radius), param1, param2);
   }
   return *this;
 }

@@ -143,8 +143,7 @@ GkGePoint3d GkGeCurve3dImpl::closestPointTo(const GkGeCurve3d& other, GkGePoint3
 GkGePoint3d GkGeCurve3dImpl::closestPointTo(const GkGePoint3d& point, const GkGeTol& tol) const {
   const GkGeInterval range = interval();
   if (!range.isBounded()) {
-    geNotImplemented("GkGeCurve3dImpl::closestPointTo", type());
-    return {};
+    return geNotImplemented("GkGeCurve3dImpl::closestPointTo", type(), GkGePoint3d());
   }
   if (!isFinite(point)) {
     GkGeContext::gErrorFunc(kGeInvalidInput);  // no point of the curve is nearest to nowhere
@@ -282,11 +281,11 @@ bool GkGeCurve3dImpl::intersectWith(const GkGeCurve3d& other, GkArray<GkGePoint3
   if (meeting.overlaps.empty() && meeting.crossings.empty()) return false;
   // What the caller's arrays held before stays as it was: the new results are appended after it.
   for (const ChainOverlap& overlap : meeting.overlaps) {
-    GkGeInterval onThis(GkGeInterval::kDefaultTolerance);
+    GkGeInterval onThis(GkGeInterval::kBoundTolerance);
     onThis.set(thisParameters[overlap.first], thisParameters[overlap.last]);
     const double a = other.paramOf(thisSamples[overlap.first], tol);
     const double b = other.paramOf(thisSamples[overlap.last], tol);
-    GkGeInterval onOther(GkGeInterval::kDefaultTolerance);
+    GkGeInterval onOther(GkGeInterval::kBoundTolerance);
     onOther.set(std::min(a, b), std::max(a, b));
     overlapsOnThis.append(onThis);
     overlapsOnOther.append(onOther);

@@ -11,11 +11,9 @@
 #include "foundation/context/GkGeContext.h"
 #include "foundation/entity/GkGePlane.h"
 #include "foundation/values/Box2dExtents.h"
+#include "foundation/values/GkGeAngles.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // The two-angle constructor makes an arc of no extent, rather than a full ellipse, of angles closer than this.
 constexpr double kLeastExtent = 1e-6;
@@ -83,7 +81,7 @@ GkGeEllipArc3dImpl& GkGeEllipArc3dImpl::transformBy(const GkGeMatrix3d& matrix) 
     const GkGeVector3d longer = b;
     b = -a;
     a = longer;
-    startAng_ -= kPi / 2;
+    startAng_ -= std::numbers::pi / 2;
     if (startAng_ < 0.0) startAng_ += kTwoPi;
   }
   majorRadius_ = lengthOrZeroAndNormalize(a);
@@ -117,7 +115,7 @@ GkGeEllipArc3dImpl& GkGeEllipArc3dImpl::reverseParam() {
   const double start = startAng_;
   const double end = startAng_ + sweep_;
   majorAxis_.negate();
-  return setAngles(kPi - end, kPi - start);
+  return setAngles(std::numbers::pi - end, std::numbers::pi - start);
 }
 
 bool GkGeEllipArc3dImpl::setInterval(const GkGeInterval& interval) {
@@ -387,7 +385,7 @@ int GkGeEllipArc3dImpl::tangentAngles(const GkGeVector3d& direction, double lo, 
   const double first = fullTurnAngle(p, q);
   const double s = reduceAngle(lo);
   int count = 0;
-  for (const double theta : {first, reduceAngle(first + kPi)}) {
+  for (const double theta : {first, reduceAngle(first + std::numbers::pi)}) {
     const double r = reduceAngle(theta - s);
     if (r <= extent) angles[count++] = theta;
   }
@@ -421,13 +419,13 @@ void GkGeEllipArc3dImpl::orthoBox(GkGePoint3d& minPoint, GkGePoint3d& maxPoint) 
   }
   if (majorCollapsed || minorCollapsed) {
     // A segment: its two ends are the extremes, whatever the arc's range.
-    params[count++] = majorCollapsed ? kPi / 2 : 0.0;
-    params[count++] = majorCollapsed ? -kPi / 2 : kPi;
+    params[count++] = majorCollapsed ? std::numbers::pi / 2 : 0.0;
+    params[count++] = majorCollapsed ? -std::numbers::pi / 2 : std::numbers::pi;
   } else if (majorAxis_.isParallelTo(minorAxis_, GkGeContext::gTol)) {
     // Along one line: the extremes of (majorRadius cos t +- minorRadius sin t), the sign that of their dot product.
     const double signedMinor = majorAxis_.dotProduct(minorAxis_) < 0.0 ? -minorRadius_ : minorRadius_;
     params[count++] = std::atan2(signedMinor, majorRadius_);
-    params[count++] = params[0] + kPi;
+    params[count++] = params[0] + std::numbers::pi;
   } else {
     const GkGeVector3d n = normal();
     for (const GkGeVector3d& axis : {GkGeVector3d::kZAxis, GkGeVector3d::kXAxis, GkGeVector3d::kYAxis}) {

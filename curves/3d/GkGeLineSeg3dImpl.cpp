@@ -129,13 +129,11 @@ GkGePoint3d GkGeLineSeg3dImpl::midPoint() const { return evalPoint((lower_ + upp
 GkGePoint3d GkGeLineSeg3dImpl::endPoint() const { return upper_ == 1.0 ? point_ + direction_ : evalPoint(upper_); }
 
 GkGeLineSeg3dImpl& GkGeLineSeg3dImpl::set(const GkGeCurve3d&, const GkGePoint3d&, double&, const GkGeTol&) {
-  geNotImplemented("GkGeLineSeg3dImpl::set", type());
-  return *this;
+  return geNotImplemented("GkGeLineSeg3dImpl::set", type(), *this);
 }
 
 GkGeLineSeg3dImpl& GkGeLineSeg3dImpl::set(const GkGeCurve3d&, const GkGeCurve3d&, double&, double&, const GkGeTol&) {
-  geNotImplemented("GkGeLineSeg3dImpl::set", type());
-  return *this;
+  return geNotImplemented("GkGeLineSeg3dImpl::set", type(), *this);
 }
 
 GkGeLineSeg3dImpl& GkGeLineSeg3dImpl::set(const GkGePoint3d& start, const GkGePoint3d& end) {

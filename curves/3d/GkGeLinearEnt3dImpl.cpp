@@ -18,8 +18,7 @@ bool GkGeLinearEnt3dImpl::isKindOf(ZqGe::EntityId id) const {
 ZqGe::EntityId GkGeLinearEnt3dImpl::type() const { return ZqGe::kLinearEnt3d; }
 
 GkGeEntity3dImpl* GkGeLinearEnt3dImpl::copy() const {
-  geNotImplemented("GkGeLinearEnt3dImpl::copy", type());
-  return nullptr;
+  return geNotImplemented("GkGeLinearEnt3dImpl::copy", type(), nullptr);
 }
 
 bool GkGeLinearEnt3dImpl::isEqualTo(const GkGeEntity3dImpl& other, const GkGeTol& tol) const {
@@ -55,8 +54,7 @@ bool GkGeLinearEnt3dImpl::isOn(const GkGePoint3d& point, double& parameter, cons
 }
 
 bool GkGeLinearEnt3dImpl::isOn(const GkGePlanarEnt&, const GkGeTol&) const {
-  geNotImplemented("GkGeLinearEnt3dImpl::isOn", type());
-  return false;
+  return geNotImplemented("GkGeLinearEnt3dImpl::isOn", type(), false);
 }
 
 GkGeLinearEnt3dImpl& GkGeLinearEnt3dImpl::reverseParam() {
@@ -153,18 +151,15 @@ bool GkGeLinearEnt3dImpl::intersectWith(const GkGeLinearEnt3dImpl& other, GkGePo
 
 bool GkGeLinearEnt3dImpl::projIntersectWith(const GkGeLinearEnt3dImpl&, const GkGeVector3d&, GkGePoint3d&, GkGePoint3d&,
                                             const GkGeTol&) const {
-  geNotImplemented("GkGeLinearEnt3dImpl::projIntersectWith", type());
-  return false;
+  return geNotImplemented("GkGeLinearEnt3dImpl::projIntersectWith", type(), false);
 }
 
 bool GkGeLinearEnt3dImpl::overlap(const GkGeLinearEnt3dImpl&, GkGeLinearEnt3d*&, const GkGeTol&) const {
-  geNotImplemented("GkGeLinearEnt3dImpl::overlap", type());
-  return false;
+  return geNotImplemented("GkGeLinearEnt3dImpl::overlap", type(), false);
 }
 
 bool GkGeLinearEnt3dImpl::isParallelTo(const GkGePlanarEnt&, const GkGeTol&) const {
-  geNotImplemented("GkGeLinearEnt3dImpl::isParallelTo", type());
-  return false;
+  return geNotImplemented("GkGeLinearEnt3dImpl::isParallelTo", type(), false);
 }
 
 bool GkGeLinearEnt3dImpl::isParallelTo(const GkGeLinearEnt3dImpl& other, const GkGeTol& tol) const {
@@ -175,8 +170,7 @@ bool GkGeLinearEnt3dImpl::isParallelTo(const GkGeLinearEnt3dImpl& other, const G
 }
 
 bool GkGeLinearEnt3dImpl::isPerpendicularTo(const GkGePlanarEnt&, const GkGeTol&) const {
-  geNotImplemented("GkGeLinearEnt3dImpl::isPerpendicularTo", type());
-  return false;
+  return geNotImplemented("GkGeLinearEnt3dImpl::isPerpendicularTo", type(), false);
 }
 
 bool GkGeLinearEnt3dImpl::isPerpendicularTo(const GkGeLinearEnt3dImpl& other, const GkGeTol& tol) const {
@@ -184,8 +178,7 @@ bool GkGeLinearEnt3dImpl::isPerpendicularTo(const GkGeLinearEnt3dImpl& other, co
 }
 
 bool GkGeLinearEnt3dImpl::isColinearTo(const GkGeLinearEnt3dImpl&, const GkGeTol&) const {
-  geNotImplemented("GkGeLinearEnt3dImpl::isColinearTo", type());
-  return false;
+  return geNotImplemented("GkGeLinearEnt3dImpl::isColinearTo", type(), false);
 }
 
 void GkGeLinearEnt3dImpl::getPerpPlane(const GkGePoint3d& point, GkGePlane& plane) const {

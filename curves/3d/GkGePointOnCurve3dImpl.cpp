@@ -63,13 +63,11 @@ GkGeVector3d GkGePointOnCurve3dImpl::deriv(int order, double parameter) {
 }
 
 GkGeVector3d GkGePointOnCurve3dImpl::deriv(int) const {
-  geNotImplemented("GkGePointOnCurve3dImpl::deriv", type());
-  return {};
+  return geNotImplemented("GkGePointOnCurve3dImpl::deriv", type(), GkGeVector3d());
 }
 
 bool GkGePointOnCurve3dImpl::isSingular(const GkGeTol&) const {
-  geNotImplemented("GkGePointOnCurve3dImpl::isSingular", type());
-  return false;
+  return geNotImplemented("GkGePointOnCurve3dImpl::isSingular", type(), false);
 }
 
 double GkGePointOnCurve3dImpl::curvature(double parameter) {
@@ -78,8 +76,7 @@ double GkGePointOnCurve3dImpl::curvature(double parameter) {
 }
 
 double GkGePointOnCurve3dImpl::curvature() const {
-  geNotImplemented("GkGePointOnCurve3dImpl::curvature", type());
-  return 0.0;
+  return geNotImplemented("GkGePointOnCurve3dImpl::curvature", type(), 0.0);
 }
 
 GkGePointOnCurve3dImpl& GkGePointOnCurve3dImpl::setCurve(const GkGeCurve3d* curve) {

@@ -12,7 +12,7 @@
 
 #include <KvGe/ZqGe.h>
 
-#include "foundation/entity/GkGeSplineEnt3dImpl.h"
+#include "curves/3d/GkGeSplineEnt3dImpl.h"
 #include "foundation/pool/GkGeImplPool.h"
 #include "foundation/values/GkGeInterval.h"
 #include "platform/GkArray.h"

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // Below this a local coordinate counts as zero: the point lies on the polar axis, or on the seam's plane.
 constexpr double kNegligible = 1e-10;
 
@@ -53,7 +52,8 @@ GkGePoint2d GkGeSphereImpl::paramOf(const GkGePoint3d& point, const GkGeTol&) co
   const double across = std::hypot(unit.x, unit.z);
   if (across > kNegligible) {
     double angle = std::acos(std::clamp(unit.x / across, -1.0, 1.0));
-    if (angle >= kPi - kNegligible) angle -= 2 * kPi;  // the seam at pi belongs to the range's upper end
+    if (angle >= std::numbers::pi - kNegligible)
+      angle -= 2 * std::numbers::pi;  // the seam at pi belongs to the range's upper end
     longitude = unit.z < -kNegligible ? angle : -angle;
   }
   return {latitude, GkGeWrapAngle(longitudeStart_, longitudeEnd_, longitude)};
@@ -66,7 +66,9 @@ void GkGeSphereImpl::getEnvelope(GkGeInterval& uInterval, GkGeInterval& vInterva
 
 bool GkGeSphereImpl::isClosedInU(const GkGeTol&) const { return false; }
 
-bool GkGeSphereImpl::isClosedInV(const GkGeTol&) const { return longitudeEnd_ - longitudeStart_ >= 2 * kPi; }
+bool GkGeSphereImpl::isClosedInV(const GkGeTol&) const {
+  return longitudeEnd_ - longitudeStart_ >= 2 * std::numbers::pi;
+}
 
 GkGePoint3d GkGeSphereImpl::evalPoint(const GkGePoint2d& parameter, int, GkArray<GkGeVector3d>& derivatives,
                                       GkGeVector3d& normal) const {
@@ -142,7 +144,8 @@ GkGeSphereImpl& GkGeSphereImpl::set(double radius, const GkGePoint3d& centre, co
 }
 
 GkGeSphereImpl& GkGeSphereImpl::set(double radius, const GkGePoint3d& centre) {
-  return set(radius, centre, GkGeVector3d::kYAxis, GkGeVector3d::kXAxis, -kPi / 2, kPi / 2, -kPi, kPi);
+  return set(radius, centre, GkGeVector3d::kYAxis, GkGeVector3d::kXAxis, -std::numbers::pi / 2, std::numbers::pi / 2,
+             -std::numbers::pi, std::numbers::pi);
 }
 
 bool GkGeSphereImpl::intersectWith(const GkGeLinearEnt3dImpl& line, int& count, GkGePoint3d& point1,

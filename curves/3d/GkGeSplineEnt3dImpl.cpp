@@ -1,4 +1,4 @@
-#include "foundation/entity/GkGeSplineEnt3dImpl.h"
+#include "curves/3d/GkGeSplineEnt3dImpl.h"
 
 #include "foundation/context/GkGeNotImplemented.h"
 
@@ -11,86 +11,59 @@ bool GkGeSplineEnt3dImpl::isKindOf(ZqGe::EntityId id) const {
 ZqGe::EntityId GkGeSplineEnt3dImpl::type() const { return ZqGe::kSplineEnt3d; }
 
 GkGeEntity3dImpl* GkGeSplineEnt3dImpl::copy() const {
-  geNotImplemented("GkGeSplineEnt3dImpl::copy", type());
-  return nullptr;
+  return geNotImplemented("GkGeSplineEnt3dImpl::copy", type(), nullptr);
 }
 
 bool GkGeSplineEnt3dImpl::isRational() const {
-  geNotImplemented("GkGeSplineEnt3dImpl::isRational", type());
-  return false;
+  return geNotImplemented("GkGeSplineEnt3dImpl::isRational", type(), false);
 }
 
-int GkGeSplineEnt3dImpl::degree() const {
-  geNotImplemented("GkGeSplineEnt3dImpl::degree", type());
-  return 0;
-}
+int GkGeSplineEnt3dImpl::degree() const { return geNotImplemented("GkGeSplineEnt3dImpl::degree", type(), 0); }
 
-int GkGeSplineEnt3dImpl::order() const {
-  geNotImplemented("GkGeSplineEnt3dImpl::order", type());
-  return 0;
-}
+int GkGeSplineEnt3dImpl::order() const { return geNotImplemented("GkGeSplineEnt3dImpl::order", type(), 0); }
 
-int GkGeSplineEnt3dImpl::numKnots() const {
-  geNotImplemented("GkGeSplineEnt3dImpl::numKnots", type());
-  return 0;
-}
+int GkGeSplineEnt3dImpl::numKnots() const { return geNotImplemented("GkGeSplineEnt3dImpl::numKnots", type(), 0); }
 
 GkGeKnotVector GkGeSplineEnt3dImpl::knots() const {
-  geNotImplemented("GkGeSplineEnt3dImpl::knots", type());
-  return GkGeKnotVector();
+  return geNotImplemented("GkGeSplineEnt3dImpl::knots", type(), GkGeKnotVector());
 }
 
 int GkGeSplineEnt3dImpl::numControlPoints() const {
-  geNotImplemented("GkGeSplineEnt3dImpl::numControlPoints", type());
-  return 0;
+  return geNotImplemented("GkGeSplineEnt3dImpl::numControlPoints", type(), 0);
 }
 
 int GkGeSplineEnt3dImpl::continuityAtKnot(int, const GkGeTol&) const {
-  geNotImplemented("GkGeSplineEnt3dImpl::continuityAtKnot", type());
-  return 0;
+  return geNotImplemented("GkGeSplineEnt3dImpl::continuityAtKnot", type(), 0);
 }
 
 double GkGeSplineEnt3dImpl::startParam() const {
-  geNotImplemented("GkGeSplineEnt3dImpl::startParam", type());
-  return 0.0;
+  return geNotImplemented("GkGeSplineEnt3dImpl::startParam", type(), 0.0);
 }
 
-double GkGeSplineEnt3dImpl::endParam() const {
-  geNotImplemented("GkGeSplineEnt3dImpl::endParam", type());
-  return 0.0;
-}
+double GkGeSplineEnt3dImpl::endParam() const { return geNotImplemented("GkGeSplineEnt3dImpl::endParam", type(), 0.0); }
 
 GkGePoint3d GkGeSplineEnt3dImpl::startPoint() const {
-  geNotImplemented("GkGeSplineEnt3dImpl::startPoint", type());
-  return GkGePoint3d();
+  return geNotImplemented("GkGeSplineEnt3dImpl::startPoint", type(), GkGePoint3d());
 }
 
 GkGePoint3d GkGeSplineEnt3dImpl::endPoint() const {
-  geNotImplemented("GkGeSplineEnt3dImpl::endPoint", type());
-  return GkGePoint3d();
+  return geNotImplemented("GkGeSplineEnt3dImpl::endPoint", type(), GkGePoint3d());
 }
 
 bool GkGeSplineEnt3dImpl::hasFitData() const {
-  geNotImplemented("GkGeSplineEnt3dImpl::hasFitData", type());
-  return false;
+  return geNotImplemented("GkGeSplineEnt3dImpl::hasFitData", type(), false);
 }
 
-double GkGeSplineEnt3dImpl::knotAt(int) const {
-  geNotImplemented("GkGeSplineEnt3dImpl::knotAt", type());
-  return 0.0;
-}
+double GkGeSplineEnt3dImpl::knotAt(int) const { return geNotImplemented("GkGeSplineEnt3dImpl::knotAt", type(), 0.0); }
 
 GkGeSplineEnt3dImpl& GkGeSplineEnt3dImpl::setKnotAt(int, double) {
-  geNotImplemented("GkGeSplineEnt3dImpl::setKnotAt", type());
-  return *this;
+  return geNotImplemented("GkGeSplineEnt3dImpl::setKnotAt", type(), *this);
 }
 
 GkGePoint3d GkGeSplineEnt3dImpl::controlPointAt(int) const {
-  geNotImplemented("GkGeSplineEnt3dImpl::controlPointAt", type());
-  return GkGePoint3d();
+  return geNotImplemented("GkGeSplineEnt3dImpl::controlPointAt", type(), GkGePoint3d());
 }
 
 GkGeSplineEnt3dImpl& GkGeSplineEnt3dImpl::setControlPointAt(int, const GkGePoint3d&) {
-  geNotImplemented("GkGeSplineEnt3dImpl::setControlPointAt", type());
-  return *this;
+  return geNotImplemented("GkGeSplineEnt3dImpl::setControlPointAt", type(), *this);
 }

@@ -9,7 +9,7 @@
 namespace {
 
 // A leading coefficient this small is taken as a zero one, and a value of the polynomial this small as a root.
-constexpr double kNegligible = 1e-6;
+constexpr double kNegligibleValue = 1e-6;
 
 // The quadratic's discriminant is a difference of larger terms; it is taken as zero when it is within this fraction
 // of the terms it is made of, so that a double root is listed once.
@@ -184,7 +184,7 @@ CPolynomial* CPolynomial::Derivative() const {
 }
 
 void CPolynomial::Trim() {
-  while (count_ > 0 && std::abs(Coefficient(count_ - 1)) <= kNegligible) --count_;
+  while (count_ > 0 && std::abs(Coefficient(count_ - 1)) <= kNegligibleValue) --count_;
 }
 
 bool CPolynomial::SolveLinear(std::vector<double>& roots) const {
@@ -227,12 +227,12 @@ bool CPolynomial::RealRoots(std::vector<double>& roots) {
 bool CPolynomial::Bisect(double lo, double hi, double& root) const {
   if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
   double fLo = Evaluate(lo);
-  if (std::abs(fLo) <= kNegligible) {
+  if (std::abs(fLo) <= kNegligibleValue) {
     root = lo;
     return true;
   }
   const double fHi = Evaluate(hi);
-  if (std::abs(fHi) <= kNegligible) {
+  if (std::abs(fHi) <= kNegligibleValue) {
     root = hi;
     return true;
   }
@@ -244,7 +244,7 @@ bool CPolynomial::Bisect(double lo, double hi, double& root) const {
     const double mid = (lo + hi) / 2.0;
     root = mid;
     const double fMid = Evaluate(mid);
-    if (std::abs(fMid) <= kNegligible) break;
+    if (std::abs(fMid) <= kNegligibleValue) break;
     if (fLo * fMid < 0.0) {
       hi = mid;
     } else {

@@ -8,7 +8,7 @@
 namespace {
 
 // A normal this close to +Z keeps the world axes.
-constexpr double kAlongZ = 5e-6;
+constexpr double kZAxisTilt = 5e-6;
 // A normal within this of the z axis in x and y takes its x axis in the XZ plane, where the cross product
 // with the z axis would be too short to be accurate.
 constexpr double kNearZAxis = 1.0 / 64.0;
@@ -70,7 +70,7 @@ void CAffine::SetFrameAroundNormal(ZqGeVector3d n) {
   if (norm > kZeroNorm) n /= norm;
   ZqGeVector3d x(1.0, 0.0, 0.0);
   ZqGeVector3d y(0.0, 1.0, 0.0);
-  if (!(std::abs(n.z - 1.0) <= kAlongZ)) {
+  if (!(std::abs(n.z - 1.0) <= kZAxisTilt)) {
     if (std::abs(n.x) <= kNearZAxis && std::abs(n.y) <= kNearZAxis) {
       x = ZqGeVector3d(n.z, 0.0, -n.x);
     } else {

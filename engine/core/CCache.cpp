@@ -21,7 +21,7 @@ double ParamToBoxSide(double origin, double direction) {
 
 }  // namespace
 
-GeoStatus CCache::Reserved1() { return kGeoInvalid; }
+GeoStatus CCache::Unsupported() { return kGeoInvalid; }
 
 GeoStatus CCache::AddRayEnd(const ZqGePoint3d& origin, const ZqGeVector3d& direction) {
   const double t = std::min(ParamToBoxSide(origin.x, direction.x), ParamToBoxSide(origin.y, direction.y));
@@ -33,9 +33,9 @@ GeoStatus CCache::AddPoint(const ZqGePoint3d& /*point*/, double /*t*/) { return 
 
 GeoStatus CCache::AddPoint(const ZqGePoint3d& point) { return AddPoint(point, 0.0); }
 
-GeoStatus CCache::Reserved5() { return kGeoInvalid; }
+GeoStatus CCache::UnsupportedAfterPoints() { return kGeoInvalid; }
 
-GeoStatus CCache::Reserved6() { return kGeoInvalid; }
+GeoStatus CCache::UnsupportedBeforeOmitsStart() { return kGeoInvalid; }
 
 bool CCache::OmitsStart() const { return true; }
 

@@ -17,8 +17,8 @@ class CCache : public CGeoObject {
  public:
   ~CCache() override = default;
 
-  /// Reserved; no sink implements it. kGeoInvalid.
-  virtual GeoStatus Reserved1();
+  /// An operation that no sink supports, kept in its place in the order: kGeoInvalid.
+  virtual GeoStatus Unsupported();
   /// Adds the far end of the ray from `origin` along `direction`, clipped where the ray leaves the box
   /// [-32768, 32767] in x or y (z is not clipped; an axis whose direction component is within 1e-9 of 0 does
   /// not clip). The point goes to `AddPoint` with parameter 0.
@@ -27,9 +27,9 @@ class CCache : public CGeoObject {
   virtual GeoStatus AddPoint(const ZqGePoint3d& point, double t);
   /// `AddPoint` with parameter 0.
   virtual GeoStatus AddPoint(const ZqGePoint3d& point);
-  /// Reserved; no sink implements them. kGeoInvalid.
-  virtual GeoStatus Reserved5();
-  virtual GeoStatus Reserved6();
+  /// Two more operations that no sink supports, kept in their places in the order: kGeoInvalid.
+  virtual GeoStatus UnsupportedAfterPoints();
+  virtual GeoStatus UnsupportedBeforeOmitsStart();
   /// True when the sink does not want the first point of a tessellated piece (for instance because it already
   /// holds the end of the previous piece). The base answers true.
   virtual bool OmitsStart() const;

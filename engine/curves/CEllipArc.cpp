@@ -12,6 +12,7 @@
 #include "engine/core/CTransform.h"
 #include "engine/core/CVector.h"
 #include "engine/core/Geo3d.h"
+#include "engine/core/GeoAngles.h"
 #include "engine/curves/CCurveVisitor.h"
 #include "engine/curves/CEllipse.h"
 #include "engine/curves/CLine.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // The largest sweep a bulge may describe: just short of a full turn, whose bulge would be infinite.
 constexpr double kMaxBulgeSweep = 6.2831853061796;
 // Arcs longer than this are split in two when turned into bulges, so that no bulge comes near infinity.
@@ -58,7 +57,7 @@ constexpr double kEdgeOn = 1e-6;
 // A projection direction this close to lying in the target plane cannot project.
 constexpr double kAlongPlane = 0.0003;
 // A viewing direction within this of +Z per component needs no change of frame.
-constexpr double kAlongZ = 1e-9;
+constexpr double kViewTiltFromZ = 1e-9;
 
 double CrossZ(const ZqGeVector3d& a, const ZqGeVector3d& b) { return a.x * b.y - a.y * b.x; }
 
@@ -378,7 +377,7 @@ GeoStatus CEllipArc::AddExtents(bool, bool skipStart, CExtents& extents, const C
     const double u = arc.u_[axis], v = arc.v_[axis];
     if (std::abs(u) <= kNoComponent && std::abs(v) <= kNoComponent) continue;
     const double first = std::atan2(v, u);
-    for (double angle : {first, first + kPi}) {
+    for (double angle : {first, first + std::numbers::pi}) {
       if (!arc.NormalizeParameter(angle)) continue;
       arc.Evaluate(angle, point);
       extents.Add(point);
@@ -463,7 +462,8 @@ bool CEllipArc::HitTestAlongDirection(const ZqGePoint3d& q, const ZqGeVector3d& 
                                       double& t) const {
   CEllipArc view(*this);
   ZqGePoint3d target = q;
-  if (std::abs(direction.x) > kAlongZ || std::abs(direction.y) > kAlongZ || std::abs(direction.z - 1.0) > kAlongZ) {
+  if (std::abs(direction.x) > kViewTiltFromZ || std::abs(direction.y) > kViewTiltFromZ ||
+      std::abs(direction.z - 1.0) > kViewTiltFromZ) {
     CAffine toView;
     if (toView.Invert(CAffine(direction)) != kGeoOk) return false;
     if (toView.TransformPoint(q, target) != kGeoOk || view.TransformBy(toView) != kGeoOk) return false;
@@ -580,7 +580,7 @@ GeoStatus CEllipArc::ApproximationKnots(double tolerance, CKnots*& out) const {
   if (std::abs(tolerance) <= kNoTolerance) return kGeoNearZero;
   const double sweep = end_ - start_;
   double spans = std::floor(MajorRadius() * sweep / (kSpanInTolerances * tolerance));
-  if (sweep > kPi / 2.0) spans = std::max(spans, 2.0);
+  if (sweep > std::numbers::pi / 2.0) spans = std::max(spans, 2.0);
   spans = std::max(spans, 1.0);
   if (!(spans <= kMaxKnots)) return kGeoBadKnotVector;
   const int n = static_cast<int>(spans);
@@ -669,14 +669,14 @@ GeoStatus CEllipArc::AcceptTyped(CCurveVisitor& visitor) {
 }
 
 GeoStatus CEllipArc::CheckOffsetCurvature(double distance, int, int, const ZqGeVector3d* normal) const {
-  constexpr double kNoDistance = 1e-9;
+  constexpr double kNoOffset = 1e-9;
   constexpr double kNoMinorSquared = 1e-9;
-  if (std::abs(distance) < kNoDistance || distance * SignedCross3(u_, v_, normal) < 0.0) return kGeoOk;
+  if (std::abs(distance) < kNoOffset || distance * SignedCross3(u_, v_, normal) < 0.0) return kGeoOk;
   const double lu = Length3(u_), lv = Length3(v_);
   const double major = std::max(lu, lv), minor = std::min(lu, lv);
   // The curvature is largest at the ends of the major axis.
-  const double majorAngle = lu >= lv ? 0.0 : kPi / 2.0;
-  double first = majorAngle, second = majorAngle + kPi;
+  const double majorAngle = lu >= lv ? 0.0 : std::numbers::pi / 2.0;
+  double first = majorAngle, second = majorAngle + std::numbers::pi;
   double curvature = 0.0;
   if (NormalizeParameter(first) || NormalizeParameter(second)) {
     curvature = minor * minor < kNoMinorSquared ? kGeoInfinity : major / (minor * minor);
@@ -810,7 +810,7 @@ CCurve* CEllipArc::ProjectOntoPlane(const CPlane& plane, const ZqGeVector3d* dir
     double lowAngle = start_, highAngle = start_;
     double low = 0.0, high = 0.0;
     bool first = true;
-    for (double angle : {start_, end_, extreme, extreme + kPi}) {
+    for (double angle : {start_, end_, extreme, extreme + std::numbers::pi}) {
       if (!NormalizeParameter(angle)) continue;
       ZqGePoint3d p;
       Evaluate(angle, p);
@@ -885,8 +885,8 @@ void CEllipArc::SwapAxes() {
   u_ = v_;
   v_ = -u;
   if (!IsClosed()) {
-    start_ -= kPi / 2.0;
-    end_ -= kPi / 2.0;
+    start_ -= std::numbers::pi / 2.0;
+    end_ -= std::numbers::pi / 2.0;
   }
 }
 

@@ -24,7 +24,7 @@ constexpr double kExcludedParam = 1e-6;
 // Segments no longer than this are points for bulge output and offsetting.
 constexpr double kZeroLength = 1e-6;
 // A viewing direction whose x and y both stay within this is taken as +Z or -Z.
-constexpr double kAlongZ = 5e-6;
+constexpr double kZAxisTilt = 5e-6;
 // Collinearity slack of segment merging.
 constexpr double kMergeCollinear = 1e-6;
 // Axis-parallel slack of IsAxisParallel.
@@ -130,7 +130,7 @@ bool CLine::HitTestAlongDirection(const ZqGePoint3d& q, const ZqGeVector3d& dire
   ZqGePoint3d base = BasePoint();
   ZqGeVector3d d = Direction();
   ZqGePoint3d target = q;
-  if (std::abs(direction.x) > kAlongZ || std::abs(direction.y) > kAlongZ) {
+  if (std::abs(direction.x) > kZAxisTilt || std::abs(direction.y) > kZAxisTilt) {
     CAffine toView;
     if (toView.Invert(CAffine(direction)) != kGeoOk) return false;
     const ZqGePoint3d worldBase = base;

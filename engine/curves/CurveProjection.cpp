@@ -28,7 +28,7 @@ constexpr double kSameParam = 1e-9;
 // Crossings within this of zero on the other curve keep the bound they would replace (flagged searches).
 constexpr double kAtOrigin = 1e-9;
 // A viewing direction within this of +Z per component needs no change of frame.
-constexpr double kAlongZ = 1e-9;
+constexpr double kViewTiltFromZ = 1e-9;
 
 // Whether a candidate at parameter t is allowed when `excluded` is to be avoided.
 bool Allowed(double t, double excluded) { return std::abs(t - excluded) > kExcludedParam; }
@@ -134,7 +134,8 @@ bool CCurve::HitTestAlongDirection(const ZqGePoint3d& point, const ZqGeVector3d&
   const CCurve* view = this;
   std::unique_ptr<CCurve> copy;
   ZqGePoint3d target = point;
-  if (std::abs(direction.x) > kAlongZ || std::abs(direction.y) > kAlongZ || std::abs(direction.z - 1.0) > kAlongZ) {
+  if (std::abs(direction.x) > kViewTiltFromZ || std::abs(direction.y) > kViewTiltFromZ ||
+      std::abs(direction.z - 1.0) > kViewTiltFromZ) {
     CAffine toView;
     if (toView.Invert(CAffine(direction)) != kGeoOk) return false;
     if (toView.TransformPoint(point, target) != kGeoOk) return false;

@@ -5,6 +5,7 @@
 
 #include "engine/core/CRealArray.h"
 #include "engine/core/Geo3d.h"
+#include "engine/core/GeoAngles.h"
 #include "engine/curves/CEllipArc.h"
 #include "engine/pairs/CurveIntersection.h"
 
@@ -15,9 +16,8 @@ constexpr double kParallelNormals = 5e-6;
 // Circle centres closer than this are concentric; circles farther apart (or nested deeper) than this do not meet.
 // Both are absolute from unit radius up and a fraction of the larger radius below it, so that small circles meet
 // as large ones do, and never below a few roundings of the centres.
-constexpr double kConcentric = 1e-6;
+constexpr double kConcentricGap = 1e-6;
 constexpr double kCircleGap = 1e-6;
-constexpr double kPi = 3.1415926535898;
 // Samples per full turn in the scan for crossings of an ellipse with the unit circle. The crossing function is a
 // trigonometric polynomial of degree two (at most four roots, at most four turning points), so samples this dense
 // separate every pair of roots that is not a near-tangency, and the turning points catch those.
@@ -31,7 +31,6 @@ constexpr double kTouchRelative = 1e-9;
 // Two ellipses whose crossing function has no coefficient above this are the same ellipse: an overlap, which is
 // not reported (like collinear lines).
 constexpr double kSameEllipse = 1e-12;
-constexpr double kTwoPi = 6.2831853071796;
 
 struct Vec2 {
   double x = 0.0;
@@ -179,8 +178,8 @@ GeoStatus IntersectInFrame(const CEllipArc& base, const CEllipArc& arc, bool bas
   // The crossing function repeats every turn, and a crossing met again a turn later is the same point of base,
   // which is recorded once: the first turn of an arc that winds more often holds all its crossings.
   const double lo = arc.StartParam();
-  const double hi = std::min(arc.EndParam(), lo + kTwoPi);
-  const int steps = std::max(8, static_cast<int>(std::ceil(kSamplesPerTurn * (hi - lo) / kTwoPi)));
+  const double hi = std::min(arc.EndParam(), lo + kRoundedTwoPi);
+  const int steps = std::max(8, static_cast<int>(std::ceil(kSamplesPerTurn * (hi - lo) / kRoundedTwoPi)));
   const double width = (hi - lo) / steps;
   double sa = lo;
   double fa = 0.0;
@@ -261,7 +260,7 @@ GeoStatus IntersectCircles(const CEllipArc& first, double r1, const CEllipArc& s
   const double d = Distance3(a.Center(), b.Center());
   const double centreRounding = kFewRoundings * (MaxAbs3(a.Center()) + MaxAbs3(b.Center()));
   const double scale = std::min(1.0, rb);
-  if (d <= std::max(kConcentric * scale, centreRounding)) return kGeoOk;
+  if (d <= std::max(kConcentricGap * scale, centreRounding)) return kGeoOk;
   const double gap = std::max(kCircleGap * scale, centreRounding);
   if (!(d - ra - rb <= gap && rb - d - ra <= gap)) return kGeoOk;
   const double cosTheta = (ra * ra + d * d - rb * rb) / (2 * ra * d);
@@ -275,7 +274,7 @@ GeoStatus IntersectCircles(const CEllipArc& first, double r1, const CEllipArc& s
     theta = std::acos(cosTheta);
     count = 2;
   } else {
-    theta = cosTheta > 0 ? 0.0 : kPi;
+    theta = cosTheta > 0 ? 0.0 : kRoundedPi;
   }
   double phi = 0.0;
   if (a.AngleOfPoint(b.Center(), phi) != kGeoOk) return kGeoInvalid;

@@ -6,6 +6,7 @@
 #include "engine/core/CRealArray.h"
 #include "engine/core/GeoStatus.h"
 #include "engine/curves/CCompositeCurve.h"
+#include "engine/pairs/CurveIntersection.h"
 
 /// Adds the results of one sub-curve question to the pair's results. `plain` holds parameters on the pair's other
 /// curve, `onSub` parameters on sub-curve `k` of `composite`, which are mapped to the composite's parameter. Equally
@@ -36,4 +37,18 @@ GeoStatus ForEachSubCurve(const CCompositeCurve& composite, const CCurve& other,
     if (status != kGeoOk && result == kGeoOk) result = status;
   }
   return result;
+}
+
+/// The question both composite pairs put to their sub-curves: where two curves cross (`IntersectCurves`).
+inline auto AskIntersect(double tolerance) {
+  return [tolerance](const CCurve& a, const CCurve& b, CRealArray& onA, CRealArray& onB) {
+    return IntersectCurves(a, b, onA, onB, tolerance);
+  };
+}
+
+/// The same question seen along `direction` (`ApparentIntersectCurves`).
+inline auto AskApparentIntersect(const ZqGeVector3d& direction, double tolerance) {
+  return [direction, tolerance](const CCurve& a, const CCurve& b, CRealArray& onA, CRealArray& onB) {
+    return ApparentIntersectCurves(a, b, direction, onA, onB, tolerance);
+  };
 }

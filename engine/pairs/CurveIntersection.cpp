@@ -7,6 +7,7 @@
 #include "engine/algebra/CPolynomial.h"
 #include "engine/core/CRealArray.h"
 #include "engine/core/Geo3d.h"
+#include "engine/core/GeoAngles.h"
 #include "engine/curves/CCurve.h"
 #include "engine/pairs/CCurveCompositeCompositeCurve.h"
 #include "engine/pairs/CCurveCompositeCurve.h"
@@ -28,7 +29,6 @@ constexpr double kLeastRefineTolerance = 1e-9;
 // |b| beyond 1 by more than this has no solution; up to it beyond 1 the equation grazes its extreme value, a
 // tangency.
 constexpr double kTrigBeyondOne = 1.000000001;
-constexpr double kPi = 3.1415926535898;
 // A conic residual below this fraction of a^4 + b^4 counts as on the ellipse.
 constexpr double kConicResidual = 0.001;
 // Two crossings of aligned ellipses this close in every coordinate, in units of the larger axis, are one.
@@ -251,7 +251,7 @@ GeoStatus SolveTrigLinear(double x, double y, double c, int& count, double& a1, 
     a1 = phi;
   } else if (b < -tangency) {
     count = 1;
-    a1 = phi + kPi;
+    a1 = phi + kRoundedPi;
   } else {
     count = 2;
     const double half = std::acos(b);

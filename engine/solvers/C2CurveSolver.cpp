@@ -92,19 +92,19 @@ int C2CurveSolver::IsDegenerateContact() {
   const CurvePointModel& m1 = model_[kFirst];
   const CurvePointModel& m2 = model_[kSecond];
   // Tangents this close to parallel (sine of their angle) make a touching, not a crossing, contact.
-  constexpr double kParallelSine = 5e-6;
+  constexpr double kTouchingSine = 5e-6;
   // Radii that agree this closely (relative) make two circular pieces indistinguishable at a touch.
   constexpr double kEqualRadii = 1e-4;
   const double sine = m1.tangent.x * m2.tangent.y - m1.tangent.y * m2.tangent.x;
   if (IsFixed(m1) && IsFixed(m2)) {
     mark_ = 1;
   } else if (IsStraight(m1) && IsStraight(m2)) {
-    mark_ = (std::abs(sine) <= kParallelSine && m1.tangent.dotProduct(m2.tangent) > 0.0) ? 1 : 0;
+    mark_ = (std::abs(sine) <= kTouchingSine && m1.tangent.dotProduct(m2.tangent) > 0.0) ? 1 : 0;
   } else if (IsFixed(m1) || IsStraight(m2) || IsFixed(m2)) {
     return 0;
   } else {
     const double bigger = std::max(std::abs(m1.radius), std::abs(m2.radius));
-    mark_ = (std::abs(m1.radius - m2.radius) <= kEqualRadii * bigger && std::abs(sine) <= kParallelSine) ? 1 : 0;
+    mark_ = (std::abs(m1.radius - m2.radius) <= kEqualRadii * bigger && std::abs(sine) <= kTouchingSine) ? 1 : 0;
   }
   return mark_;
 }

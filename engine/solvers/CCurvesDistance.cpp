@@ -19,7 +19,7 @@ constexpr double kParallelTangents = 1e-9;
 // Slack (squared length) before a line counts as crossing a circle.
 constexpr double kSecantSlack = 1e-9;
 // Relative size below which two circle centres coincide.
-constexpr double kConcentric = 1e-9;
+constexpr double kConcentricShare = 1e-9;
 // Two circles closer to touching than this count as apart or nested, not crossing.
 constexpr double kTouchGap = 1e-6;
 
@@ -99,7 +99,7 @@ GeoStatus CCurvesDistance::StepCircleCircle() {
   const double d = between.length();
   const double r1 = std::abs(m1.radius), r2 = std::abs(m2.radius);
   const double big = std::max(r1, r2), small = std::min(r1, r2);
-  const double eps = (r1 + r2) * kConcentric;
+  const double eps = (r1 + r2) * kConcentricShare;
   if (d < eps) {
     mark_ = 1;
     return kGeoOk;

@@ -14,7 +14,7 @@ constexpr double kZeroSpeed = 1e-9;
 // Parameters are allowed this far outside a domain before they are pulled back.
 constexpr double kDomainSlack = 1e-9;
 // Determinants below this make a 3x3 matrix singular for the engine's frames.
-constexpr double kSingularDeterminant = 1e-9;
+constexpr double kSingularFrameDeterminant = 1e-9;
 
 }  // namespace
 
@@ -86,7 +86,7 @@ GeoStatus Invert3x3(const double (&m)[3][3], double (&out)[3][3]) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) cof[r][c] = cofactor(r, c);
   const double det = m[0][0] * cof[0][0] + m[0][1] * cof[0][1] + m[0][2] * cof[0][2];
-  if (std::abs(det) < kSingularDeterminant) return kGeoNearZero;
+  if (std::abs(det) < kSingularFrameDeterminant) return kGeoNearZero;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) out[i][j] = cof[j][i] / det;
   return kGeoOk;

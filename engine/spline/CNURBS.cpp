@@ -18,7 +18,7 @@ namespace {
 // Weights (and weight sums in evaluation) below this are refused: they would put the curve at infinity.
 constexpr double kSmallestWeight = 1e-9;
 // Split and sub-curve parameters this close to a domain end are the end.
-constexpr double kAtEnd = 1e-6;
+constexpr double kSplitAtEnd = 1e-6;
 // Parameters this close to a domain end are inside it.
 constexpr double kInsideDomain = 1e-9;
 // Two points of a closed point list are the same when every coordinate agrees to this relative tolerance.
@@ -411,7 +411,7 @@ GeoStatus CNURBS::SetEndPoint(int which, const ZqGePoint3d& point) {
 }
 
 GeoStatus CNURBS::SetInterval(double a, double b) {
-  if (!(b - kAtEnd > a)) return kGeoInvalid;
+  if (!(b - kSplitAtEnd > a)) return kGeoInvalid;
   start_ = a;
   end_ = b;
   return kGeoOk;
@@ -575,11 +575,11 @@ GeoStatus CNURBS::Split(double t, int which, CNURBS*& before, CNURBS*& after) co
   knots_->Domain(s, e);
   const bool wantBefore = which == kPartBefore || which == kBothParts;
   const bool wantAfter = which == kPartAfter || which == kBothParts;
-  if (std::abs(t - s) < kAtEnd) {
+  if (std::abs(t - s) < kSplitAtEnd) {
     if (wantAfter) after = new CNURBS(*this);
     return kGeoOk;
   }
-  if (std::abs(t - e) < kAtEnd) {
+  if (std::abs(t - e) < kSplitAtEnd) {
     if (wantBefore) before = new CNURBS(*this);
     return kGeoOk;
   }
@@ -643,7 +643,7 @@ GeoStatus CNURBS::Split(double t, int which, CNURBS*& before, CNURBS*& after) co
 }
 
 GeoStatus CNURBS::SubCurve(double a, double b, CCurve*& out) {
-  if (IsEmpty() || a < StartParam() - kInsideDomain || b > EndParam() + kInsideDomain || !(b - a > kAtEnd))
+  if (IsEmpty() || a < StartParam() - kInsideDomain || b > EndParam() + kInsideDomain || !(b - a > kSplitAtEnd))
     return kGeoInvalid;
   double s = 0.0;
   double e = 0.0;

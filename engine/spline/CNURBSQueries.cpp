@@ -60,7 +60,7 @@ constexpr double kFlatFoot = 1e-6;
 // Control polygon turns below this (in the sine) are no corner.
 constexpr double kStraightTurn = 1e-6;
 // The uniqueness tolerance of self-intersection parameters.
-constexpr double kSameCrossing = 1e-6;
+constexpr double kSameSelfCrossing = 1e-6;
 
 using BasisValues = std::array<double, CKnots::kMaxDegree + 1>;
 
@@ -791,8 +791,8 @@ GeoStatus CNURBS::SelfIntersections(CRealArray& params, double tolerance) const 
               std::sqrt(Dot3(speed, speed)) * std::abs(t2 - t1) <= tolerance)
             continue;
           int index = 0;
-          GeoStatus added = params.AddUnique(t1, kSameCrossing, index);
-          if (added == kGeoOk) added = params.AddUnique(t2, kSameCrossing, index);
+          GeoStatus added = params.AddUnique(t1, kSameSelfCrossing, index);
+          if (added == kGeoOk) added = params.AddUnique(t2, kSameSelfCrossing, index);
           if (added != kGeoOk) return added;
         }
       }
@@ -809,8 +809,8 @@ GeoStatus CNURBS::SelfIntersections(CRealArray& params, double tolerance) const 
     double distance = 0.0;
     if (ProjectPoint(end, foot, t, distance, tolerance, own) != kGeoOk || !(distance < tolerance)) continue;
     int index = 0;
-    GeoStatus added = params.AddUnique(own, kSameCrossing, index);
-    if (added == kGeoOk) added = params.AddUnique(t, kSameCrossing, index);
+    GeoStatus added = params.AddUnique(own, kSameSelfCrossing, index);
+    if (added == kGeoOk) added = params.AddUnique(t, kSameSelfCrossing, index);
     if (added != kGeoOk) return added;
   }
   return kGeoOk;

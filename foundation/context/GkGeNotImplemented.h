@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "platform/GkErrorContext.h"
 
 /// The context of a not-implemented error: its message names the method and the entity type, and begins with "%s",
@@ -20,3 +22,12 @@ class GkGeNotImplementedAtErrorContext : public GkErrorContext {
 /// `GkError_GeNotImplemted`; an error of any other code passes unchanged. Returns only when the error function
 /// returns, and then the caller returns at once with zero, false or null.
 void geNotImplemented(const char* method, int entityType);
+
+/// The whole of a not-implemented operation, `return geNotImplemented("Class::method", type(), false);`: reports as
+/// above and answers `result`, the operation's fixed result, should the error function return. A reference
+/// (`*this`) is answered as a reference.
+template <class Result>
+Result geNotImplemented(const char* method, int entityType, Result&& result) {
+  geNotImplemented(method, entityType);
+  return std::forward<Result>(result);
+}

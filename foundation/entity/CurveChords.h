@@ -14,7 +14,7 @@ namespace curve_chords {
 /// The curve's interval, with the tolerance of the intervals the kernel builds.
 template <class Curve>
 GkGeInterval intervalOf(const Curve& curve) {
-  GkGeInterval interval(GkGeInterval::kDefaultTolerance);
+  GkGeInterval interval(GkGeInterval::kBoundTolerance);
   curve.getInterval(interval);
   return interval;
 }

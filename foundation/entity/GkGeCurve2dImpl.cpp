@@ -15,7 +15,7 @@ namespace {
 
 // A parameter counts as inside the interval up to this far beyond either bound: the tolerance of the intervals
 // the kernel builds, whatever tolerance the caller asked for.
-constexpr double kParameterSlack = GkGeInterval::kDefaultTolerance;
+constexpr double kParameterSlack = GkGeInterval::kBoundTolerance;
 
 // Sampling at this tolerance asks a class for its finest regular sampling.
 constexpr double kFinestSampling = 0.0;
@@ -32,10 +32,7 @@ bool GkGeCurve2dImpl::isKindOf(ZqGe::EntityId id) const {
 
 ZqGe::EntityId GkGeCurve2dImpl::type() const { return ZqGe::kCurve2d; }
 
-GkGeEntity2dImpl* GkGeCurve2dImpl::copy() const {
-  geNotImplemented("GkGeCurve2dImpl::copy", type());
-  return nullptr;
-}
+GkGeEntity2dImpl* GkGeCurve2dImpl::copy() const { return geNotImplemented("GkGeCurve2dImpl::copy", type(), nullptr); }
 
 bool GkGeCurve2dImpl::isEqualTo(const GkGeEntity2dImpl&, const GkGeTol&) const { return false; }
 
@@ -51,28 +48,21 @@ void GkGeCurve2dImpl::getInterval(GkGeInterval&, GkGePoint2d&, GkGePoint2d&) con
 void GkGeCurve2dImpl::getInterval(GkGeInterval&) const { geNotImplemented("GkGeCurve2dImpl::getInterval", type()); }
 
 GkGeCurve2dImpl& GkGeCurve2dImpl::reverseParam() {
-  geNotImplemented("GkGeCurve2dImpl::reverseParam", type());
-  return *this;
+  return geNotImplemented("GkGeCurve2dImpl::reverseParam", type(), *this);
 }
 
 bool GkGeCurve2dImpl::setInterval(const GkGeInterval&) {
-  geNotImplemented("GkGeCurve2dImpl::setInterval", type());
-  return false;
+  return geNotImplemented("GkGeCurve2dImpl::setInterval", type(), false);
 }
 
-bool GkGeCurve2dImpl::setInterval() {
-  geNotImplemented("GkGeCurve2dImpl::setInterval", type());
-  return false;
-}
+bool GkGeCurve2dImpl::setInterval() { return geNotImplemented("GkGeCurve2dImpl::setInterval", type(), false); }
 
 double GkGeCurve2dImpl::distanceTo(const GkGeCurve2d&, const GkGeTol&) const {
-  geNotImplemented("GkGeCurve2dImpl::distanceTo", type());
-  return 0.0;
+  return geNotImplemented("GkGeCurve2dImpl::distanceTo", type(), 0.0);
 }
 
 double GkGeCurve2dImpl::distanceTo(const GkGePoint2d&, const GkGeTol&) const {
-  geNotImplemented("GkGeCurve2dImpl::distanceTo", type());
-  return 0.0;
+  return geNotImplemented("GkGeCurve2dImpl::distanceTo", type(), 0.0);
 }
 
 void GkGeCurve2dImpl::getClosestPointTo(const GkGeCurve2d&, GkGePointOnCurve2d&, GkGePointOnCurve2d&,
@@ -85,8 +75,7 @@ void GkGeCurve2dImpl::getClosestPointTo(const GkGePoint2d&, GkGePointOnCurve2d&,
 }
 
 bool GkGeCurve2dImpl::getNormalPoint(const GkGePoint2d&, GkGePointOnCurve2d&, const GkGeTol&) const {
-  geNotImplemented("GkGeCurve2dImpl::getNormalPoint", type());
-  return false;
+  return geNotImplemented("GkGeCurve2dImpl::getNormalPoint", type(), false);
 }
 
 bool GkGeCurve2dImpl::isOn(double parameter, const GkGeTol&) const {
@@ -122,8 +111,7 @@ bool GkGeCurve2dImpl::isOn(const GkGePoint2d& point, double& parameter, const Gk
 }
 
 double GkGeCurve2dImpl::paramOf(const GkGePoint2d&, const GkGeTol&) const {
-  geNotImplemented("GkGeCurve2dImpl::paramOf", type());
-  return 0.0;
+  return geNotImplemented("GkGeCurve2dImpl::paramOf", type(), 0.0);
 }
 
 void GkGeCurve2dImpl::getTrimmedOffset(double, std::vector<GkGeCurve2d*>&, int, const GkGeTol&) const {
@@ -137,8 +125,7 @@ bool GkGeCurve2dImpl::isClosed(const GkGeTol& tol) const {
 }
 
 bool GkGeCurve2dImpl::isPeriodic(double&) const {
-  geNotImplemented("GkGeCurve2dImpl::isPeriodic", type());
-  return false;
+  return geNotImplemented("GkGeCurve2dImpl::isPeriodic", type(), false);
 }
 
 double GkGeCurve2dImpl::length(double tol) const {
@@ -174,13 +161,11 @@ double GkGeCurve2dImpl::paramAtLength(double datum, double length, bool positive
 }
 
 bool GkGeCurve2dImpl::isDegenerate(ZqGe::EntityId&, const GkGeTol&) const {
-  geNotImplemented("GkGeCurve2dImpl::isDegenerate", type());
-  return false;
+  return geNotImplemented("GkGeCurve2dImpl::isDegenerate", type(), false);
 }
 
 bool GkGeCurve2dImpl::isDegenerate(GkGeEntity2d*&, const GkGeTol&) const {
-  geNotImplemented("GkGeCurve2dImpl::isDegenerate", type());
-  return false;
+  return geNotImplemented("GkGeCurve2dImpl::isDegenerate", type(), false);
 }
 
 void GkGeCurve2dImpl::getSplitCurves(double, GkGeCurve2d*&, GkGeCurve2d*&) const {
@@ -188,8 +173,7 @@ void GkGeCurve2dImpl::getSplitCurves(double, GkGeCurve2d*&, GkGeCurve2d*&) const
 }
 
 bool GkGeCurve2dImpl::explode(std::vector<GkGeCurve2d*>&, std::vector<int>&, const GkGeInterval*) const {
-  geNotImplemented("GkGeCurve2dImpl::explode", type());
-  return false;
+  return geNotImplemented("GkGeCurve2dImpl::explode", type(), false);
 }
 
 void GkGeCurve2dImpl::getLocalClosestPoints(const GkGeCurve2d&, GkGePointOnCurve2d&, GkGePointOnCurve2d&,
@@ -203,18 +187,15 @@ void GkGeCurve2dImpl::getLocalClosestPoints(const GkGePoint2d&, GkGePointOnCurve
 }
 
 bool GkGeCurve2dImpl::hasStartPoint(GkGePoint2d&) const {
-  geNotImplemented("GkGeCurve2dImpl::hasStartPoint", type());
-  return false;
+  return geNotImplemented("GkGeCurve2dImpl::hasStartPoint", type(), false);
 }
 
 bool GkGeCurve2dImpl::hasEndPoint(GkGePoint2d&) const {
-  geNotImplemented("GkGeCurve2dImpl::hasEndPoint", type());
-  return false;
+  return geNotImplemented("GkGeCurve2dImpl::hasEndPoint", type(), false);
 }
 
 GkGePoint2d GkGeCurve2dImpl::evalPoint(double, int, GkArray<GkGeVector2d>&) const {
-  geNotImplemented("GkGeCurve2dImpl::evalPoint", type());
-  return {};
+  return geNotImplemented("GkGeCurve2dImpl::evalPoint", type(), GkGePoint2d());
 }
 
 GkGePoint2d GkGeCurve2dImpl::evalPoint(double parameter) const {

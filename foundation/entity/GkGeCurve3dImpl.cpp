@@ -78,10 +78,7 @@ bool GkGeCurve3dImpl::isKindOf(ZqGe::EntityId id) const {
 
 ZqGe::EntityId GkGeCurve3dImpl::type() const { return ZqGe::kCurve3d; }
 
-GkGeEntity3dImpl* GkGeCurve3dImpl::copy() const {
-  geNotImplemented("GkGeCurve3dImpl::copy", type());
-  return nullptr;
-}
+GkGeEntity3dImpl* GkGeCurve3dImpl::copy() const { return geNotImplemented("GkGeCurve3dImpl::copy", type(), nullptr); }
 
 bool GkGeCurve3dImpl::isOn(const GkGePoint3d& point, const GkGeTol& tol) const {
   double parameter = 0.0;
@@ -95,23 +92,17 @@ void GkGeCurve3dImpl::getInterval(GkGeInterval&, GkGePoint3d&, GkGePoint3d&) con
 void GkGeCurve3dImpl::getInterval(GkGeInterval&) const { geNotImplemented("GkGeCurve3dImpl::getInterval", type()); }
 
 GkGeCurve3dImpl& GkGeCurve3dImpl::reverseParam() {
-  geNotImplemented("GkGeCurve3dImpl::reverseParam", type());
-  return *this;
+  return geNotImplemented("GkGeCurve3dImpl::reverseParam", type(), *this);
 }
 
 bool GkGeCurve3dImpl::setInterval(const GkGeInterval&) {
-  geNotImplemented("GkGeCurve3dImpl::setInterval", type());
-  return false;
+  return geNotImplemented("GkGeCurve3dImpl::setInterval", type(), false);
 }
 
-bool GkGeCurve3dImpl::setInterval() {
-  geNotImplemented("GkGeCurve3dImpl::setInterval", type());
-  return false;
-}
+bool GkGeCurve3dImpl::setInterval() { return geNotImplemented("GkGeCurve3dImpl::setInterval", type(), false); }
 
 double GkGeCurve3dImpl::distanceTo(const GkGeCurve3d&, const GkGeTol&) const {
-  geNotImplemented("GkGeCurve3dImpl::distanceTo", type());
-  return 0.0;
+  return geNotImplemented("GkGeCurve3dImpl::distanceTo", type(), 0.0);
 }
 
 double GkGeCurve3dImpl::distanceTo(const GkGePoint3d& point, const GkGeTol& tol) const {
@@ -138,8 +129,7 @@ void GkGeCurve3dImpl::getProjClosestPointTo(const GkGePoint3d&, const GkGeVector
 }
 
 bool GkGeCurve3dImpl::getNormalPoint(const GkGePoint3d&, GkGePointOnCurve3d&, const GkGeTol&) const {
-  geNotImplemented("GkGeCurve3dImpl::getNormalPoint", type());
-  return false;
+  return geNotImplemented("GkGeCurve3dImpl::getNormalPoint", type(), false);
 }
 
 void GkGeCurve3dImpl::boundBlock(const GkGeInterval&, GkGeBoundBlock3d&) const {
@@ -153,18 +143,15 @@ void GkGeCurve3dImpl::orthoBoundBlock(const GkGeInterval&, GkGeBoundBlock3d&) co
 }
 
 GkGeEntity3d* GkGeCurve3dImpl::project(const GkGePlane&, const GkGeVector3d&, const GkGeTol&) const {
-  geNotImplemented("GkGeCurve3dImpl::project", type());
-  return nullptr;
+  return geNotImplemented("GkGeCurve3dImpl::project", type(), nullptr);
 }
 
 GkGeEntity3d* GkGeCurve3dImpl::orthoProject(const GkGePlane&, const GkGeTol&) const {
-  geNotImplemented("GkGeCurve3dImpl::orthoProject", type());
-  return nullptr;
+  return geNotImplemented("GkGeCurve3dImpl::orthoProject", type(), nullptr);
 }
 
 bool GkGeCurve3dImpl::isOn(double, const GkGeTol&) const {
-  geNotImplemented("GkGeCurve3dImpl::isOn", type());
-  return false;
+  return geNotImplemented("GkGeCurve3dImpl::isOn", type(), false);
 }
 
 bool GkGeCurve3dImpl::isOn(const GkGePoint3d& point, double& parameter, const GkGeTol& tol) const {
@@ -186,8 +173,7 @@ bool GkGeCurve3dImpl::isOn(const GkGePoint3d& point, double& parameter, const Gk
 }
 
 double GkGeCurve3dImpl::paramOf(const GkGePoint3d&, const GkGeTol&) const {
-  geNotImplemented("GkGeCurve3dImpl::paramOf", type());
-  return 0.0;
+  return geNotImplemented("GkGeCurve3dImpl::paramOf", type(), 0.0);
 }
 
 void GkGeCurve3dImpl::getTrimmedOffset(double, const GkGeVector3d&, std::vector<GkGeCurve3d*>&, int,
@@ -202,15 +188,13 @@ bool GkGeCurve3dImpl::isClosed(const GkGeTol& tol) const {
 }
 
 bool GkGeCurve3dImpl::isPeriodic(double&) const {
-  geNotImplemented("GkGeCurve3dImpl::isPeriodic", type());
-  return false;
+  return geNotImplemented("GkGeCurve3dImpl::isPeriodic", type(), false);
 }
 
 double GkGeCurve3dImpl::length(double tol) const {
   const GkGeInterval interval = intervalOf(*this);
   if (!interval.isBounded()) {
-    geNotImplemented("GkGeCurve3dImpl::length", type());
-    return 0.0;
+    return geNotImplemented("GkGeCurve3dImpl::length", type(), 0.0);
   }
   return length(interval.lowerBound(), interval.upperBound(), tol);
 }
@@ -238,13 +222,11 @@ double GkGeCurve3dImpl::paramAtLength(double datum, double length, bool positive
 }
 
 bool GkGeCurve3dImpl::isDegenerate(ZqGe::EntityId&, const GkGeTol&) const {
-  geNotImplemented("GkGeCurve3dImpl::isDegenerate", type());
-  return false;
+  return geNotImplemented("GkGeCurve3dImpl::isDegenerate", type(), false);
 }
 
 bool GkGeCurve3dImpl::isDegenerate(GkGeEntity3d*&, const GkGeTol&) const {
-  geNotImplemented("GkGeCurve3dImpl::isDegenerate", type());
-  return false;
+  return geNotImplemented("GkGeCurve3dImpl::isDegenerate", type(), false);
 }
 
 void GkGeCurve3dImpl::getSplitCurves(double, GkGeCurve3d*&, GkGeCurve3d*&) const {
@@ -252,8 +234,7 @@ void GkGeCurve3dImpl::getSplitCurves(double, GkGeCurve3d*&, GkGeCurve3d*&) const
 }
 
 bool GkGeCurve3dImpl::explode(std::vector<GkGeCurve3d*>&, std::vector<int>&, const GkGeInterval*) const {
-  geNotImplemented("GkGeCurve3dImpl::explode", type());
-  return false;
+  return geNotImplemented("GkGeCurve3dImpl::explode", type(), false);
 }
 
 void GkGeCurve3dImpl::getLocalClosestPoints(const GkGeCurve3d&, GkGePointOnCurve3d&, GkGePointOnCurve3d&,
@@ -267,18 +248,15 @@ void GkGeCurve3dImpl::getLocalClosestPoints(const GkGePoint3d&, GkGePointOnCurve
 }
 
 bool GkGeCurve3dImpl::hasStartPoint(GkGePoint3d&) const {
-  geNotImplemented("GkGeCurve3dImpl::hasStartPoint", type());
-  return false;
+  return geNotImplemented("GkGeCurve3dImpl::hasStartPoint", type(), false);
 }
 
 bool GkGeCurve3dImpl::hasEndPoint(GkGePoint3d&) const {
-  geNotImplemented("GkGeCurve3dImpl::hasEndPoint", type());
-  return false;
+  return geNotImplemented("GkGeCurve3dImpl::hasEndPoint", type(), false);
 }
 
 GkGePoint3d GkGeCurve3dImpl::evalPoint(double, int, GkArray<GkGeVector3d>&) const {
-  geNotImplemented("GkGeCurve3dImpl::evalPoint", type());
-  return {};
+  return geNotImplemented("GkGeCurve3dImpl::evalPoint", type(), GkGePoint3d());
 }
 
 GkGePoint3d GkGeCurve3dImpl::evalPoint(double parameter) const {

@@ -8,16 +8,12 @@ bool GkGeEntity2dImpl::isKindOf(ZqGe::EntityId id) const { return id == ZqGe::kE
 
 ZqGe::EntityId GkGeEntity2dImpl::type() const { return ZqGe::kEntity2d; }
 
-GkGeEntity2dImpl* GkGeEntity2dImpl::copy() const {
-  geNotImplemented("GkGeEntity2dImpl::copy", type());
-  return nullptr;
-}
+GkGeEntity2dImpl* GkGeEntity2dImpl::copy() const { return geNotImplemented("GkGeEntity2dImpl::copy", type(), nullptr); }
 
 bool GkGeEntity2dImpl::isEqualTo(const GkGeEntity2dImpl&, const GkGeTol&) const { return false; }
 
 GkGeEntity2dImpl& GkGeEntity2dImpl::transformBy(const GkGeMatrix2d&) {
-  geNotImplemented("GkGeEntity2dImpl::transformBy", type());
-  return *this;
+  return geNotImplemented("GkGeEntity2dImpl::transformBy", type(), *this);
 }
 
 GkGeEntity2dImpl& GkGeEntity2dImpl::translateBy(const GkGeVector2d& v) {
@@ -33,6 +29,5 @@ GkGeEntity2dImpl& GkGeEntity2dImpl::scaleBy(double factor, const GkGePoint2d& ce
 }
 
 bool GkGeEntity2dImpl::isOn(const GkGePoint2d&, const GkGeTol&) const {
-  geNotImplemented("GkGeEntity2dImpl::isOn", type());
-  return false;
+  return geNotImplemented("GkGeEntity2dImpl::isOn", type(), false);
 }

@@ -11,19 +11,14 @@ bool GkGeEntity3dImpl::isKindOf(ZqGe::EntityId id) const { return id == ZqGe::kE
 
 ZqGe::EntityId GkGeEntity3dImpl::type() const { return ZqGe::kEntity3d; }
 
-GkGeEntity3dImpl* GkGeEntity3dImpl::copy() const {
-  geNotImplemented("GkGeEntity3dImpl::copy", type());
-  return nullptr;
-}
+GkGeEntity3dImpl* GkGeEntity3dImpl::copy() const { return geNotImplemented("GkGeEntity3dImpl::copy", type(), nullptr); }
 
 bool GkGeEntity3dImpl::isEqualTo(const GkGeEntity3dImpl&, const GkGeTol&) const {
-  geNotImplemented("GkGeEntity3dImpl::isEqualTo", type());
-  return false;
+  return geNotImplemented("GkGeEntity3dImpl::isEqualTo", type(), false);
 }
 
 GkGeEntity3dImpl& GkGeEntity3dImpl::transformBy(const GkGeMatrix3d&) {
-  geNotImplemented("GkGeEntity3dImpl::transformBy", type());
-  return *this;
+  return geNotImplemented("GkGeEntity3dImpl::transformBy", type(), *this);
 }
 
 GkGeEntity3dImpl& GkGeEntity3dImpl::translateBy(const GkGeVector3d& v) {
@@ -48,6 +43,5 @@ GkGeEntity3dImpl& GkGeEntity3dImpl::scaleBy(double factor, const GkGePoint3d& ce
 }
 
 bool GkGeEntity3dImpl::isOn(const GkGePoint3d&, const GkGeTol&) const {
-  geNotImplemented("GkGeEntity3dImpl::isOn", type());
-  return false;
+  return geNotImplemented("GkGeEntity3dImpl::isOn", type(), false);
 }

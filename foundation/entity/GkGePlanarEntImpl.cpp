@@ -36,8 +36,7 @@ bool GkGePlanarEntImpl::isKindOf(ZqGe::EntityId id) const {
 ZqGe::EntityId GkGePlanarEntImpl::type() const { return ZqGe::kPlanarEnt; }
 
 GkGeEntity3dImpl* GkGePlanarEntImpl::copy() const {
-  geNotImplemented("GkGePlanarEntImpl::copy", type());
-  return nullptr;
+  return geNotImplemented("GkGePlanarEntImpl::copy", type(), nullptr);
 }
 
 bool GkGePlanarEntImpl::isEqualTo(const GkGeEntity3dImpl& other, const GkGeTol& tol) const {

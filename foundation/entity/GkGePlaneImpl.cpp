@@ -11,8 +11,7 @@ bool GkGePlaneImpl::isKindOf(ZqGe::EntityId id) const { return id == ZqGe::kPlan
 ZqGe::EntityId GkGePlaneImpl::type() const { return ZqGe::kPlane; }
 
 bool GkGePlaneImpl::intersectWith(const GkGePlanarEntImpl&, GkGeLine3d&, const GkGeTol&) const {
-  geNotImplemented("GkGePlaneImpl::intersectWith", type());
-  return false;
+  return geNotImplemented("GkGePlaneImpl::intersectWith", type(), false);
 }
 
 GkGePlaneImpl& GkGePlaneImpl::set(const GkGePoint3d& origin, const GkGeVector3d& uAxis, const GkGeVector3d& vAxis) {

@@ -17,12 +17,8 @@ class GkGePointEnt2dImpl : public GkGeEntity2dImpl {
   ZqGe::EntityId type() const override { return ZqGe::kPointEnt2d; }
   /// The abstract kind has no copy: not-implemented report, null if the error function returns.
   [[nodiscard]] GkGeEntity2dImpl* copy() const override {
-    geNotImplemented("GkGePointEnt2dImpl::copy", type());
-    return nullptr;
+    return geNotImplemented("GkGePointEnt2dImpl::copy", type(), nullptr);
   }
   /// The point the entity stands for. Not implemented here: (0, 0) if the error function returns.
-  virtual GkGePoint2d point2d() const {
-    geNotImplemented("GkGePointEnt2dImpl::point2d", type());
-    return {};
-  }
+  virtual GkGePoint2d point2d() const { return geNotImplemented("GkGePointEnt2dImpl::point2d", type(), GkGePoint2d()); }
 };

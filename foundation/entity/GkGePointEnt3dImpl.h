@@ -17,14 +17,10 @@ class GkGePointEnt3dImpl : public GkGeEntity3dImpl {
   ZqGe::EntityId type() const override { return ZqGe::kPointEnt3d; }
   /// The abstract kind has no copy: not-implemented report, null if the error function returns.
   [[nodiscard]] GkGeEntity3dImpl* copy() const override {
-    geNotImplemented("GkGePointEnt3dImpl::copy", type());
-    return nullptr;
+    return geNotImplemented("GkGePointEnt3dImpl::copy", type(), nullptr);
   }
   /// The point the entity stands for. Not implemented here: (0, 0, 0) if the error function returns.
-  virtual GkGePoint3d point3d() const {
-    geNotImplemented("GkGePointEnt3dImpl::point3d", type());
-    return {};
-  }
+  virtual GkGePoint3d point3d() const { return geNotImplemented("GkGePointEnt3dImpl::point3d", type(), GkGePoint3d()); }
   /// `point3d()`, also written to `point`.
   virtual GkGePoint3d point3d(GkGePoint3d& point) const {
     point = point3d();

@@ -11,24 +11,18 @@ bool GkGeSurfaceImpl::isKindOf(ZqGe::EntityId id) const {
 
 ZqGe::EntityId GkGeSurfaceImpl::type() const { return ZqGe::kSurface; }
 
-GkGeEntity3dImpl* GkGeSurfaceImpl::copy() const {
-  geNotImplemented("GkGeSurfaceImpl::copy", type());
-  return nullptr;
-}
+GkGeEntity3dImpl* GkGeSurfaceImpl::copy() const { return geNotImplemented("GkGeSurfaceImpl::copy", type(), nullptr); }
 
 GkGePoint2d GkGeSurfaceImpl::paramOf(const GkGePoint3d&, const GkGeTol&) const {
-  geNotImplemented("GkGeSurfaceImpl::paramOf", type());
-  return {};
+  return geNotImplemented("GkGeSurfaceImpl::paramOf", type(), GkGePoint2d());
 }
 
 bool GkGeSurfaceImpl::isOn(const GkGePoint3d&, GkGePoint2d&, const GkGeTol&) const {
-  geNotImplemented("GkGeSurfaceImpl::isOn", type());
-  return false;
+  return geNotImplemented("GkGeSurfaceImpl::isOn", type(), false);
 }
 
 GkGePoint3d GkGeSurfaceImpl::closestPointTo(const GkGePoint3d&, const GkGeTol&) const {
-  geNotImplemented("GkGeSurfaceImpl::closestPointTo", type());
-  return {};
+  return geNotImplemented("GkGeSurfaceImpl::closestPointTo", type(), GkGePoint3d());
 }
 
 void GkGeSurfaceImpl::getClosestPointTo(const GkGePoint3d&, GkGePoint3d&, const GkGeTol&) const {
@@ -36,8 +30,7 @@ void GkGeSurfaceImpl::getClosestPointTo(const GkGePoint3d&, GkGePoint3d&, const 
 }
 
 double GkGeSurfaceImpl::distanceTo(const GkGePoint3d&, const GkGeTol&) const {
-  geNotImplemented("GkGeSurfaceImpl::distanceTo", type());
-  return 0.0;
+  return geNotImplemented("GkGeSurfaceImpl::distanceTo", type(), 0.0);
 }
 
 bool GkGeSurfaceImpl::isNormalReversed() const { return normalReversed_; }
@@ -52,28 +45,23 @@ void GkGeSurfaceImpl::getEnvelope(GkGeInterval&, GkGeInterval&) const {
 }
 
 bool GkGeSurfaceImpl::isClosedInU(const GkGeTol&) const {
-  geNotImplemented("GkGeSurfaceImpl::isClosedInU", type());
-  return false;
+  return geNotImplemented("GkGeSurfaceImpl::isClosedInU", type(), false);
 }
 
 bool GkGeSurfaceImpl::isClosedInV(const GkGeTol&) const {
-  geNotImplemented("GkGeSurfaceImpl::isClosedInV", type());
-  return false;
+  return geNotImplemented("GkGeSurfaceImpl::isClosedInV", type(), false);
 }
 
 GkGePoint3d GkGeSurfaceImpl::evalPoint(const GkGePoint2d&, int, GkArray<GkGeVector3d>&, GkGeVector3d&) const {
-  geNotImplemented("GkGeSurfaceImpl::evalPoint", type());
-  return {};
+  return geNotImplemented("GkGeSurfaceImpl::evalPoint", type(), GkGePoint3d());
 }
 
 GkGePoint3d GkGeSurfaceImpl::evalPoint(const GkGePoint2d&, int, GkArray<GkGeVector3d>&) const {
-  geNotImplemented("GkGeSurfaceImpl::evalPoint", type());
-  return {};
+  return geNotImplemented("GkGeSurfaceImpl::evalPoint", type(), GkGePoint3d());
 }
 
 GkGePoint3d GkGeSurfaceImpl::evalPoint(const GkGePoint2d&) const {
-  geNotImplemented("GkGeSurfaceImpl::evalPoint", type());
-  return {};
+  return geNotImplemented("GkGeSurfaceImpl::evalPoint", type(), GkGePoint3d());
 }
 
 bool GkGeSurfaceImpl::projectPoint(const GkGePoint3d& point, GkGePoint3d& projected, const GkGeTol&) const {

@@ -9,13 +9,13 @@
 class GkGeInterval {
  public:
   /// The tolerance of the intervals that the kernel builds.
-  static constexpr double kDefaultTolerance = 1e-12;
+  static constexpr double kBoundTolerance = 1e-12;
 
   /// Unbounded at both ends, both bounds 0.
-  constexpr explicit GkGeInterval(double tol = kDefaultTolerance)
+  constexpr explicit GkGeInterval(double tol = kBoundTolerance)
       : tolerance_(tol), upperBound_(0.0), lowerBound_(0.0), isBoundedAbove_(false), isBoundedBelow_(false) {}
   /// [lower, upper], bounded at both ends (no check that lower <= upper).
-  constexpr GkGeInterval(double lower, double upper, double tol = kDefaultTolerance)
+  constexpr GkGeInterval(double lower, double upper, double tol = kBoundTolerance)
       : tolerance_(tol), upperBound_(upper), lowerBound_(lower), isBoundedAbove_(true), isBoundedBelow_(true) {}
 
   /// The exported interval, field for field, and back.

@@ -8,7 +8,7 @@
 
 namespace {
 // A linear part whose determinant is this small in magnitude has no usable inverse.
-constexpr double kSingularDeterminant = 1e-100;
+constexpr double kSingular2x2Determinant = 1e-100;
 }  // namespace
 
 constinit const GkGeMatrix2d GkGeMatrix2d::kIdentity{};
@@ -35,7 +35,7 @@ GkGeMatrix2d GkGeMatrix2d::inverse() const {
   const double c = entry[1][0] / scale;
   const double e = entry[1][1] / scale;
   const double d = a * e - c * b;
-  if (!(std::fabs(d) > kSingularDeterminant / (scale * scale))) {
+  if (!(std::fabs(d) > kSingular2x2Determinant / (scale * scale))) {
     GkGeContext::gErrorFunc(kGeInvalidInput);
     return result;
   }

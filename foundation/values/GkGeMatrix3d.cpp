@@ -7,7 +7,7 @@
 
 namespace {
 // A linear part whose determinant is below this in magnitude has no usable inverse.
-constexpr double kSingularDeterminant = 1e-300;
+constexpr double kSingular3x3Determinant = 1e-300;
 // Rotations by less than this are the identity, whatever the axis.
 constexpr double kNegligibleAngle = 1e-10;
 // Beyond this magnitude an angle has lost every digit below a full turn; it is refused.
@@ -37,7 +37,7 @@ bool affineInverse(const GkGeMatrix3d& m, GkGeMatrix3d& result) {
   double adj[3][3];
   double scale = 1.0;
   const double det = GkGeMatrixMath::scaledAdjugate3x3<4>(m.entry, adj, scale);
-  if (!(std::fabs(det) >= kSingularDeterminant / (scale * scale * scale))) return false;
+  if (!(std::fabs(det) >= kSingular3x3Determinant / (scale * scale * scale))) return false;
   result.setToIdentity();
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) result.entry[r][c] = adj[r][c] / det / scale;

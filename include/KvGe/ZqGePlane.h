@@ -24,7 +24,7 @@ class KVGE_API ZqGePlane : public ZqGePlanarEnt {
   void Init(int which);
 
  private:
-  friend class ZqGePlaneConstants;
+  friend class WqGePlaneConstants;
   struct Unbuilt {};
   // The constant planes before the library is set up: no holder.
   constexpr explicit ZqGePlane(Unbuilt) noexcept {}

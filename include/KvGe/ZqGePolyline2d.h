@@ -81,7 +81,7 @@ class KVGE_API ZqGePolyline2d : public ZqGeLinearEnt2d {
   bool isParallelTo(const ZqGeLinearEnt2d& other, const ZqGeTol& tol = ZqGeContext::gTol) const override;
 
  private:
-  friend class ZqGePolylineCompanion;  // the library's access to the geometry
+  friend class WqGePolylineCompanion;  // the library's access to the geometry
 
   // The vertices and bulges, as the library computes with them; the holder's kernel polyline stays empty.
   std::unique_ptr<WqGePolyline2d> companion_;

@@ -27,7 +27,6 @@
 namespace {
 
 using kvge_test::IsNear;
-constexpr double kPi = std::numbers::pi;
 // Every picture is turned by this much, so that no axis-parallel shortcut decides a case.
 constexpr double kTurn = 0.3;
 
@@ -305,7 +304,7 @@ TEST(Curve2dEverySize, KernelAndEngineAnswerAboutOneCurve) {
 // A unit square whose top side bulges out into a half circle. Its parameter runs over [0, 1] along each segment and
 // by angle along the arc: [0, 1], [1, 2], [2, 2 + pi] and [2 + pi, 3 + pi].
 TEST(Curve2dEverySize, BulgePolylines) {
-  const double kLength = 3 + kPi / 2;
+  const double kLength = 3 + std::numbers::pi / 2;
   for (const Place& place : EveryPlace()) {
     SCOPED_TRACE(place.Name());
     ZqArray<ZqGePoint2d> vertices;
@@ -324,8 +323,10 @@ TEST(Curve2dEverySize, BulgePolylines) {
                 IsNear(place.Point(0.5, 1.5), place.Slack()));
     EXPECT_NEAR(outline.paramOf(place.Point(1, 0.5), place.Tol(), &ok), 1.5, place.Slack() / place.size);
     EXPECT_TRUE(ok);
-    EXPECT_NEAR(outline.paramOf(place.Point(0.5, 1.5), place.Tol(), &ok), 2 + kPi / 2, place.Slack() / place.size);
-    EXPECT_NEAR(outline.paramOf(place.Point(0, 0.5), place.Tol(), &ok), 2.5 + kPi, place.Slack() / place.size);
+    EXPECT_NEAR(outline.paramOf(place.Point(0.5, 1.5), place.Tol(), &ok), 2 + std::numbers::pi / 2,
+                place.Slack() / place.size);
+    EXPECT_NEAR(outline.paramOf(place.Point(0, 0.5), place.Tol(), &ok), 2.5 + std::numbers::pi,
+                place.Slack() / place.size);
     EXPECT_TRUE(outline.isOn(place.Point(0.5, 1.5), place.Tol()));
     EXPECT_FALSE(outline.isOn(place.Point(1.01, 0.5), place.Tol()));
     ZqGeInterval interval;
@@ -339,8 +340,9 @@ TEST(Curve2dEverySize, BulgePolylines) {
     SampledBox(
         [&](double s) {
           if (s <= 2) return s <= 1 ? place.Point(s, 0) : place.Point(1, s - 1);
-          if (s <= 2 + kPi / 2) return place.Point(0.5 + 0.5 * std::cos(2 * (s - 2)), 1 + 0.5 * std::sin(2 * (s - 2)));
-          return place.Point(0, 1 - (s - 2 - kPi / 2));
+          if (s <= 2 + std::numbers::pi / 2)
+            return place.Point(0.5 + 0.5 * std::cos(2 * (s - 2)), 1 + 0.5 * std::sin(2 * (s - 2)));
+          return place.Point(0, 1 - (s - 2 - std::numbers::pi / 2));
         },
         0, kLength, minPoint, maxPoint);
     // The samples step over the corners; the box holds them.

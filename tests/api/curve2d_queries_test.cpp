@@ -24,7 +24,6 @@
 namespace {
 
 using kvge_test::IsNear;
-constexpr double kPi = std::numbers::pi;
 
 ZqGePoint2d polar(const ZqGePoint2d& centre, double radius, double angle) {
   return ZqGePoint2d(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle));
@@ -89,12 +88,13 @@ TEST(Curve2dQueries, FullCirclesKeepTheirWholeTurn) {
   for (const double turn : {0.0, 0.5, 2.0, 4.0}) {
     for (const bool clockwise : {false, true}) {
       SCOPED_TRACE(testing::Message() << "turn " << turn << (clockwise ? " clockwise" : ""));
-      const ZqGeCircArc2d circle(centre, radius, 0, 2 * kPi, ZqGeVector2d(std::cos(turn), std::sin(turn)), clockwise);
+      const ZqGeCircArc2d circle(centre, radius, 0, 2 * std::numbers::pi, ZqGeVector2d(std::cos(turn), std::sin(turn)),
+                                 clockwise);
       ZqGeInterval interval;
       circle.getInterval(interval);
-      EXPECT_NEAR(interval.upperBound() - interval.lowerBound(), 2 * kPi, 1e-14);
+      EXPECT_NEAR(interval.upperBound() - interval.lowerBound(), 2 * std::numbers::pi, 1e-14);
       bool ok = false;
-      EXPECT_NEAR(circle.distanceOfParam(interval.upperBound(), &ok), 2 * kPi * radius, 1e-12);
+      EXPECT_NEAR(circle.distanceOfParam(interval.upperBound(), &ok), 2 * std::numbers::pi * radius, 1e-12);
       EXPECT_TRUE(ok);
       const double t = interval.lowerBound() + 1.0;
       EXPECT_THAT(circle.evalPoint(t, &ok), IsNear(polar(centre, radius, t), 1e-14));
@@ -134,20 +134,21 @@ TEST(Curve2dQueries, ArcsKeepTheirEndsAndSweepInEveryTurnAndSense) {
 TEST(Curve2dQueries, ClockwiseArcRunsCounterClockwiseOverTheSamePoints) {
   const ZqGePoint2d centre(0, 0);
   // Clockwise from angle 0 to -pi/2: counter-clockwise from 3 pi / 2 to 2 pi.
-  const ZqGeCircArc2d arc(centre, 1, 0, kPi / 2, ZqGeVector2d(1, 0), true);
+  const ZqGeCircArc2d arc(centre, 1, 0, std::numbers::pi / 2, ZqGeVector2d(1, 0), true);
   ZqGeInterval interval;
   arc.getInterval(interval);
-  EXPECT_NEAR(interval.lowerBound(), 1.5 * kPi, 1e-15);
-  EXPECT_NEAR(interval.upperBound(), 2 * kPi, 1e-15);
+  EXPECT_NEAR(interval.lowerBound(), 1.5 * std::numbers::pi, 1e-15);
+  EXPECT_NEAR(interval.upperBound(), 2 * std::numbers::pi, 1e-15);
   ZqGePoint2d start;
   ASSERT_TRUE(arc.hasStartPoint(start));
   EXPECT_THAT(start, IsNear(ZqGePoint2d(0, -1), 1e-15));
   bool ok = false;
-  EXPECT_THAT(arc.evalPoint(1.75 * kPi, &ok), IsNear(polar(centre, 1, 1.75 * kPi), 1e-15));
+  EXPECT_THAT(arc.evalPoint(1.75 * std::numbers::pi, &ok), IsNear(polar(centre, 1, 1.75 * std::numbers::pi), 1e-15));
   EXPECT_TRUE(ok);
-  EXPECT_NEAR(arc.distanceTo(polar(centre, 5, 1.75 * kPi), ZqGeContext::gTol, &ok), kPi / 4, 1e-14);
+  EXPECT_NEAR(arc.distanceTo(polar(centre, 5, 1.75 * std::numbers::pi), ZqGeContext::gTol, &ok), std::numbers::pi / 4,
+              1e-14);
   EXPECT_TRUE(ok);
-  EXPECT_NEAR(arc.paramOfDis(kPi / 8, &ok), 1.625 * kPi, 1e-14);
+  EXPECT_NEAR(arc.paramOfDis(std::numbers::pi / 8, &ok), 1.625 * std::numbers::pi, 1e-14);
   EXPECT_TRUE(ok);
 }
 
@@ -155,19 +156,21 @@ TEST(Curve2dQueries, TinyArcsKeepTheirGeometry) {
   const ZqGePoint2d centre(5, 5);
   for (const double radius : {1e-6, 1e-7}) {
     SCOPED_TRACE(radius);
-    const ZqGeCircArc2d arc(centre, radius, 0, kPi, ZqGeVector2d(1, 0), false);
+    const ZqGeCircArc2d arc(centre, radius, 0, std::numbers::pi, ZqGeVector2d(1, 0), false);
     bool ok = false;
-    EXPECT_THAT(arc.evalPoint(kPi / 2, &ok), IsNear(polar(centre, radius, kPi / 2), 1e-15));
+    EXPECT_THAT(arc.evalPoint(std::numbers::pi / 2, &ok), IsNear(polar(centre, radius, std::numbers::pi / 2), 1e-15));
     EXPECT_TRUE(ok);
-    EXPECT_NEAR(arc.distanceOfParam(kPi, &ok), kPi * radius, 1e-15 * kPi * radius + 1e-22);
+    EXPECT_NEAR(arc.distanceOfParam(std::numbers::pi, &ok), std::numbers::pi * radius,
+                1e-15 * std::numbers::pi * radius + 1e-22);
   }
 }
 
 TEST(Curve2dQueries, EllipticalArcsAnswerByAngleButHaveNoLengthInverse) {
-  const ZqGeEllipArc2d ellipse(ZqGePoint2d(1, 1), ZqGeVector2d(1, 0), ZqGeVector2d(0, 1), 4, 2, 0, kPi);
+  const ZqGeEllipArc2d ellipse(ZqGePoint2d(1, 1), ZqGeVector2d(1, 0), ZqGeVector2d(0, 1), 4, 2, 0, std::numbers::pi);
   bool ok = false;
-  EXPECT_THAT(ellipse.evalPoint(kPi / 3, &ok),
-              IsNear(ZqGePoint2d(1 + 4 * std::cos(kPi / 3), 1 + 2 * std::sin(kPi / 3)), 1e-14));
+  EXPECT_THAT(
+      ellipse.evalPoint(std::numbers::pi / 3, &ok),
+      IsNear(ZqGePoint2d(1 + 4 * std::cos(std::numbers::pi / 3), 1 + 2 * std::sin(std::numbers::pi / 3)), 1e-14));
   EXPECT_TRUE(ok);
   EXPECT_EQ(ellipse.paramOfDis(1.0, &ok), 0.0);
   EXPECT_FALSE(ok);
@@ -211,8 +214,8 @@ TEST(Curve2dQueries, BoxesOfSegmentsAndArcs) {
   minMax(ZqGeLineSeg2d(ZqGePoint2d(3, -1), ZqGePoint2d(-2, 4)).orthoBoundBlock(), minPoint, maxPoint);
   EXPECT_THAT(minPoint, IsNear(ZqGePoint2d(-2, -1), 0));
   EXPECT_THAT(maxPoint, IsNear(ZqGePoint2d(3, 4), 0));
-  minMax(ZqGeCircArc2d(ZqGePoint2d(0, 0), 1, 0, kPi / 2, ZqGeVector2d(1, 0), false).orthoBoundBlock(), minPoint,
-         maxPoint);
+  minMax(ZqGeCircArc2d(ZqGePoint2d(0, 0), 1, 0, std::numbers::pi / 2, ZqGeVector2d(1, 0), false).orthoBoundBlock(),
+         minPoint, maxPoint);
   EXPECT_THAT(minPoint, IsNear(ZqGePoint2d(0, 0), 1e-15));
   EXPECT_THAT(maxPoint, IsNear(ZqGePoint2d(1, 1), 1e-15));
 }
@@ -264,13 +267,14 @@ TEST(Curve2dQueries, NeverAnsweredQueriesSaySoByTheirFlag) {
 // The inner members ask the kernel, whose arc runs from its own start point over [0, sweep].
 TEST(Curve2dQueries, InnerMembersUseTheKernelsParameter) {
   const ZqGePoint2d centre(1, 2);
-  const ZqGeCircArc2d arc(centre, 2, 0, kPi / 2, ZqGeVector2d(1, 0), true);  // clockwise from angle 0 to -pi/2
+  const ZqGeCircArc2d arc(centre, 2, 0, std::numbers::pi / 2, ZqGeVector2d(1, 0),
+                          true);  // clockwise from angle 0 to -pi/2
   EXPECT_THAT(arc.InnerEvalPoint(0), IsNear(polar(centre, 2, 0), 1e-15));
-  EXPECT_THAT(arc.InnerEvalPoint(kPi / 2), IsNear(polar(centre, 2, -kPi / 2), 1e-15));
+  EXPECT_THAT(arc.InnerEvalPoint(std::numbers::pi / 2), IsNear(polar(centre, 2, -std::numbers::pi / 2), 1e-15));
   ZqGeInterval interval;
   arc.InnerGetInterval(interval);
   EXPECT_NEAR(interval.lowerBound(), 0, 1e-15);
-  EXPECT_NEAR(interval.upperBound(), kPi / 2, 1e-15);
+  EXPECT_NEAR(interval.upperBound(), std::numbers::pi / 2, 1e-15);
 
   ZqArray<ZqGePoint2d> points;
   ZqArray<double> params;
@@ -304,7 +308,7 @@ TEST(Curve2dQueries, KernelPathEndPoints) {
 // NaN or infinity in, on either path: the flag is false and no NaN comes back.
 TEST(Curve2dQueries, NonFiniteInputFailsEveryQuery) {
   const ZqGeLineSeg2d segment(ZqGePoint2d(0, 0), ZqGePoint2d(10, 0));
-  const ZqGeCircArc2d arc(ZqGePoint2d(0, 0), 1, 0, kPi, ZqGeVector2d(1, 0), false);
+  const ZqGeCircArc2d arc(ZqGePoint2d(0, 0), 1, 0, std::numbers::pi, ZqGeVector2d(1, 0), false);
   const ZqGeLine2d line(ZqGePoint2d(0, 0), ZqGePoint2d(1, 1));
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();

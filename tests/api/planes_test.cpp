@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 ZqGePlane initialised(int which) {
   ZqGePlane plane;
   plane.Init(which);
@@ -30,8 +28,8 @@ TEST(ExportedPlanes, CoordinatePlanesConvertOnTheirOwnAxes) {
 }
 
 TEST(ExportedPlanes, AngleOnTheXYPlaneOnly) {
-  EXPECT_NEAR(ZqGeVector3d(0, 1, 0).angleOnPlane(ZqGePlane::kXYPlane), kPi / 2, 1e-15);
-  EXPECT_NEAR(ZqGeVector3d(0, -1, 0).angleOnPlane(ZqGePlane::kXYPlane), 3 * kPi / 2, 1e-15);
+  EXPECT_NEAR(ZqGeVector3d(0, 1, 0).angleOnPlane(ZqGePlane::kXYPlane), std::numbers::pi / 2, 1e-15);
+  EXPECT_NEAR(ZqGeVector3d(0, -1, 0).angleOnPlane(ZqGePlane::kXYPlane), 3 * std::numbers::pi / 2, 1e-15);
   EXPECT_NEAR(ZqGeVector3d(1, 0, 1).angleOnPlane(ZqGePlane::kXYPlane), 0.0, 1e-15);
   EXPECT_EQ(ZqGeVector3d(0, 1, 0).angleOnPlane(ZqGePlane::kYZPlane), 0.0);
 }

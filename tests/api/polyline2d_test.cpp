@@ -20,7 +20,6 @@
 namespace {
 
 using kvge_test::IsNear;
-constexpr double kPi = std::numbers::pi;
 
 struct Vertex {
   double x, y, bulge;
@@ -90,18 +89,18 @@ TEST(Polyline2d, QueriesRunOnItsVerticesAndBulges) {
   ZqGeInterval interval;
   curve.getInterval(interval);
   EXPECT_EQ(interval.lowerBound(), 0.0);
-  EXPECT_NEAR(interval.upperBound(), 1 + kPi, 1e-15);
+  EXPECT_NEAR(interval.upperBound(), 1 + std::numbers::pi, 1e-15);
   bool ok = false;
   EXPECT_THAT(curve.evalPoint(0.5, &ok), IsNear(ZqGePoint2d(2, 0), 1e-15));
-  EXPECT_THAT(curve.evalPoint(1 + kPi / 2, &ok), IsNear(ZqGePoint2d(5, -1), 1e-15));
+  EXPECT_THAT(curve.evalPoint(1 + std::numbers::pi / 2, &ok), IsNear(ZqGePoint2d(5, -1), 1e-15));
   EXPECT_TRUE(ok);
-  EXPECT_NEAR(curve.paramOf(ZqGePoint2d(5, -3), ZqGeContext::gTol, &ok), 1 + kPi / 2, 1e-15);
+  EXPECT_NEAR(curve.paramOf(ZqGePoint2d(5, -3), ZqGeContext::gTol, &ok), 1 + std::numbers::pi / 2, 1e-15);
   EXPECT_TRUE(ok);
-  EXPECT_NEAR(curve.distanceTo(ZqGePoint2d(5, -3), ZqGeContext::gTol, &ok), 4 + kPi / 2, 1e-14);
+  EXPECT_NEAR(curve.distanceTo(ZqGePoint2d(5, -3), ZqGeContext::gTol, &ok), 4 + std::numbers::pi / 2, 1e-14);
   EXPECT_TRUE(ok);
-  EXPECT_NEAR(curve.paramOfDis(4 + kPi / 4, &ok), 1 + kPi / 4, 1e-14);
+  EXPECT_NEAR(curve.paramOfDis(4 + std::numbers::pi / 4, &ok), 1 + std::numbers::pi / 4, 1e-14);
   EXPECT_TRUE(ok);
-  EXPECT_NEAR(length(curve), 4 + kPi, 1e-14);
+  EXPECT_NEAR(length(curve), 4 + std::numbers::pi, 1e-14);
   EXPECT_THAT(curve.closestPointTo(ZqGePoint2d(-3, 1), ZqGeContext::gTol, &ok), IsNear(ZqGePoint2d(0, 0), 0));
   EXPECT_TRUE(ok);
   EXPECT_TRUE(curve.isOn(ZqGePoint2d(5, -1)));
@@ -149,10 +148,10 @@ TEST(Polyline2d, SplitsAtVerticesAndInsidePieces) {
   // The half circle of bulge 1 in two quarters, each of bulge tan(pi / 8).
   Results quarters;
   ZqArray<double> middle;
-  middle.append(kPi / 2);
+  middle.append(std::numbers::pi / 2);
   ASSERT_TRUE(polyline({{0, 0, 1}, {2, 0, 0}}).GetSplitCurves(middle, quarters.list));
   ASSERT_EQ(quarters.list.size(), 2u);
-  const double quarter = std::tan(kPi / 8);
+  const double quarter = std::tan(std::numbers::pi / 8);
   EXPECT_THAT(data(*quarters.list[0]),
               testing::ElementsAre(VertexNear(Vertex{0, 0, quarter}, 1e-15), VertexNear(Vertex{1, -1, 0}, 1e-15)));
   EXPECT_THAT(data(*quarters.list[1]),
@@ -254,7 +253,7 @@ TEST(Polyline2d, OffsetsAnOpenChainOfLinesAndArcs) {
   EXPECT_THAT(data(*offsets.list[0]),
               testing::ElementsAre(VertexNear(Vertex{0, -0.5, 0}, 1e-9), VertexNear(Vertex{4, -0.5, 1}, 1e-9),
                                    VertexNear(Vertex{4, 2.5, 0}, 1e-9)));
-  EXPECT_NEAR(length(*offsets.list[0]), 4 + 1.5 * kPi, 1e-9);
+  EXPECT_NEAR(length(*offsets.list[0]), 4 + 1.5 * std::numbers::pi, 1e-9);
 }
 
 TEST(Polyline2d, OffsetRefusesBadInputAndKeepsTheCallersResults) {
@@ -317,11 +316,11 @@ TEST(Polyline2d, TransformMovesVerticesAndMirrorsBulges) {
   curve.transformBy(mirror);
   EXPECT_THAT(data(curve), testing::ElementsAre(VertexNear(Vertex{0, 0, -1}, 0), VertexNear(Vertex{2, 0, 0}, 0)));
   bool ok = false;
-  EXPECT_THAT(curve.evalPoint(kPi / 2, &ok), IsNear(ZqGePoint2d(1, 1), 1e-15));
+  EXPECT_THAT(curve.evalPoint(std::numbers::pi / 2, &ok), IsNear(ZqGePoint2d(1, 1), 1e-15));
   ZqGeMatrix2d shift;
   shift.setToTranslation(ZqGeVector2d(3, 4));
   curve.transformBy(shift);
-  EXPECT_THAT(curve.evalPoint(kPi / 2, &ok), IsNear(ZqGePoint2d(4, 5), 1e-15));
+  EXPECT_THAT(curve.evalPoint(std::numbers::pi / 2, &ok), IsNear(ZqGePoint2d(4, 5), 1e-15));
   ZqGePoint2d minPoint, maxPoint;
   curve.orthoBoundBlock().getMinMaxPoints(minPoint, maxPoint);
   EXPECT_THAT(minPoint, IsNear(ZqGePoint2d(3, 4), 1e-15));

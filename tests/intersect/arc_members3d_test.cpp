@@ -25,7 +25,6 @@ using kvge_pairs_test::Outputs;
 
 const auto* const kInstalled = testing::AddGlobalTestEnvironment(new kvge_pairs_test::PairsInstalled);
 
-constexpr double kPi = std::numbers::pi;
 const GkGeTol kTol;
 
 GkGeVector3d randomUnit(kvge_test::Generator& random) {
@@ -102,8 +101,8 @@ TEST(CircArc3dPlane, ParallelPlanesGiveFalse) {
 }
 
 TEST(CircArc3dArc, ArcsInTwoPlanesMeetOnTheirCommonLine) {
-  const GkGeCircArc3d inXY(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 1.0, 0.0, 2 * kPi);
-  const GkGeCircArc3d inXZ(GkGePoint3d(), GkGeVector3d(0, 1, 0), GkGeVector3d(1, 0, 0), 1.0, 0.0, 2 * kPi);
+  const GkGeCircArc3d inXY(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 1.0, 0.0, 2 * std::numbers::pi);
+  const GkGeCircArc3d inXZ(GkGePoint3d(), GkGeVector3d(0, 1, 0), GkGeVector3d(1, 0, 0), 1.0, 0.0, 2 * std::numbers::pi);
   int count = 0;
   GkGePoint3d p1, p2;
   ASSERT_TRUE(inXY.arcImpl().intersectWith(inXZ.arcImpl(), count, p1, p2, kTol));
@@ -112,7 +111,8 @@ TEST(CircArc3dArc, ArcsInTwoPlanesMeetOnTheirCommonLine) {
   EXPECT_THAT(p1 + (p2 - GkGePoint3d()), IsNear(GkGePoint3d(), 1e-12));  // (1, 0, 0) and (-1, 0, 0)
 
   // A tilted circle through one point of the other: that point once.
-  const GkGeCircArc3d tilted(GkGePoint3d(1, 0, 1), GkGeVector3d(0, 1, 0), GkGeVector3d(1, 0, 0), 1.0, 0.0, 2 * kPi);
+  const GkGeCircArc3d tilted(GkGePoint3d(1, 0, 1), GkGeVector3d(0, 1, 0), GkGeVector3d(1, 0, 0), 1.0, 0.0,
+                             2 * std::numbers::pi);
   ASSERT_TRUE(inXY.arcImpl().intersectWith(tilted.arcImpl(), count, p1, p2, kTol));
   ASSERT_EQ(count, 1);
   EXPECT_THAT(p1, IsNear(GkGePoint3d(1, 0, 0), 1e-9));
@@ -120,7 +120,7 @@ TEST(CircArc3dArc, ArcsInTwoPlanesMeetOnTheirCommonLine) {
 
 TEST(CircArc3dArc, CoplanarCasesByTheirDistance) {
   const GkGeVector3d z(0, 0, 1), x(1, 0, 0);
-  const GkGeCircArc3d unit(GkGePoint3d(), z, x, 1.0, 0.0, 2 * kPi);
+  const GkGeCircArc3d unit(GkGePoint3d(), z, x, 1.0, 0.0, 2 * std::numbers::pi);
   struct Case {
     const char* name;
     GkGePoint3d centre;
@@ -137,7 +137,7 @@ TEST(CircArc3dArc, CoplanarCasesByTheirDistance) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const GkGeCircArc3d other(c.centre, z, x, c.radius, 0.0, 2 * kPi);
+    const GkGeCircArc3d other(c.centre, z, x, c.radius, 0.0, 2 * std::numbers::pi);
     int count = -1;
     GkGePoint3d p1, p2;
     EXPECT_EQ(unit.arcImpl().intersectWith(other.arcImpl(), count, p1, p2, kTol), c.count > 0);
@@ -149,7 +149,8 @@ TEST(CircArc3dArc, CoplanarCasesByTheirDistance) {
 }
 
 TEST(CircArc3dLine, ATangentLineMeetsOnceASecantTwice) {
-  const GkGeCircArc3d circle(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2.0, 0.0, 2 * kPi);
+  const GkGeCircArc3d circle(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2.0, 0.0,
+                             2 * std::numbers::pi);
   Outputs tangent, secant;
   EXPECT_TRUE(tangent.intersect(GkGeLine3d(GkGePoint3d(2, -5, 0), GkGeVector3d(0, 1, 0)), circle));
   ASSERT_EQ(tangent.found(), 1);
@@ -247,7 +248,8 @@ TEST(EllipArc3dLine, SkewAxesAfterAShearStillMeetLinesOnTheCurve) {
 TEST(PolylinePairs3d, AVertexOnTheCurveCountsOnce) {
   // The circle of radius 2 about the origin: the first edge ends on it at (2, 0) after crossing it at (-2, 0); the
   // second starts there and leaves through (10/13, 24/13). The vertex is found by both edges.
-  const GkGeCircArc3d circle(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2.0, 0.0, 2 * kPi);
+  const GkGeCircArc3d circle(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2.0, 0.0,
+                             2 * std::numbers::pi);
   const GkGePolyline3d polyline(vertices({{-3, 0, 0}, {2, 0, 0}, {0, 3, 0}}));
   Outputs out;
   ASSERT_TRUE(out.intersect(polyline, circle));
@@ -329,7 +331,8 @@ TEST(LinearPairs3d, ALineAlongASegmentOverlapsItAndTheSegmentSeesTheLineFromItsS
 TEST(CurvePairs3dDegenerate, DegenerateCurvesGiveFalseOrTheirError) {
   const GkGeLine3d line(GkGePoint3d(-1, 0, 0), GkGeVector3d(1, 0, 0));
   const GkGeLineSeg3d across(GkGePoint3d(0, -1, 0), GkGePoint3d(0, 1, 0));
-  const GkGeCircArc3d point(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 0.0, 0.0, 2 * kPi);
+  const GkGeCircArc3d point(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 0.0, 0.0,
+                            2 * std::numbers::pi);
   const GkGeEllipArc3d flatEllipse(GkGePoint3d(), GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 1.0, 0.0);
   const GkGeEllipArc3d noSweep(GkGePoint3d(), GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 1.0, 1.0, 0.3, 0.3);
   const GkGeLineSeg3d noLength(GkGePoint3d(0, 0, 0), GkGePoint3d(0, 0, 0));

@@ -28,7 +28,6 @@ using kvge_pairs_test::Outputs;
 
 const auto* const kInstalled = testing::AddGlobalTestEnvironment(new kvge_pairs_test::PairsInstalled);
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kNear = 1e-8;
 
 GkArray<GkGePoint3d> vertices(std::initializer_list<GkGePoint3d> points) {
@@ -46,7 +45,8 @@ std::unique_ptr<GkGeCurve3d> makeCurve(Kind kind, bool first) {
   const GkGeVector3d z(0, 0, 1);
   switch (kind) {
     case kArc:
-      return first ? std::make_unique<GkGeCircArc3d>(GkGePoint3d(), z, GkGeVector3d(1, 0, 0), 2.0, 0.0, 2 * kPi)
+      return first ? std::make_unique<GkGeCircArc3d>(GkGePoint3d(), z, GkGeVector3d(1, 0, 0), 2.0, 0.0,
+                                                     2 * std::numbers::pi)
                    : std::make_unique<GkGeCircArc3d>(GkGePoint3d(2.5, 0.3, 0), z, GkGeVector3d(1, 0, 0), 1.5, 0.5, 5.5);
     case kEllipse:
       return first ? std::make_unique<GkGeEllipArc3d>(GkGePoint3d(0.3, -0.2, 0), GkGeVector3d(1, 0, 0),
@@ -164,8 +164,8 @@ TEST(CurvePairs3d, ACircleAndAnEllipseFarFromTheOriginCrossAsTheyDoNearIt) {
   const double onEllipse = std::atan(std::sqrt(5.0 / 3));
   for (const double height : {0.0, 1e6, 1e9, 1e30, 1e100}) {
     const GkGePoint3d centre(0, 0, height);
-    const GkGeCircArc3d circle(centre, GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2.0, 0.0, 2 * kPi);
-    const GkGeEllipArc3d ellipse(centre, GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 3.0, 1.0, 0.0, kPi);
+    const GkGeCircArc3d circle(centre, GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2.0, 0.0, 2 * std::numbers::pi);
+    const GkGeEllipArc3d ellipse(centre, GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 3.0, 1.0, 0.0, std::numbers::pi);
     for (const bool circleFirst : {true, false}) {
       SCOPED_TRACE(testing::Message() << "height " << height << (circleFirst ? ", circle first" : ", ellipse first"));
       Outputs out;
@@ -183,8 +183,8 @@ TEST(CurvePairs3d, ACircleAndAnEllipseFarFromTheOriginCrossAsTheyDoNearIt) {
         EXPECT_NEAR(out.points[k].x, right ? x : -x, kNear);
         EXPECT_NEAR(out.points[k].y, y, kNear);
         EXPECT_NEAR(out.points[k].z, height, 1e-15 * height);
-        EXPECT_NEAR(circleFirst ? out.onA[k] : out.onB[k], right ? onCircle : kPi - onCircle, kNear);
-        EXPECT_NEAR(circleFirst ? out.onB[k] : out.onA[k], right ? onEllipse : kPi - onEllipse, kNear);
+        EXPECT_NEAR(circleFirst ? out.onA[k] : out.onB[k], right ? onCircle : std::numbers::pi - onCircle, kNear);
+        EXPECT_NEAR(circleFirst ? out.onB[k] : out.onA[k], right ? onEllipse : std::numbers::pi - onEllipse, kNear);
       }
     }
   }
@@ -219,8 +219,10 @@ TEST(CurvePairs3d, ArcsOfManyTurnsCrossAsTheirFirstTurnDoes) {
 // NaN and lost memory. Whatever is reported lies on both curves.
 TEST(CurvePairs3d, ACircleAndAnEllipseTooLargeToSquareReportOnlyPointsOnBoth) {
   const double s = 1e80;
-  const GkGeCircArc3d circle(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2 * s, 0.0, 2 * kPi);
-  const GkGeEllipArc3d ellipse(GkGePoint3d(), GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 3 * s, s, 0.0, kPi);
+  const GkGeCircArc3d circle(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2 * s, 0.0,
+                             2 * std::numbers::pi);
+  const GkGeEllipArc3d ellipse(GkGePoint3d(), GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 3 * s, s, 0.0,
+                               std::numbers::pi);
   Outputs ab, ba;
   ab.intersect(circle, ellipse);
   ba.intersect(ellipse, circle);
@@ -252,12 +254,13 @@ TEST(CurvePairs3d, ClosedConicsWhoseEndsTouchTheOtherCurveAreCrossedWhole) {
     GkGeCircArc3d circle;
     GkGeEllipArc3d ellipse;
   } cases[] = {
-      {"ellipse ends at the touch", GkGeCircArc3d(GkGePoint3d(-1, -1, 0), z, GkGeVector3d(-1, -1, 0), -2, 0, 2 * kPi),
+      {"ellipse ends at the touch",
+       GkGeCircArc3d(GkGePoint3d(-1, -1, 0), z, GkGeVector3d(-1, -1, 0), -2, 0, 2 * std::numbers::pi),
        GkGeEllipArc3d(centre, GkGeVector3d(0, -2, 0), GkGeVector3d(4, 0, 0), 1, -4)},
-      {"ellipse ends near the touch", GkGeCircArc3d(GkGePoint3d(-1, -1, 0), z, right, 2, 0, 2 * kPi),
-       GkGeEllipArc3d(centre, down, right, 1, 4, 1e-9, 1e-9 + 2 * kPi)},
-      {"both end at the touch", GkGeCircArc3d(GkGePoint3d(-1, -1, 0), z, down, 2, 0, 2 * kPi),
-       GkGeEllipArc3d(centre, down, right, 1, 4, 0, 2 * kPi)},
+      {"ellipse ends near the touch", GkGeCircArc3d(GkGePoint3d(-1, -1, 0), z, right, 2, 0, 2 * std::numbers::pi),
+       GkGeEllipArc3d(centre, down, right, 1, 4, 1e-9, 1e-9 + 2 * std::numbers::pi)},
+      {"both end at the touch", GkGeCircArc3d(GkGePoint3d(-1, -1, 0), z, down, 2, 0, 2 * std::numbers::pi),
+       GkGeEllipArc3d(centre, down, right, 1, 4, 0, 2 * std::numbers::pi)},
   };
   for (const auto& c : cases) {
     for (const bool circleFirst : {true, false}) {
@@ -307,10 +310,10 @@ TEST(CurvePairs3d, AnEllipseAMillionTimesLongerThanWideTouchesItsNeighbour) {
 // end lies on the other curve, both are cut, and the pieces' stretches must come back together as a full turn with
 // no crossings beside them.
 TEST(CurvePairs3d, ClosedConicsThatCoincideOverlapOnceAround) {
-  const GkGeCircArc3d circle(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2, 0, 2 * kPi);
+  const GkGeCircArc3d circle(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2, 0, 2 * std::numbers::pi);
   for (const double start : {0.0, 1.0}) {
     const GkGeEllipArc3d ellipse(GkGePoint3d(), GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 2, 2, start,
-                                 start + 2 * kPi);
+                                 start + 2 * std::numbers::pi);
     SCOPED_TRACE(testing::Message() << "ellipse from " << start);
     Outputs out;
     EXPECT_TRUE(out.intersect(circle, ellipse));
@@ -319,7 +322,7 @@ TEST(CurvePairs3d, ClosedConicsThatCoincideOverlapOnceAround) {
     double turned = 0.0;
     for (int k = 1; k < out.overlapsB.length(); ++k)
       turned += std::abs(out.overlapsB[k].upperBound() - out.overlapsB[k].lowerBound());
-    EXPECT_NEAR(turned, 2 * kPi, 1e-9);
+    EXPECT_NEAR(turned, 2 * std::numbers::pi, 1e-9);
   }
 }
 
@@ -328,7 +331,7 @@ TEST(CurvePairs3d, ClosedConicsThatCoincideOverlapOnceAround) {
 // (found by a fuzzer) kept its coincidence tests subdividing without end. An ellipse a millionth wide still crosses.
 TEST(CurvePairs3d, AnEllipseThatIsASegmentOrAPointMeetsNothing) {
   const GkGeVector3d x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-  const GkGeCircArc3d circle(GkGePoint3d(5, 0, 0), z, x, 3, 0, 2 * kPi);
+  const GkGeCircArc3d circle(GkGePoint3d(5, 0, 0), z, x, 3, 0, 2 * std::numbers::pi);
   const GkGePoint3d far(-27.75, -1e300, -1e300);
   const struct {
     const char* name;

@@ -34,8 +34,6 @@ using kvge_pairs_test::Outputs;
 
 const auto* const kInstalled = testing::AddGlobalTestEnvironment(new kvge_pairs_test::PairsInstalled);
 
-constexpr double kPi = std::numbers::pi;
-
 // Where a pair is drawn: the unit frame's x and y run along u and v (an oblique plane), scaled by `size`, about
 // `origin`.
 struct Placement {
@@ -63,7 +61,7 @@ struct Shape {
   std::array<double, 12> xy{};          // points: segment ends, NURBS control points, polyline vertices
   std::array<double, 6> weights{};      // a rational NURBS curve's, or all 1
   double cx = 0, cy = 0, a = 1, b = 1;  // an arc's or an ellipse's centre and radii
-  double turn = 0, start = 0, sweep = 2 * kPi;
+  double turn = 0, start = 0, sweep = 2 * std::numbers::pi;
 };
 
 Shape randomShape(kvge_test::Generator& random) {
@@ -78,12 +76,12 @@ Shape randomShape(kvge_test::Generator& random) {
   s.b = s.a * Uniform(random, 0.25, 0.9);
   s.turn = kvge_test::RandomAngle(random);
   s.start = kvge_test::RandomAngle(random);
-  s.sweep = Uniform(random, 0, 1) < 0.25 ? 2 * kPi : Uniform(random, 1.0, 2 * kPi);
+  s.sweep = Uniform(random, 0, 1) < 0.25 ? 2 * std::numbers::pi : Uniform(random, 1.0, 2 * std::numbers::pi);
   return s;
 }
 
 std::unique_ptr<GkGeCurve3d> makeCurve(Kind kind, const Shape& s, const Placement& at) {
-  const auto point = [&](int i) { return placed(at, s.xy[2 * i], s.xy[2 * i + 1]); };
+  const auto point = [&](std::size_t i) { return placed(at, s.xy[2 * i], s.xy[2 * i + 1]); };
   const GkGePoint3d centre = placed(at, s.cx, s.cy);
   const GkGeVector3d major = kU * std::cos(s.turn) + kV * std::sin(s.turn);
   switch (kind) {
@@ -388,7 +386,7 @@ void crossCirclesTouchedAtTheirSeams() {
     const double a0 = kvge_test::RandomAngle(random);
     const GkGeVector3d ref = kU * std::cos(a0) + kV * std::sin(a0);
     const GkGeVector3d along = kNormal.crossProduct(ref);
-    const GkGeCircArc3d circle(placed(at, 0, 0), kNormal, ref, r * size, 0, 2 * kPi);
+    const GkGeCircArc3d circle(placed(at, 0, 0), kNormal, ref, r * size, 0, 2 * std::numbers::pi);
     const GkGePoint3d seam = placed(at, 0, 0) + ref * (r * size);
     const auto near = [&] {
       return seam + (ref * kvge_test::Uniform(random, -1, 1) + along * kvge_test::Uniform(random, -1, 1)) * size;

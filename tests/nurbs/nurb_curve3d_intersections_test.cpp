@@ -29,7 +29,6 @@ using kvge_test::ErrorCodeOf;
 using kvge_test::IsNear;
 using nurbs_test::Definition;
 
-constexpr double kPi = std::numbers::pi;
 constexpr GkGeTol kTol{1e-9, 1e-9};
 
 GkGeNurbCurve3d nurbsOf(const Definition& d) {
@@ -94,8 +93,8 @@ std::vector<PairCase> crossingCases() {
        [](const GkGePoint3d& p) { return p.y - 0.5; }, always},
       {"lower half circle",
        [] {
-         return new GkGeCircArc3d(GkGePoint3d(1, 1, 0), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 0.5, kPi,
-                                  2 * kPi);
+         return new GkGeCircArc3d(GkGePoint3d(1, 1, 0), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 0.5,
+                                  std::numbers::pi, 2 * std::numbers::pi);
        },
        circle, [](const GkGePoint3d& p) { return p.y <= 1; }},
       {"ellipse",
@@ -308,7 +307,8 @@ TEST(NurbCurve3dIntersections, DegenerateInputGivesFalseWithoutTouchingTheOutput
   const GkGeNurbCurve3d empty;
   const GkGeLineSeg3d crossing(GkGePoint3d(-0.5, 0.5, 0), GkGePoint3d(2.5, 0.5, 0));
   const GkGeRay3d ray(GkGePoint3d(-0.5, 0.5, 0), GkGeVector3d(1, 0, 0));
-  GkGeCircArc3d pointArc(GkGePoint3d(1, 0, 0), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 1.0, 0.0, kPi);
+  GkGeCircArc3d pointArc(GkGePoint3d(1, 0, 0), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 1.0, 0.0,
+                         std::numbers::pi);
   pointArc.arcImpl().setAngles(0.5, 0.5);
   ASSERT_EQ(pointArc.arcImpl().sweep(), 0.0);
   GkArray<GkGePoint3d> lonely;
@@ -409,21 +409,23 @@ TEST(NurbCurve3dConversion, AnArcBecomesItsExactRationalQuadratic) {
     int spans;
   } cases[] = {
       {"quarter circle",
-       GkGeEllipArc3d(
-           GkGeCircArc3d(GkGePoint3d(0, 0, 0), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 1.0, 0.0, kPi / 2)),
+       GkGeEllipArc3d(GkGeCircArc3d(GkGePoint3d(0, 0, 0), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 1.0, 0.0,
+                                    std::numbers::pi / 2)),
        0, 1},
       {"quarter circle in three",
-       GkGeEllipArc3d(
-           GkGeCircArc3d(GkGePoint3d(0, 0, 0), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 1.0, 0.0, kPi / 2)),
+       GkGeEllipArc3d(GkGeCircArc3d(GkGePoint3d(0, 0, 0), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 1.0, 0.0,
+                                    std::numbers::pi / 2)),
        3, 3},
       {"half ellipse",
-       GkGeEllipArc3d(GkGePoint3d(2, 1, -1), GkGeVector3d(0, 1, 0), GkGeVector3d(0, 0, 1), 3.0, 1.0, 0.3, 0.3 + kPi), 0,
-       2},
+       GkGeEllipArc3d(GkGePoint3d(2, 1, -1), GkGeVector3d(0, 1, 0), GkGeVector3d(0, 0, 1), 3.0, 1.0, 0.3,
+                      0.3 + std::numbers::pi),
+       0, 2},
       {"skew ellipse, most of it",
        GkGeEllipArc3d(GkGePoint3d(2, 1, -1), GkGeVector3d(1, 0, 0), GkGeVector3d(1, 1, 0), 2.0, 0.7, -1.0, 3.5), 0, 3},
       {"full ellipse", GkGeEllipArc3d(GkGePoint3d(0, 0, 5), GkGeVector3d(1, 1, 0), GkGeVector3d(-1, 1, 0), 4.0, 1.5), 0,
        4},
-      {"large circle far away", GkGeEllipArc3d(GkGeCircArc3d(centre, normal, ref, 1e5, 0.0, 2 * kPi)), 0, 4},
+      {"large circle far away", GkGeEllipArc3d(GkGeCircArc3d(centre, normal, ref, 1e5, 0.0, 2 * std::numbers::pi)), 0,
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -450,9 +452,10 @@ TEST(NurbCurve3dConversion, AnArcBecomesItsExactRationalQuadratic) {
 }
 
 TEST(NurbCurve3dConversion, TheCurveConstructorTakesSegmentsAndArcsOnly) {
-  const GkGeCircArc3d quarter(GkGePoint3d(0, 0, 0), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2.0, 0.0, kPi / 2);
+  const GkGeCircArc3d quarter(GkGePoint3d(0, 0, 0), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2.0, 0.0,
+                              std::numbers::pi / 2);
   const GkGe_NurbCurve3dImpl fromArc(3, quarter, 0);
-  EXPECT_THAT(fromArc.evalPoint(kPi / 2), IsNear(GkGePoint3d(0, 2, 0), 1e-15));
+  EXPECT_THAT(fromArc.evalPoint(std::numbers::pi / 2), IsNear(GkGePoint3d(0, 2, 0), 1e-15));
   const GkGe_NurbCurve3dImpl fromSegment(3, GkGeLineSeg3d(GkGePoint3d(0, 0, 0), GkGePoint3d(2, 0, 0)), 0);
   EXPECT_EQ(fromSegment.degree(), 1);
 

@@ -21,9 +21,6 @@
 
 namespace arc_test {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * std::numbers::pi;
-
 struct Release {
   void operator()(GkGeEntity2dImpl* impl) const noexcept { impl->destroy(); }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <tuple>
 #include <vector>
 
@@ -11,14 +12,13 @@
 #include "curves/2d/GkGeEllipArc2d.h"
 #include "curves/2d/GkGeLine2d.h"
 #include "curves/2d/GkGeLineSeg2d.h"
+#include "foundation/values/GkGeAngles.h"
 #include "support/GeErrors.h"
 #include "support/GeMatchers.h"
 #include "support/Random.h"
 
 namespace {
 
-using arc_test::kPi;
-using arc_test::kTwoPi;
 using arc_test::LineKind;
 
 constexpr GkGeTol kTol{1e-10, 1e-10};
@@ -51,15 +51,15 @@ TEST(CircArc2d, Constructions) {
     const GkGeCircArc2dImpl arc({0, 0}, {2, 0}, 1.0, false);
     EXPECT_THAT(arc.center(), IsNear(GkGePoint2d(1, 0), 1e-15));
     EXPECT_DOUBLE_EQ(arc.radius(), 1);
-    EXPECT_DOUBLE_EQ(arc.sweep(), kPi);
+    EXPECT_DOUBLE_EQ(arc.sweep(), std::numbers::pi);
     EXPECT_THAT(arc.refVec(), IsNear(GkGeVector2d(-1, 0), 1e-15));
-    EXPECT_THAT(arc.evalPoint(kPi / 2), IsNear(GkGePoint2d(1, -1), 1e-15));
+    EXPECT_THAT(arc.evalPoint(std::numbers::pi / 2), IsNear(GkGePoint2d(1, -1), 1e-15));
   }
   {
     SCOPED_TRACE("the same arc given by its height over the chord");
     const GkGeCircArc2dImpl arc({0, 0}, {2, 0}, 1.0, true);
     EXPECT_THAT(arc.center(), IsNear(GkGePoint2d(1, 0), 1e-15));
-    EXPECT_DOUBLE_EQ(arc.sweep(), kPi);
+    EXPECT_DOUBLE_EQ(arc.sweep(), std::numbers::pi);
   }
   {
     SCOPED_TRACE("a negative bulge runs clockwise, above the chord");
@@ -77,17 +77,17 @@ TEST(CircArc2d, Constructions) {
     EXPECT_EQ(status, ZqGe::kOk);
     EXPECT_THAT(arc.center(), IsNear(GkGePoint2d(1, 0), 1e-15));
     EXPECT_DOUBLE_EQ(arc.radius(), 1);
-    EXPECT_DOUBLE_EQ(arc.sweep(), -kPi);
+    EXPECT_DOUBLE_EQ(arc.sweep(), -std::numbers::pi);
     EXPECT_THAT(arc.startPoint(), IsNear(GkGePoint2d(0, 0), 1e-15));
-    EXPECT_THAT(arc.evalPoint(kPi / 2), IsNear(GkGePoint2d(1, 1), 1e-15));
+    EXPECT_THAT(arc.evalPoint(std::numbers::pi / 2), IsNear(GkGePoint2d(1, 1), 1e-15));
   }
   {
     SCOPED_TRACE("a clockwise arc from public angles");
     GkGeCircArc2dImpl arc;
-    arc.set({3, 4}, 2, kPi / 2, 0, {1, 0}, true);
-    EXPECT_DOUBLE_EQ(arc.startAng(), kPi / 2);
+    arc.set({3, 4}, 2, std::numbers::pi / 2, 0, {1, 0}, true);
+    EXPECT_DOUBLE_EQ(arc.startAng(), std::numbers::pi / 2);
     EXPECT_DOUBLE_EQ(arc.endAng(), kTwoPi);
-    EXPECT_DOUBLE_EQ(arc.sweep(), -3 * kPi / 2);
+    EXPECT_DOUBLE_EQ(arc.sweep(), -3 * std::numbers::pi / 2);
     EXPECT_THAT(arc.startPoint(), IsNear(GkGePoint2d(3, 2), 1e-15));
   }
 }
@@ -130,7 +130,7 @@ TEST(CircArc2d, ThreePointsThatMakeNoCircle) {
   EXPECT_THAT(arc.center(), IsNear(GkGePoint2d(1, 1), 1e-15));
   EXPECT_THAT(arc.startPoint(), IsNear(GkGePoint2d(0, 0), 1e-15));
   EXPECT_THAT(arc.endPoint(), IsNear(GkGePoint2d(2, 2), 1e-15));
-  EXPECT_DOUBLE_EQ(arc.sweep(), kPi);
+  EXPECT_DOUBLE_EQ(arc.sweep(), std::numbers::pi);
   arc.set({0, 0}, {4, 0}, {0, 0});
   EXPECT_THAT(arc.endPoint(), IsNear(GkGePoint2d(4, 0), 1e-15));
   arc.set({2, 2}, {2, 2}, {2, 2});
@@ -227,16 +227,19 @@ TEST(CircArc2d, ReferenceDirectionsOfAnyLength) {
 
 TEST(CircArc2d, PointTestsAtTheEnds) {
   GkGeCircArc2dImpl arc;
-  arc.setAngles(-kPi / 2, kPi / 2);
-  EXPECT_TRUE(arc.isOn(arc.evalPoint(kPi / 4), kTol));  // the point at angle -pi/4
-  EXPECT_TRUE(arc.isOn(GkGePoint2d(std::cos(-kPi / 4), std::sin(-kPi / 4)), kTol));
+  arc.setAngles(-std::numbers::pi / 2, std::numbers::pi / 2);
+  EXPECT_TRUE(arc.isOn(arc.evalPoint(std::numbers::pi / 4), kTol));  // the point at angle -pi/4
+  EXPECT_TRUE(arc.isOn(GkGePoint2d(std::cos(-std::numbers::pi / 4), std::sin(-std::numbers::pi / 4)), kTol));
   EXPECT_TRUE(arc.isOn(arc.startPoint(), kTol));
   EXPECT_TRUE(arc.isOn(arc.endPoint(), kTol));
   EXPECT_FALSE(arc.isOn(GkGePoint2d(-1, 0), kTol));
   // Just beyond either end by more than the tolerance along the circle: off.
-  EXPECT_FALSE(arc.isOn(GkGePoint2d(std::cos(kPi / 2 + 1e-8), std::sin(kPi / 2 + 1e-8)), kTol));
-  EXPECT_FALSE(arc.isOn(GkGePoint2d(std::cos(-kPi / 2 - 1e-8), std::sin(-kPi / 2 - 1e-8)), kTol));
-  EXPECT_TRUE(arc.isOn(GkGePoint2d(std::cos(kPi / 2 + 5e-11), std::sin(kPi / 2 + 5e-11)), kTol));
+  EXPECT_FALSE(
+      arc.isOn(GkGePoint2d(std::cos(std::numbers::pi / 2 + 1e-8), std::sin(std::numbers::pi / 2 + 1e-8)), kTol));
+  EXPECT_FALSE(
+      arc.isOn(GkGePoint2d(std::cos(-std::numbers::pi / 2 - 1e-8), std::sin(-std::numbers::pi / 2 - 1e-8)), kTol));
+  EXPECT_TRUE(
+      arc.isOn(GkGePoint2d(std::cos(std::numbers::pi / 2 + 5e-11), std::sin(std::numbers::pi / 2 + 5e-11)), kTol));
   EXPECT_FALSE(arc.isOn(GkGePoint2d(1.01, 0), kTol));
   EXPECT_EQ(ErrorCodeOf([&] { arc.paramOf(GkGePoint2d(0, 0), kTol); }), kGeInvalidInput);
 }
@@ -377,10 +380,10 @@ TEST(CircArc2d, AreaIsTheSegmentBetweenArcAndChord) {
   GkGeCircArc2dImpl circle({2, 2}, 3);
   double value = 0;
   EXPECT_TRUE(circle.area(1, 1, value, kTol));
-  EXPECT_NEAR(value, kPi * 9, 1e-13);
+  EXPECT_NEAR(value, std::numbers::pi * 9, 1e-13);
   circle.setAngles(0, -kTwoPi);
   EXPECT_TRUE(circle.area(0, 0, value, kTol));
-  EXPECT_NEAR(value, -kPi * 9, 1e-13);
+  EXPECT_NEAR(value, -std::numbers::pi * 9, 1e-13);
 }
 
 TEST(CircArc2d, BoundBlockContainsTheArc) {
@@ -454,10 +457,10 @@ TEST(CircArc2dIntersect, LinearEntityCases) {
       {"line outside", 0, kTwoPi, LineKind::kLine, {0, 1.01}, {1, 0}, 0, {0, 0}, {0, 0}},
       {"segment inside", 0, kTwoPi, LineKind::kSegment, {-0.5, 0}, {1, 0.2}, 0, {0, 0}, {0, 0}},
       {"segment ending on the circle", 0, kTwoPi, LineKind::kSegment, {0, 0}, {s, s}, 1, {s, s}, {0, 0}},
-      {"crossing at the arc's end", 0, kPi / 2, LineKind::kLine, {0, -2}, {0, 1}, 1, {0, 1}, {0, 0}},
-      {"crossing at the arc's start", 0, kPi / 2, LineKind::kLine, {-2, 0}, {1, 0}, 1, {1, 0}, {0, 0}},
-      {"tangent at the arc's end", 0, kPi / 2, LineKind::kLine, {-2, 1}, {1, 0}, 1, {0, 1}, {0, 0}},
-      {"both crossings off the arc", 0, kPi / 2, LineKind::kLine, {0, 0}, {1, -1}, 0, {0, 0}, {0, 0}},
+      {"crossing at the arc's end", 0, std::numbers::pi / 2, LineKind::kLine, {0, -2}, {0, 1}, 1, {0, 1}, {0, 0}},
+      {"crossing at the arc's start", 0, std::numbers::pi / 2, LineKind::kLine, {-2, 0}, {1, 0}, 1, {1, 0}, {0, 0}},
+      {"tangent at the arc's end", 0, std::numbers::pi / 2, LineKind::kLine, {-2, 1}, {1, 0}, 1, {0, 1}, {0, 0}},
+      {"both crossings off the arc", 0, std::numbers::pi / 2, LineKind::kLine, {0, 0}, {1, -1}, 0, {0, 0}, {0, 0}},
       {"ray leaving the circle", 0, kTwoPi, LineKind::kRay, {0, 0}, {1, 0}, 1, {1, 0}, {0, 0}},
       {"ray pointing away", 0, kTwoPi, LineKind::kRay, {2, 0}, {1, 0}, 0, {0, 0}, {0, 0}},
   };
@@ -539,7 +542,7 @@ TEST(CircArc2dIntersect, ArcCases) {
   }
   // Two crossings, of which only those on both arcs count.
   GkGeCircArc2dImpl upper;
-  upper.setAngles(0, kPi);
+  upper.setAngles(0, std::numbers::pi);
   const GkGeCircArc2dImpl other({1, 0}, 1);
   int count = 0;
   GkGePoint2d p1, p2;

@@ -8,7 +8,7 @@
 #include "curves/2d/GkGeLineSeg2d.h"
 #include "curves/2d/GkGePointOnCurve2d.h"
 #include "curves/2d/GkGeRay2d.h"
-#include "foundation/entity/GkGeSplineEnt2dImpl.h"
+#include "curves/2d/GkGeSplineEnt2dImpl.h"
 
 #include <functional>
 #include <string>
@@ -21,7 +21,6 @@
 namespace {
 
 constexpr GkGeTol kTol{1e-10, 1e-10};
-constexpr double kPi = std::numbers::pi;
 
 // The arc of radius r about the origin, parameter = angle, over [from, to]. It samples `kSteps` equal chords and
 // places points by their angle; a point farther than 1e-3 from the circle cannot be placed (kGeInvalidInput).
@@ -40,7 +39,7 @@ class SampledArc : public GkGeCurve2dImpl {
   double paramOf(const GkGePoint2d& p, const GkGeTol&) const override {
     if (std::abs(p.asVector().length() - radius_) > 1e-3) throw GkError(kGeInvalidInput);
     double angle = std::atan2(p.y, p.x);
-    while (angle < from_ - 1e-12) angle += 2 * kPi;
+    while (angle < from_ - 1e-12) angle += 2 * std::numbers::pi;
     return angle;
   }
   void appendSamples(double from, double to, double, GkArray<GkGePoint2d>& points,
@@ -96,7 +95,7 @@ TEST(Curve2dBase, ParameterOnCurveWidensOnlyByTheIntervalTolerance) {
 }
 
 TEST(Curve2dBase, PointOnCurveThroughItsParameter) {
-  const SampledArc arc(2, 0, kPi);
+  const SampledArc arc(2, 0, std::numbers::pi);
   double parameter = -1;
   EXPECT_TRUE(arc.isOn(arc.evalPoint(1.0), parameter, kTol));
   EXPECT_NEAR(parameter, 1.0, 1e-15);
@@ -104,26 +103,26 @@ TEST(Curve2dBase, PointOnCurveThroughItsParameter) {
   parameter = -1;
   EXPECT_FALSE(arc.isOn(GkGePoint2d(0, -2), parameter, kTol));  // on the circle, outside the interval
   EXPECT_FALSE(arc.isOn(GkGePoint2d(0, 1), parameter, kTol));   // paramOf refuses it: false, parameter kept
-  EXPECT_NEAR(parameter, 3 * kPi / 2, 1e-15);
+  EXPECT_NEAR(parameter, 3 * std::numbers::pi / 2, 1e-15);
   // Errors other than invalid input pass on.
   EXPECT_EQ(NotImplementedMessageOf([] { OneChord().isOn(GkGePoint2d(1, 0), kTol); }),
             "Not implemented method GkGeCurve2dImpl::paramOf for Ge type kCurve2d");
 }
 
 TEST(Curve2dBase, ClosedWhenTheEndsMeet) {
-  EXPECT_TRUE(SampledArc(1, 0, 2 * kPi).isClosed(kTol));
-  EXPECT_FALSE(SampledArc(1, 0, kPi).isClosed(kTol));
-  EXPECT_FALSE(SampledArc(1, 0, 2 * kPi - 1e-6).isClosed(kTol));
+  EXPECT_TRUE(SampledArc(1, 0, 2 * std::numbers::pi).isClosed(kTol));
+  EXPECT_FALSE(SampledArc(1, 0, std::numbers::pi).isClosed(kTol));
+  EXPECT_FALSE(SampledArc(1, 0, 2 * std::numbers::pi - 1e-6).isClosed(kTol));
 }
 
 TEST(Curve2dBase, LengthIsTheChordSumOfTheSamples) {
   const double r = 2;
-  const SampledArc arc(r, 0, kPi);
+  const SampledArc arc(r, 0, std::numbers::pi);
   // The samples form half of a regular 128-gon inscribed in the circle.
-  const double polygon = SampledArc::kSteps * 2 * r * std::sin(kPi / (2 * SampledArc::kSteps));
+  const double polygon = SampledArc::kSteps * 2 * r * std::sin(std::numbers::pi / (2 * SampledArc::kSteps));
   EXPECT_NEAR(arc.length(1e-10), polygon, 1e-12);
-  EXPECT_NEAR(arc.length(0, kPi, 1e-10), polygon, 1e-12);
-  EXPECT_NEAR(arc.length(1e-10), kPi * r, 1e-3);
+  EXPECT_NEAR(arc.length(0, std::numbers::pi, 1e-10), polygon, 1e-12);
+  EXPECT_NEAR(arc.length(1e-10), std::numbers::pi * r, 1e-3);
   EXPECT_EQ(arc.length(1.0, 1.0, 1e-10), 0.0);
 }
 
@@ -139,7 +138,7 @@ TEST(Curve2dBase, ParameterAtLengthWalksTheChords) {
   EXPECT_DOUBLE_EQ(chord.paramAtLength(0.5, -1, true, kTol), 0.4);  // a negative length runs back
 
   // On the sampled arc, a length of r * angle lands within the polygon's error of that angle.
-  const SampledArc arc(3, 0, kPi);
+  const SampledArc arc(3, 0, std::numbers::pi);
   EXPECT_NEAR(arc.paramAtLength(0.5, 3 * 1.0, true, kTol), 1.5, 1e-3);
   EXPECT_NEAR(arc.paramAtLength(2.5, 3 * 1.0, false, kTol), 1.5, 1e-3);
 }
@@ -153,8 +152,8 @@ double inscribedSegmentArea(double r, double sweep, int steps) {
 TEST(Curve2dBase, AreaOfPiecesAndOfTheWholeFigure) {
   const double r = 3;
   const int n = SampledArc::kSteps;
-  const SampledArc half(r, 0, kPi);
-  const SampledArc circle(r, 0, 2 * kPi);
+  const SampledArc half(r, 0, std::numbers::pi);
+  const SampledArc circle(r, 0, 2 * std::numbers::pi);
   struct Case {
     const char* name;
     const SampledArc& curve;
@@ -164,9 +163,10 @@ TEST(Curve2dBase, AreaOfPiecesAndOfTheWholeFigure) {
       // The piece's own samples, by the curve's parameters (here angles), not by arc length.
       {"a piece of the half circle", half, 0.5, 2.0, inscribedSegmentArea(r, 1.5, n)},
       {"a piece of the circle beyond a half turn", circle, 1.0, 5.0, inscribedSegmentArea(r, 4.0, n)},
-      {"equal parameters: the whole figure", half, 1.0, 1.0, inscribedSegmentArea(r, kPi, n)},
-      {"parameters within tol: the whole figure", half, 1.0, 1.0 + 5e-11, inscribedSegmentArea(r, kPi, n)},
-      {"a closed curve over its interval", circle, 0.0, 2 * kPi, inscribedSegmentArea(r, 2 * kPi, n)},
+      {"equal parameters: the whole figure", half, 1.0, 1.0, inscribedSegmentArea(r, std::numbers::pi, n)},
+      {"parameters within tol: the whole figure", half, 1.0, 1.0 + 5e-11, inscribedSegmentArea(r, std::numbers::pi, n)},
+      {"a closed curve over its interval", circle, 0.0, 2 * std::numbers::pi,
+       inscribedSegmentArea(r, 2 * std::numbers::pi, n)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,7 +194,7 @@ TEST(Curve2dBase, SamplesByCount) {
   ASSERT_EQ(points.length(), 5);
   for (int i = 0; i < 5; ++i) EXPECT_THAT(points[i], IsNear(GkGePoint2d(0.25 * i, 0), 1e-15));
 
-  const SampledArc circle(1, 0, 2 * kPi);
+  const SampledArc circle(1, 0, 2 * std::numbers::pi);
   circle.getSamplePoints(5, points);
   ASSERT_EQ(points.length(), 4);  // the closed curve's end repeats its start
   EXPECT_THAT(points[1], IsNear(GkGePoint2d(0, 1), 1e-15));
@@ -265,7 +265,7 @@ TEST(Entity2dBase, RigidMotionsAndScalingGoThroughTheMatrix) {
        {3, -1}},
       {"rotate a quarter about the origin",
        [](GkGeEntity2dImpl& e) {
-         e.rotateBy(kPi / 2, {0, 0});
+         e.rotateBy(std::numbers::pi / 2, {0, 0});
        },
        {0, 1},
        {0, 2}},

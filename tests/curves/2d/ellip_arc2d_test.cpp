@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <utility>
 
@@ -10,14 +11,13 @@
 #include "curves/2d/GkGeCircArc2dImpl.h"
 #include "curves/2d/GkGeEllipArc2d.h"
 #include "foundation/values/Box2dExtents.h"
+#include "foundation/values/GkGeAngles.h"
 #include "support/GeErrors.h"
 #include "support/GeMatchers.h"
 #include "support/Random.h"
 
 namespace {
 
-using arc_test::kPi;
-using arc_test::kTwoPi;
 using arc_test::LineKind;
 
 constexpr GkGeTol kTol{1e-10, 1e-10};
@@ -54,12 +54,12 @@ TEST(EllipArc2d, DefaultIsTheUnitCircle) {
   const GkGeEllipArc2dImpl arc;
   EXPECT_TRUE(arc.isCircular(kTol));
   EXPECT_TRUE(arc.isClosed(kTol));
-  EXPECT_DOUBLE_EQ(arc.paramOf({0, 1}, kTol), kPi / 2);
+  EXPECT_DOUBLE_EQ(arc.paramOf({0, 1}, kTol), std::numbers::pi / 2);
   EXPECT_FALSE(arc.isClockWise());
   EXPECT_TRUE(arc.isOn(kTwoPi, kTol));
   EXPECT_FALSE(arc.isOn(-1e-15, kTol));
   EXPECT_FALSE(arc.isOn(kTwoPi + 1e-15, kTol));
-  EXPECT_FALSE(twoByOne(0, kPi).isCircular(kTol));
+  EXPECT_FALSE(twoByOne(0, std::numbers::pi).isCircular(kTol));
 }
 
 TEST(EllipArc2d, Angles) {
@@ -95,7 +95,7 @@ TEST(EllipArc2d, ParameterOfEvaluatedPointComesBack) {
 TEST(EllipArc2d, TransformCommutesWithEvaluation) {
   {
     SCOPED_TRACE("the quarter of the 2 x 1 ellipse under x += y ends at (1, 1)");
-    GkGeEllipArc2dImpl image = twoByOne(0, kPi / 2);
+    GkGeEllipArc2dImpl image = twoByOne(0, std::numbers::pi / 2);
     image.transformBy(arc_test::frame({0, 0}, {1, 0}, {1, 1}));
     EXPECT_THAT(image.startPoint(), IsNear(GkGePoint2d(2, 0), 1e-14));
     EXPECT_THAT(image.endPoint(), IsNear(GkGePoint2d(1, 1), 1e-14));
@@ -157,7 +157,7 @@ TEST(EllipArc2d, OrthoExtentsAreTheTightBox) {
   {
     SCOPED_TRACE("the lower half of the 2 x 1 ellipse, from -pi");
     Box2dExtents box;
-    twoByOne(-kPi, 0).getOrthoExtents(box);
+    twoByOne(-std::numbers::pi, 0).getOrthoExtents(box);
     EXPECT_THAT(box.minPoint, IsNear(GkGePoint2d(-2, -1), 1e-15));
     EXPECT_THAT(box.maxPoint, IsNear(GkGePoint2d(2, 0), 1e-15));
   }
@@ -222,7 +222,7 @@ TEST(EllipArc2dIntersect, LinearEntityCases) {
     }
   }
   // Only points within the arc's range count.
-  const GkGeEllipArc2dImpl upper = twoByOne(0, kPi);
+  const GkGeEllipArc2dImpl upper = twoByOne(0, std::numbers::pi);
   const auto vertical = arc_test::makeLinear(LineKind::kLine, {1, -5}, {0, 1});
   int count = 0;
   GkGePoint2d p1, p2;
@@ -448,7 +448,7 @@ TEST(EllipArc2d, LengthsAndParametersAtLengths) {
 
   double value = 0;
   ASSERT_TRUE(twoByOne(0, kTwoPi).area(0, 0, value, kTol));
-  EXPECT_NEAR(value, 2 * kPi, 1e-5);  // pi R r, less what the finest sampling (5000 chords) leaves out
+  EXPECT_NEAR(value, 2 * std::numbers::pi, 1e-5);  // pi R r, less what the finest sampling (5000 chords) leaves out
 }
 
 TEST(EllipArc2d, BadInput) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "curves/2d/ArcTestSupport.h"
@@ -15,9 +16,6 @@
 #include "support/Random.h"
 
 namespace {
-
-using arc_test::kPi;
-using arc_test::kTwoPi;
 
 constexpr GkGeTol kTol{1e-10, 1e-10};
 constexpr int kInvalidIndex = 28;
@@ -105,11 +103,11 @@ TEST(Polyline2d, SquareAndHalfCircle) {
 
   // Vertices (0, 0), (2, 0) with bulge 1: the half circle below the chord.
   const GkGePolyline2dImpl half = polyline({{0, 0}, {2, 0}}, {1});
-  EXPECT_DOUBLE_EQ(total(half), kPi);
-  EXPECT_THAT(half.evalPoint(kPi / 2), IsNear(GkGePoint2d(1, -1), 1e-15));
-  EXPECT_NEAR(half.paramOf({1, -1}, kTol), kPi / 2, 1e-15);
+  EXPECT_DOUBLE_EQ(total(half), std::numbers::pi);
+  EXPECT_THAT(half.evalPoint(std::numbers::pi / 2), IsNear(GkGePoint2d(1, -1), 1e-15));
+  EXPECT_NEAR(half.paramOf({1, -1}, kTol), std::numbers::pi / 2, 1e-15);
   EXPECT_TRUE(half.area(0, 0, value, kTol));
-  EXPECT_NEAR(value, kPi / 2, 1e-15);
+  EXPECT_NEAR(value, std::numbers::pi / 2, 1e-15);
   EXPECT_FALSE(half.isClosed(kTol));
 }
 
@@ -158,10 +156,11 @@ TEST(Polyline2d, EmptyPolyline) {
 TEST(Polyline2d, ShortBulgeArraysTinyBulgesAndRepeatedVertices) {
   const GkGePolyline2dImpl shortBulges = polyline({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {1});
   double value = 0;
-  ASSERT_TRUE(shortBulges.area(kPi + 0.5, kPi + 3, value, kTol));  // a piece of the straight part only
-  EXPECT_NEAR(value, 0.5 * 1.5 * 1.0, 1e-12);                      // the triangle (2, 0.5), (2, 2), (1, 2)
-  ASSERT_TRUE(shortBulges.area(1, kPi + 1, value, kTol));          // from the arc into the straight part
-  EXPECT_NEAR(value, std::abs(shoelace(evaluated(shortBulges, 1, kPi + 1, 20000))), 1e-7);
+  ASSERT_TRUE(shortBulges.area(std::numbers::pi + 0.5, std::numbers::pi + 3, value,
+                               kTol));                                  // a piece of the straight part only
+  EXPECT_NEAR(value, 0.5 * 1.5 * 1.0, 1e-12);                           // the triangle (2, 0.5), (2, 2), (1, 2)
+  ASSERT_TRUE(shortBulges.area(1, std::numbers::pi + 1, value, kTol));  // from the arc into the straight part
+  EXPECT_NEAR(value, std::abs(shoelace(evaluated(shortBulges, 1, std::numbers::pi + 1, 20000))), 1e-7);
 
   const GkGePolyline2dImpl tiny = polyline({{0, 0}, {1, 0}, {1, 1}, {0, 0}}, {5e-11, -5e-11, 5e-11});
   EXPECT_DOUBLE_EQ(total(tiny), 2 + std::sqrt(2.0));

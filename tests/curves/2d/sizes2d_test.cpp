@@ -28,7 +28,6 @@ using arc_test::LineKind;
 using arc_test::makeLinear;
 using sizes_test::Place;
 
-constexpr double kPi = std::numbers::pi;
 const GkGeTol& kTol = GkGeContext::gTol;
 
 // How far off the curve the points that must not count as on it lie, as a fraction of its size: well clear of the
@@ -181,7 +180,7 @@ TEST(Sizes2d, EllipticalArcs) {
     const double u0 = 0.1 * a;
     const double v0 = -0.05 * a;
     for (int k = 0; k < 26; ++k) {
-      const double angle = kPi * k / 26;
+      const double angle = std::numbers::pi * k / 26;
       const double du = std::cos(angle);
       const double dv = std::sin(angle);
       // (u0 + s du)^2 / a^2 + (v0 + s dv)^2 / b^2 = 1, a quadratic in s.

@@ -13,9 +13,6 @@
 
 namespace arc3d_test {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * std::numbers::pi;
-
 /// A unit vector uniformly distributed on the sphere.
 inline GkGeVector3d randomUnit(kvge_test::Generator& random) {
   const double z = Uniform(random, -1.0, 1.0);

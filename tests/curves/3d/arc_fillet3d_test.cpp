@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // A rigid motion into general position.
 const GkGeMatrix3d kMotion =
     GkGeMatrix3d::translation({1.5, -2.0, 0.7}) * GkGeMatrix3d::rotation(0.9, {1.0, 2.0, -0.5}, {0.3, 0.1, -1.2});
@@ -29,7 +27,7 @@ void expectFillet(const GkGeCircArc3d& fillet, const GkGeCurve3d& curve1, double
   EXPECT_NEAR(fillet.radius(), radius, 1e-12);
   EXPECT_THAT(fillet.startPoint(), IsNear(curve1.evalPoint(param1), 1e-9));
   EXPECT_THAT(fillet.endPoint(), IsNear(curve2.evalPoint(param2), 1e-9));
-  EXPECT_LE(fillet.endAng() - fillet.startAng(), kPi + 1e-12);
+  EXPECT_LE(fillet.endAng() - fillet.startAng(), std::numbers::pi + 1e-12);
   GkArray<GkGeVector3d> d;
   const auto tangentsAgree = [&](const GkGeCurve3d& curve, double param, double angle) {
     curve.evalPoint(param, 1, d);
@@ -50,7 +48,7 @@ TEST(CircArc3dFillet, TwoCrossingLinesGiveAQuarterTowardsTheReferencePoints) {
   fillet.arcImpl().setTangentToCurves(xAxis, yAxis, 1.0, p1, p2, success);
   ASSERT_TRUE(success);
   EXPECT_THAT(fillet.center(), IsNear(moved({1, 1, 0}), 1e-12));
-  EXPECT_NEAR(fillet.endAng() - fillet.startAng(), kPi / 2, 1e-12);
+  EXPECT_NEAR(fillet.endAng() - fillet.startAng(), std::numbers::pi / 2, 1e-12);
   EXPECT_NEAR(p1, 1.0, 1e-12);
   EXPECT_NEAR(p2, 1.0, 1e-12);
   expectFillet(fillet, xAxis, p1, yAxis, p2, 1.0);
@@ -65,8 +63,8 @@ TEST(CircArc3dFillet, TwoCrossingLinesGiveAQuarterTowardsTheReferencePoints) {
 }
 
 TEST(CircArc3dFillet, TwoArcsTakeTheirTangentPointsOnTheirOwnCircles) {
-  const GkGeCircArc3d left(moved({0, 0, 0}), turned({0, 0, 1}), turned({1, 0, 0}), 2.0, 0.0, 2 * kPi);
-  const GkGeCircArc3d right(moved({1, 0, 0}), turned({0, 0, 1}), turned({1, 0, 0}), 2.0, 0.0, 2 * kPi);
+  const GkGeCircArc3d left(moved({0, 0, 0}), turned({0, 0, 1}), turned({1, 0, 0}), 2.0, 0.0, 2 * std::numbers::pi);
+  const GkGeCircArc3d right(moved({1, 0, 0}), turned({0, 0, 1}), turned({1, 0, 0}), 2.0, 0.0, 2 * std::numbers::pi);
   GkGeCircArc3d fillet(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 1.0, 0.0, 1.0);
   double p1 = 1.0, p2 = 2.0;
   bool success = false;
@@ -81,7 +79,7 @@ TEST(CircArc3dFillet, TwoArcsTakeTheirTangentPointsOnTheirOwnCircles) {
 }
 
 TEST(CircArc3dFillet, AnArcAndALineEitherWayRound) {
-  const GkGeCircArc3d circle(moved({0, 0, 0}), turned({0, 0, 1}), turned({1, 0, 0}), 2.0, 0.0, 2 * kPi);
+  const GkGeCircArc3d circle(moved({0, 0, 0}), turned({0, 0, 1}), turned({1, 0, 0}), 2.0, 0.0, 2 * std::numbers::pi);
   const GkGeLineSeg3d chord(moved({-3, -1, 0}), moved({3, -1, 0}));
   // Inside the circle above the chord: the centre 1.5 from the circle's, 0.5 above the chord, on the right.
   const GkGePoint3d centre(std::sqrt(2.0), -0.5, 0);
@@ -102,8 +100,10 @@ TEST(CircArc3dFillet, AnArcAndALineEitherWayRound) {
 }
 
 TEST(CircArc3dFillet, CurvesThatCannotTakeAFilletLeaveEverythingAlone) {
-  const GkGeCircArc3d circle(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2.0, 0.0, 2 * kPi);
-  const GkGeCircArc3d tilted(GkGePoint3d(1, 0, 0), GkGeVector3d(0, 1, 0), GkGeVector3d(1, 0, 0), 2.0, 0.0, 2 * kPi);
+  const GkGeCircArc3d circle(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2.0, 0.0,
+                             2 * std::numbers::pi);
+  const GkGeCircArc3d tilted(GkGePoint3d(1, 0, 0), GkGeVector3d(0, 1, 0), GkGeVector3d(1, 0, 0), 2.0, 0.0,
+                             2 * std::numbers::pi);
   const GkGeLine3d outOfPlane(GkGePoint3d(0, 0, 0), GkGeVector3d(1, 0, 1));
   const GkGeLine3d parallelA(GkGePoint3d(0, 0, 0), GkGeVector3d(1, 0, 0));
   const GkGeLine3d parallelB(GkGePoint3d(0, 1, 0), GkGeVector3d(2, 0, 0));

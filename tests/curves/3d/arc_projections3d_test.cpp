@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 const GkGeTol kTol;
 
 GkGeVector3d randomUnit(kvge_test::Generator& random) {
@@ -56,7 +55,8 @@ TEST(EllipArc3dProject, EdgeOnGivesTheSegmentOfTheExtremesWithinTheArc) {
   EXPECT_NEAR(whole.startPoint().distanceTo(whole.endPoint()), 2.0, 1e-12);
   EXPECT_THAT(whole.midPoint(), IsNear(GkGePoint3d(3, 0, 0), 1e-12));
 
-  const GkGeEllipArc3dImpl quarter(GkGePoint3d(), GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 1, 1, 0, kPi / 2);
+  const GkGeEllipArc3dImpl quarter(GkGePoint3d(), GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 1, 1, 0,
+                                   std::numbers::pi / 2);
   image.reset(quarter.project(atThree, GkGeVector3d(1, 0, 0), kTol));
   ASSERT_EQ(image->type(), ZqGe::kLineSeg3d);
   const auto& piece = static_cast<const GkGeLineSeg3d&>(*image);
@@ -68,7 +68,8 @@ TEST(EllipArc3dProject, EdgeOnGivesTheSegmentOfTheExtremesWithinTheArc) {
 }
 
 TEST(EllipArc3dProject, AQuarterCircleOntoASlantedPlaneKeepsItsEnds) {
-  const GkGeEllipArc3dImpl quarter(GkGePoint3d(), GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 1, 1, 0, kPi / 2);
+  const GkGeEllipArc3dImpl quarter(GkGePoint3d(), GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 1, 1, 0,
+                                   std::numbers::pi / 2);
   const std::unique_ptr<GkGeEntity3d> image(
       quarter.orthoProject(GkGePlane(GkGePoint3d(), GkGeVector3d(1, 1, 1)), kTol));
   ASSERT_EQ(image->type(), ZqGe::kEllipArc3d);
@@ -112,7 +113,8 @@ TEST(Arc3dProjIntersect, SeenAlongADirectionTheLineCrossesTheCircleTwice) {
                                GkGeMatrix3d::rotation(kvge_test::RandomAngle(random), randomUnit(random));
     const auto moved = [&](GkGePoint3d p) { return p.transformBy(frame); };
     const auto turned = [&](GkGeVector3d v) { return v.transformBy(frame); };
-    GkGeCircArc3dImpl circle(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2.0, 0.0, 2 * kPi);
+    GkGeCircArc3dImpl circle(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2.0, 0.0,
+                             2 * std::numbers::pi);
     circle.transformBy(frame);
     const GkGeEllipArc3dImpl ellipse(circle);
     const GkGeLine3d line(moved({1, 0, 5}), turned({0, 3, 0}));

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr GkGeTol kTol{1e-10, 1e-10};
 
 GkGeBoundBlock3d unitCube(GkGePoint3d low = GkGePoint3d(0, 0, 0)) {
@@ -41,11 +40,11 @@ TEST(BoundBlock3d, EmptyBoxBecomesItsFirstPointAndStaysEmptyUnderMaps) {
 
 TEST(BoundBlock3d, RotationsTurnABoxIntoAParallelepipedAndBack) {
   GkGeBoundBlock3d block = unitCube();
-  block.rotateBy(kPi / 2, GkGeVector3d(0, 0, 1), GkGePoint3d::kOrigin);
+  block.rotateBy(std::numbers::pi / 2, GkGeVector3d(0, 0, 1), GkGePoint3d::kOrigin);
   EXPECT_FALSE(block.isBox());
   expectBox(block, GkGePoint3d(-1, 0, 0), GkGePoint3d(0, 1, 1), 1e-15);
   GkGeBoundBlock3d mapped = unitCube();
-  mapped.transformBy(GkGeMatrix3d::rotation(kPi / 2, GkGeVector3d(0, 0, 1)));
+  mapped.transformBy(GkGeMatrix3d::rotation(std::numbers::pi / 2, GkGeVector3d(0, 0, 1)));
   EXPECT_TRUE(mapped.isBox());
   expectBox(mapped, GkGePoint3d(-1, 0, 0), GkGePoint3d(0, 1, 1), 1e-15);
   GkGeBoundBlock3d roundTrip = unitCube(GkGePoint3d(1, 2, 3));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <tuple>
 
 #include "Arc3dTestSupport.h"
@@ -14,14 +15,12 @@
 #include "curves/GkGeWrapAngle.h"
 #include "foundation/entity/GkGePlane.h"
 #include "foundation/values/Box2dExtents.h"
+#include "foundation/values/GkGeAngles.h"
 #include "support/GeErrors.h"
 #include "support/GeMatchers.h"
 #include "support/Random.h"
 
 namespace {
-
-using arc3d_test::kPi;
-using arc3d_test::kTwoPi;
 
 constexpr GkGeTol kTol{1e-10, 1e-10};
 
@@ -72,10 +71,10 @@ TEST(CircArc3d, ParameterOfPointsBesideTheArc) {
   const arc3d_test::Frame f{GkGeVector3d(0, 0.6, 0.8), GkGeVector3d(1, 0, 0).crossProduct(GkGeVector3d(0, 0.6, 0.8)),
                             GkGeVector3d(1, 0, 0)};
   const GkGePoint3d c(1, 2, 3);
-  const GkGeCircArc3dImpl arc(c, f.n, f.u, 2.0, 0.0, kPi / 2);
+  const GkGeCircArc3dImpl arc(c, f.n, f.u, 2.0, 0.0, std::numbers::pi / 2);
   auto at = [&](double a) { return c + f.u * (2 * std::cos(a)) + f.v * (2 * std::sin(a)); };
-  EXPECT_NEAR(arc.paramOf(at(3 * kPi / 2), kTol), -kPi / 2, 1e-12);
-  EXPECT_NEAR(arc.paramOf(at(3 * kPi / 4), kTol), 3 * kPi / 4, 1e-12);
+  EXPECT_NEAR(arc.paramOf(at(3 * std::numbers::pi / 2), kTol), -std::numbers::pi / 2, 1e-12);
+  EXPECT_NEAR(arc.paramOf(at(3 * std::numbers::pi / 4), kTol), 3 * std::numbers::pi / 4, 1e-12);
   EXPECT_EQ(arc.paramOf(c, kTol), 0.0);
   EXPECT_EQ(arc.paramOf(c + f.n * 5.0, kTol), 0.0);
   // An arc far from angle 0 keeps its turn.
@@ -256,7 +255,7 @@ TEST(CircArc3d, CollinearPointsChangeNothing) {
     arc.set(p1, p2, p3, status);
     EXPECT_EQ(status, ZqGe::kPointsCollinear);
     EXPECT_TRUE(arc.isEqualTo(original, GkGeTol(0.0, 0.0)));
-    EXPECT_EQ(ErrorCodeOf([&] { arc.set(p1, p2, p3); }), kGeInvalidInput);
+    EXPECT_EQ(ErrorCodeOf([&arc, &p1 = p1, &p2 = p2, &p3 = p3] { arc.set(p1, p2, p3); }), kGeInvalidInput);
   }
 }
 
@@ -272,7 +271,7 @@ TEST(CircArc3d, AnglesAndMeasures) {
   double period = 0;
   EXPECT_TRUE(arc.isPeriodic(period));
   EXPECT_EQ(period, kTwoPi);
-  EXPECT_EQ(arc.length(kPi, 0.0, 0.0), -3 * kPi);
+  EXPECT_EQ(arc.length(std::numbers::pi, 0.0, 0.0), -3 * std::numbers::pi);
   EXPECT_NEAR(arc.paramAtLength(1.0, 3.0, true, 0.0), 2.0, 1e-15);
   EXPECT_NEAR(arc.paramAtLength(1.0, 3.0, false, 0.0), 0.0, 1e-15);
   // A negative radius does not make every arc closed.
@@ -384,7 +383,8 @@ TEST(CircArc3d, TangentLines) {
 }
 
 TEST(CircArc3d, PlaneAndBlockThroughTheHandle) {
-  const GkGeCircArc3d arc(GkGePoint3d(1, 2, 3), GkGeVector3d(0, 3, 4), GkGeVector3d(1, 0, 0), 2.0, 0.0, kPi / 2);
+  const GkGeCircArc3d arc(GkGePoint3d(1, 2, 3), GkGeVector3d(0, 3, 4), GkGeVector3d(1, 0, 0), 2.0, 0.0,
+                          std::numbers::pi / 2);
   GkGePlane plane;
   ASSERT_TRUE(arc.isPlanar(plane));
   EXPECT_THAT(plane.normal(), IsNear(GkGeVector3d(0, 0.6, 0.8), 1e-15));
@@ -410,12 +410,12 @@ TEST(WrapAngle, PlacesAnAngleBesideTheNearerEnd) {
     double lo, hi, angle, expected;
   };
   const Case cases[] = {
-      {0, kPi / 2, 1.0 + 4 * kTwoPi, 1.0},                      // in the range, many turns away
-      {0, kPi / 2, 3 * kPi / 2, -kPi / 2},                      // nearer the start
-      {0, kPi / 2, 3 * kPi / 4, 3 * kPi / 4},                   // nearer the end
-      {0, kPi, 3 * kPi / 2, -kPi / 2},                          // a tie stays below the start
-      {-5, -4, -3.9, -3.9},                                     // far below 0, just past the end
-      {-5, -4, -3.9 - 3 * kTwoPi, -3.9},                        //   the same from turns below
+      {0, std::numbers::pi / 2, 1.0 + 4 * kTwoPi, 1.0},                               // in the range, many turns away
+      {0, std::numbers::pi / 2, 3 * std::numbers::pi / 2, -std::numbers::pi / 2},     // nearer the start
+      {0, std::numbers::pi / 2, 3 * std::numbers::pi / 4, 3 * std::numbers::pi / 4},  // nearer the end
+      {0, std::numbers::pi, 3 * std::numbers::pi / 2, -std::numbers::pi / 2},         // a tie stays below the start
+      {-5, -4, -3.9, -3.9},                                                           // far below 0, just past the end
+      {-5, -4, -3.9 - 3 * kTwoPi, -3.9},                                              //   the same from turns below
       {10, 10 + 2 * kTwoPi, 10.5 + 7 * kTwoPi, 10.5 + kTwoPi},  // from above: the highest turn inside
   };
   for (const Case& c : cases) EXPECT_NEAR(GkGeWrapAngle(c.lo, c.hi, c.angle), c.expected, 1e-12) << c.angle;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr GkGeTol kTol{1e-10, 1e-10};
 
 // Curves that only evaluate, so that every other answer comes from the base's generic bodies.
@@ -44,7 +43,7 @@ class SampledCircle : public GkGeCurve3dImpl {
   double paramOf(const GkGePoint3d& p, const GkGeTol&) const override {
     const GkGeVector3d w = p - centre_;
     double t = std::atan2(w.dotProduct(e2()), w.dotProduct(e1()));
-    if (t < from_) t += 2 * kPi;
+    if (t < from_) t += 2 * std::numbers::pi;
     return t;
   }
   bool isOn(double t, const GkGeTol&) const override { return t >= from_ - 1e-12 && t <= to_ + 1e-12; }
@@ -123,7 +122,7 @@ TEST(Curve3dBase, AdaptiveSamplesLieOnTheCurveInOrder) {
 
 TEST(Curve3dBase, SamplesByCountAndOverUnboundedIntervals) {
   const SampledCircle open(kCentre, 1.0, 0.0, 1.0);
-  const SampledCircle closed(kCentre, 1.0, 0.0, 2 * kPi);
+  const SampledCircle closed(kCentre, 1.0, 0.0, 2 * std::numbers::pi);
   GkArray<GkGePoint3d> points;
   open.getSamplePoints(1, points);
   EXPECT_EQ(points.length(), 1);
@@ -133,7 +132,7 @@ TEST(Curve3dBase, SamplesByCountAndOverUnboundedIntervals) {
   EXPECT_EQ(points.length(), 1);
   closed.getSamplePoints(5, points);
   ASSERT_EQ(points.length(), 4);
-  EXPECT_THAT(points[2], IsNear(closed.evalPoint(kPi), 1e-15));
+  EXPECT_THAT(points[2], IsNear(closed.evalPoint(std::numbers::pi), 1e-15));
   const SampledStraight unbounded(kCentre, GkGeVector3d(1, 0, 0), true);
   points.append(GkGePoint3d());
   unbounded.getSamplePoints(nullptr, 1e-6, points, nullptr);
@@ -153,7 +152,7 @@ TEST(Curve3dBase, LengthAndParameterAtLengthAreInverse) {
 }
 
 TEST(Curve3dBase, SampledClosestPointAgreesWithTheCircle) {
-  const SampledCircle circle(kCentre, 2.0, 0.0, 2 * kPi);
+  const SampledCircle circle(kCentre, 2.0, 0.0, 2 * std::numbers::pi);
   for (const GkGePoint3d p : {GkGePoint3d(4, 1, 3), GkGePoint3d(-3, -2, 0), GkGePoint3d(1.2, -1.9, 0.7)}) {
     // The nearest point of a circle: the projection of p on its plane, pushed out to the radius.
     const GkGeVector3d w = p - kCentre;
@@ -171,15 +170,15 @@ TEST(Curve3dBase, SampledClosestPointAgreesWithTheCircle) {
 }
 
 TEST(Curve3dBase, AreaOfATiltedFigure) {
-  const SampledCircle circle(kCentre, 2.0, 0.0, 2 * kPi);
+  const SampledCircle circle(kCentre, 2.0, 0.0, 2 * std::numbers::pi);
   double value = 0;
-  ASSERT_TRUE(circle.area(0.0, 2 * kPi, value, kTol));  // the closed curve over its whole interval
-  EXPECT_NEAR(value, kPi * 4.0, 1e-8);
+  ASSERT_TRUE(circle.area(0.0, 2 * std::numbers::pi, value, kTol));  // the closed curve over its whole interval
+  EXPECT_NEAR(value, std::numbers::pi * 4.0, 1e-8);
   ASSERT_TRUE(circle.area(1.0, 1.0, value, kTol));
-  EXPECT_NEAR(value, kPi * 4.0, 1e-8);
+  EXPECT_NEAR(value, std::numbers::pi * 4.0, 1e-8);
   // Half the disc: the piece from 0 to pi closed by its diameter.
-  ASSERT_TRUE(circle.area(0.0, kPi, value, kTol));
-  EXPECT_NEAR(value, kPi * 2.0, 1e-8);
+  ASSERT_TRUE(circle.area(0.0, std::numbers::pi, value, kTol));
+  EXPECT_NEAR(value, std::numbers::pi * 2.0, 1e-8);
   EXPECT_FALSE(circle.area(2.0, 1.0, value, kTol));
 }
 
@@ -201,12 +200,12 @@ TEST(Curve3dBase, PlanarityAndLinearity) {
   EXPECT_TRUE(line.isOn(kCentre + d * 0.5, kTol));
 
   // A closed curve: its ends coincide, and the line through them says nothing; the curve is not straight.
-  const SampledCircle circle(kCentre, 2.0, 0.0, 2 * kPi);
+  const SampledCircle circle(kCentre, 2.0, 0.0, 2 * std::numbers::pi);
   EXPECT_FALSE(circle.isLinear(line, kTol));
 }
 
 TEST(Curve3dBase, Coplanarity) {
-  const SampledCircle circle(kCentre, 2.0, 0.0, 2 * kPi);
+  const SampledCircle circle(kCentre, 2.0, 0.0, 2 * std::numbers::pi);
   const TestCurveHandle inItsPlane(new SampledStraight(kCentre, circle.e1() * 3.0 + circle.e2()));
   const TestCurveHandle across(new SampledStraight(kCentre, circle.normal()));
   GkGePlane plane;
@@ -223,7 +222,7 @@ TEST(Curve3dBase, Coplanarity) {
 }
 
 TEST(Curve3dBase, SampledIntersectionFindsTheCrossingsOnBothCurves) {
-  const SampledCircle circle(kCentre, 2.0, 0.0, 2 * kPi);
+  const SampledCircle circle(kCentre, 2.0, 0.0, 2 * std::numbers::pi);
   // A diameter, longer than the circle, along e1 + e2.
   const GkGeVector3d along = (circle.e1() + circle.e2()) * 2.0;
   const TestCurveHandle diameter(new SampledStraight(kCentre - along, along * 2.0));
@@ -244,7 +243,7 @@ TEST(Curve3dBase, SampledIntersectionFindsTheCrossingsOnBothCurves) {
 }
 
 TEST(Curve3dBase, GenericBoxAndPointTests) {
-  const SampledCircle half(kCentre, 2.0, 0.0, kPi);
+  const SampledCircle half(kCentre, 2.0, 0.0, std::numbers::pi);
   GkGeBoundBlock3d box;
   half.orthoBoundBlock(box);
   GkGePoint3d low, high;
@@ -252,7 +251,7 @@ TEST(Curve3dBase, GenericBoxAndPointTests) {
   // Brute force: the box of a dense run of the curve's points.
   GkGePoint3d denseLow(1e300, 1e300, 1e300), denseHigh(-1e300, -1e300, -1e300);
   for (int i = 0; i <= 100000; ++i) {
-    const GkGePoint3d p = half.evalPoint(kPi * i / 100000);
+    const GkGePoint3d p = half.evalPoint(std::numbers::pi * i / 100000);
     denseLow.set(std::min(denseLow.x, p.x), std::min(denseLow.y, p.y), std::min(denseLow.z, p.z));
     denseHigh.set(std::max(denseHigh.x, p.x), std::max(denseHigh.y, p.y), std::max(denseHigh.z, p.z));
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "Arc3dTestSupport.h"
 #include "curves/3d/GkGeBoundBlock3d.h"
@@ -11,14 +12,12 @@
 #include "curves/3d/GkGeEllipArc3dImpl.h"
 #include "foundation/entity/GkGePlane.h"
 #include "foundation/values/Box2dExtents.h"
+#include "foundation/values/GkGeAngles.h"
 #include "support/GeErrors.h"
 #include "support/GeMatchers.h"
 #include "support/Random.h"
 
 namespace {
-
-using arc3d_test::kPi;
-using arc3d_test::kTwoPi;
 
 constexpr GkGeTol kTol{1e-10, 1e-10};
 
@@ -79,15 +78,16 @@ TEST(EllipArc3d, ShearedCircleKeepsItsPoints) {
   // A shear keeps areas: the whole figure still has the area of the unit disc.
   double area = 0;
   ASSERT_TRUE(circle.area(0.0, kTwoPi, area, kTol));
-  EXPECT_NEAR(area, kPi, 1e-14);
+  EXPECT_NEAR(area, std::numbers::pi, 1e-14);
 }
 
 TEST(EllipArc3d, ParameterOfPointsBesideTheArc) {
   const GkGeEllipArc3dImpl quarter(GkGePoint3d(1, -2, 3), GkGeVector3d(0, 1, 1), GkGeVector3d(1, 0, 0), 3.0, 1.0, 0.0,
-                                   kPi / 2);
+                                   std::numbers::pi / 2);
   auto at = [&](double t) { return quarter.evalPoint(t); };
-  EXPECT_NEAR(quarter.paramOf(at(3 * kPi / 2 + 0.1), kTol), 3 * kPi / 2 + 0.1 - kTwoPi, 1e-12);
-  EXPECT_NEAR(quarter.paramOf(at(kPi / 2 + 0.1), kTol), kPi / 2 + 0.1, 1e-12);
+  EXPECT_NEAR(quarter.paramOf(at(3 * std::numbers::pi / 2 + 0.1), kTol), 3 * std::numbers::pi / 2 + 0.1 - kTwoPi,
+              1e-12);
+  EXPECT_NEAR(quarter.paramOf(at(std::numbers::pi / 2 + 0.1), kTol), std::numbers::pi / 2 + 0.1, 1e-12);
   EXPECT_EQ(quarter.paramOf(GkGePoint3d(1, -2, 3), kTol), 0.0);
   EXPECT_EQ(quarter.paramOf(GkGePoint3d(1, -2, 3) + quarter.normal() * 4.0, kTol), 0.0);
   // An arc far below angle 0: a point just past its end is beside the end, not a turn away.
@@ -126,7 +126,7 @@ TEST(EllipArc3d, ScalingThatSwapsTheAxes) {
   EXPECT_THAT(e.minorAxis(), IsNear(GkGeVector3d(-1, 0, 0), 1e-15));
   EXPECT_EQ(e.majorRadius(), 2.0);
   EXPECT_EQ(e.minorRadius(), 0.5);
-  EXPECT_NEAR(e.startAng(), 3 * kPi / 2, 1e-15);
+  EXPECT_NEAR(e.startAng(), 3 * std::numbers::pi / 2, 1e-15);
   EXPECT_EQ(e.sweep(), kTwoPi);
   // A map that collapses an axis leaves it zero, with no error.
   GkGeEllipArc3dImpl flat;
@@ -135,7 +135,7 @@ TEST(EllipArc3d, ScalingThatSwapsTheAxes) {
   EXPECT_THAT(flat.evalPoint(1.0), IsNear(GkGePoint3d(std::cos(1.0), 0, 0), 1e-15));
   // Its lost coordinate counts as 0: points get the parameter of the nearer end of the segment, never NaN.
   EXPECT_EQ(flat.paramOf(GkGePoint3d(0.5, 0, 0), kTol), 0.0);
-  EXPECT_NEAR(flat.paramOf(GkGePoint3d(-0.5, 0, 0), kTol), kPi, 1e-15);
+  EXPECT_NEAR(flat.paramOf(GkGePoint3d(-0.5, 0, 0), kTol), std::numbers::pi, 1e-15);
   EXPECT_TRUE(flat.isOn(GkGePoint3d(-1, 0, 0), kTol));
   EXPECT_TRUE(flat.isInside(GkGePoint3d(0.5, 0, 0), kTol));
 }
@@ -310,7 +310,7 @@ TEST(EllipArc3d, AnglesAndConstructors) {
   EXPECT_THAT(e.startPoint(), IsNear(GkGePoint3d(1, 0, 0), 0.0));
   EXPECT_THAT(e.normal(), IsNear(GkGeVector3d(0, 0, 1), 0.0));
   e.setAngles(1, -20);
-  EXPECT_NEAR(e.sweep(), 8 * kPi - 21, 1e-13);
+  EXPECT_NEAR(e.sweep(), 8 * std::numbers::pi - 21, 1e-13);
   e.setAngles(0, -1e300);  // far below: one step, not a loop per turn
   EXPECT_GE(e.sweep(), 0.0);
   const GkGeVector3d x(1, 0, 0), y(0, 1, 0);

@@ -3,8 +3,8 @@
 #include "curves/3d/GkGeBoundBlock3d.h"
 #include "curves/3d/GkGeLine3d.h"
 #include "curves/3d/GkGePointChain3d.h"
+#include "curves/3d/GkGeSplineEnt3dImpl.h"
 #include "foundation/entity/GkGePlane.h"
-#include "foundation/entity/GkGeSplineEnt3dImpl.h"
 #include "support/GeErrors.h"
 #include "support/GeMatchers.h"
 

@@ -31,8 +31,6 @@ namespace {
 
 using sizes_test::Place;
 
-constexpr double kPi = std::numbers::pi;
-
 const GkGeTol& kTol = GkGeContext::gTol;
 
 // How far off the curve the points that must not count as on it lie, as a fraction of its size.
@@ -149,7 +147,7 @@ TEST(Sizes3d, CircularArcs) {
     // The diameter along the reference direction, moved by half the radius along the side, crosses the whole
     // circle at +-sqrt(3)/2 of the radius.
     const GkGeCircArc3dImpl circle(c, kNormal, s);
-    const GkGeCircArc3dImpl whole(c, kNormal, kRef, s, 0.0, 2 * kPi);
+    const GkGeCircArc3dImpl whole(c, kNormal, kRef, s, 0.0, 2 * std::numbers::pi);
     const GkGeLineSeg3dImpl chord(c + kSide * (0.5 * s) - kRef * (2 * s), c + kSide * (0.5 * s) + kRef * (2 * s));
     int count = 0;
     GkGePoint3d p1, p2;
@@ -171,7 +169,7 @@ TEST(Sizes3d, ArcsOfMoreThanATurnAndClockwiseArcs) {
   // From 3 back to -4, less the turn that the constructor adds: a sweep of 2 pi - 7, clockwise.
   const GkGeCircArc3dImpl clockwise(GkGePoint3d(1, 2, 3), kNormal, kRef, 2.0, 3.0, -4.0);
   ASSERT_LT(clockwise.sweep(), 0.0);
-  EXPECT_NEAR(clockwise.length(kTol.equalPoint()), 2.0 * (7.0 - 2 * kPi), 1e-14);
+  EXPECT_NEAR(clockwise.length(kTol.equalPoint()), 2.0 * (7.0 - 2 * std::numbers::pi), 1e-14);
 }
 
 // The smallest distance from q to the curve point(t) over [a, b]: dense sampling, then a golden-section search about
@@ -355,7 +353,7 @@ TEST(Sizes3d, PlanesOfPolylinesAndArcsThroughThreePoints) {
     ASSERT_EQ(status, ZqGe::kOk);
     EXPECT_THAT(arc.center(), IsNear(c, place.rounding()));
     EXPECT_NEAR(arc.radius(), s, place.rounding());
-    EXPECT_NEAR(arc.sweep(), kPi, place.rounding() / s);
+    EXPECT_NEAR(arc.sweep(), std::numbers::pi, place.rounding() / s);
     arc.set(c - kRef * s, c + kRef * (0.3 * s), c + kRef * s, status);
     EXPECT_EQ(status, ZqGe::kPointsCollinear);
   }

@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr GkGeTol kTol{1e-10, 1e-10};
 
 TEST(Sphere, ParametersInvertEvaluationInATiltedFrame) {
   GkGeSphereImpl sphere(2.5, GkGePoint3d(1, -1, 3));
   const GkGeVector3d north = GkGeVector3d(1, 2, 2) / 3.0;
   const GkGeVector3d reference = GkGeVector3d(2, 1, -2) / 3.0;
-  sphere.set(2.5, GkGePoint3d(1, -1, 3), north, reference, -kPi / 2, kPi / 2, -kPi, kPi);
+  sphere.set(2.5, GkGePoint3d(1, -1, 3), north, reference, -std::numbers::pi / 2, std::numbers::pi / 2,
+             -std::numbers::pi, std::numbers::pi);
   kvge_test::Generator random(29);
   for (int i = 0; i < 100; ++i) {
     const GkGePoint2d uv(Uniform(random, -1.5, 1.5), Uniform(random, -3.1, 3.1));
@@ -31,17 +31,17 @@ TEST(Sphere, ParametersInvertEvaluationInATiltedFrame) {
     EXPECT_THAT(sphere.paramOf(p, kTol), IsNear(uv, 1e-9));
   }
   EXPECT_THAT(sphere.northPole(), IsNear(GkGePoint3d(1, -1, 3) + north * 2.5, 1e-15));
-  EXPECT_THAT(sphere.paramOf(sphere.northPole(), kTol), IsNear(GkGePoint2d(kPi / 2, 0), 1e-7));
+  EXPECT_THAT(sphere.paramOf(sphere.northPole(), kTol), IsNear(GkGePoint2d(std::numbers::pi / 2, 0), 1e-7));
   EXPECT_EQ(ErrorCodeOf([&] { sphere.paramOf(GkGePoint3d(1, -1, 3), kTol); }), kGeInvalidInput);
 }
 
 TEST(Sphere, LongitudesMoveIntoTheirRange) {
   GkGeSphereImpl sphere(1.0, GkGePoint3d::kOrigin);
-  sphere.setLongitudeRange(0.0, 2 * kPi);
+  sphere.setLongitudeRange(0.0, 2 * std::numbers::pi);
   const GkGePoint3d p = sphere.evalPoint(GkGePoint2d(0.2, -1.0));
-  EXPECT_THAT(sphere.paramOf(p, kTol), IsNear(GkGePoint2d(0.2, 2 * kPi - 1.0), 1e-12));
+  EXPECT_THAT(sphere.paramOf(p, kTol), IsNear(GkGePoint2d(0.2, 2 * std::numbers::pi - 1.0), 1e-12));
   EXPECT_TRUE(sphere.isClosedInV(kTol));
-  sphere.setLongitudeRange(0.0, kPi);
+  sphere.setLongitudeRange(0.0, std::numbers::pi);
   EXPECT_FALSE(sphere.isClosed(kTol));
 }
 

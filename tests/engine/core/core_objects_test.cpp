@@ -156,7 +156,7 @@ TEST(CCache, RayEndsAreClippedToTheSixteenBitBox) {
   }
   CCache base;
   EXPECT_EQ(base.AddPoint(ZqGePoint3d()), kGeoInvalid);
-  EXPECT_EQ(base.Reserved1(), kGeoInvalid);
+  EXPECT_EQ(base.Unsupported(), kGeoInvalid);
   EXPECT_TRUE(base.OmitsStart());
 }
 

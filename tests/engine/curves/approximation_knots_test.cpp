@@ -16,8 +16,6 @@ namespace {
 using kvge_test::TestArc;
 using kvge_test::TestParabola;
 
-constexpr double kPi = std::numbers::pi;
-
 std::unique_ptr<CKnots> Knots(const CCurve& curve, double tolerance) {
   CKnots* raw = nullptr;
   EXPECT_EQ(curve.ApproximationKnots(tolerance, raw), kGeoOk);
@@ -58,7 +56,7 @@ TEST(ApproximationKnots, CubicsNeedOneSpanAndClosedCurvesJoinSmoothly) {
   EXPECT_EQ(knots->Count(), 4);
   EXPECT_NEAR(knots->Span(), 3.0, 1e-12);
   // A whole circle has equal derivatives at both ends: its start knot is only doubled.
-  const TestArc circle(ZqGePoint3d(), 1.0, 0.0, 2 * kPi);
+  const TestArc circle(ZqGePoint3d(), 1.0, 0.0, 2 * std::numbers::pi);
   knots = Knots(circle, 1e-4);
   ASSERT_TRUE(knots);
   EXPECT_EQ((*knots)[0], (*knots)[1]);
@@ -71,7 +69,7 @@ TEST(ApproximationKnots, CubicsNeedOneSpanAndClosedCurvesJoinSmoothly) {
 TEST(ApproximationKnots, AToleranceNeedingTooManyKnotsIsEasedUntilTheyFit) {
   // A circle of radius 1e4 within 1e-7 needs about 2200 spans of the walk, more than a knot vector holds: the walk
   // retries with a larger tolerance and still hands back a valid vector.
-  const TestArc circle(ZqGePoint3d(), 1e4, 0.0, 2 * kPi);
+  const TestArc circle(ZqGePoint3d(), 1e4, 0.0, 2 * std::numbers::pi);
   std::unique_ptr<CKnots> knots = Knots(circle, 1e-7);
   ASSERT_TRUE(knots);
   EXPECT_LE(knots->Count(), CKnots::kMaxKnots);
@@ -79,7 +77,7 @@ TEST(ApproximationKnots, AToleranceNeedingTooManyKnotsIsEasedUntilTheyFit) {
   std::unique_ptr<CKnots> eased = Knots(circle, 4e-7);
   ASSERT_TRUE(eased);
   EXPECT_EQ(knots->Count(), eased->Count());
-  EXPECT_NEAR(knots->Span(), 2 * kPi, 1e-12);
+  EXPECT_NEAR(knots->Span(), 2 * std::numbers::pi, 1e-12);
   CKnots copy(*knots);
   EXPECT_EQ(copy.Validate(), kGeoOk);
 }

@@ -23,8 +23,6 @@ using kvge_test::IsNear;
 using kvge_test::TestArc;
 using kvge_test::TestParabola;
 
-constexpr double kPi = std::numbers::pi;
-
 // The nodal cubic (t^2 - 1, t^3 - t, 0) over [-2, 2]: it crosses itself at the origin, at t = -1 and t = 1.
 class NodalCubic : public kvge_test::DerivativeCurve {
  public:
@@ -112,7 +110,7 @@ TEST(CurveProjection, ClosestPointOnAParabolaMatchesBruteForce) {
 
 TEST(CurveProjection, ProjectPointHonoursTheExcludedParameterAndReportsFailure) {
   // From (0, -1) the nearest point of the half circle over [0, pi] is an end; excluding the start leaves the other.
-  const TestArc arc(ZqGePoint3d(), 1.0, 0.0, kPi);
+  const TestArc arc(ZqGePoint3d(), 1.0, 0.0, std::numbers::pi);
   ZqGePoint3d point;
   double t = 0.0, distance = 0.0;
   ASSERT_EQ(arc.ProjectPoint(ZqGePoint3d(0.5, -1, 0), point, t, distance, 1e-9, kGeoInfinity), kGeoOk);
@@ -129,14 +127,14 @@ TEST(CurveProjection, ProjectPointNearGivesTheSquaredDistanceAndOnCurveUsesTheTo
   ZqGePoint3d point;
   double t = 0.0, squared = 0.0;
   ASSERT_EQ(arc.ProjectPointNear(ZqGePoint3d(1, 6, 0), 1.0, point, t, squared, 1e-9), kGeoOk);
-  EXPECT_NEAR(t, kPi / 2, 1e-12);
+  EXPECT_NEAR(t, std::numbers::pi / 2, 1e-12);
   EXPECT_NEAR(squared, 9.0, 1e-12);
   EXPECT_TRUE(arc.IsOnCurve(ZqGePoint3d(1, 3.0 + 1e-7, 0), 1e-6));
   EXPECT_FALSE(arc.IsOnCurve(ZqGePoint3d(1, 3.0 + 1e-5, 0), 1e-6));
 }
 
 TEST(CurveProjection, ClosestPointCanSkipTheStart) {
-  const TestArc arc(ZqGePoint3d(), 1.0, 0.0, kPi / 2);
+  const TestArc arc(ZqGePoint3d(), 1.0, 0.0, std::numbers::pi / 2);
   ZqGePoint3d point;
   double t = 0.0, distance = 0.0;
   ASSERT_EQ(arc.ClosestPoint(ZqGePoint3d(3, -1, 0), point, t, distance, false), kGeoOk);
@@ -177,7 +175,7 @@ TEST(CurveProjection, SelfIntersectionsFindTheNodeAndNothingElse) {
 
 TEST(CurveProjection, NearestIntersectionKeepsTheBoundsAheadAndBehind) {
   // The line x = 0.5 from y = -3 along +y meets the unit circle at y = -sqrt(0.75) and y = +sqrt(0.75).
-  const TestArc circle(ZqGePoint3d(), 1.0, 0.0, 2 * kPi, true);
+  const TestArc circle(ZqGePoint3d(), 1.0, 0.0, 2 * std::numbers::pi, true);
   double p = 1e30, q = -1e30, r = -1e30, s = 1e30;
   const CUnboundedLine whole(ZqGePoint3d(0.5, 0, 0), ZqGeVector3d(0, 1, 0));
   ASSERT_EQ(circle.NearestIntersection(whole, 0, &p, &q, &r, &s), kGeoOk);
@@ -189,10 +187,10 @@ TEST(CurveProjection, NearestIntersectionKeepsTheBoundsAheadAndBehind) {
 }
 
 TEST(CurveProjection, TangentThroughAPoint) {
-  const TestArc circle(ZqGePoint3d(), 1.0, -kPi, kPi);
+  const TestArc circle(ZqGePoint3d(), 1.0, -std::numbers::pi, std::numbers::pi);
   double t = 0.0;
   ASSERT_EQ(circle.TangentThroughPoint(ZqGePoint3d(2, 0, 0), 0.8, t), kGeoOk);
-  EXPECT_NEAR(t, kPi / 3, 1e-9);
+  EXPECT_NEAR(t, std::numbers::pi / 3, 1e-9);
 }
 
 TEST(CurveProjection, SnapParameterPairMergesPairsThatNameOnePoint) {

@@ -22,8 +22,6 @@ using kvge_test::TestArc;
 using kvge_test::TestParabola;
 using kvge_test::TestStraight;
 
-constexpr double kPi = std::numbers::pi;
-
 TEST(CurveTessellation, ChordsStayWithinTheToleranceOfTheCurve) {
   kvge_test::Generator random(51);
   for (int i = 0; i < 30; ++i) {
@@ -73,11 +71,11 @@ TEST(CurveTessellation, StraightPiecesNeedOnlyTheirEnds) {
 }
 
 TEST(CurveTessellation, TooManyPointsOrAnEmptyRange) {
-  const TestArc arc(ZqGePoint3d(), 1e4, 0.0, 2 * kPi);
+  const TestArc arc(ZqGePoint3d(), 1e4, 0.0, 2 * std::numbers::pi);
   RecordingSink sink;
-  EXPECT_EQ(arc.Tessellate(0.0, 2 * kPi, 1e-9, nullptr, sink), kGeoNoResult);
+  EXPECT_EQ(arc.Tessellate(0.0, 2 * std::numbers::pi, 1e-9, nullptr, sink), kGeoNoResult);
   EXPECT_EQ(sink.points.size(), 4096u);
-  EXPECT_LT(sink.params.back(), 2 * kPi);
+  EXPECT_LT(sink.params.back(), 2 * std::numbers::pi);
   RecordingSink none;
   EXPECT_EQ(arc.Tessellate(1.0, 1.0 + 1e-7, 1e-3, nullptr, none), kGeoOk);
   EXPECT_TRUE(none.points.empty());

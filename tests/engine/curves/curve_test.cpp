@@ -28,8 +28,6 @@ using kvge_test::TestArc;
 using kvge_test::TestParabola;
 using kvge_test::TestStraight;
 
-constexpr double kPi = std::numbers::pi;
-
 /// A curve over one ulp at 1e20, [1e20, 1e20 + 16384], with a period of 8000 that the rounding there swallows.
 class FarPeriodicCurve : public CCurve {
  public:
@@ -58,15 +56,16 @@ TEST(CCurve, NormalizeParameterSnapsEndsAndWrapsPeriods) {
   t = 1e20 + 32768.0;  // two ulps past the start, one past the end
   EXPECT_FALSE(farAway.NormalizeParameter(t));
 
-  const TestArc circle(ZqGePoint3d(), 1.0, 0.0, 2 * kPi, /*periodic=*/true);
+  const TestArc circle(ZqGePoint3d(), 1.0, 0.0, 2 * std::numbers::pi, /*periodic=*/true);
   struct Case {
     double t;
     bool inside;
     double result;
   };
-  for (const Case& c :
-       {Case{-0.5, true, 2 * kPi - 0.5}, Case{2 * kPi + 1.0, true, 1.0}, Case{7 * 2 * kPi + 0.25, true, 0.25},
-        Case{1000 * 2 * kPi + 0.1, false, 1000 * 2 * kPi + 0.1}, Case{-1000 * 2 * kPi, false, -1000 * 2 * kPi}}) {
+  for (const Case& c : {Case{-0.5, true, 2 * std::numbers::pi - 0.5}, Case{2 * std::numbers::pi + 1.0, true, 1.0},
+                        Case{7 * 2 * std::numbers::pi + 0.25, true, 0.25},
+                        Case{1000 * 2 * std::numbers::pi + 0.1, false, 1000 * 2 * std::numbers::pi + 0.1},
+                        Case{-1000 * 2 * std::numbers::pi, false, -1000 * 2 * std::numbers::pi}}) {
     SCOPED_TRACE(c.t);
     double x = c.t;
     EXPECT_EQ(circle.NormalizeParameter(x), c.inside);
@@ -80,8 +79,8 @@ TEST(CCurve, BoundednessAndDegeneracyFollowTheDomain) {
   EXPECT_FALSE(TestStraight(ZqGePoint3d(), ZqGeVector3d(1, 0, 0), 0.0, 1e30).IsBounded());
   EXPECT_TRUE(TestStraight(ZqGePoint3d(), ZqGeVector3d(1, 0, 0), 1.0, 1.0 + 5e-10).IsDegenerate());
   EXPECT_FALSE(TestStraight(ZqGePoint3d(), ZqGeVector3d(1, 0, 0), 1.0, 1.0 + 2e-9).IsDegenerate());
-  EXPECT_TRUE(TestArc(ZqGePoint3d(1, 2, 3), 2.0, 0.0, 2 * kPi).IsClosed());
-  EXPECT_FALSE(TestArc(ZqGePoint3d(1, 2, 3), 2.0, 0.0, kPi).IsClosed());
+  EXPECT_TRUE(TestArc(ZqGePoint3d(1, 2, 3), 2.0, 0.0, 2 * std::numbers::pi).IsClosed());
+  EXPECT_FALSE(TestArc(ZqGePoint3d(1, 2, 3), 2.0, 0.0, std::numbers::pi).IsClosed());
 }
 
 TEST(CCurve, LengthsMatchClosedFormsAtEverySize) {
@@ -120,8 +119,8 @@ class Ellipse : public CCurve {
   Ellipse(double a, double b) : a_(a), b_(b) {}
   CCurve* Clone() const override { return new Ellipse(*this); }
   double StartParam() const override { return 0.0; }
-  double EndParam() const override { return 2 * kPi; }
-  double Period() const override { return 2 * kPi; }
+  double EndParam() const override { return 2 * std::numbers::pi; }
+  double Period() const override { return 2 * std::numbers::pi; }
   GeoStatus EvaluateWithTangent(double t, ZqGePoint3d& point, ZqGeVector3d& derivative) const override {
     point = ZqGePoint3d(a_ * std::cos(t), b_ * std::sin(t), 0);
     derivative = ZqGeVector3d(-a_ * std::sin(t), b_ * std::cos(t), 0);
@@ -149,7 +148,7 @@ double EllipsePerimeter(double a, double b) {
     sum += weight * cn * cn;
     weight *= 2.0;
   }
-  return 4 * kPi / (an + bn) * (a * a - sum);
+  return 4 * std::numbers::pi / (an + bn) * (a * a - sum);
 }
 
 TEST(CCurve, EllipseLengthsMeetTheirAccuracy) {
@@ -230,14 +229,14 @@ TEST(CCurve, LengthsOfFarAwayDomainsStayInsideTheDomain) {
 
 TEST(CCurve, SignedAreaAddsTwiceTheEnclosedArea) {
   for (double radius : {0.1, 3.0, 1e4}) {
-    const TestArc circle(ZqGePoint3d(2 * radius, -radius, 5), radius, 0.0, 2 * kPi);
+    const TestArc circle(ZqGePoint3d(2 * radius, -radius, 5), radius, 0.0, 2 * std::numbers::pi);
     double accumulator = 5.0;  // not reset
     ASSERT_EQ(circle.SignedArea(accumulator, nullptr), kGeoOk);
-    EXPECT_NEAR(accumulator, 5.0 + 2 * kPi * radius * radius, 1e-12 * radius * radius);
+    EXPECT_NEAR(accumulator, 5.0 + 2 * std::numbers::pi * radius * radius, 1e-12 * radius * radius);
     const ZqGeVector3d down(0, 0, -1);
     accumulator = 0.0;
     ASSERT_EQ(circle.SignedArea(accumulator, &down), kGeoOk);
-    EXPECT_NEAR(accumulator, -2 * kPi * radius * radius, 1e-12 * radius * radius);
+    EXPECT_NEAR(accumulator, -2 * std::numbers::pi * radius * radius, 1e-12 * radius * radius);
   }
   // A failing evaluation leaves the accumulator alone.
   const TestParabola wrongDomain(1.0, 1.0, 0.0);
@@ -318,11 +317,11 @@ TEST(CCurve, AnInfiniteIntegralIsNotRefined) {
 
 TEST(CCurve, CurvatureOfCirclesCuspsAndStillPoints) {
   for (double radius : {0.1, 2.0, 1e4}) {
-    const TestArc circle(ZqGePoint3d(1, 1, 0), radius, 0.0, 2 * kPi);
+    const TestArc circle(ZqGePoint3d(1, 1, 0), radius, 0.0, 2 * std::numbers::pi);
     ZqGePoint3d point;
     ZqGeVector3d tangent;
     double curvature = 0.0, speed = 0.0;
-    ASSERT_EQ(circle.EvaluateCurvature(kPi / 2, point, tangent, curvature, &speed, nullptr), kGeoOk);
+    ASSERT_EQ(circle.EvaluateCurvature(std::numbers::pi / 2, point, tangent, curvature, &speed, nullptr), kGeoOk);
     EXPECT_THAT(point, IsNear(ZqGePoint3d(1, 1 + radius, 0), 1e-12 * radius));
     EXPECT_THAT(tangent, IsNear(ZqGeVector3d(-1, 0, 0), 1e-12));
     EXPECT_NEAR(curvature, 1 / radius, 1e-12 / radius);
@@ -430,12 +429,12 @@ TEST(CCurve, DivideEquallySkipsTheStartAndAddsTheEndOfClosedCurves) {
     EXPECT_DOUBLE_EQ(params[i], 0.5 * (i + 1));
     EXPECT_THAT(points.GetAt(i), IsNear(ZqGePoint3d(1, i + 1.0, 0), 1e-15));
   }
-  const TestArc circle(ZqGePoint3d(), 2.0, 0.0, 2 * kPi);
+  const TestArc circle(ZqGePoint3d(), 2.0, 0.0, 2 * std::numbers::pi);
   ASSERT_EQ(circle.DivideEqually(4, points, &params), kGeoOk);
   ASSERT_EQ(points.Count(), 4);
   EXPECT_THAT(points.GetAt(0), IsNear(ZqGePoint3d(0, 2, 0), 1e-15));
   EXPECT_THAT(points.GetAt(3), IsNear(ZqGePoint3d(2, 0, 0), 1e-15));
-  EXPECT_DOUBLE_EQ(params[3], 2 * kPi);
+  EXPECT_DOUBLE_EQ(params[3], 2 * std::numbers::pi);
   ASSERT_EQ(circle.DivideEqually(1, points, &params), kGeoOk);
   EXPECT_EQ(points.Count(), 0);
   EXPECT_EQ(params.Count(), 0);
@@ -468,14 +467,14 @@ TEST(CCurve, SeedAndBreakParameters) {
   ASSERT_EQ(open.BreakParams(0, breaks), kGeoOk);
   std::unique_ptr<CRealArray> owned(breaks);
   EXPECT_THAT(std::vector<double>(owned->begin(), owned->end()), testing::ElementsAre(2, 6));
-  const TestArc circle(ZqGePoint3d(), 1.0, 0.0, 2 * kPi, /*periodic=*/true);
+  const TestArc circle(ZqGePoint3d(), 1.0, 0.0, 2 * std::numbers::pi, /*periodic=*/true);
   ASSERT_EQ(circle.BreakParams(0, breaks), kGeoOk);
   owned.reset(breaks);
   EXPECT_EQ(owned->Count(), 0);
 }
 
 TEST(CCurve, CachedBoxIsKeptAfterChanges) {
-  TestArc arc(ZqGePoint3d(), 1.0, 0.0, kPi / 2);
+  TestArc arc(ZqGePoint3d(), 1.0, 0.0, std::numbers::pi / 2);
   CExtents box;
   arc.GetExtents(box);
   EXPECT_THAT(ZqGePoint3d(box.XMin(), box.YMin(), box.ZMin()), IsNear(ZqGePoint3d(0, 0, 0), 1e-15));
@@ -490,14 +489,14 @@ TEST(CCurve, CachedBoxIsKeptAfterChanges) {
 }
 
 TEST(CCurve, TransformedCopyOfAPrimitiveCurveTransformsAClone) {
-  const TestArc arc(ZqGePoint3d(1, 2, 3), 2.0, 0.0, kPi);
+  const TestArc arc(ZqGePoint3d(1, 2, 3), 2.0, 0.0, std::numbers::pi);
   CAffine shift;
   shift.SetTranslation(ZqGePoint3d(10, 0, -3));
   CCurve* out = nullptr;
   ASSERT_EQ(arc.TransformedCopy(shift, out), kGeoOk);
   std::unique_ptr<CCurve> copy(out);
   ZqGePoint3d point;
-  ASSERT_EQ(copy->Evaluate(kPi / 2, point), kGeoOk);
+  ASSERT_EQ(copy->Evaluate(std::numbers::pi / 2, point), kGeoOk);
   EXPECT_THAT(point, IsNear(ZqGePoint3d(11, 4, 0), 1e-14));
   EXPECT_EQ(copy->TypeCode(), kOtherType);
 
@@ -511,7 +510,7 @@ TEST(CCurve, TransformedCopyOfAPrimitiveCurveTransformsAClone) {
 }
 
 TEST(CCurve, OffsetViewKeepsItsDistanceFromTheCurve) {
-  const TestArc circle(ZqGePoint3d(1, -1, 0), 5.0, 0.0, 2 * kPi);
+  const TestArc circle(ZqGePoint3d(1, -1, 0), 5.0, 0.0, 2 * std::numbers::pi);
   CCurve* out = nullptr;
   ASSERT_EQ(circle.Offset(2.0, out, nullptr), kGeoOk);
   std::unique_ptr<CCurve> offset(out);
@@ -550,7 +549,7 @@ TEST(CCurve, BaseAnswersOfOperationsWithoutAGenericForm) {
   EXPECT_NEAR((t - 3) + 2 * t * (t * t - 1), 0.0, 1e-9);
   EXPECT_THAT(foot, IsNear(ZqGePoint3d(t, t * t, 0), 1e-12));
 
-  TestArc arc(ZqGePoint3d(), 1.0, 0.0, kPi);
+  TestArc arc(ZqGePoint3d(), 1.0, 0.0, std::numbers::pi);
   ASSERT_EQ(arc.SubCurve(0.5, 1.5, out), kGeoOk);  // in place
   EXPECT_EQ(out, &arc);
   EXPECT_EQ(arc.StartParam(), 0.5);
@@ -567,7 +566,7 @@ class KindVisitor : public CCurveVisitor {
 };
 
 TEST(CCurve, AcceptHandsTheCurveToTheGenericVisitor) {
-  TestArc arc(ZqGePoint3d(), 1.0, 0.0, kPi);
+  TestArc arc(ZqGePoint3d(), 1.0, 0.0, std::numbers::pi);
   KindVisitor visitor;
   EXPECT_EQ(arc.Accept(visitor), kGeoOk);
   EXPECT_EQ(visitor.visited, &arc);

@@ -27,8 +27,6 @@ namespace {
 using kvge_test::IsNear;
 using kvge_test::RecordingSink;
 
-constexpr double kPi = std::numbers::pi;
-
 ZqGePoint3d At(const CCurve& curve, double t) {
   ZqGePoint3d p;
   EXPECT_EQ(curve.Evaluate(t, p), kGeoOk);
@@ -76,11 +74,11 @@ TEST(CEllipArc, BulgeArcsRunFromTheFirstPointToTheSecond) {
   const CEllipArc upper(ZqGePoint3d(1, 0, 0), ZqGePoint3d(-1, 0, 0), 1.0, status);
   ASSERT_EQ(status, kGeoOk);
   EXPECT_THAT(upper.Center(), IsNear(ZqGePoint3d(0, 0, 0), 1e-15));
-  EXPECT_THAT(At(upper, kPi / 2), IsNear(ZqGePoint3d(0, 1, 0), 1e-15));
+  EXPECT_THAT(At(upper, std::numbers::pi / 2), IsNear(ZqGePoint3d(0, 1, 0), 1e-15));
   const CEllipArc lower(ZqGePoint3d(1, 0, 0), ZqGePoint3d(-1, 0, 0), -1.0, status);
   ASSERT_EQ(status, kGeoOk);
   EXPECT_THAT(lower.VAxis(), IsNear(ZqGeVector3d(0, -1, 0), 1e-15));
-  EXPECT_THAT(At(lower, kPi / 2), IsNear(ZqGePoint3d(0, -1, 0), 1e-15));
+  EXPECT_THAT(At(lower, std::numbers::pi / 2), IsNear(ZqGePoint3d(0, -1, 0), 1e-15));
 
   kvge_test::Generator random(7);
   for (int i = 0; i < 100; ++i) {
@@ -98,7 +96,7 @@ TEST(CEllipArc, BulgeArcsRunFromTheFirstPointToTheSecond) {
     const double side = (chord.x * (middle.y - p1.y) - chord.y * (middle.x - p1.x)) / chord.length();
     EXPECT_NEAR(side, -bulge * chord.length() / 2.0, 1e-9 * size * std::max(1.0, std::abs(bulge)));
   }
-  CEllipArc refused(ZqGePoint3d(1, 0, 0), ZqGePoint3d(-1, 0, 0), std::tan((2 * kPi - 1e-10) / 4), status);
+  CEllipArc refused(ZqGePoint3d(1, 0, 0), ZqGePoint3d(-1, 0, 0), std::tan((2 * std::numbers::pi - 1e-10) / 4), status);
   EXPECT_EQ(status, kGeoBadInput);
 }
 
@@ -121,7 +119,7 @@ TEST(CEllipArc, ToBulgeVerticesInvertsTheBulgeConstructor) {
     EXPECT_NEAR(bulges[0], bulge, 1e-9 * std::max(1.0, std::abs(bulge)));
   }
   GeoStatus status = -1;
-  const CEllipArc circle(1.0, ZqGePoint3d(), 0.0, 2 * kPi, status);
+  const CEllipArc circle(1.0, ZqGePoint3d(), 0.0, 2 * std::numbers::pi, status);
   ZqGePoint3d points[2];
   double bulges[2];
   int count = 0;
@@ -173,10 +171,10 @@ TEST(CEllipArc, StartDirectionEndArcsTurnTheWayTheyStart) {
 
 TEST(CEllipArc, LengthIsExactForCirclesAndAccurateForEllipses) {
   GeoStatus status = -1;
-  const CEllipArc half(2.0, ZqGePoint3d(3, 4, 0), 0.0, kPi, status);
+  const CEllipArc half(2.0, ZqGePoint3d(3, 4, 0), 0.0, std::numbers::pi, status);
   double length = 0.0;
   ASSERT_EQ(half.Length(length), kGeoOk);
-  EXPECT_DOUBLE_EQ(length, 2 * kPi);
+  EXPECT_DOUBLE_EQ(length, 2 * std::numbers::pi);
   struct Case {
     double ratio, relative;
   };
@@ -185,7 +183,7 @@ TEST(CEllipArc, LengthIsExactForCirclesAndAccurateForEllipses) {
     for (double size : {0.1, 1e4}) {
       const CEllipArc ellipse(ZqGePoint3d(1, 1, 0), size * c.ratio, size, 0.3, status);
       ASSERT_EQ(ellipse.Length(length), kGeoOk);
-      const double reference = ReferenceLength(ellipse.UAxis(), ellipse.VAxis(), 0.0, 2 * kPi);
+      const double reference = ReferenceLength(ellipse.UAxis(), ellipse.VAxis(), 0.0, 2 * std::numbers::pi);
       EXPECT_NEAR(length, reference, c.relative * reference);
     }
   }
@@ -197,7 +195,7 @@ TEST(CEllipArc, ProjectPointOnCirclesIsTheRadialFoot) {
     const double size = LogUniform(random, 0.1, 1e4);
     const ZqGePoint3d centre = RandomPoint<ZqGePoint3d>(random, size);
     GeoStatus status = -1;
-    const CEllipArc circle(size, centre, RandomAngle(random), 2 * kPi, status);
+    const CEllipArc circle(size, centre, RandomAngle(random), 2 * std::numbers::pi, status);
     const ZqGePoint3d q(centre.x + Uniform(random, -3, 3) * size, centre.y + Uniform(random, -3, 3) * size, centre.z);
     ZqGePoint3d foot;
     double t = 0.0, distance = 0.0;
@@ -210,17 +208,17 @@ TEST(CEllipArc, ProjectPointOnCirclesIsTheRadialFoot) {
   }
   // Outside a partial arc there is no foot; the centre gives the middle of the arc.
   GeoStatus status = -1;
-  const CEllipArc arc(1.0, ZqGePoint3d(), 0.0, kPi / 2, status);
+  const CEllipArc arc(1.0, ZqGePoint3d(), 0.0, std::numbers::pi / 2, status);
   ZqGePoint3d foot;
   double t = 0.0, distance = 0.0;
   EXPECT_EQ(arc.ProjectPoint(ZqGePoint3d(-1, -1, 0), foot, t, distance, 1e-9, kGeoInfinity), kGeoNoResult);
   ASSERT_EQ(arc.ProjectPoint(ZqGePoint3d(), foot, t, distance, 1e-9, kGeoInfinity), kGeoOk);
-  EXPECT_DOUBLE_EQ(t, kPi / 4);
+  EXPECT_DOUBLE_EQ(t, std::numbers::pi / 4);
 }
 
 TEST(CEllipArc, ProjectPointOnEllipsesFindsTheNearestFoot) {
   // The first foot found from the angle of q is not the nearest: (10, 0) is farther than (0, 1).
-  const CEllipArc flat(ZqGePoint3d(), ZqGeVector3d(10, 0, 0), ZqGeVector3d(0, 1, 0), 0.0, kPi);
+  const CEllipArc flat(ZqGePoint3d(), ZqGeVector3d(10, 0, 0), ZqGeVector3d(0, 1, 0), 0.0, std::numbers::pi);
   ZqGePoint3d foot;
   double t = 0.0, distance = 0.0;
   ASSERT_EQ(flat.ProjectPoint(ZqGePoint3d(0, -0.5, 0), foot, t, distance, 1e-9, kGeoInfinity), kGeoOk);
@@ -263,13 +261,13 @@ TEST(CEllipArc, ProjectPointOnEllipsesFindsTheNearestFoot) {
 }
 
 TEST(CEllipArc, NearestParamPicksTheFootNearestToTheReference) {
-  const CEllipArc flat(ZqGePoint3d(), ZqGeVector3d(10, 0, 0), ZqGeVector3d(0, 1, 0), 0.0, 2 * kPi);
+  const CEllipArc flat(ZqGePoint3d(), ZqGeVector3d(10, 0, 0), ZqGeVector3d(0, 1, 0), 0.0, 2 * std::numbers::pi);
   ZqGePoint3d foot;
   double t = 0.0;
   const ZqGePoint3d below(0, -2, 0), above(0, 2, 0);
   ASSERT_EQ(flat.NearestParam(ZqGePoint3d(0, 0, 0), &below, foot, t), kGeoOk);
   EXPECT_THAT(foot, IsNear(ZqGePoint3d(0, -1, 0), 1e-12));
-  EXPECT_NEAR(t, 3 * kPi / 2, 1e-12);
+  EXPECT_NEAR(t, 3 * std::numbers::pi / 2, 1e-12);
   ASSERT_EQ(flat.NearestParam(ZqGePoint3d(0, 0, 0), &above, foot, t), kGeoOk);
   EXPECT_THAT(foot, IsNear(ZqGePoint3d(0, 1, 0), 1e-12));
   ASSERT_EQ(flat.NearestParam(ZqGePoint3d(3, 2, 0), nullptr, foot, t), kGeoOk);
@@ -278,7 +276,7 @@ TEST(CEllipArc, NearestParamPicksTheFootNearestToTheReference) {
 
 TEST(CEllipArc, OffsetOfCirclesAndTheCurvatureCheck) {
   GeoStatus status = -1;
-  const CEllipArc circle(5.0, ZqGePoint3d(1, 2, 0), 0.0, 2 * kPi, status);
+  const CEllipArc circle(5.0, ZqGePoint3d(1, 2, 0), 0.0, 2 * std::numbers::pi, status);
   CCurve* raw = nullptr;
   for (const auto& [distance, radius] : {std::pair{2.0, 3.0}, std::pair{-2.0, 7.0}}) {
     ASSERT_EQ(circle.Offset(distance, raw, nullptr), kGeoOk);
@@ -387,33 +385,33 @@ TEST(CEllipArc, TessellationStaysWithinTheChordTolerance) {
   // A tolerance that no step can meet is bad input, not a reason for an endless or undefined count.
   RecordingSink refused;
   GeoStatus made = -1;
-  const CEllipArc unit(1.0, ZqGePoint3d(), 0.0, kPi, made);
-  EXPECT_EQ(unit.Tessellate(0, kPi, -0.01, nullptr, refused), kGeoBadInput);
-  EXPECT_EQ(unit.Tessellate(0, kPi, std::nan(""), nullptr, refused), kGeoBadInput);
+  const CEllipArc unit(1.0, ZqGePoint3d(), 0.0, std::numbers::pi, made);
+  EXPECT_EQ(unit.Tessellate(0, std::numbers::pi, -0.01, nullptr, refused), kGeoBadInput);
+  EXPECT_EQ(unit.Tessellate(0, std::numbers::pi, std::nan(""), nullptr, refused), kGeoBadInput);
   EXPECT_TRUE(refused.points.empty());
   RecordingSink omitting(true);
   GeoStatus status = -1;
-  const CEllipArc circle(1.0, ZqGePoint3d(), 0.0, 2 * kPi, status);
-  ASSERT_EQ(circle.Tessellate(0, kPi, 0.01, nullptr, omitting), kGeoOk);
+  const CEllipArc circle(1.0, ZqGePoint3d(), 0.0, 2 * std::numbers::pi, status);
+  ASSERT_EQ(circle.Tessellate(0, std::numbers::pi, 0.01, nullptr, omitting), kGeoOk);
   EXPECT_GT(omitting.params.front(), 0.0);
 }
 
 TEST(CEllipArc, TangentsThroughAPointAndCrossingsWithLines) {
   GeoStatus status = -1;
-  const CEllipArc circle(1.0, ZqGePoint3d(), -kPi, 2 * kPi, status);
+  const CEllipArc circle(1.0, ZqGePoint3d(), -std::numbers::pi, 2 * std::numbers::pi, status);
   double t = 0.0;
   ASSERT_EQ(circle.TangentThroughPoint(ZqGePoint3d(2, 0, 0), 1.0, t), kGeoOk);
-  EXPECT_NEAR(t, kPi / 3, 1e-12);
+  EXPECT_NEAR(t, std::numbers::pi / 3, 1e-12);
   ASSERT_EQ(circle.TangentThroughPoint(ZqGePoint3d(2, 0, 0), -1.0, t), kGeoOk);
-  EXPECT_NEAR(t, -kPi / 3, 1e-12);
+  EXPECT_NEAR(t, -std::numbers::pi / 3, 1e-12);
 
   // At every size the tangent line at the answer passes through the point.
   kvge_test::Generator random(15);
   for (int i = 0; i < 100; ++i) {
     const double size = LogUniform(random, 0.1, 1e4);
     const ZqGePoint3d centre = RandomPoint<ZqGePoint3d>(random, size);
-    const CEllipArc arc(ZqGePoint3d(centre.x, centre.y, 0), ZqGeVector3d(size, 0, 0), ZqGeVector3d(0, size, 0), -kPi,
-                        kPi);
+    const CEllipArc arc(ZqGePoint3d(centre.x, centre.y, 0), ZqGeVector3d(size, 0, 0), ZqGeVector3d(0, size, 0),
+                        -std::numbers::pi, std::numbers::pi);
     const double angle = RandomAngle(random), reach = Uniform(random, 1.1, 4.0) * size;
     const ZqGePoint3d p(centre.x + reach * std::cos(angle), centre.y + reach * std::sin(angle), 0);
     if (arc.TangentThroughPoint(p, angle, t) != kGeoOk) continue;  // the tangent may fall outside the arc
@@ -440,7 +438,7 @@ TEST(CEllipArc, HitTestsAlongAView) {
   EXPECT_FALSE(circle.HitTestAlongDirection(ZqGePoint3d(2.05, 0, 5), ZqGeVector3d(0, 0, 1), 0.01, t));
   // Along the oblique view (0, 1, 1) the sight line through (0, 2, 0) passes (0, 3, 1), at any distance.
   EXPECT_TRUE(circle.HitTestAlongDirection(ZqGePoint3d(0, 3, 1), ZqGeVector3d(0, 1, 1), 1e-6, t));
-  EXPECT_NEAR(t, kPi / 2, 1e-6);
+  EXPECT_NEAR(t, std::numbers::pi / 2, 1e-6);
   EXPECT_FALSE(circle.HitTestAlongDirection(ZqGePoint3d(0, 3, 1.2), ZqGeVector3d(0, 1, 1), 1e-3, t));
   // Outside the arc nothing is hit, though the whole circle would be.
   EXPECT_FALSE(circle.HitTestAlongDirection(ZqGePoint3d(-2, 0, 0), ZqGeVector3d(0, 0, 1), 0.1, t));
@@ -448,15 +446,15 @@ TEST(CEllipArc, HitTestsAlongAView) {
 
 TEST(CEllipArc, ApproximationKnotsFollowTheMajorRadius) {
   GeoStatus status = -1;
-  const CEllipArc circle(10.0, ZqGePoint3d(), 0.0, kPi, status);
+  const CEllipArc circle(10.0, ZqGePoint3d(), 0.0, std::numbers::pi, status);
   CKnots* raw = nullptr;
   ASSERT_EQ(circle.ApproximationKnots(0.01, raw), kGeoOk);
   std::unique_ptr<CKnots> knots(raw);
   // floor(10 pi / 0.64) = 49 spans: four start knots and 48 interior ones, spanning the sweep.
   ASSERT_EQ(knots->Count(), 52);
   for (int i = 0; i < 4; ++i) EXPECT_EQ((*knots)[i], 0.0);
-  EXPECT_NEAR((*knots)[4], kPi / 49, 1e-14);
-  EXPECT_NEAR(knots->Span(), kPi, 1e-14);
+  EXPECT_NEAR((*knots)[4], std::numbers::pi / 49, 1e-14);
+  EXPECT_NEAR(knots->Span(), std::numbers::pi, 1e-14);
   EXPECT_EQ(circle.ApproximationKnots(1e-10, raw), kGeoNearZero);
   EXPECT_EQ(circle.ApproximationKnots(1e-5, raw), kGeoBadKnotVector);  // 49087 spans
   EXPECT_EQ(raw, nullptr);
@@ -475,7 +473,7 @@ TEST(CEllipArc, AnArcSeenEdgeOnProjectsToTheSegmentItCovers) {
   EXPECT_NEAR(std::min(a.x, b.x), 2 * std::cos(1.0), 1e-12);
   EXPECT_NEAR(std::max(a.x, b.x), 2 * std::cos(0.2), 1e-12);
   // A whole circle seen edge-on covers its diameter.
-  const CEllipArc circle(ZqGePoint3d(), ZqGeVector3d(2, 0, 0), ZqGeVector3d(0, 0, 2), 0.0, 2 * kPi);
+  const CEllipArc circle(ZqGePoint3d(), ZqGeVector3d(2, 0, 0), ZqGeVector3d(0, 0, 2), 0.0, 2 * std::numbers::pi);
   image.reset(circle.ProjectOntoPlane(xy, nullptr, 0));
   ASSERT_TRUE(image);
   image->StartPoint(a);
@@ -500,7 +498,7 @@ CEllipArc TiltedEllipse(double start, double end) {
 }
 
 TEST(CEllipArc, AngleOfPointInvertsEvaluationOnTheEllipse) {
-  const CEllipArc ellipse = TiltedEllipse(0.0, 2 * kPi);
+  const CEllipArc ellipse = TiltedEllipse(0.0, 2 * std::numbers::pi);
   for (double t : {-3.0, -1.2, 0.0, 0.4, 1.3, 2.9}) {
     SCOPED_TRACE(t);
     double angle = 99.0;
@@ -517,9 +515,9 @@ TEST(CEllipArc, AxisChangesKeepEveryPoint) {
   const CEllipArc arc = TiltedEllipse(0.3, 2.5);
   CEllipArc swapped = arc;
   swapped.SwapAxes();
-  EXPECT_NEAR(swapped.StartParam(), 0.3 - kPi / 2, 1e-15);
-  for (double t : {0.3, 1.0, 2.5}) EXPECT_THAT(At(swapped, t - kPi / 2), IsNear(At(arc, t), 1e-14));
-  CEllipArc closed = TiltedEllipse(0.0, 2 * kPi);
+  EXPECT_NEAR(swapped.StartParam(), 0.3 - std::numbers::pi / 2, 1e-15);
+  for (double t : {0.3, 1.0, 2.5}) EXPECT_THAT(At(swapped, t - std::numbers::pi / 2), IsNear(At(arc, t), 1e-14));
+  CEllipArc closed = TiltedEllipse(0.0, 2 * std::numbers::pi);
   closed.SwapAxes();
   EXPECT_EQ(closed.StartParam(), 0.0);
 
@@ -588,15 +586,16 @@ TEST(CEllipArc, DerivativesAreTheRatesOfEachOther) {
   EXPECT_EQ(arc.Evaluate(1001.0, p), kGeoInvalid);
   EXPECT_THAT(p, IsNear(At(arc, 0.0), 0.0));
   EXPECT_EQ(arc.Evaluate(-999.0, p), kGeoOk);
-  EXPECT_THAT(p, IsNear(At(arc, -999.0 + 159 * 2 * kPi), 1e-12));
+  EXPECT_THAT(p, IsNear(At(arc, -999.0 + 159 * 2 * std::numbers::pi), 1e-12));
 }
 
 TEST(CEllipArc, SignedAreaMatchesTheIntegralOfTheCurl) {
   // A whole ellipse encloses pi |U x V|, wherever its centre; any piece agrees with the numerical integral.
-  const CEllipArc whole(ZqGePoint3d(5, -3, 2), ZqGeVector3d(3, 1, 0), ZqGeVector3d(-1, 2, 0), 0.0, 2 * kPi);
+  const CEllipArc whole(ZqGePoint3d(5, -3, 2), ZqGeVector3d(3, 1, 0), ZqGeVector3d(-1, 2, 0), 0.0,
+                        2 * std::numbers::pi);
   double area = 1.0;  // added to
   ASSERT_EQ(whole.SignedArea(area, nullptr), kGeoOk);
-  EXPECT_NEAR(area, 1.0 + 2 * kPi * 7.0, 1e-12);
+  EXPECT_NEAR(area, 1.0 + 2 * std::numbers::pi * 7.0, 1e-12);
   const ZqGeVector3d tilt(0.3, -0.2, 0.9);
   for (const CEllipArc& arc : {TiltedEllipse(-0.7, 2.2), CEllipArc(ZqGePoint3d(5, -3, 2), ZqGeVector3d(3, 1, 0),
                                                                    ZqGeVector3d(-1, 2, 0), 1.0, 4.0)}) {

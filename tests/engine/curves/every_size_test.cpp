@@ -20,8 +20,6 @@ namespace {
 
 using kvge_test::IsNear;
 
-constexpr double kPi = std::numbers::pi;
-
 // A unit-size picture scaled by `size` about the origin and moved to (`centre`, `centre`).
 struct Place {
   double size;
@@ -54,7 +52,7 @@ double EllipsePerimeter(double a, double b) {
     weight *= 2;
     sum += weight * c * c;
   }
-  return 2 * kPi * (a * a - sum) / an;
+  return 2 * std::numbers::pi * (a * a - sum) / an;
 }
 
 TEST(EverySize, SegmentsProjectAndCrossAtTheirOwnScale) {
@@ -104,9 +102,9 @@ TEST(EverySize, CurvesBeyondTheRangeOfSquaresKeepTheirMeasures) {
     // An ellipse twice as wide as high, and a circle: the feet straight above the centre.
     for (const double width : {2.0, 1.0}) {
       const CEllipArc arc(ZqGePoint3d(0, 0, 0), ZqGeVector3d(width * size, 0, 0), ZqGeVector3d(0, size / 2, 0), 0,
-                          2 * kPi);
+                          2 * std::numbers::pi);
       ASSERT_EQ(arc.ProjectPoint(ZqGePoint3d(0, size, 0), foot, t, distance, 1e-9, kGeoInfinity), kGeoOk);
-      EXPECT_NEAR(t, kPi / 2, 1e-12);
+      EXPECT_NEAR(t, std::numbers::pi / 2, 1e-12);
       // Coordinate by coordinate: a distance of such points would overflow in the matcher.
       EXPECT_NEAR(foot.x, 0, 1e-15 * size);
       EXPECT_NEAR(foot.y, size / 2, 1e-15 * size);
@@ -119,17 +117,17 @@ TEST(EverySize, ArcsProjectMeasureAndDivideAtTheirOwnScale) {
   for (const Place& place : EveryPlace()) {
     SCOPED_TRACE(place.Name());
     // A circle smaller than the old squared-length threshold projected every point onto its centre.
-    const CEllipArc circle(place.Point(0, 0), place.Vector(1, 0), place.Vector(0, 1), 0, 2 * kPi);
+    const CEllipArc circle(place.Point(0, 0), place.Vector(1, 0), place.Vector(0, 1), 0, 2 * std::numbers::pi);
     ZqGePoint3d foot;
     double t = 0, distance = 0;
     ASSERT_EQ(circle.ClosestPoint(place.Point(0, 2), foot, t, distance, false), kGeoOk);
     EXPECT_THAT(foot, IsNear(place.Point(0, 1), place.Slack()));
-    EXPECT_NEAR(t, kPi / 2, place.Slack() / place.size);
+    EXPECT_NEAR(t, std::numbers::pi / 2, place.Slack() / place.size);
     EXPECT_NEAR(distance, place.size, place.Slack());
 
     // An ellipse twice as long as wide is no circle at any size: its length is Gauss's, and the points at a
     // quarter and a half of it are the ends of its axes by symmetry.
-    const CEllipArc ellipse(place.Point(0, 0), place.Vector(2, 0), place.Vector(0, 1), 0, 2 * kPi);
+    const CEllipArc ellipse(place.Point(0, 0), place.Vector(2, 0), place.Vector(0, 1), 0, 2 * std::numbers::pi);
     double radius = 0;
     EXPECT_FALSE(ellipse.IsCircular(radius));
     double length = 0;
@@ -138,9 +136,9 @@ TEST(EverySize, ArcsProjectMeasureAndDivideAtTheirOwnScale) {
     EXPECT_NEAR(length, perimeter, place.Slack(1e-10));
     ZqGePoint3d point;
     ASSERT_EQ(ellipse.PointAtLength(perimeter / 4, t, point), kGeoOk);
-    EXPECT_NEAR(t, kPi / 2, 1e-6);
+    EXPECT_NEAR(t, std::numbers::pi / 2, 1e-6);
     ASSERT_EQ(ellipse.PointAtLength(perimeter / 2, t, point), kGeoOk);
-    EXPECT_NEAR(t, kPi, 1e-6);
+    EXPECT_NEAR(t, std::numbers::pi, 1e-6);
     EXPECT_THAT(point, IsNear(place.Point(-2, 0), 1e-6 * place.size + place.Slack()));
   }
 }
@@ -151,7 +149,7 @@ TEST(EverySize, FlatEllipsesFindTheNearestFootNearTheirVertices) {
   for (const Place& place : EveryPlace()) {
     SCOPED_TRACE(place.Name());
     // The point on the arc at angle 0.06 is its own foot; the scan used to stop at the foot near -0.04.
-    const CEllipArc flat(place.Point(0, 0), place.Vector(1, 0), place.Vector(0, 0.02), -2, 2 * kPi - 2);
+    const CEllipArc flat(place.Point(0, 0), place.Vector(1, 0), place.Vector(0, 0.02), -2, 2 * std::numbers::pi - 2);
     ZqGePoint3d onArc;
     ASSERT_EQ(flat.Evaluate(0.06, onArc), kGeoOk);
     ZqGePoint3d foot;
@@ -163,7 +161,7 @@ TEST(EverySize, FlatEllipsesFindTheNearestFootNearTheirVertices) {
   for (double ratio : {2.0, 5.0, 20.0, 50.0}) {
     SCOPED_TRACE(ratio);
     const CEllipArc ellipse(ZqGePoint3d(0, 0, 0), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1 / ratio, 0), -2,
-                            2 * kPi - 2);
+                            2 * std::numbers::pi - 2);
     // Points on a grid around the major vertex (1, 0), inside and outside, where a local maximum of the distance
     // shares a scan step with the nearest foot.
     for (int i = 0; i <= 20; ++i) {
@@ -177,13 +175,13 @@ TEST(EverySize, FlatEllipsesFindTheNearestFootNearTheirVertices) {
         const auto distanceAt = [&](double a) { return std::hypot(std::cos(a) - q.x, std::sin(a) / ratio - q.y); };
         double best = distanceAt(0), bestAngle = 0;
         for (int k = 1; k < kSamples; ++k) {
-          const double a = 2 * kPi * k / kSamples;
+          const double a = 2 * std::numbers::pi * k / kSamples;
           if (distanceAt(a) < best) {
             best = distanceAt(a);
             bestAngle = a;
           }
         }
-        double lo = bestAngle - 2 * kPi / kSamples, hi = bestAngle + 2 * kPi / kSamples;
+        double lo = bestAngle - 2 * std::numbers::pi / kSamples, hi = bestAngle + 2 * std::numbers::pi / kSamples;
         for (int k = 0; k < 100; ++k) {
           const double x1 = hi - 0.618 * (hi - lo), x2 = lo + 0.618 * (hi - lo);
           if (distanceAt(x1) < distanceAt(x2))

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 TEST(CMappedCurve, ParameterRunsThroughTheFunction) {
   // t in [0, 2] maps to s = 1 + t / 2 on the segment from (0, 0, 0) to (4, 0, 0), s in [1, 2].
   const CLine line(ZqGePoint3d(0, 0, 0), ZqGePoint3d(4, 0, 0));
@@ -39,15 +37,16 @@ TEST(CMappedCurve, ParameterRunsThroughTheFunction) {
 TEST(CMappedCurve, ArcLengthParameterHasUnitSpeed) {
   // The circle's own reparametrisation goes through a mapped curve whose speed is 1.
   const double radius = 3;
-  const CEllipArc arc(ZqGePoint3d(0, 0, 0), ZqGeVector3d(radius, 0, 0), ZqGeVector3d(0, radius, 0), 0, kPi);
+  const CEllipArc arc(ZqGePoint3d(0, 0, 0), ZqGeVector3d(radius, 0, 0), ZqGeVector3d(0, radius, 0), 0,
+                      std::numbers::pi);
   CCurve* out = nullptr;
-  ASSERT_EQ(arc.Reparametrize(0, kPi, out), kGeoOk);
+  ASSERT_EQ(arc.Reparametrize(0, std::numbers::pi, out), kGeoOk);
   const std::unique_ptr<CCurve> byLength(out);
   EXPECT_EQ(out->TypeCode(), kMappedType);
-  EXPECT_NEAR(out->EndParam() - out->StartParam(), radius * kPi, 1e-12);
+  EXPECT_NEAR(out->EndParam() - out->StartParam(), radius * std::numbers::pi, 1e-12);
   ZqGePoint3d p;
   ZqGeVector3d d;
-  ASSERT_EQ(out->EvaluateWithTangent(radius * kPi / 2, p, d), kGeoOk);
+  ASSERT_EQ(out->EvaluateWithTangent(radius * std::numbers::pi / 2, p, d), kGeoOk);
   EXPECT_THAT(p, IsNear(ZqGePoint3d(0, radius, 0), 1e-12));
   EXPECT_NEAR(d.length(), 1.0, 1e-12);
 }

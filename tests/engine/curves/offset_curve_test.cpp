@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 TEST(COffsetCurve, SegmentMovesToItsLeft) {
   const CLine segment(ZqGePoint3d(0, 0, 0), ZqGePoint3d(1, 0, 0));
   const COffsetCurve offset(&segment, 1.0, nullptr);
@@ -37,7 +35,7 @@ TEST(COffsetCurve, CircleOffsetIsAConcentricCircle) {
     const double d = radius * Uniform(random, -2, 2);
     if (std::abs(radius - d) < 1e-3 * radius) continue;
     const ZqGePoint3d centre = RandomPoint<ZqGePoint3d>(random, radius);
-    const CEllipArc circle(centre, ZqGeVector3d(radius, 0, 0), ZqGeVector3d(0, radius, 0), 0, 2 * kPi);
+    const CEllipArc circle(centre, ZqGeVector3d(radius, 0, 0), ZqGeVector3d(0, radius, 0), 0, 2 * std::numbers::pi);
     const ZqGeVector3d normal(0, 0, 2);  // not unit: the offset must not depend on its length
     const COffsetCurve offset(&circle, d, &normal);
     const double t = RandomAngle(random);
@@ -67,7 +65,7 @@ TEST(COffsetCurve, CircleOffsetIsAConcentricCircle) {
 
 TEST(COffsetCurve, CurvaturePastACentreTurnsTheTangent) {
   // Radius 1, offset 3 to the left: the point sits at distance 2 on the other side of the centre.
-  const CEllipArc circle(ZqGePoint3d(0, 0, 0), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1, 0), 0, 2 * kPi);
+  const CEllipArc circle(ZqGePoint3d(0, 0, 0), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1, 0), 0, 2 * std::numbers::pi);
   const COffsetCurve offset(&circle, 3.0, nullptr);
   ZqGePoint3d p;
   ZqGeVector3d tangent;
@@ -101,10 +99,10 @@ TEST(COffsetCurve, DegenerateDirectionsAreRefused) {
 }
 
 TEST(COffsetCurve, IntervalIsItsOwn) {
-  const CEllipArc circle(ZqGePoint3d(0, 0, 0), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1, 0), 0, 2 * kPi);
+  const CEllipArc circle(ZqGePoint3d(0, 0, 0), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1, 0), 0, 2 * std::numbers::pi);
   COffsetCurve offset(&circle, 0.5, nullptr);
   EXPECT_DOUBLE_EQ(offset.StartParam(), 0);
-  EXPECT_DOUBLE_EQ(offset.EndParam(), 2 * kPi);
+  EXPECT_DOUBLE_EQ(offset.EndParam(), 2 * std::numbers::pi);
   EXPECT_DOUBLE_EQ(offset.Period(), circle.Period());
   ASSERT_EQ(offset.SetInterval(1, 2), kGeoOk);
   EXPECT_EQ(offset.SetInterval(2, 1), kGeoBadInput);

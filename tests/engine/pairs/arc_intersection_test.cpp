@@ -23,12 +23,10 @@ using pair_test::ExpectCrossings;
 using pair_test::Placement;
 using pair_test::RandomPlacement;
 
-constexpr double kPi = std::numbers::pi;
-
 // The ellipse x^2/a^2 + y^2/b^2 = 1 of the placement's plane, centred at (cx, cy), its first axis turned by `rotation`,
 // as a whole turn or over [start, end]; `clockwise` reverses its sense of travel.
 CEllipArc PlacedEllipse(const Placement& p, double cx, double cy, double a, double b, double rotation,
-                        bool clockwise = false, double start = 0, double end = 2 * kPi) {
+                        bool clockwise = false, double start = 0, double end = 2 * std::numbers::pi) {
   const ZqGeVector3d u = p.Vector(a * std::cos(rotation), a * std::sin(rotation));
   const ZqGeVector3d v = p.Vector(-b * std::sin(rotation), b * std::cos(rotation));
   CEllipArc arc(p.Point(cx, cy), u, v, start, end);
@@ -42,7 +40,7 @@ TEST(LineArcIntersection, FindsBothCrossingsOfASecant) {
     const Placement place = RandomPlacement(random, i % 2 == 0);
     const CEllipArc circle = PlacedEllipse(place, 0.3, -0.2, 1, 1, RandomAngle(random), i % 3 == 0);
     const double alpha = RandomAngle(random);
-    const double beta = alpha + Uniform(random, 0.05, 2 * kPi - 0.05);
+    const double beta = alpha + Uniform(random, 0.05, 2 * std::numbers::pi - 0.05);
     ZqGePoint3d pa;
     ZqGePoint3d pb;
     circle.Evaluate(alpha, pa);
@@ -64,7 +62,7 @@ TEST(LineArcIntersection, FindsBothCrossingsOfASecant) {
 TEST(LineArcIntersection, ArcDomainAndSegmentEndsLimitTheCrossings) {
   const Placement xy;
   // The upper half of the unit circle; the horizontal line y = 0.5 crosses it twice, the line y = -0.5 never.
-  const CEllipArc upper = PlacedEllipse(xy, 0, 0, 1, 1, 0, false, 0, kPi);
+  const CEllipArc upper = PlacedEllipse(xy, 0, 0, 1, 1, 0, false, 0, std::numbers::pi);
   const double x = std::sqrt(0.75);
   struct Case {
     const char* name;
@@ -105,7 +103,8 @@ TEST(LineArcIntersection, PiecesThatShareAVertexMeetThereOnce) {
     // A segment that ends at the vertex: along the tangent (a smooth joint) or turned away from the circle's inside
     // by a corner angle (so it meets the circle nowhere else).
     const double corner = i % 4 < 2 ? 0.0 : Uniform(random, 0.2, 1.2);
-    const double heading = a0 + (clockwise ? -kPi / 2 : kPi / 2) + (clockwise ? -corner : corner);
+    const double heading =
+        a0 + (clockwise ? -std::numbers::pi / 2 : std::numbers::pi / 2) + (clockwise ? -corner : corner);
     const ZqGeVector3d back = place.Vector(-std::cos(heading), -std::sin(heading)) * Uniform(random, 0.5, 2.0);
     const CLine segment(vertex + back, vertex);
     CRealArray onLine;
@@ -131,7 +130,7 @@ TEST(CircleCircleIntersection, ArcsThatShareAVertexMeetThereOnce) {
     const double corner = i % 3 == 0 ? 0.0 : Uniform(random, 0.3, 1.0);
     const double rb = Uniform(random, 0.3, 2.0);
     const bool inside = i % 2 == 0;  // B's centre on the same side of the vertex as A's
-    const double away = inside ? kPi + corner : corner;
+    const double away = inside ? std::numbers::pi + corner : corner;
     const double cx = 1 + rb * std::cos(away), cy = rb * std::sin(away);
     const double startB = std::atan2(-cy, 1 - cx);
     const CEllipArc a = PlacedEllipse(place, 0, 0, 1, 1, 0, false, -Uniform(random, 0.3, 2.0), 0);
@@ -149,9 +148,10 @@ TEST(CircleCircleIntersection, ArcsThatShareAVertexMeetThereOnce) {
       const double along = ux;  // the vertex (1, 0) projected on the line of centres
       const double mx = 2 * along * ux - 1, my = 2 * along * uy;
       const auto depth = [](double angle, double lo, double hi) {
-        while (angle < lo) angle += 2 * kPi;
-        while (angle > lo + 2 * kPi) angle -= 2 * kPi;
-        return angle <= hi ? std::min(angle - lo, hi - angle) : -std::min(angle - hi, lo + 2 * kPi - angle);
+        while (angle < lo) angle += 2 * std::numbers::pi;
+        while (angle > lo + 2 * std::numbers::pi) angle -= 2 * std::numbers::pi;
+        return angle <= hi ? std::min(angle - lo, hi - angle)
+                           : -std::min(angle - hi, lo + 2 * std::numbers::pi - angle);
       };
       const double onA = depth(std::atan2(my, mx), a.StartParam(), a.EndParam());
       const double angleB = std::atan2(my - cy, mx - cx);
@@ -186,7 +186,7 @@ TEST(LineArcIntersection, GrazingTouchesAreFoundAtEverySize) {
     CRealArray onArc;
     ASSERT_EQ(IntersectCurves(line, circle, onLine, onArc, 1e-12), kGeoOk);
     ASSERT_EQ(onLine.Count(), 1) << "case " << i << " size " << place.size;
-    EXPECT_NEAR(std::remainder(onArc[0] - alpha, 2 * kPi), 0.0, 1e-6);
+    EXPECT_NEAR(std::remainder(onArc[0] - alpha, 2 * std::numbers::pi), 0.0, 1e-6);
   }
 }
 
@@ -199,7 +199,7 @@ TEST(LineArcIntersection, LineAlongTheNormalPiercesThePlane) {
   ASSERT_EQ(IntersectCurves(hit, circle, onLine, onArc, 1e-9), kGeoOk);
   ASSERT_EQ(onLine.Count(), 1);
   EXPECT_NEAR(onLine[0], 0.25, 1e-12);
-  EXPECT_NEAR(onArc[0], kPi / 2, 1e-12);
+  EXPECT_NEAR(onArc[0], std::numbers::pi / 2, 1e-12);
   const CLine miss(ZqGePoint3d(0, 1, -1), ZqGePoint3d(0, 1, 3));
   EXPECT_EQ(IntersectCurves(miss, circle, onLine, onArc, 1e-9), kGeoInvalid);
 }
@@ -264,11 +264,11 @@ TEST(CircleCircleIntersection, NearTangentAndSmallCirclesCrossTwice) {
       SCOPED_TRACE(std::to_string(radius) + " at " + std::to_string(centre));
       const ZqGeVector3d u(radius, 0, 0), v(0, radius, 0);
       // Whole circles starting at the top, so that their start points lie far from the crossings.
-      const CEllipArc first(ZqGePoint3d(centre, centre, 0), u, v, kPi / 2, 2.5 * kPi);
+      const CEllipArc first(ZqGePoint3d(centre, centre, 0), u, v, std::numbers::pi / 2, 2.5 * std::numbers::pi);
       // Equal circles whose centres are d apart cross where x = d / 2, y = +-sqrt(r^2 - d^2 / 4).
       for (const double apart : {0.5, 2 * (1 - 1e-10)}) {
         const double d = apart * radius;
-        const CEllipArc second(ZqGePoint3d(centre + d, centre, 0), u, v, kPi / 2, 2.5 * kPi);
+        const CEllipArc second(ZqGePoint3d(centre + d, centre, 0), u, v, std::numbers::pi / 2, 2.5 * std::numbers::pi);
         const double halfChord = std::sqrt((radius - d / 2) * (radius + d / 2));
         // Near a tangency the chord is known to the square root of the rounding of the centres.
         const double slack =
@@ -332,7 +332,7 @@ TEST(EllipseIntersection, ArcsInCrossingPlanesMeetOnTheLineOfThePlanes) {
     const Placement place = RandomPlacement(random, i % 2 == 0);
     const CEllipArc ellipse = PlacedEllipse(place, 0, 0, 2, 1, RandomAngle(random), i % 3 == 0);
     const double alpha = RandomAngle(random);
-    const double beta = alpha + Uniform(random, 0.3, 2 * kPi - 0.3);
+    const double beta = alpha + Uniform(random, 0.3, 2 * std::numbers::pi - 0.3);
     ZqGePoint3d pa;
     ZqGePoint3d pb;
     ellipse.Evaluate(alpha, pa);
@@ -346,7 +346,7 @@ TEST(EllipseIntersection, ArcsInCrossingPlanesMeetOnTheLineOfThePlanes) {
     const double h = place.size * Uniform(random, -1, 1);
     const ZqGePoint3d centre = pa + (pb - pa) * 0.5 + w * h;
     const double r = std::sqrt(halfChord * halfChord + h * h);
-    const CEllipArc circle(centre, chord * r, w * r, 0, 2 * kPi);
+    const CEllipArc circle(centre, chord * r, w * r, 0, 2 * std::numbers::pi);
     CRealArray t1;
     CRealArray t2;
     ASSERT_EQ(IntersectCurves(ellipse, circle, t1, t2, 1e-9 * place.size), kGeoOk);
@@ -361,7 +361,7 @@ TEST(EllipseIntersection, ArcsLimitAndTouchesCountOnce) {
   const double x = std::sqrt(0.8);
   const double y = std::sqrt(0.2);
   // The upper half of the ellipse keeps the two upper crossings.
-  const CEllipArc upperEllipse = PlacedEllipse(xy, 0, 0, 2, 0.5, 0, false, 0, kPi);
+  const CEllipArc upperEllipse = PlacedEllipse(xy, 0, 0, 2, 0.5, 0, false, 0, std::numbers::pi);
   const CEllipArc circle = PlacedEllipse(xy, 0, 0, 1, 1, 0);
   CRealArray t1;
   CRealArray t2;
@@ -404,7 +404,7 @@ struct PlaneEllipse {
     double u = 0, v = 0;
     Local(x, y, u, v);
     double s = std::atan2(v, u);
-    while (s < start) s += 2 * kPi;
+    while (s < start) s += 2 * std::numbers::pi;
     return s <= end ? std::min(s - start, end - s) : -1.0;
   }
 };
@@ -455,7 +455,7 @@ TEST(EllipseIntersection, RandomArcsMatchBruteForceAtEverySize) {
       e.b = circular ? e.a : Uniform(random, 0.3, 1.5);
       e.rotation = RandomAngle(random);
       e.start = RandomAngle(random);
-      e.end = e.start + Uniform(random, 0.5, 2 * kPi);
+      e.end = e.start + Uniform(random, 0.5, 2 * std::numbers::pi);
       return e;
     };
     const PlaneEllipse e1 = randomEllipse(0.0, i % 3 == 0);
@@ -531,7 +531,8 @@ TEST(AlignedEllipses, CrossingsAndTouchesAnywhere) {
 TEST(LineArcIntersection, NearTangentCrossingsStayApart) {
   for (const double radius : {1.0, 1e3, 1e6}) {
     SCOPED_TRACE(radius);
-    const CEllipArc circle(ZqGePoint3d(0, 0, 0), ZqGeVector3d(radius, 0, 0), ZqGeVector3d(0, radius, 0), 0, 2 * kPi);
+    const CEllipArc circle(ZqGePoint3d(0, 0, 0), ZqGeVector3d(radius, 0, 0), ZqGeVector3d(0, radius, 0), 0,
+                           2 * std::numbers::pi);
     const double height = radius * (1 - 1e-10);
     const CLine line(ZqGePoint3d(-radius, height, 0), ZqGePoint3d(radius, height, 0));
     const double halfChord = std::sqrt((radius - height) * (radius + height));
@@ -549,7 +550,7 @@ TEST(LineArcIntersection, NearTangentCrossingsStayApart) {
 
 // The crossings of an arc that winds many times are those of its first turn, found as fast as those of one turn.
 TEST(EllipseIntersection, ArcsOfHugeSweepCrossQuickly) {
-  const CEllipArc circle(ZqGePoint3d(0, 0, 0), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1, 0), 0, 2 * kPi);
+  const CEllipArc circle(ZqGePoint3d(0, 0, 0), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1, 0), 0, 2 * std::numbers::pi);
   for (const double sweep : {1e3, 1e7, 1e9}) {
     SCOPED_TRACE(sweep);
     const CEllipArc winding(ZqGePoint3d(0, 0, 0), ZqGeVector3d(2, 0, 0), ZqGeVector3d(0, 0.5, 0), 0, sweep);
@@ -560,7 +561,7 @@ TEST(EllipseIntersection, ArcsOfHugeSweepCrossQuickly) {
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 0.5);
     ASSERT_EQ(onCircle.Count(), 4);
     for (double t : onCircle)
-      EXPECT_NEAR(std::abs(std::remainder(t, kPi)), std::atan(std::sqrt(0.2) / std::sqrt(0.8)), 1e-9);
+      EXPECT_NEAR(std::abs(std::remainder(t, std::numbers::pi)), std::atan(std::sqrt(0.2) / std::sqrt(0.8)), 1e-9);
   }
 }
 
@@ -570,10 +571,10 @@ TEST(RefineIntersection, PolishesACrossingAndRefusesATouch) {
   const CEllipArc b = PlacedEllipse(xy, 1, 0, 1, 1, 0);
   double t1 = 0, t2 = 0;
   ASSERT_EQ(RefineIntersection(a, b, 1.0, 2.0, t1, t2, 1e-12), kGeoOk);
-  EXPECT_NEAR(t1, kPi / 3, 1e-9);
-  EXPECT_NEAR(t2, 2 * kPi / 3, 1e-9);
+  EXPECT_NEAR(t1, std::numbers::pi / 3, 1e-9);
+  EXPECT_NEAR(t2, 2 * std::numbers::pi / 3, 1e-9);
   const CEllipArc touching = PlacedEllipse(xy, 2, 0, 1, 1, 0);
-  EXPECT_EQ(RefineIntersection(a, touching, 0.1, kPi - 0.1, t1, t2, 1e-9), kGeoNoResult);
+  EXPECT_EQ(RefineIntersection(a, touching, 0.1, std::numbers::pi - 0.1, t1, t2, 1e-9), kGeoNoResult);
 }
 
 }  // namespace

@@ -24,8 +24,6 @@ namespace {
 
 using pair_test::ExpectCrossings;
 
-constexpr double kPi = std::numbers::pi;
-
 // The L made of (0, 0)-(1, 0) and (1, 0)-(1, 1): composite parameter x on the first leg, 1 + y on the second.
 std::unique_ptr<CCompositeCurve> MakeEll() {
   auto ell = std::make_unique<CCompositeCurve>();
@@ -39,7 +37,7 @@ TEST(GenericIntersection, OffsetCurveAgainstACircle) {
   // meets that line at x = -0.5 and x = 1.5, and only the second lies on the offset.
   const CLine base(ZqGePoint3d(0, 0, 0), ZqGePoint3d(2, 0, 0));
   const COffsetCurve offset(&base, 1.0, nullptr);
-  const CEllipArc circle(ZqGePoint3d(0.5, 1, 0), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1, 0), 0, 2 * kPi);
+  const CEllipArc circle(ZqGePoint3d(0.5, 1, 0), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1, 0), 0, 2 * std::numbers::pi);
   CRealArray onOffset;
   CRealArray onCircle;
   ASSERT_EQ(IntersectCurves(offset, circle, onOffset, onCircle, 1e-9), kGeoOk);
@@ -56,7 +54,7 @@ TEST(GenericFillet, LineIntoAnArcIsTangentToBoth) {
   // The segment along y = 0 ends at the origin, where a clockwise arc about (5, 0) of radius 5 starts upwards. A fillet
   // of radius 1 in that left turn has its centre at y = 1 and 6 from (5, 0): x = 5 - sqrt(35), at arc angle asin(1/6).
   const CLine line(ZqGePoint3d(-10, 0, 0), ZqGePoint3d(0, 0, 0));
-  const CEllipArc arc(ZqGePoint3d(5, 0, 0), ZqGeVector3d(-5, 0, 0), ZqGeVector3d(0, 5, 0), 0, kPi / 2);
+  const CEllipArc arc(ZqGePoint3d(5, 0, 0), ZqGeVector3d(-5, 0, 0), ZqGeVector3d(0, 5, 0), 0, std::numbers::pi / 2);
   CCurvePair pair(line, arc, 0);
   double radius = 1;
   double t1 = 0, t2 = 0;
@@ -100,7 +98,7 @@ TEST(CornerTurnSide, ReadsTheTurnFromTheTangentsOrTheCurvatures) {
 TEST(GenericIntersection, RefusesTooManySeedPairs) {
   CCompositeCurve many;
   for (int i = 0; i < 2000; ++i) many.AddSubCurve(new CLine(ZqGePoint3d(i, 0, 0), ZqGePoint3d(i + 1, 0, 0)));
-  const CEllipArc circle(ZqGePoint3d(0, 0, 0), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1, 0), 0, 2 * kPi);
+  const CEllipArc circle(ZqGePoint3d(0, 0, 0), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1, 0), 0, 2 * std::numbers::pi);
   CCurvePair pair(many, circle, 0);  // 2000 seeds against 5
   CRealArray a;
   CRealArray b;
@@ -130,8 +128,8 @@ TEST(ApparentIntersection, SkewLinesCrossWhenSeenAlongTheirCommonNormal) {
 
 TEST(ApparentIntersection, CirclesSeenFromAbove) {
   // Two unit circles at heights 0 and 3 whose centres are 1 apart look like two crossing circles.
-  const CEllipArc a(ZqGePoint3d(0, 0, 0), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1, 0), 0, 2 * kPi);
-  const CEllipArc b(ZqGePoint3d(1, 0, 3), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1, 0), 0, 2 * kPi);
+  const CEllipArc a(ZqGePoint3d(0, 0, 0), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1, 0), 0, 2 * std::numbers::pi);
+  const CEllipArc b(ZqGePoint3d(1, 0, 3), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 1, 0), 0, 2 * std::numbers::pi);
   CRealArray t1;
   CRealArray t2;
   ASSERT_EQ(ApparentIntersectCurves(a, b, ZqGeVector3d(0, 0, 1), t1, t2, 1e-9), kGeoOk);

@@ -49,8 +49,6 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // The allocations made by `work`.
 template <class Work>
 long AllocationsOf(Work&& work) {
@@ -69,7 +67,7 @@ TEST(HotPathAllocation, LinesAndArcsNeverAllocate) {
   const CLine crossing(ZqGePoint3d(0.1, -4, 0), ZqGePoint3d(0.2, 4, 0));
   const CRay ray(ZqGePoint3d(-5, -5, 0), ZqGeVector3d(1, 1.1, 0));
   const CUnboundedLine unbounded(ZqGePoint3d(0, 0.3, 0), ZqGeVector3d(1, -0.2, 0));
-  const CEllipArc circle(ZqGePoint3d(0, 0, 0), ZqGeVector3d(2, 0, 0), ZqGeVector3d(0, 2, 0), 0, 2 * kPi);
+  const CEllipArc circle(ZqGePoint3d(0, 0, 0), ZqGeVector3d(2, 0, 0), ZqGeVector3d(0, 2, 0), 0, 2 * std::numbers::pi);
   const CEllipArc arc(ZqGePoint3d(1, 1, 0), ZqGeVector3d(0, 1.5, 0), ZqGeVector3d(-1.5, 0, 0), 0.3, 4.0);
   const CEllipArc clockwise(ZqGePoint3d(-1, 0.5, 0), ZqGeVector3d(1.8, 0, 0), ZqGeVector3d(0, -1.8, 0), 0, 5.0);
   // Elliptical arcs follow the same closed forms and keep off the heap too.

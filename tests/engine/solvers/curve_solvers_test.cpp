@@ -23,8 +23,6 @@ namespace {
 using kvge_test::IsNear;
 using kvge_test::TestParabola;
 
-constexpr double kPi = std::numbers::pi;
-
 ZqGePoint3d At(const CCurve& curve, double t) {
   ZqGePoint3d p;
   EXPECT_EQ(curve.Evaluate(t, p), kGeoOk);
@@ -37,7 +35,7 @@ TEST(CCurvesDistance, CrossingSegmentsMeetAtTheirClosedFormCrossing) {
     const double size = LogUniform(random, 0.1, 1e4);
     // Two segments through a common point X at parameters s1 and s2.
     const ZqGePoint3d x(Uniform(random, -size, size), Uniform(random, -size, size), 0);
-    const double a1 = RandomAngle(random), a2 = a1 + Uniform(random, 0.2, kPi - 0.2);
+    const double a1 = RandomAngle(random), a2 = a1 + Uniform(random, 0.2, std::numbers::pi - 0.2);
     const ZqGeVector3d d1(std::cos(a1) * size, std::sin(a1) * size, 0), d2(std::cos(a2) * size, std::sin(a2) * size, 0);
     const double s1 = Uniform(random, 0.1, 0.9), s2 = Uniform(random, 0.1, 0.9);
     const CLine line1(x - d1 * s1, x + d1 * (1 - s1)), line2(x - d2 * s2, x + d2 * (1 - s2));
@@ -53,7 +51,7 @@ TEST(CCurvesDistance, CrossingSegmentsMeetAtTheirClosedFormCrossing) {
 TEST(CCurvesDistance, LineAndCircleAndTwoCirclesMeetWhereGeometrySays) {
   GeoStatus status = -1;
   // Unit circle and the line y = 0.6: crossings at x = +-0.8.
-  const CEllipArc circle(1.0, ZqGePoint3d(), 0.0, 2 * kPi, status);
+  const CEllipArc circle(1.0, ZqGePoint3d(), 0.0, 2 * std::numbers::pi, status);
   const CLine line(ZqGePoint3d(-2, 0.6, 0), ZqGePoint3d(2, 0.6, 0));
   CCurvesDistance lineCircle(&line, &circle, 1e-12);
   ASSERT_EQ(lineCircle.Solve(0.7, 0.5), kGeoOk);
@@ -61,8 +59,8 @@ TEST(CCurvesDistance, LineAndCircleAndTwoCirclesMeetWhereGeometrySays) {
   EXPECT_THAT(At(circle, lineCircle.Param2()), IsNear(ZqGePoint3d(0.8, 0.6, 0), 1e-12));
 
   // Circles of radii 5 and 3 with centres 4 apart: |X| = 5 and |X - (4, 0)| = 3 give X = (4, +-3).
-  const CEllipArc big(5.0, ZqGePoint3d(), 0.0, 2 * kPi, status);
-  const CEllipArc small(3.0, ZqGePoint3d(4, 0, 0), 0.0, 2 * kPi, status);
+  const CEllipArc big(5.0, ZqGePoint3d(), 0.0, 2 * std::numbers::pi, status);
+  const CEllipArc small(3.0, ZqGePoint3d(4, 0, 0), 0.0, 2 * std::numbers::pi, status);
   CCurvesDistance circles(&big, &small, 1e-12);
   ASSERT_EQ(circles.Solve(0.5, 1.0), kGeoOk);
   EXPECT_THAT(At(big, circles.Param1()), IsNear(ZqGePoint3d(4, 3, 0), 1e-11));
@@ -72,12 +70,12 @@ TEST(CCurvesDistance, LineAndCircleAndTwoCirclesMeetWhereGeometrySays) {
 
 TEST(CCurvesDistance, EqualCurvatureCrossingsAreNotDegenerate) {
   // Concentric ellipses 2x1 and 1x2 cross at four points where both have the same curvature.
-  const CEllipArc wide(ZqGePoint3d(), ZqGeVector3d(2, 0, 0), ZqGeVector3d(0, 1, 0), 0.0, 2 * kPi);
-  const CEllipArc tall(ZqGePoint3d(), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 2, 0), 0.0, 2 * kPi);
+  const CEllipArc wide(ZqGePoint3d(), ZqGeVector3d(2, 0, 0), ZqGeVector3d(0, 1, 0), 0.0, 2 * std::numbers::pi);
+  const CEllipArc tall(ZqGePoint3d(), ZqGeVector3d(1, 0, 0), ZqGeVector3d(0, 2, 0), 0.0, 2 * std::numbers::pi);
   const double c = 2.0 / std::sqrt(5.0);
   int found = 0;
   for (int k = 0; k < 4; ++k) {
-    const double angle = kPi / 4 + k * kPi / 2;
+    const double angle = std::numbers::pi / 4 + k * std::numbers::pi / 2;
     CCurvesDistance solver(&wide, &tall, 1e-10);
     if (solver.Solve(angle - 0.1, angle + 0.1) != kGeoOk || solver.IsDegenerateContact()) continue;
     const ZqGePoint3d p = At(wide, solver.Param1());
@@ -92,16 +90,17 @@ TEST(CCurvesDistance, TouchingContactsAreDegenerate) {
   GeoStatus status = -1;
   // Equal circles touching at (1, 0), and two parallel lines running the same way.
   const CEllipArc left(1.0, ZqGePoint3d(), -1.0, 2.0, status);
-  const CEllipArc right(1.0, ZqGePoint3d(2, 0, 0), kPi - 1.0, 2.0, status);
+  const CEllipArc right(1.0, ZqGePoint3d(2, 0, 0), std::numbers::pi - 1.0, 2.0, status);
   CCurvesDistance touch(&left, &right, 1e-6);
-  touch.Solve(0.1, kPi - 0.1);
+  touch.Solve(0.1, std::numbers::pi - 0.1);
   EXPECT_EQ(touch.IsDegenerateContact(), 1);
   const CLine a(ZqGePoint3d(0, 0, 0), ZqGePoint3d(1, 0, 0)), b(ZqGePoint3d(0, 0, 0), ZqGePoint3d(2, 0, 0));
   CCurvesDistance parallel(&a, &b, 1e-9);
   parallel.Solve(0.2, 0.3);
   EXPECT_EQ(parallel.IsDegenerateContact(), 1);
   // Concentric circles raise the mark during the run.
-  const CEllipArc inner(1.0, ZqGePoint3d(), 0.0, 2 * kPi, status), outer(2.0, ZqGePoint3d(), 0.0, 2 * kPi, status);
+  const CEllipArc inner(1.0, ZqGePoint3d(), 0.0, 2 * std::numbers::pi, status),
+      outer(2.0, ZqGePoint3d(), 0.0, 2 * std::numbers::pi, status);
   CCurvesDistance concentric(&inner, &outer, 1e-9);
   concentric.Solve(0.0, 1.0);
   EXPECT_EQ(concentric.DegenerateMark(), 1);
@@ -126,7 +125,7 @@ TEST(CurveSolvers, EachRunStartsWithoutTheMarkOfTheLast) {
   GeoStatus status = -1;
   // The unit circle and an ellipse whose centre of curvature at angle 0 is the circle's centre; they cross at
   // (-0.5, sqrt(0.75)), angle 2 pi / 3 on the circle and pi / 3 on the ellipse.
-  const CEllipArc circle(1.0, ZqGePoint3d(), 0.0, 2 * kPi, status);
+  const CEllipArc circle(1.0, ZqGePoint3d(), 0.0, 2 * std::numbers::pi, status);
   const CEllipArc ellipse(ZqGePoint3d(-1.5, 0, 0), 2.0, 1.0, 0.0, status);
   CCurvesDistance pair(&circle, &ellipse, 1e-9);
   pair.Solve(0.0, 0.0);
@@ -134,18 +133,18 @@ TEST(CurveSolvers, EachRunStartsWithoutTheMarkOfTheLast) {
   ASSERT_EQ(pair.Solve(2.0, 1.1), kGeoOk);
   EXPECT_EQ(pair.DegenerateMark(), 0);
   EXPECT_EQ(pair.IsDegenerateContact(), 0);
-  EXPECT_NEAR(pair.Param1(), 2 * kPi / 3, 1e-9);
-  EXPECT_NEAR(pair.Param2(), kPi / 3, 1e-9);
+  EXPECT_NEAR(pair.Param1(), 2 * std::numbers::pi / 3, 1e-9);
+  EXPECT_NEAR(pair.Param2(), std::numbers::pi / 3, 1e-9);
   EXPECT_NEAR(pair.LastSquaredDistance(), (At(circle, pair.Param1()) - At(ellipse, pair.Param2())).lengthSqrd(), 1e-20);
 
   // (0, -3) is the centre of curvature of the ellipse (2 cos t, sin t) at pi / 2; its foot is (0, -1).
   const CEllipArc flat(ZqGePoint3d(), 2.0, 1.0, 0.0, status);
   CPullBack foot(&flat, ZqGePoint3d(0, -3, 0), 1e-24);
-  foot.Solve(kPi / 2);
+  foot.Solve(std::numbers::pi / 2);
   ASSERT_EQ(foot.DegenerateMark(), 1);
   ASSERT_EQ(foot.Solve(4.5), kGeoOk);
   EXPECT_EQ(foot.DegenerateMark(), 0);
-  EXPECT_NEAR(foot.Param(), 3 * kPi / 2, 1e-9);
+  EXPECT_NEAR(foot.Param(), 3 * std::numbers::pi / 2, 1e-9);
   EXPECT_NEAR(foot.LastSquaredDistance(), 4.0, 1e-12);
 }
 
@@ -160,7 +159,7 @@ TEST(CCurvesXYDistance, IgnoresHeight) {
 
 TEST(CPullBack, FindsTheFootOnCirclesAndParabolas) {
   GeoStatus status = -1;
-  const CEllipArc circle(2.0, ZqGePoint3d(1, 1, 0), 0.0, 2 * kPi, status);
+  const CEllipArc circle(2.0, ZqGePoint3d(1, 1, 0), 0.0, 2 * std::numbers::pi, status);
   CPullBack onCircle(&circle, ZqGePoint3d(4, 5, 0), 1e-24);
   ASSERT_EQ(onCircle.Solve(0.3), kGeoOk);
   ZqGePoint3d foot;
@@ -204,11 +203,11 @@ TEST(SolverSupport, KeepParameterInDomainClampsTwiceThenStops) {
   EXPECT_FALSE(KeepParameterInDomain(0.0, 1.0, 0.0, t, low, high));
   EXPECT_FALSE(low);
   // A periodic domain wraps by whole periods, also from far away.
-  t = 2 * kPi * 7 + 0.25;
-  EXPECT_FALSE(KeepParameterInDomain(0.0, 2 * kPi, 2 * kPi, t, low, high));
+  t = 2 * std::numbers::pi * 7 + 0.25;
+  EXPECT_FALSE(KeepParameterInDomain(0.0, 2 * std::numbers::pi, 2 * std::numbers::pi, t, low, high));
   EXPECT_NEAR(t, 0.25, 1e-12);
-  t = -2 * kPi * 3 + 0.25;
-  EXPECT_FALSE(KeepParameterInDomain(0.0, 2 * kPi, 2 * kPi, t, low, high));
+  t = -2 * std::numbers::pi * 3 + 0.25;
+  EXPECT_FALSE(KeepParameterInDomain(0.0, 2 * std::numbers::pi, 2 * std::numbers::pi, t, low, high));
   EXPECT_NEAR(t, 0.25, 1e-12);
 }
 

@@ -27,8 +27,6 @@ using kvge_test::TestArc;
 using kvge_test::TestParabola;
 using kvge_test::TestStraight;
 
-constexpr double kPi = std::numbers::pi;
-
 /// f(x) = (x - a)(x - b)(x - c) + shift on [lo, hi], optionally periodic.
 class Cubic : public CRealFunction {
  public:
@@ -51,9 +49,9 @@ class Cubic : public CRealFunction {
 /// sin(x) with the period 2 pi on [0, 2 pi].
 class Sine : public CRealFunction {
  public:
-  Sine() : CRealFunction(0.0, 2 * kPi) {}
+  Sine() : CRealFunction(0.0, 2 * std::numbers::pi) {}
   CRealFunction* Clone() const override { return new Sine(*this); }
-  double Period() const override { return 2 * kPi; }
+  double Period() const override { return 2 * std::numbers::pi; }
   GeoStatus ValueAndDerivative(double x, double& value, double& derivative) const override {
     value = std::sin(x);
     derivative = std::cos(x);
@@ -71,7 +69,7 @@ TEST(CRealFunction, SolveNewtonFindsTheRootNearTheSeed) {
   double x = 0.0;
   const Sine sine;
   EXPECT_EQ(sine.SolveNewton(3.0, x), kGeoOk);
-  EXPECT_NEAR(x, kPi, 1e-12);
+  EXPECT_NEAR(x, std::numbers::pi, 1e-12);
 }
 
 TEST(CRealFunction, SolveNewtonStopsAtAFlatStartOrAtTheSameBoundTwice) {
@@ -92,11 +90,11 @@ TEST(CRealFunction, SolveNewtonStopsAtAFlatStartOrAtTheSameBoundTwice) {
   // to the root at 2 pi.
   const Sine sine;
   EXPECT_EQ(sine.SolveNewton(0.1, x), kGeoOk);
-  EXPECT_NEAR(x, 2 * kPi, 1e-12);
+  EXPECT_NEAR(x, 2 * std::numbers::pi, 1e-12);
   // A step of some 1e8 periods from near the flat top is wrapped back into the domain too.
-  EXPECT_EQ(sine.SolveNewton(kPi / 2 + 2e-9, x), kGeoOk);
+  EXPECT_EQ(sine.SolveNewton(std::numbers::pi / 2 + 2e-9, x), kGeoOk);
   EXPECT_GE(x, 0.0);
-  EXPECT_LE(x, 2 * kPi);
+  EXPECT_LE(x, 2 * std::numbers::pi);
   EXPECT_NEAR(std::sin(x), 0.0, 1e-9);
 }
 
@@ -116,10 +114,10 @@ TEST(CRealFunction, ReciprocalValueRefusesZero) {
 
 TEST(CurveFunctions, SpeedCurlAndTangentAngleOfACircle) {
   const double r = 3.0;
-  const TestArc circle(ZqGePoint3d(1, 2, 0), r, 0.0, 2 * kPi);
+  const TestArc circle(ZqGePoint3d(1, 2, 0), r, 0.0, 2 * std::numbers::pi);
   const CSpeed speed(circle);
   EXPECT_EQ(speed.Lower(), 0.0);
-  EXPECT_EQ(speed.Upper(), 2 * kPi);
+  EXPECT_EQ(speed.Upper(), 2 * std::numbers::pi);
   double value = 0.0;
   ASSERT_EQ(speed.Value(1.0, value), kGeoOk);
   EXPECT_NEAR(value, r, 1e-15);
@@ -148,8 +146,8 @@ TEST(CurveFunctions, SpeedCurlAndTangentAngleOfACircle) {
   double found = 0.0;
   EXPECT_EQ(angle.SolveNewton(touch + 0.2, found), kGeoOk);
   EXPECT_NEAR(found, touch, 1e-12);
-  EXPECT_EQ(angle.SolveNewton(2 * kPi - touch - 0.2, found), kGeoOk);
-  EXPECT_NEAR(found, 2 * kPi - touch, 1e-12);
+  EXPECT_EQ(angle.SolveNewton(2 * std::numbers::pi - touch - 0.2, found), kGeoOk);
+  EXPECT_NEAR(found, 2 * std::numbers::pi - touch, 1e-12);
   EXPECT_EQ(CAngleToTangent().ValueAndDerivative(0.0, value, derivative), kGeoInvalid);
 }
 

@@ -82,7 +82,7 @@ TEST(CNURBSSplit, EndsPeriodsAndOutsideParameters) {
 TEST(CNURBSSplit, PeriodicCurvesGiveOpenPiecesThatJoinUp) {
   for (const auto& [scale, offset] : {std::pair{1.0, 0.0}, {1e-6, 0.0}, {1e6, 0.0}, {1.0, 1e6}, {1e-3, -1e6}}) {
     SCOPED_TRACE(testing::Message() << "scale " << scale << ", offset " << offset);
-    const auto at = [&](double x, double y, double z) {
+    const auto at = [scale = scale, offset = offset](double x, double y, double z) {
       return ZqGePoint3d(offset + scale * x, offset / 2 + scale * y, scale * z);
     };
     const std::vector<ZqGePoint3d> six{at(2, 0, 0),   at(1, 2, 1),  at(-1, 2, 0),

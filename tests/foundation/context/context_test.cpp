@@ -75,6 +75,10 @@ TEST(NotImplementedReport, ReturnsWhenTheErrorFunctionReturnsAndPassesOtherCodes
   {
     const ErrorFunctionScope scope(&returningErrorFunction);
     EXPECT_NO_THROW(geNotImplemented("GkGeCurve2dImpl::explode", ZqGe::kLine2d));
+    // The one-line form then answers the fixed result it is given, and a reference as the very object.
+    EXPECT_EQ(geNotImplemented("GkGeCurve2dImpl::length", ZqGe::kLine2d, 0.5), 0.5);
+    int object = 3;
+    EXPECT_EQ(&geNotImplemented("GkGeCurve2dImpl::reverseParam", ZqGe::kLine2d, object), &object);
   }
   {
     const ErrorFunctionScope scope(&otherCodeErrorFunction);

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // Rotation of `v` by `angle` about the unit axis `k` (Rodrigues' formula), the expected value of rotateBy.
 ZqGeVector3d rodrigues(const ZqGeVector3d& v, const ZqGeVector3d& k, double angle) {
   return v * std::cos(angle) + k.crossProduct(v) * std::sin(angle) + k * (k.dotProduct(v) * (1 - std::cos(angle)));
@@ -28,8 +26,8 @@ ZqGeVector3d rodrigues(const ZqGeVector3d& v, const ZqGeVector3d& k, double angl
 
 // The unsigned difference of two directions, folded into [0, pi].
 double angleBetweenDirections(double a, double b) {
-  const double d = std::fmod(std::abs(a - b), 2 * kPi);
-  return d > kPi ? 2 * kPi - d : d;
+  const double d = std::fmod(std::abs(a - b), 2 * std::numbers::pi);
+  return d > std::numbers::pi ? 2 * std::numbers::pi - d : d;
 }
 
 TEST(ExportedValues, EqualityUsesDistanceForPointsAndSquaredLengthForVectors) {
@@ -75,7 +73,11 @@ TEST(ExportedValues, Vector2dAngleIsCounterClockwiseFromXAxis) {
     ZqGeVector2d v;
     double angle;
   };
-  const Case onAxes[] = {{{5, 0}, 0.0}, {{0, 4}, kPi / 2}, {{-3, 0}, kPi}, {{0, -2}, 3 * kPi / 2}, {{0, 0}, 0.0}};
+  const Case onAxes[] = {{{5, 0}, 0.0},
+                         {{0, 4}, std::numbers::pi / 2},
+                         {{-3, 0}, std::numbers::pi},
+                         {{0, -2}, 3 * std::numbers::pi / 2},
+                         {{0, 0}, 0.0}};
   for (const Case& c : onAxes) EXPECT_DOUBLE_EQ(c.v.angle(), c.angle) << c.v.x << ", " << c.v.y;
 }
 
@@ -97,8 +99,8 @@ TEST(ExportedValues, Vector2dAngleToIsAccurateAndParallelVectorsAreParallel) {
   EXPECT_TRUE(ZqGeVector2d(1, 1).isParallelTo(ZqGeVector2d(1, 1)));
   EXPECT_EQ(ZqGeVector2d(1, 1).angleTo(ZqGeVector2d(1, 1)), 0.0);
   // A zero vector makes a quarter turn with anything and is parallel to nothing.
-  EXPECT_DOUBLE_EQ(ZqGeVector2d(0, 0).angleTo(ZqGeVector2d(3, 1)), kPi / 2);
-  EXPECT_DOUBLE_EQ(ZqGeVector2d(3, 1).angleTo(ZqGeVector2d(0, 0)), kPi / 2);
+  EXPECT_DOUBLE_EQ(ZqGeVector2d(0, 0).angleTo(ZqGeVector2d(3, 1)), std::numbers::pi / 2);
+  EXPECT_DOUBLE_EQ(ZqGeVector2d(3, 1).angleTo(ZqGeVector2d(0, 0)), std::numbers::pi / 2);
   EXPECT_FALSE(ZqGeVector2d(0, 0).isParallelTo(ZqGeVector2d(0, 0)));
   EXPECT_FALSE(ZqGeVector2d(-1, 0).isParallelTo(ZqGeVector2d(1, 0)));
 }
@@ -149,12 +151,12 @@ TEST(ExportedValues, Vector3dAngles) {
     const ZqGeVector3d u(std::cos(a), std::sin(a), 0), w(std::cos(b), std::sin(b), 0);
     const double r = kvge_test::LogUniform(random, 1e-6, 1e6);
     EXPECT_NEAR((u * r).angleTo(w), angleBetweenDirections(a, b), 1e-12);
-    double counterClockwise = std::fmod(b - a + 2 * kPi, 2 * kPi);
-    if (std::abs(counterClockwise - kPi) > 1e-9) {
+    double counterClockwise = std::fmod(b - a + 2 * std::numbers::pi, 2 * std::numbers::pi);
+    if (std::abs(counterClockwise - std::numbers::pi) > 1e-9) {
       EXPECT_NEAR(u.angleTo(w, z), counterClockwise, 1e-12);
     }
   }
-  EXPECT_DOUBLE_EQ(ZqGeVector3d(1, 0, 0).angleTo(ZqGeVector3d(0, -1, 0), z), 3 * kPi / 2);
+  EXPECT_DOUBLE_EQ(ZqGeVector3d(1, 0, 0).angleTo(ZqGeVector3d(0, -1, 0), z), 3 * std::numbers::pi / 2);
   EXPECT_EQ(ZqGeVector3d(1e-11, 0, 0).angleTo(ZqGeVector3d(0, 1, 0)), 0.0);
   EXPECT_NEAR(ZqGeVector3d(1, 0, 0).angleTo(ZqGeVector3d(std::cos(1e-9), std::sin(1e-9), 0)), 1e-9, 1e-20);
 }
@@ -173,7 +175,8 @@ TEST(ExportedValues, RotationsMatchRodrigues) {
     EXPECT_THAT(p.rotateBy(angle, axis, centre), IsNear(centre + rodrigues(v, unitAxis, angle), 1e-12));
   }
   ZqGePoint3d p(2, 0, 0);
-  EXPECT_THAT(p.rotateBy(kPi / 2, ZqGeVector3d(0, 0, 1), ZqGePoint3d(1, 0, 0)), IsNear(ZqGePoint3d(1, 1, 0), 1e-15));
+  EXPECT_THAT(p.rotateBy(std::numbers::pi / 2, ZqGeVector3d(0, 0, 1), ZqGePoint3d(1, 0, 0)),
+              IsNear(ZqGePoint3d(1, 1, 0), 1e-15));
   try {
     ZqGeVector3d(1, 0, 0).rotateBy(2e10, ZqGeVector3d(0, 0, 1));
     ADD_FAILURE() << "an angle above 1e10 was accepted";
@@ -223,7 +226,7 @@ TEST(ExportedValues, ArithmeticAndConversions) {
   EXPECT_THAT(ZqGePoint2d(1, 2).Point3d(), IsNear(ZqGePoint3d(1, 2, 0), 0.0));
   EXPECT_THAT(p.convertXYPlanar2d(), IsNear(ZqGePoint2d(1, 2), 0.0));
   ZqGeVector2d r(1, 0);
-  EXPECT_THAT(r.rotateBy(kPi / 2), IsNear(ZqGeVector2d(0, 1), 1e-16));
+  EXPECT_THAT(r.rotateBy(std::numbers::pi / 2), IsNear(ZqGeVector2d(0, 1), 1e-16));
   EXPECT_THAT(ZqGeVector3d::kZAxis, IsNear(ZqGeVector3d(0, 0, 1), 0.0));
   EXPECT_THAT(ZqGeVector2d::kYAxis, IsNear(ZqGeVector2d(0, 1), 0.0));
 }
@@ -252,8 +255,8 @@ TEST(NamedPlaneCoordinates, CoordinatesInEachNamedPlane) {
 }
 
 TEST(NamedPlaneCoordinates, AngleOnXYPlaneIgnoresZAndLength) {
-  EXPECT_DOUBLE_EQ(angleOnXYPlane(ZqGeVector3d(0, 1, 0)), kPi / 2);
-  EXPECT_DOUBLE_EQ(angleOnXYPlane(ZqGeVector3d(0, -1, 0)), 3 * kPi / 2);
+  EXPECT_DOUBLE_EQ(angleOnXYPlane(ZqGeVector3d(0, 1, 0)), std::numbers::pi / 2);
+  EXPECT_DOUBLE_EQ(angleOnXYPlane(ZqGeVector3d(0, -1, 0)), 3 * std::numbers::pi / 2);
   EXPECT_EQ(angleOnXYPlane(ZqGeVector3d(1, 0, 1)), 0.0);
   EXPECT_EQ(angleOnXYPlane(ZqGeVector3d(0, 0, 1)), 0.0);
   kvge_test::Generator random(105);

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 const GkGeTol kTol(1e-10, 1e-10);
 
 template <class F>
@@ -59,18 +58,25 @@ TEST(KernelVectors, Vector2dAngleByAtan2WithDeadZoneOnTheAxis) {
     double angle;
   };
   const Case cases[] = {
-      {{1, 0}, 0.0},          {{0, 1}, kPi / 2},           {{-1, 0}, kPi},        {{0, -1}, 3 * kPi / 2},
-      {{1, -1}, 7 * kPi / 4}, {{-1, 1}, 3 * kPi / 4},      {{0, 0}, 3 * kPi / 2}, {{5e-11, 0}, 3 * kPi / 2},
-      {{-5e-11, 0}, kPi},     {{1e-11, 0.0}, 3 * kPi / 2},
+      {{1, 0}, 0.0},
+      {{0, 1}, std::numbers::pi / 2},
+      {{-1, 0}, std::numbers::pi},
+      {{0, -1}, 3 * std::numbers::pi / 2},
+      {{1, -1}, 7 * std::numbers::pi / 4},
+      {{-1, 1}, 3 * std::numbers::pi / 4},
+      {{0, 0}, 3 * std::numbers::pi / 2},
+      {{5e-11, 0}, 3 * std::numbers::pi / 2},
+      {{-5e-11, 0}, std::numbers::pi},
+      {{1e-11, 0.0}, 3 * std::numbers::pi / 2},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.v.angle(), c.angle) << c.v.x << ", " << c.v.y;
 }
 
 TEST(KernelVectors, Vector2dAngleToIsAccurateAndRefusesZero) {
-  EXPECT_DOUBLE_EQ(GkGeVector2d(1e-300, 0).angleTo(GkGeVector2d(0, 1)), kPi / 2);
+  EXPECT_DOUBLE_EQ(GkGeVector2d(1e-300, 0).angleTo(GkGeVector2d(0, 1)), std::numbers::pi / 2);
   // acos of the cosine would answer 0 here: the cosine of 1e-9 rounds to 1.
   EXPECT_NEAR(GkGeVector2d(1, 0).angleTo(GkGeVector2d(std::cos(1e-9), std::sin(1e-9))), 1e-9, 1e-22);
-  EXPECT_DOUBLE_EQ(GkGeVector2d(1, 1).angleTo(GkGeVector2d(-2, -2)), kPi);
+  EXPECT_DOUBLE_EQ(GkGeVector2d(1, 1).angleTo(GkGeVector2d(-2, -2)), std::numbers::pi);
   EXPECT_EQ(GkGeVector2d(1, 1).angleTo(GkGeVector2d(1, 1)), 0.0);
   EXPECT_EQ(errorCodeOf([] { GkGeVector2d(0, 0).angleTo(GkGeVector2d(1, 0)); }), kGeInvalidInput);
   EXPECT_EQ(errorCodeOf([] { GkGeVector2d(1, 0).angleTo(GkGeVector2d(0, 0)); }), kGeInvalidInput);
@@ -129,10 +135,10 @@ TEST(KernelVectors, ParallelAndPerpendicularRulesWithStatus) {
 
 TEST(KernelVectors, Vector3dAnglesAndPerpendicular) {
   const GkGeVector3d z(0, 0, 1);
-  EXPECT_DOUBLE_EQ(GkGeVector3d(1, 0, 0).angleTo(GkGeVector3d(0, -1, 0), z), 3 * kPi / 2);
-  EXPECT_DOUBLE_EQ(GkGeVector3d(1, 0, 0).angleTo(GkGeVector3d(0, 1, 0), z), kPi / 2);
+  EXPECT_DOUBLE_EQ(GkGeVector3d(1, 0, 0).angleTo(GkGeVector3d(0, -1, 0), z), 3 * std::numbers::pi / 2);
+  EXPECT_DOUBLE_EQ(GkGeVector3d(1, 0, 0).angleTo(GkGeVector3d(0, 1, 0), z), std::numbers::pi / 2);
   EXPECT_EQ(GkGeVector3d(0, 0, 0).angleTo(GkGeVector3d(0, 1, 0)), 0.0);
-  EXPECT_DOUBLE_EQ(GkGeVector3d(1, 1, 0).angleTo(GkGeVector3d(-1, -1, 0)), kPi);
+  EXPECT_DOUBLE_EQ(GkGeVector3d(1, 1, 0).angleTo(GkGeVector3d(-1, -1, 0)), std::numbers::pi);
   kvge_test::Generator random(201);
   for (int i = 0; i < 100; ++i) {
     const GkGeVector3d v = kvge_test::RandomPoint<GkGeVector3d>(random, 1.0) * kvge_test::LogUniform(random, 1e-5, 1e5);

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "api/polyline/ZqGePolylineCompanion.h"
+#include "api/polyline/WqGePolylineCompanion.h"
 
 namespace {
 

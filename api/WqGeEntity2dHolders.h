@@ -12,7 +12,7 @@
 
 #include "foundation/entity/GkGeEntity2d.h"
 
-namespace ZqGeEntity2dHolders {
+namespace WqGeEntity2dHolders {
 
 /// A holder with `id` that takes over `object`, a kernel handle of the id's class. Should the holder's allocation
 /// fail, `object` is released with it.
@@ -44,4 +44,4 @@ inline bool holdsKind(const ZqGeEntity2d& entity, ZqGe::EntityId kind) {
   return holder != nullptr && holder->HoldsKindOf(kind);
 }
 
-}  // namespace ZqGeEntity2dHolders
+}  // namespace WqGeEntity2dHolders

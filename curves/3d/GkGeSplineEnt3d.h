@@ -3,8 +3,8 @@
 // The public handle of the spline-like 3D curves (the polyline of points and the NURBS curve), forwarding to the
 // spline interface of GkGeSplineEnt3dImpl. It builds no object of its own; the concrete handles do.
 
+#include "curves/3d/GkGeSplineEnt3dImpl.h"
 #include "foundation/entity/GkGeCurve3d.h"
-#include "foundation/entity/GkGeSplineEnt3dImpl.h"
 
 class GkGeSplineEnt3d : public GkGeCurve3d {
  public:

@@ -16,7 +16,7 @@ class CNURBS;
 class WqGeCurve2d;
 class ZqGeCurve2d;
 
-namespace ZqGeNurbsEngine {
+namespace WqGeNurbsEngine {
 
 /// The definition of a curve that uses `points` as its control points: degree min(n - 1, 3) on uniform knots,
 /// clamped for an open list, periodic when the last point repeats the first (within 1e-11 relative per
@@ -58,4 +58,4 @@ std::unique_ptr<CNURBS> engineNurbsOf(int degree, const ZqArray<double>& knots, 
 /// or fewer than two control points), or one the engine refuses. Kernel errors are answered by null.
 std::unique_ptr<WqGeCurve2d> newNurbsCurve(const ZqGeCurve2d& curve);
 
-}  // namespace ZqGeNurbsEngine
+}  // namespace WqGeNurbsEngine

@@ -3,8 +3,8 @@
 // The public handle of the spline-like 2D curves (bulge polylines and NURBS curves). It builds no object of its own;
 // the concrete handles do.
 
+#include "curves/2d/GkGeSplineEnt2dImpl.h"
 #include "foundation/entity/GkGeCurve2d.h"
-#include "foundation/entity/GkGeSplineEnt2dImpl.h"
 
 class GkGeSplineEnt2d : public GkGeCurve2d {
  public:

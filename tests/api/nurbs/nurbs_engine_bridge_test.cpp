@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "api/WqGeCurve2d.h"
-#include "api/nurbs/ZqGeNurbsEngine.h"
+#include "api/nurbs/WqGeNurbsEngine.h"
 #include "engine/spline/CNURBS.h"
 #include "support/DeBoor.h"
 #include "support/GeMatchers.h"
@@ -60,7 +60,7 @@ TEST(NurbsEngineBridge, ControlPointCurvesTakeTheEnginesDegreeAndClosedness) {
     bool closed = !c.closed;
     ZqArray<double> knots;
     ZqArray<ZqGePoint3d> controls;
-    ASSERT_TRUE(ZqGeNurbsEngine::buildFromPoints(c.points, degree, closed, knots, controls));
+    ASSERT_TRUE(WqGeNurbsEngine::buildFromPoints(c.points, degree, closed, knots, controls));
     EXPECT_EQ(degree, c.degree);
     EXPECT_EQ(closed, c.closed);
     EXPECT_THAT(valuesOf(knots), testing::ElementsAreArray(c.knots));
@@ -72,7 +72,7 @@ TEST(NurbsEngineBridge, ControlPointCurvesTakeTheEnginesDegreeAndClosedness) {
   bool closed = false;
   ZqArray<double> knots;
   ZqArray<ZqGePoint3d> controls;
-  EXPECT_FALSE(ZqGeNurbsEngine::buildFromPoints(points2d({{0, 0}, {1, 0}, {0, 0}}), degree, closed, knots, controls));
+  EXPECT_FALSE(WqGeNurbsEngine::buildFromPoints(points2d({{0, 0}, {1, 0}, {0, 0}}), degree, closed, knots, controls));
   EXPECT_EQ(knots.length(), 0);
 }
 
@@ -81,18 +81,18 @@ TEST(NurbsEngineBridge, FitsSkipPointsWithinTheTolerance) {
   ZqArray<ZqGePoint3d> controls;
   const ZqGeVector3d none(0, 0, 0);
   // The second point lies within 1e-3 of the first: four kept points, six control points, ten knots.
-  ASSERT_TRUE(ZqGeNurbsEngine::buildFitData(
+  ASSERT_TRUE(WqGeNurbsEngine::buildFitData(
       knots, controls, points3d({{0, 0, 0}, {1e-4, 0, 0}, {3, 4, 0}, {6, 0, 0}, {6, 5, 0}}), false, 1e-3, none, none));
   EXPECT_THAT(valuesOf(knots), testing::ElementsAre(0, 0, 0, 0, 5, 10, 15, 15, 15, 15));
   EXPECT_EQ(controls.length(), 6);
   // A tolerance of 0 acts as 1e-9: points 1e-10 apart are one, points 1e-8 apart are two.
   EXPECT_FALSE(
-      ZqGeNurbsEngine::buildFitData(knots, controls, points3d({{1, 1, 0}, {1, 1 + 1e-10, 0}}), false, 0, none, none));
+      WqGeNurbsEngine::buildFitData(knots, controls, points3d({{1, 1, 0}, {1, 1 + 1e-10, 0}}), false, 0, none, none));
   EXPECT_EQ(knots.length(), 0);  // emptied on failure
   EXPECT_TRUE(
-      ZqGeNurbsEngine::buildFitData(knots, controls, points3d({{1, 1, 0}, {1, 1 + 1e-8, 0}}), false, 0, none, none));
+      WqGeNurbsEngine::buildFitData(knots, controls, points3d({{1, 1, 0}, {1, 1 + 1e-8, 0}}), false, 0, none, none));
   // A single point leaves the outputs as they were.
-  EXPECT_FALSE(ZqGeNurbsEngine::buildFitData(knots, controls, points3d({{1, 1, 0}}), false, 0, none, none));
+  EXPECT_FALSE(WqGeNurbsEngine::buildFitData(knots, controls, points3d({{1, 1, 0}}), false, 0, none, none));
   EXPECT_EQ(knots.length(), 8);
 }
 
@@ -109,7 +109,7 @@ TEST(NurbsEngineBridge, UnclampedDefinitionsKeepTheirRange) {
     for (const double k : d.knots) knots.append(k);
     for (const auto& p : d.points) points.append(ZqGePoint3d(p.x, p.y, 0));
     for (const double w : d.weights) weights.append(w);
-    const std::unique_ptr<CNURBS> engine = ZqGeNurbsEngine::engineNurbsOf(3, knots, points, weights);
+    const std::unique_ptr<CNURBS> engine = WqGeNurbsEngine::engineNurbsOf(3, knots, points, weights);
     ASSERT_NE(engine, nullptr);
     EXPECT_NEAR(engine->StartParam(), 3, 1e-12);
     EXPECT_NEAR(engine->EndParam(), 6, 1e-12);
@@ -135,7 +135,7 @@ TEST(NurbsEngineBridge, NurbsHandlesGetAnEngineCurveForTheQueries) {
   }
   ZqGeNurbCurve2d curve;
   curve.set(2, knots, points, weights, false);
-  const std::unique_ptr<WqGeCurve2d> engine = ZqGeNurbsEngine::newNurbsCurve(curve);
+  const std::unique_ptr<WqGeCurve2d> engine = WqGeNurbsEngine::newNurbsCurve(curve);
   ASSERT_NE(engine, nullptr);
   ASSERT_TRUE(*engine);
   for (const double angle : {0.4, 2.0, 4.4}) {
@@ -148,5 +148,5 @@ TEST(NurbsEngineBridge, NurbsHandlesGetAnEngineCurveForTheQueries) {
     EXPECT_NEAR(length, r * angle, 1e-7);
   }
   // No engine form for a curve without data, nor for another kind.
-  EXPECT_EQ(ZqGeNurbsEngine::newNurbsCurve(ZqGeNurbCurve2d()), nullptr);
+  EXPECT_EQ(WqGeNurbsEngine::newNurbsCurve(ZqGeNurbCurve2d()), nullptr);
 }

@@ -6,7 +6,7 @@
 // kernel's constants only; the exported planes end with their own destructors.
 #include <KvGe/ZqGePlane.h>
 
-class ZqGePlaneConstants {
+class WqGePlaneConstants {
  public:
   static void make();
   static void destroy() noexcept;

@@ -24,7 +24,7 @@ static_assert(std::is_trivially_copyable_v<ZqGePoint2d> && std::is_trivially_cop
 static_assert(std::is_trivially_copyable_v<ZqGeVector2d> && std::is_trivially_copyable_v<GkGeVector2d>);
 static_assert(std::is_trivially_copyable_v<ZqGeMatrix2d> && std::is_trivially_copyable_v<GkGeMatrix2d>);
 
-namespace ZqGeKernelTwins {
+namespace WqGeKernelTwins {
 
 inline GkGePoint2d toKernel(const ZqGePoint2d& p) { return std::bit_cast<GkGePoint2d>(p); }
 inline GkGeVector2d toKernel(const ZqGeVector2d& v) { return std::bit_cast<GkGeVector2d>(v); }
@@ -37,4 +37,4 @@ inline ZqGePoint2d toExported(const GkGePoint2d& p) { return std::bit_cast<ZqGeP
 inline ZqGeVector2d toExported(const GkGeVector2d& v) { return std::bit_cast<ZqGeVector2d>(v); }
 inline ZqGeMatrix2d toExported(const GkGeMatrix2d& m) { return std::bit_cast<ZqGeMatrix2d>(m); }
 
-}  // namespace ZqGeKernelTwins
+}  // namespace WqGeKernelTwins

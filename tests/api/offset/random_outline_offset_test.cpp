@@ -13,7 +13,7 @@
 #include <sstream>
 #include <vector>
 
-#include "library/offset/OffsetJudge.h"
+#include "api/offset/OffsetJudge.h"
 #include "support/Random.h"
 
 namespace {
@@ -26,7 +26,7 @@ using offset_judge::startedAt;
 
 constexpr double kRadius = 10.0;
 // Pieces no shorter than this share of the radius, so that every piece is one the judge asks to be offset.
-constexpr double kShortestShare = 0.03;
+constexpr double kShortestDrawnShare = 0.03;
 // The judge's allowance, relative to the radius: a little more than the offset's own tolerances at this size.
 constexpr double kJudgeShare = 3e-4;
 // Side points lie this share of the radius beside the middle of a piece.
@@ -81,7 +81,7 @@ Polyline randomClosed(kvge_test::Generator& random) {
     const std::vector<Seg> segs = offset_judge::segsOf(polyline);
     const bool longEnough =
         segs.size() == polyline.size() - 1 && std::all_of(segs.begin(), segs.end(), [](const Seg& seg) {
-          return std::abs(seg.b - seg.a) > kShortestShare * kRadius;
+          return std::abs(seg.b - seg.a) > kShortestDrawnShare * kRadius;
         });
     if (longEnough && isSimple(polyline, true)) return polyline;
   }

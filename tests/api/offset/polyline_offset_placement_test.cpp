@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "library/offset/OffsetJudge.h"
+#include "api/offset/OffsetJudge.h"
 #include "support/Random.h"
 
 namespace {
@@ -16,8 +16,6 @@ namespace {
 using offset_judge::Motion;
 using offset_judge::Point;
 using offset_judge::Polyline;
-
-constexpr double kPi = std::numbers::pi;
 
 struct Case {
   std::string name;
@@ -98,7 +96,7 @@ TEST(PolylineOffsetPlacement, OverlappingStrandsRunningTheSameWayKeepOneCopy) {
                                   {{0, 0}}});
   for (int degrees = 0; degrees < 360; ++degrees) {
     SCOPED_TRACE(degrees);
-    const Motion turn{std::polar(1.0, degrees * kPi / 180.0), 1.0, 0.0};
+    const Motion turn{std::polar(1.0, degrees * std::numbers::pi / 180.0), 1.0, 0.0};
     const std::vector<Polyline> results = offset_judge::offsetMoved(bell, 3.6, {5, 5}, turn);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_TRUE(offset_judge::Judge(bell, 3.6, 2e-3)(results).right);
@@ -109,7 +107,7 @@ TEST(PolylineOffsetPlacement, OverlappingStrandsRunningTheSameWayKeepOneCopy) {
 TEST(PolylineOffsetPlacement, NearTangentJointsOfLargeOutlines) {
   // A half circle of radius 200 that turns by a little more than a half turn into the next side.
   for (const double excess : {6e-5, 2e-5}) {
-    const double bulge = std::tan((kPi + excess) / 4.0);
+    const double bulge = std::tan((std::numbers::pi + excess) / 4.0);
     expectRight({"tangent joint " + std::to_string(excess),
                  polyline({{{0, 0}}, {{2000, 0}, bulge}, {{2000, 400}}, {{0, 400}}, {{0, 0}}}),
                  1000,
@@ -153,7 +151,7 @@ TEST(PolylineOffsetPlacement, AnInwardOffsetLiesInside) {
   // A star of 200 straight pieces, its vertices at radius 4 (every fourth) and 20: the mitres of the narrow notches
   // reach out through the centre far beyond the star, and no part of them may come back as its inward offset.
   Polyline star;
-  for (int i = 0; i < 200; ++i) star.push_back({std::polar(i % 4 == 0 ? 4.0 : 20.0, 2 * kPi * i / 200)});
+  for (int i = 0; i < 200; ++i) star.push_back({std::polar(i % 4 == 0 ? 4.0 : 20.0, 2 * std::numbers::pi * i / 200)});
   star.push_back(star.front());
   expectRight({"star", star, 3, {0, 0}, true});
 }
@@ -161,7 +159,7 @@ TEST(PolylineOffsetPlacement, AnInwardOffsetLiesInside) {
 TEST(PolylineOffsetPlacement, AnOutwardOffsetOfAClosedOutlineAlwaysExists) {
   // The same star offset outwards: the offsets of its notches cross the ring about it and cut it apart.
   Polyline star;
-  for (int i = 0; i < 200; ++i) star.push_back({std::polar(i % 4 == 0 ? 4.0 : 20.0, 2 * kPi * i / 200)});
+  for (int i = 0; i < 200; ++i) star.push_back({std::polar(i % 4 == 0 ? 4.0 : 20.0, 2 * std::numbers::pi * i / 200)});
   star.push_back(star.front());
   for (const double distance : {6.0, 9.0}) {
     SCOPED_TRACE(distance);
@@ -200,16 +198,17 @@ TEST(PolylineOffsetPlacement, LongOutlinesKeepEveryDroppedVertexNearItsChord) {
        {std::tuple{5000, 10.0, 16.0 / 160000}, {100000, 1000.0, 16.0 / 160000}}) {
     SCOPED_TRACE(sides);
     Polyline polygon;
-    for (int i = 0; i <= sides; ++i) polygon.push_back({std::polar(radius, 2 * kPi * (i % sides) / sides)});
+    for (int i = 0; i <= sides; ++i)
+      polygon.push_back({std::polar(radius, 2 * std::numbers::pi * (i % sides) / sides)});
     const std::vector<Polyline> results = offset_judge::offsetMoved(polygon, 1, {2 * radius, 0}, Motion{});
     ASSERT_EQ(results.size(), 1u);
     // The distance from p to the polygon, from the sides about p's own angle.
-    const auto distanceToPolygon = [&](Point p) {
-      const int k = static_cast<int>(std::floor(std::arg(p) / (2 * kPi) * sides));
+    const auto distanceToPolygon = [sides = sides, radius = radius](Point p) {
+      const int k = static_cast<int>(std::floor(std::arg(p) / (2 * std::numbers::pi) * sides));
       double nearest = INFINITY;
       for (int i = k - 2; i <= k + 2; ++i)
-        nearest = std::min(nearest, offset_judge::Seg(std::polar(radius, 2 * kPi * i / sides),
-                                                      std::polar(radius, 2 * kPi * (i + 1) / sides), 0.0)
+        nearest = std::min(nearest, offset_judge::Seg(std::polar(radius, 2 * std::numbers::pi * i / sides),
+                                                      std::polar(radius, 2 * std::numbers::pi * (i + 1) / sides), 0.0)
                                         .dist(p));
       return nearest;
     };
@@ -225,7 +224,7 @@ TEST(PolylineOffsetPlacement, LongNoisyOutlinesAreOffset) {
   kvge_test::Generator random(18);
   Polyline wavy;
   for (int i = 0; i < 3000; ++i) {
-    const double a = 2 * kPi * i / 3000;
+    const double a = 2 * std::numbers::pi * i / 3000;
     wavy.push_back(
         {std::polar(10 + 0.15 * std::sin(13 * a), a) + std::polar(0.004 * Uniform(random, 0, 1), RandomAngle(random))});
   }

@@ -3,9 +3,6 @@
 // The base of the spline-like 3D curves: the polyline of points and the NURBS curve. It adds the spline interface to
 // the curve operations; every operation of that interface reports that it is not implemented here, and each concrete
 // class supplies those it has.
-//
-// Where the definitions live: like the curve base, the whole class is defined with the 3D curves, in
-// curves/3d/GkGeSplineEnt3dImpl.cpp, so that the foundation layer never refers to the curve classes.
 
 #include "foundation/entity/GkGeCurve3dImpl.h"
 #include "foundation/values/GkGeKnotVector.h"

@@ -1,4 +1,4 @@
-#include "api/nurbs/ZqGeNurbsEngine.h"
+#include "api/nurbs/WqGeNurbsEngine.h"
 
 #include <KvGe/GkError.h>
 #include <KvGe/ZqGeCurve2d.h>
@@ -16,7 +16,7 @@
 #include "foundation/context/GkGeErrorCode.h"
 #include "nurbs/GkGeNurbCurve2d.h"
 
-namespace ZqGeNurbsEngine {
+namespace WqGeNurbsEngine {
 namespace {
 
 // Fit points closer than this to the last kept one are the same point, whatever smaller tolerance is asked for.
@@ -24,7 +24,7 @@ constexpr double kSmallestFitTolerance = 1e-9;
 // A tangent no longer than this is no tangent.
 constexpr double kShortestTangent = 1e-9;
 // Knots closer than this (relative to their size, at least 1) are one knot when the ends are clamped.
-constexpr double kSameKnot = 1e-10;
+constexpr double kSameClampedKnot = 1e-10;
 
 bool isFinite(const ZqGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 bool isFinite(const ZqGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -173,8 +173,10 @@ bool passesThroughPoints(const CKnots& knots, const KeptPoints& kept, const std:
   for (int r = 2; r <= m - 1; ++r) {
     knots.EvaluateBasis(r + 1, knots.KnotAt(r + 2), basis.data(), nullptr, nullptr);
     ZqGeVector3d sum;
-    for (int j = 0; j <= 3; ++j)
-      sum += controlPoints[static_cast<std::size_t>(r - 2 + j)].asVector() * basis[static_cast<std::size_t>(j)];
+    for (int j = 0; j <= 3; ++j) {
+      const int point = r - 2 + j;
+      sum += controlPoints[static_cast<std::size_t>(point)].asVector() * basis[static_cast<std::size_t>(j)];
+    }
     if (!(kept.points[static_cast<std::size_t>(r - 1)].distanceTo(ZqGePoint3d::kOrigin + sum) <= allowed)) return false;
   }
   return true;
@@ -234,7 +236,9 @@ struct Homogeneous {
   std::vector<std::array<double, 4>> points;
 };
 
-bool sameKnot(double a, double b) { return std::abs(a - b) <= kSameKnot * std::max({1.0, std::abs(a), std::abs(b)}); }
+bool sameKnot(double a, double b) {
+  return std::abs(a - b) <= kSameClampedKnot * std::max({1.0, std::abs(a), std::abs(b)});
+}
 
 // One more knot at `u` (Boehm's insertion), which lies in [knot degree, knot n].
 void insertKnot(Homogeneous& curve, double u) {
@@ -430,4 +434,4 @@ std::unique_ptr<WqGeCurve2d> newNurbsCurve(const ZqGeCurve2d& curve) {
   return std::make_unique<WqGeCurve2d>(std::unique_ptr<CCurve>(engine.release()));
 }
 
-}  // namespace ZqGeNurbsEngine
+}  // namespace WqGeNurbsEngine

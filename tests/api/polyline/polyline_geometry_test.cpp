@@ -20,7 +20,6 @@
 namespace {
 
 using kvge_test::IsNear;
-constexpr double kPi = std::numbers::pi;
 
 struct Vertex {
   double x, y, bulge;
@@ -66,9 +65,9 @@ TEST(PolylineGeometry, HalfCircleRunsBySweepInTheBulgesSense) {
        {std::tuple{1.0, point(1, -1), ZqGeVector3d(0, -1, 0)}, std::tuple{-1.0, point(1, 1), ZqGeVector3d(0, 1, 0)}}) {
     SCOPED_TRACE(bulge);
     const WqGePolyline2d half = polyline({{0, 0, bulge}, {2, 0, 0}});
-    EXPECT_NEAR(half.EndParam(), kPi, 1e-15);
-    EXPECT_THAT(evaluate(half, kPi / 2), IsNear(middle, 1e-15));
-    EXPECT_THAT(evaluate(half, kPi), IsNear(point(2, 0), 1e-15));
+    EXPECT_NEAR(half.EndParam(), std::numbers::pi, 1e-15);
+    EXPECT_THAT(evaluate(half, std::numbers::pi / 2), IsNear(middle, 1e-15));
+    EXPECT_THAT(evaluate(half, std::numbers::pi), IsNear(point(2, 0), 1e-15));
     ZqGePoint3d p;
     ZqGeVector3d d;
     ASSERT_EQ(half.EvaluateWithTangent(0, p, d), kGeoOk);
@@ -143,7 +142,7 @@ TEST(PolylineGeometry, ClosestPointTakesVerticesWherePiecesStop) {
   const WqGePolyline2d arcs = polyline({{0, 0, 1}, {2, 0, 1}, {4, 0, 0}});
   ASSERT_EQ(arcs.ClosestPoint(point(2, 3), foot, t, distance, false), kGeoOk);
   EXPECT_THAT(foot, IsNear(point(2, 0), 1e-15));
-  EXPECT_NEAR(t, kPi, 1e-15);
+  EXPECT_NEAR(t, std::numbers::pi, 1e-15);
 
   const WqGePolyline2d single = polyline({{3, 4, 0}});
   ASSERT_EQ(single.ClosestPoint(point(0, 0), foot, t, distance, false), kGeoOk);
@@ -156,7 +155,7 @@ TEST(PolylineGeometry, LengthAndParameterAtLengthAreInverse) {
   const WqGePolyline2d outline = polyline({{0, 0, 0}, {3, 4, 1}, {5, 4, -0.3}, {5, 9, 0}, {5, 9, 0}, {6, 9, 0}});
   // Closed forms: 5, a half circle on a chord of 2, an arc of bulge 0.3 on a chord of 5, nothing, 1.
   const double third = 5 * (1 + 0.09) / (4 * 0.3) * 4 * std::atan(0.3);
-  const double total = 5 + kPi + third + 0 + 1;
+  const double total = 5 + std::numbers::pi + third + 0 + 1;
   double length = 0;
   ASSERT_EQ(outline.Length(length), kGeoOk);
   EXPECT_NEAR(length, total, 1e-13);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/values/GkGeAngles.h"
+
 namespace offset_judge {
 
 using Point = std::complex<double>;
@@ -26,8 +28,6 @@ struct Vertex {
 };
 /// A bulge polyline; a closed one repeats its first vertex at the end.
 using Polyline = std::vector<Vertex>;
-
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 inline double cross(Point a, Point b) { return (std::conj(a) * b).imag(); }
 

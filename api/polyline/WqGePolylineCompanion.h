@@ -15,7 +15,7 @@
 
 #include "api/polyline/WqGePolyline2d.h"
 
-class ZqGePolylineCompanion {
+class WqGePolylineCompanion {
  public:
   /// Gives the polyline handle `target` a copy of `geometry` in place of its companion; false, nothing done, when
   /// `target` is not a polyline handle. The copy is made first: running out of memory changes nothing.

@@ -3,9 +3,6 @@
 // The base of the spline-like 2D curves: the bulge polyline and the NURBS curve. It adds the spline interface to the
 // curve operations; every operation of that interface reports that it is not implemented here, and each concrete
 // class supplies those it has.
-//
-// Where the definitions live: like the other 2D bases, the whole class is defined with the 2D curves, in
-// curves/2d/GkGeSplineEnt2dImpl.cpp, so that the foundation layer never refers to the curve classes.
 
 #include "foundation/entity/GkGeCurve2dImpl.h"
 #include "foundation/values/GkGeKnotVector.h"
