@@ -112,7 +112,7 @@ WqGeCurve2d::WqGeCurve2d(const ZqGeCurve2d& curve)
   } else if (auto* line = std::get_if<CLine>(&inPlace_)) {
     curve_ = line;
   } else if (curve.imp() != nullptr && curve.imp()->Type() == ZqGe::kPolyline2d) {
-    curve_ = ZqGePolylineCompanion::of(curve);
+    curve_ = WqGePolylineCompanion::of(curve);
   }
 }
 

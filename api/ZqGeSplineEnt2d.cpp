@@ -1,9 +1,9 @@
 #include <KvGe/GkError.h>
 #include <KvGe/ZqGeSplineEnt2d.h>
 
-#include "api/ZqGeKernelTwins.h"
+#include "api/WqGeKernelTwins.h"
+#include "curves/2d/GkGeSplineEnt2d.h"
 #include "foundation/context/GkGeErrorCode.h"
-#include "foundation/entity/GkGeSplineEnt2d.h"
 
 using WqGeKernelTwins::toExported;
 

@@ -74,10 +74,11 @@ void forOverlappingBoxes(const std::vector<Box>& first, const std::vector<Box>& 
   for (std::size_t k = 0; k < order.size(); ++k) {
     const Entry& open = order[k];
     const Box& openBox = boxOf(open);
-    for (std::size_t later = k + 1; later < order.size() && order[later].xMin <= openBox.xMax + kBoxSlack; ++later) {
+    for (std::size_t later = k + 1; later < order.size() && order[later].xMin <= openBox.xMax + kCrossingBoxGap;
+         ++later) {
       const Entry& entry = order[later];
       if (!samePieces && open.fromFirst == entry.fromFirst) continue;
-      if (!openBox.overlaps(boxOf(entry), kBoxSlack)) continue;
+      if (!openBox.overlaps(boxOf(entry), kCrossingBoxGap)) continue;
       if (samePieces)
         visit(std::min(open.index, entry.index), std::max(open.index, entry.index));
       else

@@ -97,8 +97,8 @@ bool SourceProximity::isNearer(std::span<const ZqGePoint2d> points, double reach
   const int c1 = cellOf(box.xMax, origin_.x, columns_);
   const int r0 = cellOf(box.yMin, origin_.y, rows_);
   const int r1 = cellOf(box.yMax, origin_.y, rows_);
-  const double boxLimit = reach + kBoxSlack * (1.0 + reach + std::max(std::abs(box.xMin), std::abs(box.xMax)) +
-                                               std::max(std::abs(box.yMin), std::abs(box.yMax)));
+  const double boxLimit = reach + kReachBoxSlack * (1.0 + reach + std::max(std::abs(box.xMin), std::abs(box.xMax)) +
+                                                    std::max(std::abs(box.yMin), std::abs(box.yMax)));
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) {
       const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
@@ -116,7 +116,7 @@ bool SourceProximity::isNearer(std::span<const ZqGePoint2d> points, double reach
 }
 
 double SourceProximity::limitAt(const ZqGePoint2d& p, double reach) const {
-  return reach + kBoxSlack * (1.0 + reach + std::abs(p.x) + std::abs(p.y));
+  return reach + kReachBoxSlack * (1.0 + reach + std::abs(p.x) + std::abs(p.y));
 }
 
 bool SourceProximity::pieceIsNearer(int index, const ZqGePoint2d& p, double reach, double limit) const {
@@ -142,7 +142,7 @@ bool SourceProximity::isNearer(const Piece& piece, double reach) const {
   const int c1 = cellOf(box.xMax, origin_.x, columns_);
   const int r0 = cellOf(box.yMin, origin_.y, rows_);
   const int r1 = cellOf(box.yMax, origin_.y, rows_);
-  const double limit = reach + kBoxSlack * (1.0 + reach + std::abs(box.xMin) + std::abs(box.yMax));
+  const double limit = reach + kReachBoxSlack * (1.0 + reach + std::abs(box.xMin) + std::abs(box.yMax));
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) {
       const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;

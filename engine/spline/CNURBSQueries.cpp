@@ -32,7 +32,7 @@ constexpr double kInsideDomain = 1e-9;
 // A parameter this close to the excluded one is not an answer of the projection.
 constexpr double kExcludedWidth = 1e-6;
 // Relative to the size of the coordinates, how far rounding may move an evaluated point out of its control box.
-constexpr double kBoxSlack = 1e-12;
+constexpr double kControlBoxRounding = 1e-12;
 // Steps per degree in which the projection scans a knot span whose polynomial cannot be formed.
 constexpr int kScanStepsPerDegree = 8;
 // Halvings of a knot span that part the turns of the distance: past the 53 bits of a double's mantissa.
@@ -486,7 +486,7 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
   // A piece's start is passed over only when its box is farther than the best point by more than rounding could move
   // an evaluated point out of its box, and its feet when the box is farther at all; the pieces after the first
   // passed over lie farther still.
-  const double slack = kBoxSlack * largest;
+  const double slack = kControlBoxRounding * largest;
   nearest.Offer(breaks[0]);
   nearest.Offer(breaks.Last());
   std::vector<int> order(spans.size());

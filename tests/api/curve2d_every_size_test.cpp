@@ -263,10 +263,10 @@ TEST(Curve2dEverySize, KernelAndEngineAnswerAboutOneCurve) {
   const Ellipse ellipses[] = {
       {"skew axes", 0, 1.0, 2, 1},
       {"parallel axes", 0, 0, 2, 1},
-      {"opposite axes", 0, kPi, 2, 0.5},
-      {"negative minor radius", 0, kPi / 2, 2, -1},
-      {"no minor radius", 0, kPi / 2, 2, 0},
-      {"flat", 0, kPi / 2, 2, 2e-9},
+      {"opposite axes", 0, std::numbers::pi, 2, 0.5},
+      {"negative minor radius", 0, std::numbers::pi / 2, 2, -1},
+      {"no minor radius", 0, std::numbers::pi / 2, 2, 0},
+      {"flat", 0, std::numbers::pi / 2, 2, 2e-9},
       {"negative and skew", 0.5, 2.0, -1.5, -1},
   };
   for (const Place& place : EveryPlace()) {
@@ -288,7 +288,7 @@ TEST(Curve2dEverySize, KernelAndEngineAnswerAboutOneCurve) {
       SCOPED_TRACE(place.Name() + (clockwise ? " clockwise" : " counter-clockwise"));
       // A negative radius puts the point at angle a where the positive one puts the point at a + pi.
       const ZqGeCircArc2d negative(place.Point(0, 0), -place.size, kStart, kEnd, reference, clockwise);
-      const double from = clockwise ? kPi - kEnd : kPi + kStart;
+      const double from = clockwise ? std::numbers::pi - kEnd : std::numbers::pi + kStart;
       ExpectOneCurve(
           negative, [&](double a) { return place.Point(std::cos(a), std::sin(a)); }, from, from + (kEnd - kStart),
           place);

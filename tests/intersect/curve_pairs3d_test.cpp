@@ -193,11 +193,12 @@ TEST(CurvePairs3d, ACircleAndAnEllipseFarFromTheOriginCrossAsTheyDoNearIt) {
 // Arcs of a million turns have the points of their first turn: they cross as that turn does (and at once: a spline
 // span for every eighth of every turn exhausted the memory).
 TEST(CurvePairs3d, ArcsOfManyTurnsCrossAsTheirFirstTurnDoes) {
-  constexpr double kManyTurns = 2 * kPi * 1e6;
+  constexpr double kManyTurns = 2 * std::numbers::pi * 1e6;
   const double x = std::sqrt(27.0 / 8);
   const double y = std::sqrt(5.0 / 8);
   const GkGeCircArc3d circle(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 2.0, 0.0, kManyTurns);
-  const GkGeEllipArc3d upper(GkGePoint3d(), GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 3.0, 1.0, 0.0, kPi);
+  const GkGeEllipArc3d upper(GkGePoint3d(), GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 3.0, 1.0, 0.0,
+                             std::numbers::pi);
   const GkGeEllipArc3d ellipse(GkGePoint3d(), GkGeVector3d(1, 0, 0), GkGeVector3d(0, 1, 0), 3.0, 1.0, 0.0, kManyTurns);
   Outputs out;
   EXPECT_TRUE(out.intersect(circle, upper));

@@ -9,9 +9,10 @@
 #include <cmath>
 #include <vector>
 
+#include "api/offset/OffsetJudge.h"
 #include "api/offset/OffsetPhases.h"
 #include "api/offset/SourceProximity.h"
-#include "library/offset/OffsetJudge.h"
+#include "foundation/values/GkGeAngles.h"
 #include "support/Random.h"
 
 namespace {
@@ -63,7 +64,7 @@ Seg carrierOf(const Seg& seg) {
   }
   Seg circle = seg;
   circle.a = circle.b = seg.c + seg.r;
-  circle.sweep = offset_judge::kTwoPi;
+  circle.sweep = kTwoPi;
   return circle;
 }
 
@@ -73,7 +74,7 @@ Point tangentAt(const Seg& seg, Point p) {
   return Point(0, seg.sweep > 0 ? 1.0 : -1.0) * (p - seg.c) / std::abs(p - seg.c);
 }
 
-bool isFullCircle(const Seg& seg) { return seg.arc && std::abs(seg.sweep) == offset_judge::kTwoPi; }
+bool isFullCircle(const Seg& seg) { return seg.arc && std::abs(seg.sweep) == kTwoPi; }
 
 // The crossings of `walked` with `other`, found where the side of `other`'s carrier changes along a walk; false when
 // a crossing lies near an end of either or meets at a small sine, where the answer is up to rounding.
@@ -155,8 +156,7 @@ offset_judge::Polyline convexPolygon(kvge_test::Generator& random) {
   const int sides = 5 + static_cast<int>(kvge_test::Uniform(random, 0, 5));
   const double turn = kvge_test::RandomAngle(random);
   std::vector<double> angles;
-  for (int i = 0; i < sides; ++i)
-    angles.push_back(offset_judge::kTwoPi * (i + kvge_test::Uniform(random, 0.3, 0.7)) / sides);
+  for (int i = 0; i < sides; ++i) angles.push_back(kTwoPi * (i + kvge_test::Uniform(random, 0.3, 0.7)) / sides);
   offset_judge::Polyline polygon;
   for (double angle : angles) {
     const double bulge = kvge_test::Uniform(random, 0, 1) < 0.5 ? kvge_test::Uniform(random, 0.02, 0.15) : 0.0;

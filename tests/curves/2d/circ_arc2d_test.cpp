@@ -219,10 +219,10 @@ TEST(CircArc2d, ReferenceDirectionsOfAnyLength) {
   GkGeCircArc2dImpl huge;
   huge.set({1, 2}, 3, 0.5, 2.0, {kHuge, kHuge}, false);
   GkGeCircArc2dImpl unit;
-  unit.set({1, 2}, 3, 0.5, 2.0, arc_test::direction(kPi / 4), false);
+  unit.set({1, 2}, 3, 0.5, 2.0, arc_test::direction(std::numbers::pi / 4), false);
   for (double t : {0.0, 0.7, 1.5}) EXPECT_THAT(huge.evalPoint(t), IsNear(unit.evalPoint(t), 1e-14)) << t;
   huge.setRefVec({-kHuge, kHuge});
-  EXPECT_THAT(huge.refVec(), IsNear(arc_test::direction(3 * kPi / 4), 1e-15));
+  EXPECT_THAT(huge.refVec(), IsNear(arc_test::direction(3 * std::numbers::pi / 4), 1e-15));
 }
 
 TEST(CircArc2d, PointTestsAtTheEnds) {

@@ -355,7 +355,7 @@ TEST(EllipArc2d, AnyAxesAndRadiiMakeTheCurveOfTheirSemiAxes) {
     // The angle between the axes: any, a hair from parallel or exactly parallel.
     const double between = i % 4 == 0   ? 0.0
                            : i % 4 == 1 ? LogUniform(random, 1e-12, 1e-6)
-                                        : Uniform(random, 0.05, kPi - 0.05);
+                                        : Uniform(random, 0.05, std::numbers::pi - 0.05);
     GkGeVector2d minorAxis = majorAxis;
     minorAxis.rotateBy(i % 8 < 4 ? between : -between);
     const double ratio = i % 5 == 0 ? 0.0 : LogUniform(random, 1e-12, 1);

@@ -225,12 +225,13 @@ TEST(CEllipArc, ProjectPointOnEllipsesFindsTheNearestFoot) {
   EXPECT_THAT(foot, IsNear(ZqGePoint3d(0, 1, 0), 1e-12));
   EXPECT_NEAR(distance, 1.5, 1e-12);
   // With no second axis the arc runs along the segment from (10, 0) to (-10, 0): the foot is straight below q.
-  const CEllipArc segment(ZqGePoint3d(), ZqGeVector3d(10, 0, 0), ZqGeVector3d(), 0.0, kPi);
+  const CEllipArc segment(ZqGePoint3d(), ZqGeVector3d(10, 0, 0), ZqGeVector3d(), 0.0, std::numbers::pi);
   ASSERT_EQ(segment.ProjectPoint(ZqGePoint3d(3, 2, 0), foot, t, distance, 1e-9, kGeoInfinity), kGeoOk);
   EXPECT_THAT(foot, IsNear(ZqGePoint3d(3, 0, 0), 1e-12));
   EXPECT_NEAR(distance, 2, 1e-12);
   // An axis that is not a number leaves no foot to find, however large the other one.
-  const CEllipArc broken(ZqGePoint3d(), ZqGeVector3d(-9.5, 0, 0), ZqGeVector3d(std::nan(""), 0, 0), 0.0, kPi);
+  const CEllipArc broken(ZqGePoint3d(), ZqGeVector3d(-9.5, 0, 0), ZqGeVector3d(std::nan(""), 0, 0), 0.0,
+                         std::numbers::pi);
   EXPECT_NE(broken.ProjectPoint(ZqGePoint3d(3, 2, 0), foot, t, distance, 1e-9, kGeoInfinity), kGeoOk);
 
   kvge_test::Generator random(12);
