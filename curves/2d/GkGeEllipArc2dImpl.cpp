@@ -102,7 +102,7 @@ GkGeEllipArc2dImpl& GkGeEllipArc2dImpl::transformBy(const GkGeMatrix2d& matrix) 
   minorRadius_ = lengthOrZeroAndNormalize(v);
   majorAxis_ = u;
   minorAxis_ = v;
-  startAng_ = reduceAngle(startAng_ - theta);
+  startAng_ = reduceAngle(startTurn() - theta);  // whole turns first, so that a start of any size keeps theta
   return *this;
 }
 

@@ -103,6 +103,16 @@ TEST(EllipArc2d, TransformCommutesWithEvaluation) {
   kvge_test::Generator random(22);
   for (const auto& [name, matrix, similar] : arc_test::kindsOfMaps()) {
     SCOPED_TRACE(name);
+    {
+      SCOPED_TRACE("skew axes and a start of many turns: the principal frame's turn survives the start's size");
+      GkGeEllipArc2dImpl skew;
+      skew.set({17, 0}, {0.1, 2.25}, {31.75, 3.175}, 0.5, -9.5, 1e300, -6.75);
+      GkGeEllipArc2dImpl image = skew;
+      image.transformBy(matrix);
+      for (double t : {0.0, span(skew) / 3, span(skew)})
+        EXPECT_THAT(image.evalPoint(t),
+                    IsNear(GkGeMatrix2d::multiplyPoint(matrix, skew.evalPoint(t)), 1e-11 * 30 * 20));
+    }
     for (int i = 0; i < 300; ++i) {
       const auto [arc, size] = randomEllipse(random);
       GkGeEllipArc2dImpl image = arc;
