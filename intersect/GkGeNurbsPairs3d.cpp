@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "curves/3d/GkGeCircArc3d.h"
 #include "curves/3d/GkGeEllipArc3d.h"
@@ -12,6 +11,7 @@
 #include "curves/3d/GkGePolyline3d.h"
 #include "foundation/context/GkGeContext.h"
 #include "foundation/entity/GkGePlane.h"
+#include "foundation/values/GkGeAngles.h"
 #include "intersect/GkGeCurvePairs3d.h"
 #include "nurbs/GkGeNurbCurve3d.h"
 #include "nurbs/GkGeNurbsIntersections.h"
@@ -43,12 +43,11 @@ bool ellipseAsNurbsWith(const GkGeCurve3d& converted, const GkGeCurve3d& other, 
 // of a few spans, rather than spans for every eighth of every turn (which for millions of turns exhaust the memory).
 template <class Arc>
 Arc firstTurnOf(const Arc& arc) {
-  constexpr double kTurn = 2 * std::numbers::pi;
   Arc turn(arc);
   GkGeInterval range;
   arc.getInterval(range);
   const double low = std::min(range.lowerBound(), range.upperBound());
-  if (std::abs(range.upperBound() - range.lowerBound()) > kTurn) turn.setAngles(low, low + kTurn);
+  if (std::abs(range.upperBound() - range.lowerBound()) > kTwoPi) turn.setAngles(low, low + kTwoPi);
   return turn;
 }
 

@@ -491,7 +491,7 @@ double GkGeEllipArc2dImpl::angleOfOffset(const GkGeVector2d& offset) const {
 double GkGeEllipArc2dImpl::nearbyFootAngle(const GkGeVector2d& offset, double angle) const {
   // Points this near the curve (a part of its larger semi-axis) are taken to their foot; farther ones keep the angle
   // of their direction.
-  constexpr double kNear = 0.25;
+  constexpr double kFootReach = 0.25;
   const UnitEllipse e = unitEllipse(semiMajor(), semiMinor());
   if (!(e.scale > 0.0)) return angle;
   const GkGeVector2d w = offset / e.scale;
@@ -501,7 +501,7 @@ double GkGeEllipArc2dImpl::nearbyFootAngle(const GkGeVector2d& offset, double an
   double segment[2];
   segmentAngles(e, w, segment);
   const double seeds[3] = {angle, segment[0], segment[1]};
-  if (!(std::min({away(seeds[0]), away(seeds[1]), away(seeds[2])}) <= kNear)) return angle;
+  if (!(std::min({away(seeds[0]), away(seeds[1]), away(seeds[2])}) <= kFootReach)) return angle;
   double best = refinedFootAngle(e, w, seeds[0]);
   for (int i = 1; i < 3; ++i) {
     const double candidate = refinedFootAngle(e, w, seeds[i]);

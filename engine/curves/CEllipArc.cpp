@@ -186,8 +186,8 @@ double AngularGap(double a, double b) {
 // How far the angle of q's direction from the centre of a circle of squared radius `squaredRadius` may be off: the
 // rounding of their coordinates over the radius.
 double DirectionRounding(const ZqGePoint3d& centre, const ZqGePoint3d& q, double squaredRadius) {
-  constexpr double kRoundings = 64.0;
-  return kRoundings * std::numeric_limits<double>::epsilon() * (MaxAbs3(centre) + MaxAbs3(q)) /
+  constexpr double kDirectionRoundings = 64.0;
+  return kDirectionRoundings * std::numeric_limits<double>::epsilon() * (MaxAbs3(centre) + MaxAbs3(q)) /
          std::sqrt(squaredRadius);
 }
 

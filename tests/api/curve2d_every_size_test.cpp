@@ -139,7 +139,9 @@ TEST(Curve2dEverySize, LinesRaysAndSegments) {
 
 // The circular arc of unit radius from 0.2 to 2.5 about the turned x axis.
 TEST(Curve2dEverySize, CircularArcs) {
-  constexpr double kStart = 0.2, kEnd = 2.5, kAngle = 1.0;
+  constexpr double kStart = 0.2;
+  constexpr double kEnd = 2.5;
+  constexpr double kAngle = 1.0;
   for (const Place& place : EveryPlace()) {
     SCOPED_TRACE(place.Name());
     const ZqGePoint2d centre = place.Point(0, 0);
@@ -186,7 +188,9 @@ TEST(Curve2dEverySize, CircularArcs) {
 
 // The elliptical arc with semi-axes 2 and 1 along the turned axes from 0.2 to 2.5.
 TEST(Curve2dEverySize, EllipticalArcs) {
-  constexpr double kStart = 0.2, kEnd = 2.5, kAngle = 1.0;
+  constexpr double kStart = 0.2;
+  constexpr double kEnd = 2.5;
+  constexpr double kAngle = 1.0;
   for (const Place& place : EveryPlace()) {
     SCOPED_TRACE(place.Name());
     const ZqGeVector2d major = place.Vector(1, 0) / place.size, minor = place.Vector(0, 1) / place.size;
@@ -255,7 +259,8 @@ void ExpectOneCurve(const ZqGeCurve2d& curve, const std::function<ZqGePoint2d(do
 // and v, and an arc of negative radius or of a start many turns out is the arc it evaluates to: the kernel and the
 // engine answer about that one curve.
 TEST(Curve2dEverySize, KernelAndEngineAnswerAboutOneCurve) {
-  constexpr double kStart = 0.2, kEnd = 2.5;
+  constexpr double kStart = 0.2;
+  constexpr double kEnd = 2.5;
   struct Ellipse {
     const char* name;
     double majorAngle, minorAngle, majorRadius, minorRadius;

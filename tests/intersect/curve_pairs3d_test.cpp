@@ -28,7 +28,7 @@ using kvge_pairs_test::Outputs;
 
 const auto* const kInstalled = testing::AddGlobalTestEnvironment(new kvge_pairs_test::PairsInstalled);
 
-constexpr double kNear = 1e-8;
+constexpr double kOnBoth = 1e-8;
 
 GkArray<GkGePoint3d> vertices(std::initializer_list<GkGePoint3d> points) {
   GkArray<GkGePoint3d> out;
@@ -98,7 +98,7 @@ void expectParamOf(const GkGeCurve3d& curve, double param, const GkGePoint3d& po
   if (range.isBoundedAbove()) {
     EXPECT_LE(param, range.upperBound() + 1e-9);
   }
-  EXPECT_THAT(curve.evalPoint(param), IsNear(point, kNear));
+  EXPECT_THAT(curve.evalPoint(param), IsNear(point, kOnBoth));
 }
 
 TEST(CurvePairs3d, EveryCellInGeneralPositionFindsTheCrossingsOnBothCurvesEitherWayRound) {
@@ -131,7 +131,7 @@ TEST(CurvePairs3d, EveryCellInGeneralPositionFindsTheCrossingsOnBothCurvesEither
           int match = 1;
           for (int m = 2; m <= expected; ++m)
             if (ba.points[m].distanceTo(ab.points[k]) < ba.points[match].distanceTo(ab.points[k])) match = m;
-          EXPECT_THAT(ba.points[match], IsNear(ab.points[k], kNear));
+          EXPECT_THAT(ba.points[match], IsNear(ab.points[k], kOnBoth));
           EXPECT_NEAR(ba.onA[match], ab.onB[k], 1e-8);
           EXPECT_NEAR(ba.onB[match], ab.onA[k], 1e-8);
         }
@@ -180,11 +180,11 @@ TEST(CurvePairs3d, ACircleAndAnEllipseFarFromTheOriginCrossAsTheyDoNearIt) {
       EXPECT_NE(out.points[1].x > 0, out.points[2].x > 0);
       for (int k = 1; k <= 2; ++k) {
         const bool right = out.points[k].x > 0;
-        EXPECT_NEAR(out.points[k].x, right ? x : -x, kNear);
-        EXPECT_NEAR(out.points[k].y, y, kNear);
+        EXPECT_NEAR(out.points[k].x, right ? x : -x, kOnBoth);
+        EXPECT_NEAR(out.points[k].y, y, kOnBoth);
         EXPECT_NEAR(out.points[k].z, height, 1e-15 * height);
-        EXPECT_NEAR(circleFirst ? out.onA[k] : out.onB[k], right ? onCircle : std::numbers::pi - onCircle, kNear);
-        EXPECT_NEAR(circleFirst ? out.onB[k] : out.onA[k], right ? onEllipse : std::numbers::pi - onEllipse, kNear);
+        EXPECT_NEAR(circleFirst ? out.onA[k] : out.onB[k], right ? onCircle : std::numbers::pi - onCircle, kOnBoth);
+        EXPECT_NEAR(circleFirst ? out.onB[k] : out.onA[k], right ? onEllipse : std::numbers::pi - onEllipse, kOnBoth);
       }
     }
   }
@@ -204,15 +204,15 @@ TEST(CurvePairs3d, ArcsOfManyTurnsCrossAsTheirFirstTurnDoes) {
   EXPECT_TRUE(out.intersect(circle, upper));
   ASSERT_EQ(out.found(), 2);
   for (int k = 1; k <= 2; ++k) {
-    EXPECT_NEAR(std::abs(out.points[k].x), x, kNear);
-    EXPECT_NEAR(out.points[k].y, y, kNear);
+    EXPECT_NEAR(std::abs(out.points[k].x), x, kOnBoth);
+    EXPECT_NEAR(out.points[k].y, y, kOnBoth);
   }
   Outputs both;
   EXPECT_TRUE(both.intersect(ellipse, circle));
   ASSERT_EQ(both.found(), 4);
   for (int k = 1; k <= 4; ++k) {
-    EXPECT_NEAR(std::abs(both.points[k].x), x, kNear);
-    EXPECT_NEAR(std::abs(both.points[k].y), y, kNear);
+    EXPECT_NEAR(std::abs(both.points[k].x), x, kOnBoth);
+    EXPECT_NEAR(std::abs(both.points[k].y), y, kOnBoth);
   }
 }
 
@@ -277,7 +277,7 @@ TEST(CurvePairs3d, ClosedConicsWhoseEndsTouchTheOtherCurveAreCrossedWhole) {
           continue;
         }
         const GkGePoint3d& expected = out.points[k].x < -1 ? crossings[0] : crossings[1];
-        EXPECT_THAT(out.points[k], IsNear(expected, kNear));
+        EXPECT_THAT(out.points[k], IsNear(expected, kOnBoth));
       }
       EXPECT_EQ(touching, 1);
     }

@@ -30,7 +30,7 @@ constexpr int kHalvings = 60;
 constexpr double kEndMargin = 1e-3;
 constexpr double kLeastSine = 0.05;
 // Points that agree within this are one point.
-constexpr double kNear = 1e-7;
+constexpr double kOnePoint = 1e-7;
 
 ZqGePoint2d toPoint(Point p) { return ZqGePoint2d(p.real(), p.imag()); }
 Point fromPoint(const ZqGePoint2d& p) { return Point(p.x, p.y); }
@@ -100,8 +100,8 @@ bool walkCrossings(const Seg& walked, const Seg& other, std::vector<Point>& foun
       const double offPiece = other.dist(p);
       const bool nearWalkedEnd =
           !isFullCircle(walked) && std::min(std::abs(p - walked.a), std::abs(p - walked.b)) < kEndMargin;
-      if (nearWalkedEnd || (offPiece > kNear && offPiece < kEndMargin)) return false;
-      if (offPiece <= kNear) {
+      if (nearWalkedEnd || (offPiece > kOnePoint && offPiece < kEndMargin)) return false;
+      if (offPiece <= kOnePoint) {
         if (std::abs(offset_judge::cross(tangentAt(walked, p), tangentAt(other, p))) < kLeastSine) return false;
         found.push_back(p);
       }
@@ -134,8 +134,9 @@ TEST(OffsetPhases, PiecesAndTheirCarriersCrossWhereAWalkAlongOneChangesSidesOfTh
       ASSERT_EQ(count, static_cast<int>(expected.size())) << "pair " << piecePairs;
       for (int k = 0; k < count; ++k) {
         const Point onA = fromPoint(a.piece.pointAt(crossings[k].ta));
-        EXPECT_TRUE(hasPointNear(expected, onA, 1e3 * kNear)) << "pair " << piecePairs;
-        EXPECT_LT(std::abs(onA - fromPoint(b.piece.pointAt(crossings[k].tb))), 1e3 * kNear) << "pair " << piecePairs;
+        EXPECT_TRUE(hasPointNear(expected, onA, 1e3 * kOnePoint)) << "pair " << piecePairs;
+        EXPECT_LT(std::abs(onA - fromPoint(b.piece.pointAt(crossings[k].tb))), 1e3 * kOnePoint)
+            << "pair " << piecePairs;
       }
     }
     if (carrierPairs < 400 && walkCrossings(carrierOf(a.seg), carrierOf(b.seg), expected)) {
@@ -143,7 +144,8 @@ TEST(OffsetPhases, PiecesAndTheirCarriersCrossWhereAWalkAlongOneChangesSidesOfTh
       const offset::CarrierCrossings crossings = offset::crossCarriers(a.piece, b.piece);
       ASSERT_EQ(crossings.count, static_cast<int>(expected.size())) << "carriers " << carrierPairs;
       for (int k = 0; k < crossings.count; ++k)
-        EXPECT_TRUE(hasPointNear(expected, fromPoint(crossings.points[k]), 1e3 * kNear)) << "carriers " << carrierPairs;
+        EXPECT_TRUE(hasPointNear(expected, fromPoint(crossings.points[k]), 1e3 * kOnePoint))
+            << "carriers " << carrierPairs;
     }
   }
   // The draws cross often enough to test the crossings, not only their absence.
