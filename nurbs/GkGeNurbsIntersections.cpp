@@ -20,6 +20,7 @@
 #include "curves/3d/GkGeLinearEnt3d.h"
 #include "curves/3d/GkGePolyline3dImpl.h"
 #include "foundation/context/GkGeContext.h"
+#include "foundation/values/GkGeAngles.h"
 #include "nurbs/GkGeNurbCurve3d.h"
 #include "nurbs/GkGe_NurbCurve3dImpl.h"
 
@@ -39,10 +40,19 @@ bool isArc(ZqGe::EntityId type) { return type == ZqGe::kCircArc3d || type == ZqG
 // degrees, say), and none of a few thousand on spans this short.
 constexpr double kCrossingSpanSweep = std::numbers::pi / 4;
 
-int crossingSpans(const GkGeCurve3dImpl& arc) {
-  GkGeInterval range;
-  arc.getInterval(range);
-  return static_cast<int>(std::ceil(std::abs(range.upperBound() - range.lowerBound()) / kCrossingSpanSweep));
+// The arc as an ellipse over no more than its first turn, which holds all its points: spans for every eighth of
+// every turn of a long sweep would exhaust the memory, and their count overflow.
+GkGeEllipArc3dImpl firstTurnOf(const GkGeCurve3dImpl& arc) {
+  GkGeEllipArc3dImpl ellipse = arc.type() == ZqGe::kCircArc3d
+                                   ? GkGeEllipArc3dImpl(static_cast<const GkGeCircArc3dImpl&>(arc))
+                                   : static_cast<const GkGeEllipArc3dImpl&>(arc);
+  const double low = std::min(ellipse.startAng(), ellipse.endAng());
+  if (std::abs(ellipse.endAng() - ellipse.startAng()) > kTwoPi) ellipse.setAngles(low, low + kTwoPi);
+  return ellipse;
+}
+
+int crossingSpans(const GkGeEllipArc3dImpl& turn) {
+  return static_cast<int>(std::ceil(std::abs(turn.endAng() - turn.startAng()) / kCrossingSpanSweep));
 }
 
 // How far a width or a tolerance must stand clear of the rounding of the coordinates, in units of the rounding of
@@ -564,6 +574,11 @@ GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::setFromArc(const GkGeCurve3d& arc, i
   return *this;
 }
 
+void GkGe_NurbCurve3dImpl::setCrossingFormOf(const GkGeCurve3dImpl& arc) {
+  const GkGeEllipArc3dImpl turn = firstTurnOf(arc);
+  setFromEllipse(turn, crossingSpans(turn));
+}
+
 void GkGe_NurbCurve3dImpl::setFromEllipse(const GkGeEllipArc3dImpl& ellipse, int minimumSpans) {
   // A negative sweep runs over the same points backwards; the curve takes them in increasing angle.
   const double start = std::min(ellipse.startAng(), ellipse.endAng());
@@ -707,7 +722,7 @@ bool GkGe_NurbCurve3dImpl::intersectCurve(const GkGeCurve3d& other, GkArray<GkGe
   if (source.type() == ZqGe::kLineSeg3d) {
     converted.setStraight(source);
   } else if (isArc(source.type()) && isSoundArc(source, tol)) {
-    converted.setFromArc(other, crossingSpans(source));
+    converted.setCrossingFormOf(source);
   } else {
     return false;
   }
@@ -787,7 +802,8 @@ bool intersectAsNurbs3d(const GkGeCurve3d& first, const GkGeCurve3d& second, con
   if (source.type() == ZqGe::kNurbCurve3d) {
     nurbs = &static_cast<const GkGe_NurbCurve3dImpl&>(source);
   } else if (isArc(source.type()) && isSoundArc(source, tol)) {
-    nurbs = &converted.emplace(3, first, crossingSpans(source));
+    nurbs = &converted.emplace(3);
+    converted->setCrossingFormOf(source);
   } else {
     return false;
   }

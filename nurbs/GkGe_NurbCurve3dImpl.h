@@ -280,6 +280,10 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// angle (an arc of negative sweep is taken from its end angle up). An arc of no sweep raises kGeInvalidNurbsData
   /// (144). The fit data is dropped.
   GkGe_NurbCurve3dImpl& setFromArc(const GkGeCurve3d& arc, int minimumSpans);
+  /// The form in which the spline library crosses `arc`'s object, a sound circular or elliptical arc (see
+  /// `intersectCurve`): its points over no more than its first turn, which holds them all, in spans of at most an
+  /// eighth of a turn.
+  void setCrossingFormOf(const GkGeCurve3dImpl& arc);
   /// The crossings with `other` (a NURBS curve, a segment, or a circular or elliptical arc taken as its NURBS form)
   /// within tol.equalPoint: `points` and `overlaps` are emptied, then get the crossing points and the stretches where
   /// the curves coincide, each as an interval of this curve's parameters (lower <= upper, tolerance 1e-12). False

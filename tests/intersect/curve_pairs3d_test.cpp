@@ -214,6 +214,21 @@ TEST(CurvePairs3d, ArcsOfManyTurnsCrossAsTheirFirstTurnDoes) {
     EXPECT_NEAR(std::abs(both.points[k].x), x, kOnBoth);
     EXPECT_NEAR(std::abs(both.points[k].y), y, kOnBoth);
   }
+  // A straight spline along the x axis meets the circle at (+-2, 0) and the ellipse at (+-3, 0), whichever is first.
+  const double knots[] = {0, 0, 0, 1, 1, 1};
+  const GkGeNurbCurve3d spline(2, GkGeKnotVector(6, knots), vertices({{-5, 0, 0}, {0, 0, 0}, {5, 0, 0}}),
+                               GkArray<double>({1.0, 1.0, 1.0}));
+  for (const auto& [arc, radius] : {std::pair<const GkGeCurve3d*, double>{&circle, 2.0}, {&ellipse, 3.0}}) {
+    for (const bool splineFirst : {true, false}) {
+      Outputs crossings;
+      EXPECT_TRUE(splineFirst ? crossings.intersect(spline, *arc) : crossings.intersect(*arc, spline));
+      ASSERT_EQ(crossings.found(), 2);
+      for (int k = 1; k <= 2; ++k) {
+        EXPECT_NEAR(std::abs(crossings.points[k].x), radius, kOnBoth);
+        EXPECT_NEAR(crossings.points[k].y, 0.0, kOnBoth);
+      }
+    }
+  }
 }
 
 // The same pair made so large (1e80) that squaring its lengths overflows: the spline library's Newton step turned to
