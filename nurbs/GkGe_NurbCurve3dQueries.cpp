@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -520,7 +521,7 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     double values[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     sisl::evaluate(curve, 2, u, hint, values);
     const double* d1 = values + dimension_;
-    const double* d2 = values + 2 * dimension_;
+    const double* d2 = values + std::ptrdiff_t{2} * dimension_;
     double sum = 0.0;
     for (int j = 0; j < dimension_; ++j) sum += d1[j] * d2[j];
     return sum;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -270,7 +271,7 @@ bool SlopeSignPolynomial(const CNURBS& curve, int span, double u0, double u1, co
     piece.count = 2 * p;
   } else {
     // w (N . N') - w' (N . N), each product taken to degree 3p - 1.
-    std::array<double, 2 * CKnots::kMaxDegree> along;
+    std::array<double, std::size_t{2} * CKnots::kMaxDegree> along;
     std::array<double, 2 * CKnots::kMaxDegree + 1> square;
     MultiplyBernstein(bezier, p, derivative, p - 1, dot, along.data());
     MultiplyBernstein(bezier, p, bezier, p, dot, square.data());

@@ -224,7 +224,7 @@ TEST(Sizes3d, ClosestPointsOfEveryKindOfArc) {
       SCOPED_TRACE(name);
       GkGeInterval interval;
       curve->getInterval(interval);
-      const auto at = [&](double t) { return curve->evalPoint(t); };
+      const auto at = [arc = curve](double t) { return arc->evalPoint(t); };
       for (const GkGePoint3d& q : {c + kRef * (3e-6 * s) + kNormal * (0.5 * s), c + kSide * (1e-6 * s),
                                    c + (kRef * 1.5 + kSide * 0.7 + kNormal * 0.2) * s, c - kRef * (0.8 * s)}) {
         const double expected = sampledDistance(at, interval.lowerBound(), interval.upperBound(), q);
