@@ -11,6 +11,9 @@ namespace {
 constexpr double kTangencySlack = 1e-10;
 // Lines whose directions make a smaller sine than this are parallel and have no crossing.
 constexpr double kParallelLinesSine = 1e-12;
+// The error, relative to the sizes involved, of an angle measured from a centre and turned back into a point: a few
+// roundings, with room to spare.
+constexpr double kAngleRounding = 1e-12;
 
 ZqGeVector2d radial(double angle) { return {std::cos(angle), std::sin(angle)}; }
 
@@ -236,8 +239,20 @@ CarrierCrossings crossCarriers(const Piece& a, const Piece& b, double rounding) 
 
 namespace {
 
+// Whether `p`, near the carrier of `arc`, lies plainly outside the arc: its direction from the centre is not swept,
+// and it is farther than `slack` and the rounding of the sizes involved from both ends, once its distance off the
+// circle is taken away (the chord to an end is never longer than the arc to it). Such a point needs no angle.
+bool plainlyOffArc(const Piece& arc, const ZqGePoint2d& p, double slack) {
+  const ZqGeVector2d radial = p - arc.centre;
+  if (arc.sweepsDirection(radial)) return false;
+  const double offCircle = std::abs(norm(radial.x, radial.y) - arc.radius);
+  const double bound = slack + offCircle + kAngleRounding * (arc.radius + std::abs(p.x) + std::abs(p.y));
+  return distance(p, arc.start) > bound && distance(p, arc.end) > bound;
+}
+
 // The parameter of `p` on `piece` when it lies within `slack` (a length) of the piece's range; false otherwise.
 bool paramWithin(const Piece& piece, const ZqGePoint2d& p, double slack, double& t) {
+  if (piece.isArc() && plainlyOffArc(piece, p, slack)) return false;
   t = piece.carrierParamOf(p);
   if (!piece.isArc()) {
     const double length = piece.length();
@@ -284,8 +299,7 @@ void forRadialPoints(const Piece& arc, const ZqGePoint2d& p, Visit visit) {
   const ZqGeVector2d toward = unit(p - arc.centre);
   if (toward.x == 0.0 && toward.y == 0.0) return;
   for (const ZqGeVector2d& direction : {toward, -toward})
-    if (arc.carrierParamOf(arc.centre + direction * arc.radius) <= arc.endParam())
-      visit(arc.centre + direction * arc.radius);
+    if (arc.sweepsDirection(direction)) visit(arc.centre + direction * arc.radius);
 }
 
 // The least distance from the interior of `a` to b where the line between the two points is normal to both: from
