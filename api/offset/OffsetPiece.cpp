@@ -93,6 +93,30 @@ CarrierCrossings crossCircles(const Piece& a, const Piece& b, double rounding) {
   return out;
 }
 
+// The directions from an arc's centre that its sweep holds, told without angles.
+class SweptDirections {
+ public:
+  explicit SweptDirections(const Piece& arc)
+      : from_((arc.start - arc.centre) * arc.turn()),
+        to_((arc.end - arc.centre) * arc.turn()),
+        whole_(std::abs(arc.sweep) >= kTwoPi),
+        withinHalfTurn_(std::abs(arc.sweep) <= std::numbers::pi) {}
+
+  bool holds(const ZqGeVector2d& radial) const {
+    if (whole_) return true;
+    // Within a sweep of up to a half turn, the direction lies after its start and before its end; a wider sweep
+    // holds every direction but those strictly inside the gap from its end round to its start.
+    if (withinHalfTurn_) return cross(from_, radial) >= 0.0 && cross(radial, to_) >= 0.0;
+    return !(cross(to_, radial) > 0.0 && cross(radial, from_) > 0.0);
+  }
+
+ private:
+  ZqGeVector2d from_;
+  ZqGeVector2d to_;
+  bool whole_;
+  bool withinHalfTurn_;
+};
+
 }  // namespace
 
 Piece Piece::line(const ZqGePoint2d& from, const ZqGePoint2d& to) {
@@ -147,10 +171,12 @@ ZqGeVector2d Piece::tangentAt(double t) const {
 Box Piece::box() const {
   Box box{std::min(start.x, end.x), std::min(start.y, end.y), std::max(start.x, end.x), std::max(start.y, end.y)};
   if (!isArc()) return box;
-  // The arc passes the extreme points of its circle whose directions it sweeps.
+  // The arc passes the extreme points of its circle whose directions it sweeps; its ends' directions are found once
+  // for all four.
   static constexpr ZqGeVector2d kAxes[] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
+  const SweptDirections swept(*this);
   for (const ZqGeVector2d& axis : kAxes) {
-    if (!sweepsDirection(axis)) continue;
+    if (!swept.holds(axis)) continue;
     const ZqGePoint2d extreme = centre + axis * radius;
     box.xMin = std::min(box.xMin, extreme.x);
     box.xMax = std::max(box.xMax, extreme.x);
@@ -181,15 +207,7 @@ double Piece::distanceTo(const ZqGePoint2d& p) const {
   return std::min(distance(p, start), distance(p, end));
 }
 
-bool Piece::sweepsDirection(const ZqGeVector2d& radial) const {
-  if (std::abs(sweep) >= kTwoPi) return true;
-  const ZqGeVector2d from = (start - centre) * turn();
-  const ZqGeVector2d to = (end - centre) * turn();
-  // Within a sweep of up to a half turn, the direction lies after its start and before its end; a wider sweep holds
-  // every direction but those strictly inside the gap from its end round to its start.
-  if (std::abs(sweep) <= std::numbers::pi) return cross(from, radial) >= 0.0 && cross(radial, to) >= 0.0;
-  return !(cross(to, radial) > 0.0 && cross(radial, from) > 0.0);
-}
+bool Piece::sweepsDirection(const ZqGeVector2d& radial) const { return SweptDirections(*this).holds(radial); }
 
 Piece Piece::offsetBy(double delta) const {
   if (!isArc()) {
