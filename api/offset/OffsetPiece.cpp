@@ -11,6 +11,9 @@ namespace {
 constexpr double kTangencySlack = 1e-10;
 // Lines whose directions make a smaller sine than this are parallel and have no crossing.
 constexpr double kParallelLinesSine = 1e-12;
+// The error, relative to the sizes involved, of an angle measured from a centre and turned back into a point: a few
+// roundings, with room to spare.
+constexpr double kAngleRounding = 1e-12;
 
 ZqGeVector2d radial(double angle) { return {std::cos(angle), std::sin(angle)}; }
 
@@ -90,6 +93,30 @@ CarrierCrossings crossCircles(const Piece& a, const Piece& b, double rounding) {
   return out;
 }
 
+// The directions from an arc's centre that its sweep holds, told without angles.
+class SweptDirections {
+ public:
+  explicit SweptDirections(const Piece& arc)
+      : from_((arc.start - arc.centre) * arc.turn()),
+        to_((arc.end - arc.centre) * arc.turn()),
+        whole_(std::abs(arc.sweep) >= kTwoPi),
+        withinHalfTurn_(std::abs(arc.sweep) <= std::numbers::pi) {}
+
+  bool holds(const ZqGeVector2d& radial) const {
+    if (whole_) return true;
+    // Within a sweep of up to a half turn, the direction lies after its start and before its end; a wider sweep
+    // holds every direction but those strictly inside the gap from its end round to its start.
+    if (withinHalfTurn_) return cross(from_, radial) >= 0.0 && cross(radial, to_) >= 0.0;
+    return !(cross(to_, radial) > 0.0 && cross(radial, from_) > 0.0);
+  }
+
+ private:
+  ZqGeVector2d from_;
+  ZqGeVector2d to_;
+  bool whole_;
+  bool withinHalfTurn_;
+};
+
 }  // namespace
 
 Piece Piece::line(const ZqGePoint2d& from, const ZqGePoint2d& to) {
@@ -144,10 +171,12 @@ ZqGeVector2d Piece::tangentAt(double t) const {
 Box Piece::box() const {
   Box box{std::min(start.x, end.x), std::min(start.y, end.y), std::max(start.x, end.x), std::max(start.y, end.y)};
   if (!isArc()) return box;
-  // The arc passes the extreme points of its circle whose directions it sweeps.
+  // The arc passes the extreme points of its circle whose directions it sweeps; its ends' directions are found once
+  // for all four.
   static constexpr ZqGeVector2d kAxes[] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
+  const SweptDirections swept(*this);
   for (const ZqGeVector2d& axis : kAxes) {
-    if (!sweepsDirection(axis)) continue;
+    if (!swept.holds(axis)) continue;
     const ZqGePoint2d extreme = centre + axis * radius;
     box.xMin = std::min(box.xMin, extreme.x);
     box.xMax = std::max(box.xMax, extreme.x);
@@ -178,15 +207,7 @@ double Piece::distanceTo(const ZqGePoint2d& p) const {
   return std::min(distance(p, start), distance(p, end));
 }
 
-bool Piece::sweepsDirection(const ZqGeVector2d& radial) const {
-  if (std::abs(sweep) >= kTwoPi) return true;
-  const ZqGeVector2d from = (start - centre) * turn();
-  const ZqGeVector2d to = (end - centre) * turn();
-  // Within a sweep of up to a half turn, the direction lies after its start and before its end; a wider sweep holds
-  // every direction but those strictly inside the gap from its end round to its start.
-  if (std::abs(sweep) <= std::numbers::pi) return cross(from, radial) >= 0.0 && cross(radial, to) >= 0.0;
-  return !(cross(to, radial) > 0.0 && cross(radial, from) > 0.0);
-}
+bool Piece::sweepsDirection(const ZqGeVector2d& radial) const { return SweptDirections(*this).holds(radial); }
 
 Piece Piece::offsetBy(double delta) const {
   if (!isArc()) {
@@ -236,8 +257,20 @@ CarrierCrossings crossCarriers(const Piece& a, const Piece& b, double rounding) 
 
 namespace {
 
+// Whether `p`, near the carrier of `arc`, lies plainly outside the arc: its direction from the centre is not swept,
+// and it is farther than `slack` and the rounding of the sizes involved from both ends, once its distance off the
+// circle is taken away (the chord to an end is never longer than the arc to it). Such a point needs no angle.
+bool plainlyOffArc(const Piece& arc, const ZqGePoint2d& p, double slack) {
+  const ZqGeVector2d radial = p - arc.centre;
+  if (arc.sweepsDirection(radial)) return false;
+  const double offCircle = std::abs(norm(radial.x, radial.y) - arc.radius);
+  const double bound = slack + offCircle + kAngleRounding * (arc.radius + std::abs(p.x) + std::abs(p.y));
+  return distance(p, arc.start) > bound && distance(p, arc.end) > bound;
+}
+
 // The parameter of `p` on `piece` when it lies within `slack` (a length) of the piece's range; false otherwise.
 bool paramWithin(const Piece& piece, const ZqGePoint2d& p, double slack, double& t) {
+  if (piece.isArc() && plainlyOffArc(piece, p, slack)) return false;
   t = piece.carrierParamOf(p);
   if (!piece.isArc()) {
     const double length = piece.length();
@@ -284,8 +317,7 @@ void forRadialPoints(const Piece& arc, const ZqGePoint2d& p, Visit visit) {
   const ZqGeVector2d toward = unit(p - arc.centre);
   if (toward.x == 0.0 && toward.y == 0.0) return;
   for (const ZqGeVector2d& direction : {toward, -toward})
-    if (arc.carrierParamOf(arc.centre + direction * arc.radius) <= arc.endParam())
-      visit(arc.centre + direction * arc.radius);
+    if (arc.sweepsDirection(direction)) visit(arc.centre + direction * arc.radius);
 }
 
 // The least distance from the interior of `a` to b where the line between the two points is normal to both: from
