@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "support/GeMatchers.h"
+#include "support/SampledDistance.h"
 
 namespace {
 
@@ -81,27 +82,6 @@ void SampledBox(const std::function<ZqGePoint2d(double)>& at, double a, double b
     minPoint = ZqGePoint2d(std::min(minPoint.x, p.x), std::min(minPoint.y, p.y));
     maxPoint = ZqGePoint2d(std::max(maxPoint.x, p.x), std::max(maxPoint.y, p.y));
   }
-}
-
-// The smallest distance from q to the curve over [a, b]: dense sampling, then a golden-section search about the best
-// sample.
-double SampledDistance(const std::function<ZqGePoint2d(double)>& at, double a, double b, const ZqGePoint2d& q) {
-  constexpr int kSamples = 100000;
-  const auto distanceAt = [&](double t) { return at(t).distanceTo(q); };
-  int bestSample = 0;
-  for (int i = 1; i <= kSamples; ++i)
-    if (distanceAt(a + (b - a) * i / kSamples) < distanceAt(a + (b - a) * bestSample / kSamples)) bestSample = i;
-  double lo = a + (b - a) * std::max(0, bestSample - 1) / kSamples;
-  double hi = a + (b - a) * std::min(kSamples, bestSample + 1) / kSamples;
-  const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-  for (int i = 0; i < 100; ++i) {
-    const double x1 = hi - ratio * (hi - lo), x2 = lo + ratio * (hi - lo);
-    if (distanceAt(x1) < distanceAt(x2))
-      hi = x2;
-    else
-      lo = x1;
-  }
-  return std::min(distanceAt(a + (b - a) * bestSample / kSamples), distanceAt(0.5 * (lo + hi)));
 }
 
 // Segments, rays and unbounded lines along the turned x axis: the foot of a point 0.1 to the side of 0.4 of the way.
@@ -201,7 +181,7 @@ TEST(Curve2dEverySize, EllipticalArcs) {
     for (const ZqGePoint2d& q : {place.Point(3, 1.5), place.Point(0.5, 0.2), place.Point(-1, 2), place.Point(2.5, 0)}) {
       const ZqGePoint2d closest = arc.closestPointTo(q, place.Tol(), &ok);
       EXPECT_TRUE(ok);
-      EXPECT_NEAR(closest.distanceTo(q), SampledDistance(at, kStart, kEnd, q), place.Slack(1e-9));
+      EXPECT_NEAR(closest.distanceTo(q), sampledDistance(at, kStart, kEnd, q), place.Slack(1e-9));
     }
     EXPECT_NEAR(arc.paramOf(onArc, place.Tol(), &ok), kAngle, place.Slack() / place.size);
     EXPECT_TRUE(ok);
@@ -251,7 +231,7 @@ void ExpectOneCurve(const ZqGeCurve2d& curve, const std::function<ZqGePoint2d(do
        {place.Point(3, 1.5), place.Point(0.5, 0.2), place.Point(-1, 2), place.Point(0.1, -0.3)}) {
     const ZqGePoint2d closest = curve.closestPointTo(q, place.Tol(), &ok);
     EXPECT_TRUE(ok);
-    EXPECT_NEAR(closest.distanceTo(q), SampledDistance(at, a, b, q), place.Slack(1e-9));
+    EXPECT_NEAR(closest.distanceTo(q), sampledDistance(at, a, b, q), place.Slack(1e-9));
   }
 }
 

@@ -21,6 +21,7 @@
 #include "foundation/entity/GkGePlane.h"
 #include "support/GeErrors.h"
 #include "support/GeMatchers.h"
+#include "support/SampledDistance.h"
 
 // The queries of each 3D kernel curve at sizes from 1e-6 to 1e6, centred at the origin and 1e6 away from it, with
 // the default tolerance, against closed forms: closest points are the feet of the geometry, a point of the curve
@@ -170,28 +171,6 @@ TEST(Sizes3d, ArcsOfMoreThanATurnAndClockwiseArcs) {
   const GkGeCircArc3dImpl clockwise(GkGePoint3d(1, 2, 3), kNormal, kRef, 2.0, 3.0, -4.0);
   ASSERT_LT(clockwise.sweep(), 0.0);
   EXPECT_NEAR(clockwise.length(kTol.equalPoint()), 2.0 * (7.0 - 2 * std::numbers::pi), 1e-14);
-}
-
-// The smallest distance from q to the curve point(t) over [a, b]: dense sampling, then a golden-section search about
-// the best sample.
-template <typename Point>
-double sampledDistance(const Point& point, double a, double b, const GkGePoint3d& q) {
-  constexpr int kSamples = 100000;
-  const auto distanceAt = [&](double t) { return point(t).distanceTo(q); };
-  int best = 0;
-  for (int i = 1; i <= kSamples; ++i)
-    if (distanceAt(a + (b - a) * i / kSamples) < distanceAt(a + (b - a) * best / kSamples)) best = i;
-  double lo = a + (b - a) * std::max(0, best - 1) / kSamples;
-  double hi = a + (b - a) * std::min(kSamples, best + 1) / kSamples;
-  const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-  for (int i = 0; i < 100; ++i) {
-    const double x1 = hi - ratio * (hi - lo), x2 = lo + ratio * (hi - lo);
-    if (distanceAt(x1) < distanceAt(x2))
-      hi = x2;
-    else
-      lo = x1;
-  }
-  return std::min(distanceAt(a + (b - a) * best / kSamples), distanceAt(0.5 * (lo + hi)));
 }
 
 // Arcs of negative radius, of more than a turn and through three points, and ellipses of negative radii: closest
