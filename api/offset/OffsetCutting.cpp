@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "api/offset/OffsetPhases.h"
@@ -438,13 +439,13 @@ std::vector<Outline> chainParts(std::vector<Outline> parts) {
 
 }  // namespace
 
-std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, const CutSettings& settings,
+std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const CutSettings& settings,
                                  const SourceProximity& proximity) {
   if (joined.pieces.empty()) return {};
   std::vector<Cut> cuts;
   std::vector<Overlap> overlaps;
   addSelfCrossings(joined, settings.delta, settings.rounding, cuts, overlaps);
-  if (cuts.empty() && settings.keepUncrossedWhole) return {joined};
+  if (cuts.empty() && settings.keepUncrossedWhole) return {std::move(joined)};
   if (settings.cutAtSourceBand) addBandCrossings(source, joined, settings.delta, settings.rounding, cuts);
   cuts = sortedCuts(std::move(cuts));
 
@@ -478,7 +479,8 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
     if (span.to && span.to->verdict == Verdict::kDropPartEndingHere) continue;
     Outline part;
     if (!span.from && !span.to) {
-      part = joined;
+      // Without cuts this is the only span: the part takes the chain over.
+      part = std::move(joined);
     } else if (spans.size() == 1) {
       // One cut in a closed chain: the whole loop from the cut round to it.
       part = extractBetween(joined, *span.from, chainEnd);

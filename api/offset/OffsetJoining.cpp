@@ -260,9 +260,11 @@ JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double d
   std::vector<Piece>& pieces = offsets.pieces;
   const int count = static_cast<int>(pieces.size());
   const int sourceCount = static_cast<int>(source.pieces.size());
-  // What each joint inserts after its first piece.
-  std::vector<std::vector<Piece>> inserted(count);
+  // What the joints insert, in the order of the joints: joint i inserts, after its first piece, those up to
+  // insertedEnd[i].
+  std::vector<Piece> inserted;
   const int joints = source.closed && count > 1 ? count : count - 1;
+  std::vector<std::size_t> insertedEnd(static_cast<std::size_t>(std::max(count, 0)), 0);
   // Where each piece's own offset starts, before the joint ahead of it moves its start.
   ZqGePoint2d prevOwnStart = count > 0 ? pieces[0].start : ZqGePoint2d();
   for (int i = 0; i < joints; ++i) {
@@ -273,19 +275,22 @@ JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double d
     const int from = offsets.sourceIndex[i];
     const int to = offsets.sourceIndex[j];
     if ((from + 1) % sourceCount == to)
-      joinNeighbourPair(prev, next, proximity, delta, rounding, prevOwnStart, inserted[i]);
+      joinNeighbourPair(prev, next, proximity, delta, rounding, prevOwnStart, inserted);
     else
-      joinAcrossVanished(prev, next, skippedCorners(source, from, to), delta, rounding, prevOwnStart, inserted[i]);
+      joinAcrossVanished(prev, next, skippedCorners(source, from, to), delta, rounding, prevOwnStart, inserted);
+    insertedEnd[i] = inserted.size();
     prevOwnStart = nextOwnStart;
   }
+  for (int i = std::max(joints, 0); i < count; ++i) insertedEnd[i] = inserted.size();
 
   JoinedChain joined;
   joined.outline.closed = source.closed;
   std::vector<Piece>& chain = joined.outline.pieces;
   chain.reserve(2 * static_cast<std::size_t>(count));
+  std::size_t next = 0;
   for (int i = 0; i < count; ++i) {
     appendClosingGap(chain, pieces[i], joined.hasGapLines);
-    for (const Piece& piece : inserted[i]) appendClosingGap(chain, piece, joined.hasGapLines);
+    for (; next < insertedEnd[i]; ++next) appendClosingGap(chain, inserted[next], joined.hasGapLines);
   }
   if (source.closed && chain.size() > 1 && !withinPerCoordinate(chain.back().end, chain.front().start, kGapTolerance)) {
     Piece gap = Piece::line(chain.back().end, chain.front().start);

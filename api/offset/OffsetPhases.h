@@ -85,7 +85,7 @@ struct CutSettings {
   bool keepSide = false;
 };
 /// `proximity` indexes `source` for reaches up to `settings.nearest`.
-std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, const CutSettings& settings,
+std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const CutSettings& settings,
                                  const SourceProximity& proximity);
 
 }  // namespace offset

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "api/offset/OffsetFrame.h"
 #include "api/offset/SourceProximity.h"
@@ -59,10 +60,12 @@ bool isSound(const std::vector<Outline>& results, bool closedSource) {
 
 // Arcs of more than a half turn are split in two, so that every piece has distinct ends and a moderate bulge.
 void splitWideArcs(Outline& chain) {
+  const auto isWide = [](const Piece& piece) { return piece.isArc() && std::abs(piece.sweep) > kWidestArc; };
+  if (std::none_of(chain.pieces.begin(), chain.pieces.end(), isWide)) return;
   std::vector<Piece> pieces;
   pieces.reserve(chain.pieces.size() + 2);
   for (const Piece& piece : chain.pieces) {
-    if (piece.isArc() && std::abs(piece.sweep) > kWidestArc) {
+    if (isWide(piece)) {
       const double half = 0.5 * piece.endParam();
       pieces.push_back(piece.between(0.0, half));
       pieces.push_back(piece.between(half, piece.endParam()));
@@ -92,7 +95,7 @@ OffsetStatus offsetInFrame(const Outline& source, double distance, const ZqGePoi
 
   // Every phase asks for nearness within the distance or less.
   const SourceProximity proximity(cleaned, std::abs(distance));
-  const JoinedChain joined = joinNeighbours(cleaned, std::move(offsets), delta, rounding, proximity);
+  JoinedChain joined = joinNeighbours(cleaned, std::move(offsets), delta, rounding, proximity);
   if (joined.outline.pieces.empty()) return kOffsetEmpty;
 
   CutSettings settings;
@@ -103,7 +106,7 @@ OffsetStatus offsetInFrame(const Outline& source, double distance, const ZqGePoi
   settings.keepUncrossedWhole = !cleaned.closed && settings.wholeOffset;
   settings.cutAtSourceBand = !cleaned.closed;
   settings.keepSide = cleaned.closed;
-  std::vector<Outline> chains = cutAndChain(cleaned, joined.outline, settings, proximity);
+  std::vector<Outline> chains = cutAndChain(cleaned, std::move(joined.outline), settings, proximity);
   if (!isSound(chains, cleaned.closed)) return kOffsetJoinFailed;
   for (Outline& chain : chains) splitWideArcs(chain);
   results = std::move(chains);
@@ -123,8 +126,10 @@ OffsetStatus offsetOutline(const Outline& source, double distance, const ZqGePoi
   const OffsetStatus status = offsetInFrame(frame.toLocal(source), distance * frame.scale(), frame.toLocal(sidePoint),
                                             flip, frame.rounding(), frame.sideReach(), local);
   if (status != kOffsetOk) return status;
-  results.reserve(local.size());
-  for (const Outline& chain : local) results.push_back(frame.toWorld(chain));
+  // Each chain is moved back where it lay in place: the results need no second copy of their pieces.
+  for (Outline& chain : local)
+    for (Piece& piece : chain.pieces) piece = frame.toWorld(piece);
+  results = std::move(local);
   return kOffsetOk;
 }
 

@@ -33,23 +33,24 @@ bool keepsApart(const Piece& piece, const Piece& source, double reach) {
          source.distanceTo(piece.pointAt(0.5 * piece.endParam())) >= margin;
 }
 
+// The box grown by `reach` on every side: the points within the reach of what the box holds.
+Box grown(const Box& box, double reach) {
+  return {box.xMin - reach, box.yMin - reach, box.xMax + reach, box.yMax + reach};
+}
+
 }  // namespace
 
 SourceProximity::SourceProximity(const Outline& source, double reach) : source_(source) {
   const std::size_t count = source.pieces.size();
   if (count == 0 || !(reach > 0.0)) return;
-  std::vector<Box> boxes;
-  boxes.reserve(count);
   pieceBoxes_.reserve(count);
-  for (const Piece& piece : source.pieces) {
-    const Box box = piece.box();
-    pieceBoxes_.push_back(box);
-    boxes.push_back({box.xMin - reach, box.yMin - reach, box.xMax + reach, box.yMax + reach});
-  }
-  Box all = boxes.front();
-  for (const Box& box : boxes)
+  for (const Piece& piece : source.pieces) pieceBoxes_.push_back(piece.box());
+  Box all = grown(pieceBoxes_.front(), reach);
+  for (const Box& pieceBox : pieceBoxes_) {
+    const Box box = grown(pieceBox, reach);
     all = {std::min(all.xMin, box.xMin), std::min(all.yMin, box.yMin), std::max(all.xMax, box.xMax),
            std::max(all.yMax, box.yMax)};
+  }
   origin_ = ZqGePoint2d(all.xMin, all.yMin);
   const double width = all.xMax - all.xMin;
   const double height = all.yMax - all.yMin;
@@ -62,12 +63,13 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
   columns_ = std::min(cellsAlong(width), kMostCellsAlong);
   rows_ = std::min(cellsAlong(height), kMostCellsAlong);
   cell_ = std::max({cell_, width / columns_, height / rows_});
+  // Each cell's count, summed up to the end of its list; filling every list from its end leaves each count at the
+  // start of its list. The order within a cell decides no answer.
   starts_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
-  forEachCell(boxes, [&](std::size_t cell, int) { ++starts_[cell + 1]; });
+  forEachCell(reach, [&](std::size_t cell, int) { ++starts_[cell]; });
   for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
   entries_.resize(starts_.back());
-  std::vector<int> filled(starts_.begin(), starts_.end() - 1);
-  forEachCell(boxes, [&](std::size_t cell, int piece) { entries_[filled[cell]++] = piece; });
+  forEachCell(reach, [&](std::size_t cell, int piece) { entries_[--starts_[cell]] = piece; });
   seenBy_.assign(count, 0u);
 }
 
@@ -174,9 +176,9 @@ int SourceProximity::cellOf(double value, double from, int cells) const {
 }
 
 template <typename Visit>
-void SourceProximity::forEachCell(const std::vector<Box>& boxes, Visit visit) const {
-  for (int piece = 0; piece < static_cast<int>(boxes.size()); ++piece) {
-    const Box& box = boxes[piece];
+void SourceProximity::forEachCell(double reach, Visit visit) const {
+  for (int piece = 0; piece < static_cast<int>(pieceBoxes_.size()); ++piece) {
+    const Box box = grown(pieceBoxes_[piece], reach);
     const int c0 = cellOf(box.xMin, origin_.x, columns_);
     const int c1 = cellOf(box.xMax, origin_.x, columns_);
     const int r0 = cellOf(box.yMin, origin_.y, rows_);

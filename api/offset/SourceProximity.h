@@ -37,8 +37,9 @@ class SourceProximity {
   // Whether source piece `index` lies nearer than the reach to `p`, where `limit` (the reach and a little) bounds the
   // distance from `p` to the source's box that is worth measuring.
   bool pieceIsNearer(int index, const ZqGePoint2d& p, double reach, double limit) const;
+  // Visits each cell that the box of a source piece, grown by `reach`, covers, with the piece's index.
   template <typename Visit>
-  void forEachCell(const std::vector<Box>& boxes, Visit visit) const;
+  void forEachCell(double reach, Visit visit) const;
 
   const Outline& source_;
   ZqGePoint2d origin_;
