@@ -74,7 +74,9 @@ int windingAbout(const Outline& source, const ZqGePoint2d& p) {
   for (std::size_t i = 0; i < count; ++i) {
     const Piece& piece = source.pieces[i];
     quarters += quartersTurned(piece.start - p, piece.end - p);
-    quarters += quartersTurned(piece.end - p, source.pieces[(i + 1) % count].start - p);
+    // A chain without a gap here turns by nothing.
+    const ZqGePoint2d& next = source.pieces[(i + 1) % count].start;
+    if (next.x != piece.end.x || next.y != piece.end.y) quarters += quartersTurned(piece.end - p, next - p);
     if (!piece.isArc() || !(distance(p, piece.centre) < piece.radius)) continue;
     // An arc winds once more about the points between it and its chord.
     const ZqGeVector2d chord = piece.end - piece.start;

@@ -76,12 +76,13 @@ void splitWideArcs(Outline& chain) {
   chain.pieces = std::move(pieces);
 }
 
-// The offset of a source in its frame, where the limits above are set.
-OffsetStatus offsetInFrame(const Outline& source, double distance, const ZqGePoint2d& sidePoint, bool flip,
-                           double rounding, double sideReach, std::vector<Outline>& results) {
+// The offset of a source in its frame, where the limits above are set. The source is let go once it is cleaned.
+OffsetStatus offsetInFrame(Outline source, double distance, const ZqGePoint2d& sidePoint, bool flip, double rounding,
+                           double sideReach, std::vector<Outline>& results) {
   double largestGap = 0.0;
   const double chordTolerance = source.pieces.size() > kChordTestAbove ? kChordTolerance : -1.0;
   const Outline cleaned = mergeStraightRuns(mergeSegments(source, kShortestSourceSegment, chordTolerance, largestGap));
+  std::vector<Piece>().swap(source.pieces);
   if (cleaned.pieces.empty()) return kOffsetBadPiece;
   int side = sideOfPoint(cleaned, sidePoint, sideReach);
   if (side == 0) return kOffsetBadPiece;
