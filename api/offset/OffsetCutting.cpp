@@ -128,12 +128,12 @@ struct SharedStretch {
 // Where segments a and b lie on one line (within `collinear`, a length) and run over each other.
 std::optional<SharedStretch> findSharedStretch(const Piece& a, const Piece& b, double collinear) {
   if (a.isArc() || b.isArc()) return std::nullopt;
+  // Most pairs have an end of b off a's line: they are told apart before b's direction is measured.
   const ZqGeVector2d u = unit(a.end - a.start);
-  const ZqGeVector2d v = unit(b.end - b.start);
-  const double longer = std::max(a.length(), b.length());
-  if (std::abs(cross(u, v)) * longer > collinear || std::abs(cross(u, b.start - a.start)) > collinear ||
-      std::abs(cross(u, b.end - a.start)) > collinear)
+  if (std::abs(cross(u, b.start - a.start)) > collinear || std::abs(cross(u, b.end - a.start)) > collinear)
     return std::nullopt;
+  const ZqGeVector2d v = unit(b.end - b.start);
+  if (std::abs(cross(u, v)) * std::max(a.length(), b.length()) > collinear) return std::nullopt;
   SharedStretch shared;
   shared.opposite = u.dotProduct(v) < 0.0;
   const double p = a.carrierParamOf(b.start);
@@ -271,8 +271,16 @@ ZqGePoint2d middleOf(const Outline& part) {
 // How often a closed source winds about the points just beside it on the side of `delta`: those beside the middle
 // of its longest piece.
 int windingOnSide(const Outline& source, double delta) {
-  const auto longest = std::max_element(source.pieces.begin(), source.pieces.end(),
-                                        [](const Piece& a, const Piece& b) { return a.length() < b.length(); });
+  // The first of the longest pieces, each piece measured once.
+  const Piece* longest = &source.pieces.front();
+  double longestLength = longest->length();
+  for (const Piece& piece : source.pieces) {
+    const double length = piece.length();
+    if (longestLength < length) {
+      longest = &piece;
+      longestLength = length;
+    }
+  }
   const double t = 0.5 * longest->endParam();
   const ZqGePoint2d probe = longest->pointAt(t) + leftOf(longest->tangentAt(t)) * (kProbeShare * delta);
   return windingAbout(source, probe);
