@@ -362,13 +362,6 @@ GeoStatus CEllipArc::Evaluate(double t, ZqGePoint3d& point) const {
   return status;
 }
 
-GeoStatus CEllipArc::EvaluateCircle(const ZqGePoint3d& centre, double radius, double t, ZqGePoint3d& point) {
-  const GeoStatus status = ReduceAngle(t);
-  // The terms of the axes that are zero add nothing.
-  point = ZqGePoint3d(centre.x + radius * std::cos(t), centre.y + radius * std::sin(t), centre.z);
-  return status;
-}
-
 GeoStatus CEllipArc::AddExtents(bool, bool skipStart, CExtents& extents, const CTransform* transform) const {
   CEllipArc arc(*this);
   if (transform != nullptr) {

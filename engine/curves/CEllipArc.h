@@ -3,6 +3,8 @@
 #include <KvGe/ZqGePoint3d.h>
 #include <KvGe/ZqGeVector3d.h>
 
+#include <cmath>
+
 #include "engine/curves/CCurve.h"
 
 class C3Vector;
@@ -53,7 +55,12 @@ class CEllipArc : public CCurve {
   GeoStatus Evaluate(double t, ZqGePoint3d& point) const override;
   /// What `Evaluate` gives at `t` for a circular arc of radius `radius` about `centre` in the XY plane (U along +X,
   /// V along +Y), the sign of a zero coordinate aside, without an arc to hold the values.
-  static GeoStatus EvaluateCircle(const ZqGePoint3d& centre, double radius, double t, ZqGePoint3d& point);
+  static GeoStatus EvaluateCircle(const ZqGePoint3d& centre, double radius, double t, ZqGePoint3d& point) {
+    const GeoStatus status = ReduceAngle(t);
+    // The terms of the axes that are zero add nothing.
+    point = ZqGePoint3d(centre.x + radius * std::cos(t), centre.y + radius * std::sin(t), centre.z);
+    return status;
+  }
 
   CurveType TypeCode() const override { return kEllipArcType; }
   int ComplexityBound() const override { return 4; }
