@@ -130,7 +130,7 @@ ZqGePoint2d ZqGeCurve2d::evalPoint(double t, bool* ok) const {
   report(ok, false);
   if (!isUsable(t)) return ZqGePoint2d(0, 0);
   ZqGePoint2d point(0, 0);
-  // A circular arc, the most frequent curve of a drawing, answers without a wrapper.
+  // A circular arc answers without a wrapper: its point needs no engine arc.
   if (const std::optional<bool> success = InnerArcPointAt(*this, t, point); success.has_value()) {
     report(ok, *success);
     return *success ? point : ZqGePoint2d(0, 0);
