@@ -54,16 +54,15 @@ struct ArcValues {
 };
 
 // A circular arc runs counter-clockwise over the same points, from its start angle reduced to [0, 2 pi) through its
-// sweep (at most a full turn).
-ArcValues valuesOf(const GkGeCircArc2d& arc) {
+// sweep (at most a full turn). Built from its axes, so that a radius however small keeps its own geometry.
+WqGeCurve2d::InPlace arcForm(const GkGeCircArc2d& arc) {
   const GkGeCircArc2dImpl::Placement a = arc.placement();
   // A clockwise arc covers, counter-clockwise, the angles from reference - end to reference - start.
   // Each angle loses its whole turns before the sum, so that a start of any magnitude keeps the reference's digits.
   const double start = reducedAngle(a.clockwise ? a.referenceAngle - reducedAngle(a.endAngle)
                                                 : a.referenceAngle + reducedAngle(a.startAngle));
   const double sweep = std::min(a.sweep, kTwoPi);
-  // Built from its axes, so that a radius however small keeps its own geometry.
-  return {lifted(a.centre), ZqGeVector3d(a.radius, 0, 0), ZqGeVector3d(0, a.radius, 0), start, start + sweep};
+  return WqGeCurve2d::InPlace(std::in_place_type<CEllipArc>, a.centre.x, a.centre.y, a.radius, start, start + sweep);
 }
 
 // An elliptical arc keeps its sweep.
@@ -87,7 +86,7 @@ WqGeCurve2d::InPlace inPlaceFormOf(const ZqGeEntity2dImp& holder) {
   try {
     switch (holder.Type()) {
       case ZqGe::kCircArc2d:
-        return arcForm(valuesOf(holder.GetGkGeCircArc2d()));
+        return arcForm(holder.GetGkGeCircArc2d());
       case ZqGe::kEllipArc2d:
         return arcForm(valuesOf(holder.GetGkGeEllipArc2d()));
       case ZqGe::kLineSeg2d: {
@@ -183,6 +182,22 @@ bool WqGeCurve2d::lengthAt(double t, double& length) const {
 
 bool WqGeCurve2d::paramAtLength(double s, double& t) const {
   return isUsable(s) && succeeded(curve_->ParamAtLength(s, t)) && isUsable(t);
+}
+
+std::optional<bool> InnerArcPointAt(const ZqGeCurve2d& curve, double t, ZqGePoint2d& point) {
+  const ZqGeEntity2dImp* holder = curve.imp();
+  if (holder == nullptr || holder->Type() != ZqGe::kCircArc2d) return std::nullopt;
+  try {
+    // The point needs only the circle: the engine arc's angles bound it, they do not move it.
+    const GkGeCircArc2dImpl::Placement a = holder->GetGkGeCircArc2d().placement();
+    ZqGePoint3d p;
+    if (!isUsable(t) || !succeeded(CEllipArc::EvaluateCircle(lifted(a.centre), a.radius, t, p)) || !isUsable(p))
+      return false;
+    point = flattened(p);
+    return true;
+  } catch (const GkError&) {
+    return std::nullopt;  // a holder whose object is not of its id's kind
+  }
 }
 
 std::unique_ptr<CCurve> InnerNewCCurve(const ZqGeCurve2d& curve) {

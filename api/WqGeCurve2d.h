@@ -67,5 +67,8 @@ class WqGeCurve2d {
 /// A new engine curve for `curve` (owned by the caller): a copy of what a wrapper would use; null for a kind without
 /// an engine form.
 std::unique_ptr<CCurve> InnerNewCCurve(const ZqGeCurve2d& curve);
+/// The point at `t` of an exported circular arc, as a wrapper's `pointAt` answers it, by the engine arc's formula
+/// without building the arc. Empty when `curve` holds no circular arc (a wrapper or the kernel answers then).
+std::optional<bool> InnerArcPointAt(const ZqGeCurve2d& curve, double t, ZqGePoint2d& point);
 /// A wrapper around an engine NURBS curve for a NURBS handle; null when the handle holds no curve.
 std::unique_ptr<WqGeCurve2d> InnerNewNurbsCurve(const ZqGeCurve2d& curve);

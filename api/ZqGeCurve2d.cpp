@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 #include "api/WqGeCurve2d.h"
@@ -128,8 +129,13 @@ ZqGeCurve2d& ZqGeCurve2d::operator=(const ZqGeCurve2d& other) {
 ZqGePoint2d ZqGeCurve2d::evalPoint(double t, bool* ok) const {
   report(ok, false);
   if (!isUsable(t)) return ZqGePoint2d(0, 0);
+  ZqGePoint2d point(0, 0);
+  // A circular arc answers without a wrapper: its point needs no engine arc.
+  if (const std::optional<bool> success = InnerArcPointAt(*this, t, point); success.has_value()) {
+    report(ok, *success);
+    return *success ? point : ZqGePoint2d(0, 0);
+  }
   if (const WqGeCurve2d engine(*this); engine) {
-    ZqGePoint2d point(0, 0);
     const bool success = engine.pointAt(t, point);
     report(ok, success);
     return success ? point : ZqGePoint2d(0, 0);

@@ -201,8 +201,10 @@ GeoStatus WqGePolyline2d::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double
   return nearestFootWithin(q, kUnbounded, point, t, distance) ? kGeoOk : kPolylineNoPiece;
 }
 
-GeoStatus WqGePolyline2d::ClosestPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, double& distance,
-                                       bool skipStart) const {
+// The two walks over the vertices are tight loops whose speed moves by a sixteenth with where they fall in the
+// processor's fetch blocks: the function starts on a cache line, so that no code placed before it moves them.
+[[gnu::aligned(64)]] GeoStatus WqGePolyline2d::ClosestPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t,
+                                                            double& distance, bool skipStart) const {
   distance = kGeoInfinity;
   if (pieceCount() == 0) {
     GeoStatus status = ProjectPoint(q, point, t, distance, 1e-9, kGeoInfinity);

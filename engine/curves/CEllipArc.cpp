@@ -221,6 +221,9 @@ bool BulgeGeometry(const ZqGePoint3d& p1, const ZqGePoint3d& p2, double bulge, c
 CEllipArc::CEllipArc(const ZqGePoint3d& centre, const ZqGeVector3d& u, const ZqGeVector3d& v, double start, double end)
     : start_(start), end_(end), centre_(centre), u_(u), v_(v) {}
 
+CEllipArc::CEllipArc(double cx, double cy, double radius, double start, double end)
+    : start_(start), end_(end), centre_(cx, cy, 0.0), u_(radius, 0.0, 0.0), v_(0.0, radius, 0.0) {}
+
 CEllipArc::CEllipArc(const ZqGePoint3d& centre, double a, double b, double rotation, GeoStatus& status)
     : start_(0.0),
       end_(kTwoPi),

@@ -3,6 +3,8 @@
 #include <KvGe/ZqGePoint3d.h>
 #include <KvGe/ZqGeVector3d.h>
 
+#include <cmath>
+
 #include "engine/curves/CCurve.h"
 
 class C3Vector;
@@ -21,6 +23,9 @@ class CEllipArc : public CCurve {
   CEllipArc& operator=(const CEllipArc& other) = default;
   /// The five values as given.
   CEllipArc(const ZqGePoint3d& centre, const ZqGeVector3d& u, const ZqGeVector3d& v, double start, double end);
+  /// The circular arc of radius `radius` about (cx, cy, 0) in the XY plane, counter-clockwise over [start, end]: the
+  /// five values with U = (radius, 0, 0) and V = (0, radius, 0), for any radius. The values travel in registers.
+  CEllipArc(double cx, double cy, double radius, double start, double end);
   /// A whole ellipse in the XY plane with semi-axes a (along the direction `rotation` from +X) and b; [0, 2 pi].
   CEllipArc(const ZqGePoint3d& centre, double a, double b, double rotation, GeoStatus& status);
   /// The circular arc from p1 to p2 with the bulge x = tan(sweep / 4): counter-clockwise about `normal` (+Z when
@@ -48,6 +53,14 @@ class CEllipArc : public CCurve {
   GeoStatus EvaluateDerivatives(double t, int count, ZqGeVector3d* values) const override;
   GeoStatus EvaluateWithTangent(double t, ZqGePoint3d& point, ZqGeVector3d& derivative) const override;
   GeoStatus Evaluate(double t, ZqGePoint3d& point) const override;
+  /// What `Evaluate` gives at `t` for a circular arc of radius `radius` about `centre` in the XY plane (U along +X,
+  /// V along +Y), the sign of a zero coordinate aside, without an arc to hold the values.
+  static GeoStatus EvaluateCircle(const ZqGePoint3d& centre, double radius, double t, ZqGePoint3d& point) {
+    const GeoStatus status = ReduceAngle(t);
+    // The terms of the axes that are zero add nothing.
+    point = ZqGePoint3d(centre.x + radius * std::cos(t), centre.y + radius * std::sin(t), centre.z);
+    return status;
+  }
 
   CurveType TypeCode() const override { return kEllipArcType; }
   int ComplexityBound() const override { return 4; }

@@ -349,6 +349,29 @@ TEST(CircArc2d, QueriesFollowTheReferenceDirectionHoweverItWasSet) {
   }
 }
 
+// A circular arc's point is the point of the elliptical arc of equal radii along the axes (evaluated as an engine
+// arc of the same two axes), to the last digit, at every size and place, for clockwise arcs and for angles beyond a
+// turn; both refuse an angle too large to reduce.
+TEST(CircArc2d, ItsPointsAreThoseOfTheEllipseOfEqualRadii) {
+  for (const double size : {1e-6, 1.0, 1e6}) {
+    for (const ZqGePoint2d centre : {ZqGePoint2d(0, 0), ZqGePoint2d(-3 * size, 2 * size), ZqGePoint2d(1e6, -2e6)}) {
+      for (const bool clockwise : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "size " << size << ", centre " << centre.x << " " << centre.y
+                                        << (clockwise ? ", clockwise" : ""));
+        const ZqGeCircArc2d arc(centre, size, 0.4, 2.2, ZqGeVector2d(1, -3), clockwise);
+        const ZqGeEllipArc2d ellipse(centre, ZqGeVector2d(1, 0), ZqGeVector2d(0, 1), size, size, 0.4, 2.2);
+        for (const double t : {0.0, 0.3, 2.55, -1.0, 7.5, -40.0, 999.0, 1001.0}) {
+          bool arcOk = false, ellipseOk = false;
+          const ZqGePoint2d expected = ellipse.evalPoint(t, &ellipseOk);
+          EXPECT_THAT(arc.evalPoint(t, &arcOk), IsNear(expected, 0.0)) << t;
+          EXPECT_EQ(arcOk, ellipseOk) << t;
+          EXPECT_EQ(arcOk, std::abs(t) < 1000) << t;
+        }
+      }
+    }
+  }
+}
+
 TEST(CircArc2d, AFailedTransformIsNotedAndNotThrown) {
   ZqGeMatrix2d collapse;
   collapse(0, 0) = 0.0;
