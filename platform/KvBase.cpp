@@ -55,6 +55,9 @@ int KvT::ComputerIntersectArcAndArc(double cx1, double cy1, double r1, double st
     return result;
   }
   const double scale = std::fmax(std::fmax(r1, r2), d);
+  // Centres within the tolerance of each other are one centre: the circles are one circle or nested, and the chord
+  // through a direction between them that rounding alone gives would cross at no point of either.
+  if (d <= kTangencyTolerance * scale) return 0;
   const double outside = d - (r1 + r2), inside = std::fabs(r1 - r2) - d;
   if (outside > kTangencyTolerance * scale || inside > kTangencyTolerance * scale) return 0;
 

@@ -12,7 +12,8 @@ namespace {
 
 // A distance this small counts as a hit: the projection stops looking.
 constexpr double kZeroDistance = KvBase::kDblEpsilon;
-// Parameters and lengths this close to a piece's end belong to that piece.
+// Parameters this close to a piece's end belong to that piece; so do lengths within this part of the whole length,
+// so that the match follows the size of the curve and a short piece after long ones keeps its own lengths.
 constexpr double kEndMatch = KvBase::kDblEpsilon;
 
 // Every computed point of a piece lies within this much (relative to the coordinates' size) of its exact box.
@@ -110,11 +111,13 @@ void WqGePolyline2d::measure() {
   }
 }
 
-int WqGePolyline2d::firstPieceReaching(const std::vector<double>& ends, double value) noexcept {
-  // The ends grow with the index, so "end > value or end within kEndMatch of value" is "end >= value - kEndMatch".
-  const auto found = std::lower_bound(ends.begin(), ends.end(), value - kEndMatch);
+int WqGePolyline2d::firstPieceReaching(const std::vector<double>& ends, double value, double match) noexcept {
+  // The ends grow with the index, so "end > value or end within match of value" is "end >= value - match".
+  const auto found = std::lower_bound(ends.begin(), ends.end(), value - match);
   return found == ends.end() ? -1 : static_cast<int>(found - ends.begin());
 }
+
+int WqGePolyline2d::pieceAt(double t) const noexcept { return firstPieceReaching(spanEnds_, t, kEndMatch); }
 
 bool WqGePolyline2d::isEqualTo(const WqGePolyline2d& other, double tolerance) const noexcept {
   const int n = vertices_.length();
@@ -147,13 +150,13 @@ CCurve* WqGePolyline2d::Clone() const {
 }
 
 GeoStatus WqGePolyline2d::EvaluateWithTangent(double t, ZqGePoint3d& point, ZqGeVector3d& derivative) const {
-  const int i = firstPieceReaching(spanEnds_, t);
+  const int i = firstPieceReaching(spanEnds_, t, kEndMatch);
   if (i < 0) return kPolylineNoPiece;
   return SegmentAt(i).EvaluateWithTangent(t - pieceStart(i), point, derivative);
 }
 
 GeoStatus WqGePolyline2d::Evaluate(double t, ZqGePoint3d& point) const {
-  const int i = firstPieceReaching(spanEnds_, t);
+  const int i = firstPieceReaching(spanEnds_, t, kEndMatch);
   if (i < 0) return kPolylineNoPiece;
   return SegmentAt(i).Evaluate(t - pieceStart(i), point);
 }
@@ -256,7 +259,7 @@ GeoStatus WqGePolyline2d::Length(double& length) const {
 }
 
 GeoStatus WqGePolyline2d::ArcLengthAt(double t, double& length) const {
-  const int i = firstPieceReaching(spanEnds_, t);
+  const int i = firstPieceReaching(spanEnds_, t, kEndMatch);
   if (i < 0) return kGeoNoResult;
   const WqGePolyline2dCurveSeg& piece = SegmentAt(i);
   // At the piece's end (within kEndMatch) the whole piece counts.
@@ -268,10 +271,14 @@ GeoStatus WqGePolyline2d::ArcLengthAt(double t, double& length) const {
 }
 
 GeoStatus WqGePolyline2d::ParamAtLength(double s, double& t) const {
-  const int i = firstPieceReaching(lengthEnds_, s);
+  const double total = lengthEnds_.empty() ? 0.0 : lengthEnds_.back();
+  const int i = firstPieceReaching(lengthEnds_, s, kEndMatch * total);
   if (i < 0) return kGeoNoResult;
+  const WqGePolyline2dCurveSeg& piece = SegmentAt(i);
   double local = 0.0;
-  if (SegmentAt(i).ParamAtLength(s - (i == 0 ? 0.0 : lengthEnds_[i - 1]), local) != kGeoOk) return kGeoNoResult;
-  t = pieceStart(i) + local;
+  if (piece.ParamAtLength(s - (i == 0 ? 0.0 : lengthEnds_[i - 1]), local) != kGeoOk) return kGeoNoResult;
+  // The length into the piece is a difference of running sums, which rounds with the whole length: on a short piece
+  // after long ones it may reach past the piece's end, where the curve goes on with the next piece or stops.
+  t = pieceStart(i) + std::min(local, piece.ParamSpan());
   return kGeoOk;
 }

@@ -57,7 +57,7 @@ class WqGePolyline2d : public CCurve {
   const WqGePolyline2dCurveSeg& SegmentAt(int i) const noexcept { return pieces_[i]; }
   /// The first piece whose end parameter is at or beyond `t` (within 1e-13), or -1 when t lies beyond the end or
   /// there is no piece. A t below 0 gives piece 0.
-  int pieceAt(double t) const noexcept { return firstPieceReaching(spanEnds_, t); }
+  int pieceAt(double t) const noexcept;
   /// The parameter at the start of piece i (at vertex i), 0 <= i <= pieceCount().
   double pieceStart(int i) const noexcept { return i == 0 ? 0.0 : spanEnds_[i - 1]; }
 
@@ -114,8 +114,8 @@ class WqGePolyline2d : public CCurve {
  private:
   /// Recomputes the running sums from the data.
   void measure();
-  /// The piece whose end is the first at or beyond `value` (within 1e-13) in `ends`, or -1 when all lie before it.
-  static int firstPieceReaching(const std::vector<double>& ends, double value) noexcept;
+  /// The piece whose end is the first at or beyond `value` (within `match`) in `ends`, or -1 when all lie before it.
+  static int firstPieceReaching(const std::vector<double>& ends, double value, double match) noexcept;
   /// The nearest foot of `q` on the pieces of the runs whose box comes within `reach`, with the tie and stopping
   /// rules of ProjectPoint; false when none of them has a foot.
   bool nearestFootWithin(const ZqGePoint3d& q, double reach, ZqGePoint3d& point, double& t, double& distance) const;

@@ -209,7 +209,11 @@ bool GkGeCircArc2dImpl::isEqualTo(const GkGeEntity2dImpl& other, const GkGeTol& 
 
 GkGeCircArc2dImpl& GkGeCircArc2dImpl::transformBy(const GkGeMatrix2d& matrix) {
   const GkGePoint2d centre = GkGeMatrix2d::multiplyPoint(matrix, centre_);
-  const GkGeVector2d refVec = unitDirection(GkGeMatrix2d::multiplyVector(matrix, refVec_), GkGeContext::gTol);
+  // The image of the unit reference is as long as the map scales: it is judged at unit size, so that a map however
+  // small that keeps the arc keeps its direction too.
+  const double scale = matrix.scale();
+  const GkGeVector2d image = GkGeMatrix2d::multiplyVector(matrix, refVec_);
+  const GkGeVector2d refVec = unitDirection(scale > 0.0 ? image / scale : image, GkGeContext::gTol);
   GkGePoint2d origin;
   GkGeVector2d xAxis;
   GkGeVector2d yAxis;
@@ -217,7 +221,7 @@ GkGeCircArc2dImpl& GkGeCircArc2dImpl::transformBy(const GkGeMatrix2d& matrix) {
   const bool mirrors = xAxis.crossProduct(yAxis) < 0.0;
   centre_ = centre;
   setReference(refVec);
-  radius_ *= matrix.scale();
+  radius_ *= scale;
   if (mirrors) {
     startAng_ = -startAng_;
     sweep_ = -sweep_;

@@ -158,14 +158,17 @@ void ForEachFoot(const Ellipse& e, const ZqGePoint3d& q, double lo, double hi, V
   const double h = (hi - lo) / kFootScanSteps;
   int splits = kSplitBudget;
   FootSample a = SampleFoot(e, q, lo);
-  // A foot at an end of the range, where f vanishes only to within its rounding (which follows the coordinates of
-  // the point and of the curve), leaves no change of sign to bracket.
+  // A foot at an end of the range, where f vanishes only to within its rounding, leaves no change of sign to
+  // bracket. The rounding follows the coordinates of the point and of the curve, and the rounding of the end's angle,
+  // which moves the point along the tangent: a flat arc whose end is its far vertex is swept fast there, and the
+  // point evaluated at that end (from the angle reduced to a turn) is no root of f at the angle as given.
   constexpr double kFootRoundings = 64.0;
   const auto visitFootAtEnd = [&](const FootSample& end) {
     const ZqGeVector3d radial = e.u * std::cos(end.t) + e.v * std::sin(end.t);
     const ZqGeVector3d tangent = e.v * std::cos(end.t) - e.u * std::sin(end.t);
+    const double speed = Length3(tangent);
     const double rounding = kFootRoundings * std::numeric_limits<double>::epsilon() *
-                            (MaxAbs3(e.c) + MaxAbs3(q) + Length3(radial)) * Length3(tangent);
+                            (MaxAbs3(e.c) + MaxAbs3(q) + Length3(radial) + std::abs(end.t) * speed) * speed;
     if (std::abs(end.f) <= rounding && end.df > 0.0) visit(end.t);
   };
   visitFootAtEnd(a);

@@ -339,6 +339,35 @@ TEST(Curve2dEverySize, BulgePolylines) {
   }
 }
 
+// A long piece and then one a billion times shorter, nearly a full circle: the length of the whole curve, in which
+// the short piece's is but a few roundings, maps back to the curve's end, not beyond it.
+TEST(Curve2dEverySize, LengthsOfAShortPieceAfterALongOneStayOnIt) {
+  constexpr double kShort = 1e-9;
+  for (const Place& place : EveryPlace()) {
+    SCOPED_TRACE(place.Name());
+    ZqArray<ZqGePoint2d> vertices;
+    ZqGeKnotVector bulges;
+    for (const auto& [x, y, bulge] : {std::tuple{1.0, 1.0, -0.09375}, {-1.0, 0.0, 1.984375}, {-1.0, kShort, 0.0}}) {
+      vertices.append(place.Point(x, y));
+      bulges.append(bulge);
+    }
+    const ZqGePolyline2d outline(bulges, vertices);
+    ZqGeInterval interval;
+    outline.getInterval(interval);
+    bool ok = false;
+    const double total = outline.distanceOfParam(interval.upperBound(), &ok);
+    ASSERT_TRUE(ok);
+    for (double back : {0.0, 0.25, 0.5}) {
+      const double along = total - back * kShort * place.size;
+      const double t = outline.paramOfDis(along, &ok);
+      ASSERT_TRUE(ok) << back;
+      EXPECT_LE(t, interval.upperBound()) << back;
+      EXPECT_NEAR(outline.distanceOfParam(t, &ok), along, place.Slack()) << back;
+    }
+    EXPECT_THAT(outline.evalPoint(outline.paramOfDis(total, &ok)), IsNear(vertices[2], place.Slack()));
+  }
+}
+
 // Every curve's own points are on it with the default tolerance, however far from the origin: the comparison never
 // asks for less than the rounding of the coordinates.
 TEST(Curve2dEverySize, OwnPointsAreOnTheCurve) {

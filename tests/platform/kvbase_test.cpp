@@ -72,6 +72,23 @@ INSTANTIATE_TEST_SUITE_P(
                             1.7976931348623157e308, 1.5, 0, 2 * pi, 0}),
     [](const testing::TestParamInfo<ArcPair>& info) { return info.param.name; });
 
+TEST(KvT, CirclesWhoseCentresMeetWithinTheToleranceDoNotCross) {
+  // Equal circles whose centres are apart by rounding only (a denormal, a part in 1e12 of the radius) are one circle,
+  // at every size, place and direction between the centres; a crossing there would lie near the centre.
+  for (double size : {1e-6, 1e-3, 1.0, 1e3, 1e6})
+    for (double place : {0.0, 1e6})
+      for (double turn : {0.0, 1.0, 2.5})
+        for (double apart : {3.7e-314, 1e-12 * size}) {
+          SCOPED_TRACE(testing::Message()
+                       << "size " << size << " at " << place << " turned " << turn << " apart " << apart);
+          double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+          const double cx2 = place + apart * std::cos(turn), cy2 = place + apart * std::sin(turn);
+          EXPECT_EQ(
+              KvT::ComputerIntersectArcAndArc(place, place, size, 0, 2 * pi, cx2, cy2, size, 0, 2 * pi, x1, y1, x2, y2),
+              0);
+        }
+}
+
 TEST(KvT, ArcEndPointsCountWithinTheirTolerance) {
   // The crossing of the unit circles about (0,0) and (1,0) at 60 degrees, with the arc ending just short of it.
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -289,6 +289,26 @@ TEST(CircArc2d, TransformCommutesWithEvaluation) {
   }
 }
 
+// A similarity of any size keeps the arc's direction: a map that shrinks the unit reference below the tolerance of
+// lengths still turns it, and moves the arc to where its points go, also far from the origin.
+TEST(CircArc2d, TransformOfEverySizeCommutesWithEvaluation) {
+  const GkGeVector2d turn(std::cos(0.3), std::sin(0.3));
+  GkGeCircArc2dImpl arc;
+  arc.set({2, -1}, 3, 0.5, 2.5, {1, 0}, false);
+  for (double factor : {1e-14, 1e-6, 1e6})
+    for (double place : {0.0, 1e6})
+      for (bool mirror : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "factor " << factor << " at " << place << (mirror ? " mirrored" : ""));
+        const GkGeVector2d yAxis = mirror ? -turn.perpVector() : turn.perpVector();
+        const GkGeMatrix2d matrix = arc_test::frame({place, place}, turn * factor, yAxis * factor);
+        GkGeCircArc2dImpl image = arc;
+        image.transformBy(matrix);
+        const double slack = 1e-13 * factor * 8 + 16 * std::numeric_limits<double>::epsilon() * place;
+        for (double t : {0.0, 1.0, 2.0})
+          EXPECT_THAT(image.evalPoint(t), IsNear(GkGeMatrix2d::multiplyPoint(matrix, arc.evalPoint(t)), slack));
+      }
+}
+
 TEST(CircArc2d, ReversingKeepsThePoints) {
   kvge_test::Generator random(4);
   for (int i = 0; i < 500; ++i) {

@@ -157,6 +157,15 @@ TEST(EverySize, FlatEllipsesFindTheNearestFootNearTheirVertices) {
     ASSERT_EQ(flat.ProjectPoint(onArc, foot, t, distance, 1e-9, kGeoInfinity), kGeoOk);
     EXPECT_NEAR(t, 0.06, 1e-6 + place.Slack() / (0.02 * place.size));
     EXPECT_LE(distance, place.Slack());
+    // An arc that ends at a full turn on the tip of its short axis, swept there a thousand times faster than the
+    // axis is long: its end point is its own foot, not the opposite tip.
+    const CEllipArc needle(place.Point(0, 0), place.Vector(0.001, 0), place.Vector(0.3, 1), 0.154,
+                           2 * std::numbers::pi);
+    ZqGePoint3d end;
+    ASSERT_EQ(needle.Evaluate(needle.EndParam(), end), kGeoOk);
+    ASSERT_EQ(needle.ProjectPoint(end, foot, t, distance, 1e-9, kGeoInfinity), kGeoOk);
+    EXPECT_THAT(foot, IsNear(end, place.Slack()));
+    EXPECT_LE(distance, place.Slack());
   }
   for (double ratio : {2.0, 5.0, 20.0, 50.0}) {
     SCOPED_TRACE(ratio);
