@@ -169,9 +169,14 @@ double ZqGeCurve2d::distanceTo(const ZqGePoint2d& point, const ZqGeTol& /*tol*/,
 
 double ZqGeCurve2d::paramOfDis(double s, bool* ok) const {
   report(ok, false);
-  const WqGeCurve2d engine(*this);
   double t = 0.0;
-  if (!engine || !engine.paramAtLength(s, t)) return 0.0;
+  if (const WqGeCurve2d engine(*this); engine) {
+    if (!engine.paramAtLength(s, t)) return 0.0;
+  } else if (const std::unique_ptr<WqGeCurve2d> nurbs = InnerNewNurbsCurve(*this); nurbs && *nurbs) {
+    if (!nurbs->paramAtLength(s, t)) return 0.0;
+  } else {
+    return 0.0;
+  }
   report(ok, true);
   return t;
 }

@@ -416,8 +416,19 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   // The parameter nearest to `point` by samples, 32 to a knot span, and golden-section steps between the neighbours
   // of the best one: for curves whose knots the library's searches cannot take. Needs a record.
   double nearestSample(const GkGePoint3d& point) const;
+  // The parameter near `u` whose point is nearest to `point`: `u` moved by steps that only come nearer. Needs a
+  // record.
+  double polishedFoot(const GkGePoint3d& point, double u) const;
   // The record cut to [knot degree, knot count] when its ends are not clamped; null when a cut gives no piece.
   sisl::Curve clampEnds(sisl::Curve curve) const;
+  // The distinct knots strictly between `from` and `to`, ascending. Needs a record.
+  std::vector<double> innerKnots(double from, double to) const;
+  // The generic adaptive sampling, with each chord that passes over knots sampled again span by span.
+  void appendSamplesBySpan(double from, double to, double eps, GkArray<GkGePoint3d>& points,
+                           GkArray<double>* parameters) const;
+  // The generic sampling's points strictly between `from` and `to`.
+  void appendInnerSamples(double from, double to, double eps, GkArray<GkGePoint3d>& points,
+                          GkArray<double>* parameters) const;
   // Samples the curve moved next to the origin (for curves far from it), and scaled to unit size when its control
   // points span more than kLargestSampledSize (`boxSize`).
   void appendSamplesNearOrigin(double from, double to, double eps, double boxSize, GkArray<GkGePoint3d>& points,

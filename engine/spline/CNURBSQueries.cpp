@@ -32,7 +32,8 @@ constexpr double kSameKnot = 1e-9;
 constexpr double kInsideDomain = 1e-9;
 // A parameter this close to the excluded one is not an answer of the projection.
 constexpr double kExcludedWidth = 1e-6;
-// Relative to the size of the coordinates, how far rounding may move an evaluated point out of its control box.
+// Relative to the size of the coordinates, how far rounding may move an evaluated point out of its control hull, or
+// move the bound of that hull.
 constexpr double kControlBoxRounding = 1e-12;
 // Steps per degree in which the projection scans a knot span whose polynomial cannot be formed.
 constexpr int kScanStepsPerDegree = 8;
@@ -58,6 +59,13 @@ constexpr double kFootDamping = 0.9;
 constexpr double kLargestFootStep = 0.1;
 constexpr double kFootSettled = 1e-6;
 constexpr double kFlatFoot = 1e-6;
+// The parameter at a length is settled when its length is this close to the one asked for, relative to the whole
+// length; Newton steps, with halvings where they leave their bracket, need far fewer steps than the most allowed. A
+// length that another measure of the curve gave (the kernel's) may pass the curve's ends by the second fraction.
+constexpr double kLengthSettled = 1e-12;
+constexpr double kLengthsAgree = 1e-9;
+constexpr double kLengthRoundings = 64.0;
+constexpr int kMostLengthSteps = 100;
 // Control polygon turns below this (in the sine) are no corner.
 constexpr double kStraightTurn = 1e-6;
 // The uniqueness tolerance of self-intersection parameters.
@@ -70,11 +78,43 @@ double SquaredDistance(const ZqGePoint3d& a, const ZqGePoint3d& b) {
   return Dot3(d, d);
 }
 
-// Squared distance from q to the box of points first .. first + count - 1 of `curve` (weights divided out).
+// A lower bound on the distance from q to the convex hull of points[0 .. count - 1], by the cylinder about the line
+// through the two points farthest apart that holds them all; 0 when they do not span a line.
+double DistanceBelowCylinder(const ZqGePoint3d* points, int count, const ZqGePoint3d& q) {
+  int from = 0;
+  int to = 0;
+  double widest = 0.0;
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j) {
+      const double squared = SquaredDistance(points[i], points[j]);
+      if (squared > widest) {
+        widest = squared;
+        from = i;
+        to = j;
+      }
+    }
+  const ZqGeVector3d d = Sub3(points[to], points[from]);
+  const double length = Length3(d);
+  if (!(length > 0.0) || !std::isfinite(length)) return 0.0;
+  double radius = 0.0;
+  for (int i = 0; i < count; ++i) radius = std::max(radius, Length3(Cross3(Sub3(points[i], points[from]), d)) / length);
+  const double away = Length3(Cross3(Sub3(q, points[from]), d)) / length;
+  return std::isfinite(away) ? std::max(away - radius, 0.0) : 0.0;
+}
+
+// A lower bound on the squared distance from q to the curve over a span whose control points are first .. first +
+// count - 1 of `curve` (weights divided out): the curve lies in their convex hull, and so in their box and in the
+// cylinder about the line through the two of them farthest apart whose radius reaches the farthest of the others.
+// The box alone holds q for every span of a curve that runs to and fro across q, and bounds nothing; the cylinder
+// follows the span's own direction, so that such thin spans are told apart by how far they pass from q.
 // `largest` is raised to the largest absolute coordinate of those points.
-double SquaredDistanceToControlBox(const CNURBS& curve, int first, int count, const ZqGePoint3d& q, double& largest) {
+double SquaredDistanceBelowSpan(const CNURBS& curve, int first, int count, const ZqGePoint3d& q, double& largest) {
+  std::array<ZqGePoint3d, CKnots::kMaxDegree + 1> points;
   CExtents box;
-  for (int i = 0; i < count; ++i) box.Add(curve.ControlPoint(first + i));
+  for (int i = 0; i < count; ++i) {
+    points[static_cast<unsigned>(i)] = curve.ControlPoint(first + i);
+    box.Add(points[static_cast<unsigned>(i)]);
+  }
   double sum = 0.0;
   for (int axis = 0; axis < 3; ++axis) {
     const double v = q[static_cast<unsigned>(axis)];
@@ -84,7 +124,8 @@ double SquaredDistanceToControlBox(const CNURBS& curve, int first, int count, co
     sum += gap * gap;
     largest = std::max({largest, std::abs(box.Min(axis)), std::abs(box.Max(axis))});
   }
-  return sum;
+  const double cylinder = DistanceBelowCylinder(points.data(), count, q);
+  return std::max(sum, cylinder * cylinder);
 }
 
 // The slope of the squared distance to q along the curve, (C - q) . C', and its derivative.
@@ -472,7 +513,7 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
   SpanBreaks(start_, end_, breaks);
   const int p = Degree();
   const int pieces = breaks.Count() - 1;
-  // Each piece lies in the box of its span's control points: no point of the piece is nearer to q than that box.
+  // Each piece lies in the hull of its span's control points: no point of the piece is nearer to q than the bound.
   std::vector<int> spans(static_cast<std::size_t>(std::max(pieces, 0)), -1);
   std::vector<double> reach(spans.size(), 0.0);
   double largest = std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z)});
@@ -480,19 +521,19 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
     int span = 0;
     if (knots_->SpanOf(0.5 * (breaks[piece] + breaks[piece + 1]), span) != kGeoOk) continue;
     spans[static_cast<std::size_t>(piece)] = span;
-    reach[static_cast<std::size_t>(piece)] = SquaredDistanceToControlBox(*this, span - p, p + 1, q, largest);
+    reach[static_cast<std::size_t>(piece)] = SquaredDistanceBelowSpan(*this, span - p, p + 1, q, largest);
   }
-  // The pieces nearest box first. A break point lies in the box of the span that evaluates it: the piece after it,
-  // the last piece for the domain's end, which is offered with the start first, so that they keep their precedence.
-  // A piece's start is passed over only when its box is farther than the best point by more than rounding could move
-  // an evaluated point out of its box, and its feet when the box is farther at all; the pieces after the first
-  // passed over lie farther still.
+  // The pieces of least bound first. A break point lies in the hull of the span that evaluates it: the piece after
+  // it, the last piece for the domain's end, which is offered with the start first, so that they keep their
+  // precedence. A piece's start is passed over only when its bound is farther than the best point by more than
+  // rounding could move an evaluated point out of its hull, and its feet when the bound is farther at all; the pieces
+  // after the first passed over lie farther still.
   const double slack = kControlBoxRounding * largest;
   nearest.Offer(breaks[0]);
   nearest.Offer(breaks.Last());
   std::vector<int> order(spans.size());
   std::iota(order.begin(), order.end(), 0);
-  // A box distance that is not a number comes first and is never passed over.
+  // A bound that is not a number comes first and is never passed over.
   const auto key = [&](int piece) {
     const double r = reach[static_cast<std::size_t>(piece)];
     return std::isnan(r) ? 0.0 : r;
@@ -501,10 +542,10 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
   const DistanceSlope slope{*this, q};
   for (const int piece : order) {
     const int span = spans[static_cast<std::size_t>(piece)];
-    const double box = reach[static_cast<std::size_t>(piece)];
-    if (span >= 0 && std::sqrt(box) > std::sqrt(nearest.BestSquared()) + slack) break;
+    const double bound = reach[static_cast<std::size_t>(piece)];
+    if (span >= 0 && std::sqrt(bound) > std::sqrt(nearest.BestSquared()) + slack) break;
     if (piece > 0) nearest.Offer(breaks[piece]);
-    if (span < 0 || box >= nearest.BestSquared()) continue;
+    if (span < 0 || bound >= nearest.BestSquared()) continue;
     const bool inSpan = knots_->KnotAt(span) <= breaks[piece] && breaks[piece + 1] <= knots_->KnotAt(span + 1);
     if (!inSpan || !OfferFeet(slope, breaks[piece], breaks[piece + 1], span, slack, nearest))
       ScanPiece(slope, breaks[piece], breaks[piece + 1], span, nearest);
@@ -883,6 +924,45 @@ GeoStatus CNURBS::Reparametrize(double a, double b, CCurve*& out) const {
   auto function = std::make_unique<CRationalFunction>(lengths, nodes, slopes, status);
   if (status != kGeoOk) return status;
   out = new CMappedCurve(this, function.release());
+  return kGeoOk;
+}
+
+GeoStatus CNURBS::ParamAtLength(double s, double& t) const {
+  double total = 0.0;
+  GeoStatus status = Length(total);
+  if (status != kGeoOk) return status;
+  if (!(total > 0.0) || !std::isfinite(total)) return kGeoInvalid;
+  // Far from the origin for its size, the curve's lengths are no finer than a few roundings of its coordinates.
+  double largest = 0.0;
+  for (int i = 0; i < ControlPointCount(); ++i) largest = std::max(largest, MaxAbs3(ControlPoint(i)));
+  const double settled =
+      std::max(kLengthSettled * total, kLengthRoundings * std::numeric_limits<double>::epsilon() * largest);
+  const double agreed = std::max(kLengthsAgree * total, settled);
+  if (!(s >= -agreed && s <= total + agreed)) return kGeoInvalid;
+  s = std::clamp(s, 0.0, total);
+  const double start = StartParam();
+  double low = start;
+  double high = EndParam();
+  double x = low + (high - low) * (s / total);
+  // Newton steps on the length, each kept inside the bracket that the lengths found so far leave, halving it where a
+  // step would leave it.
+  for (int step = 0; step < kMostLengthSteps; ++step) {
+    double along = 0.0;
+    status = LengthBetween(start, x, along);
+    if (status != kGeoOk) return status;
+    const double error = along - s;
+    if (std::abs(error) <= settled) break;
+    (error > 0.0 ? high : low) = x;
+    ZqGePoint3d point;
+    ZqGeVector3d derivative;
+    status = EvaluateWithTangent(x, point, derivative);
+    if (status != kGeoOk) return status;
+    double next = x - error / Length3(derivative);
+    if (!(next > low && next < high)) next = 0.5 * (low + high);
+    if (next == x) break;
+    x = next;
+  }
+  t = x;
   return kGeoOk;
 }
 
