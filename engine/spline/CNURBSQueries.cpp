@@ -32,8 +32,8 @@ constexpr double kSameKnot = 1e-9;
 constexpr double kInsideDomain = 1e-9;
 // A parameter this close to the excluded one is not an answer of the projection.
 constexpr double kExcludedWidth = 1e-6;
-// Relative to the size of the coordinates, how far rounding may move an evaluated point out of its control hull, or
-// move the bound of that hull.
+// Relative to the size of the coordinates, how far rounding may move an evaluated point out of its control box, or
+// out of the cylinder about its control points.
 constexpr double kControlBoxRounding = 1e-12;
 // Steps per degree in which the projection scans a knot span whose polynomial cannot be formed.
 constexpr int kScanStepsPerDegree = 8;
@@ -78,14 +78,19 @@ double SquaredDistance(const ZqGePoint3d& a, const ZqGePoint3d& b) {
   return Dot3(d, d);
 }
 
-// A lower bound on the distance from q to the convex hull of points[0 .. count - 1], by the cylinder about the line
-// through the two points farthest apart that holds them all; 0 when they do not span a line.
-double DistanceBelowCylinder(const ZqGePoint3d* points, int count, const ZqGePoint3d& q) {
-  int from = 0;
-  int to = 0;
+// A lower bound on the distance from q to a span whose control points are first .. first + count - 1 of `curve`
+// (weights divided out): the span lies in their convex hull, and so in the cylinder about the line through the two
+// of them farthest apart whose radius reaches the farthest of the others. The box of the control points holds q for
+// every span of a curve that runs to and fro across q, and bounds nothing; the cylinder follows the span's own
+// direction, so that such thin spans are told apart by how far they pass from q. 0 when the points span no line.
+double DistanceBelowControlCylinder(const CNURBS& curve, int first, int count, const ZqGePoint3d& q) {
+  std::array<ZqGePoint3d, CKnots::kMaxDegree + 1> points;
+  for (int i = 0; i < count; ++i) points[static_cast<unsigned>(i)] = curve.ControlPoint(first + i);
+  unsigned from = 0;
+  unsigned to = 0;
   double widest = 0.0;
-  for (int i = 0; i < count; ++i)
-    for (int j = i + 1; j < count; ++j) {
+  for (unsigned i = 0; i < static_cast<unsigned>(count); ++i)
+    for (unsigned j = i + 1; j < static_cast<unsigned>(count); ++j) {
       const double squared = SquaredDistance(points[i], points[j]);
       if (squared > widest) {
         widest = squared;
@@ -97,24 +102,17 @@ double DistanceBelowCylinder(const ZqGePoint3d* points, int count, const ZqGePoi
   const double length = Length3(d);
   if (!(length > 0.0) || !std::isfinite(length)) return 0.0;
   double radius = 0.0;
-  for (int i = 0; i < count; ++i) radius = std::max(radius, Length3(Cross3(Sub3(points[i], points[from]), d)) / length);
+  for (unsigned i = 0; i < static_cast<unsigned>(count); ++i)
+    radius = std::max(radius, Length3(Cross3(Sub3(points[i], points[from]), d)) / length);
   const double away = Length3(Cross3(Sub3(q, points[from]), d)) / length;
   return std::isfinite(away) ? std::max(away - radius, 0.0) : 0.0;
 }
 
-// A lower bound on the squared distance from q to the curve over a span whose control points are first .. first +
-// count - 1 of `curve` (weights divided out): the curve lies in their convex hull, and so in their box and in the
-// cylinder about the line through the two of them farthest apart whose radius reaches the farthest of the others.
-// The box alone holds q for every span of a curve that runs to and fro across q, and bounds nothing; the cylinder
-// follows the span's own direction, so that such thin spans are told apart by how far they pass from q.
+// Squared distance from q to the box of points first .. first + count - 1 of `curve` (weights divided out).
 // `largest` is raised to the largest absolute coordinate of those points.
-double SquaredDistanceBelowSpan(const CNURBS& curve, int first, int count, const ZqGePoint3d& q, double& largest) {
-  std::array<ZqGePoint3d, CKnots::kMaxDegree + 1> points;
+double SquaredDistanceToControlBox(const CNURBS& curve, int first, int count, const ZqGePoint3d& q, double& largest) {
   CExtents box;
-  for (int i = 0; i < count; ++i) {
-    points[static_cast<unsigned>(i)] = curve.ControlPoint(first + i);
-    box.Add(points[static_cast<unsigned>(i)]);
-  }
+  for (int i = 0; i < count; ++i) box.Add(curve.ControlPoint(first + i));
   double sum = 0.0;
   for (int axis = 0; axis < 3; ++axis) {
     const double v = q[static_cast<unsigned>(axis)];
@@ -124,8 +122,7 @@ double SquaredDistanceBelowSpan(const CNURBS& curve, int first, int count, const
     sum += gap * gap;
     largest = std::max({largest, std::abs(box.Min(axis)), std::abs(box.Max(axis))});
   }
-  const double cylinder = DistanceBelowCylinder(points.data(), count, q);
-  return std::max(sum, cylinder * cylinder);
+  return sum;
 }
 
 // The slope of the squared distance to q along the curve, (C - q) . C', and its derivative.
@@ -513,7 +510,8 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
   SpanBreaks(start_, end_, breaks);
   const int p = Degree();
   const int pieces = breaks.Count() - 1;
-  // Each piece lies in the hull of its span's control points: no point of the piece is nearer to q than the bound.
+  // Each piece lies in the hull of its span's control points, and so in their box and in the cylinder about them: no
+  // point of the piece is nearer to q than either.
   std::vector<int> spans(static_cast<std::size_t>(std::max(pieces, 0)), -1);
   std::vector<double> reach(spans.size(), 0.0);
   double largest = std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z)});
@@ -521,19 +519,25 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
     int span = 0;
     if (knots_->SpanOf(0.5 * (breaks[piece] + breaks[piece + 1]), span) != kGeoOk) continue;
     spans[static_cast<std::size_t>(piece)] = span;
-    reach[static_cast<std::size_t>(piece)] = SquaredDistanceBelowSpan(*this, span - p, p + 1, q, largest);
+    double& bound = reach[static_cast<std::size_t>(piece)];
+    bound = SquaredDistanceToControlBox(*this, span - p, p + 1, q, largest);
+    // A box that holds q bounds nothing; the cylinder about the same points may.
+    if (bound == 0.0) {
+      const double pass = DistanceBelowControlCylinder(*this, span - p, p + 1, q);
+      bound = pass * pass;
+    }
   }
-  // The pieces of least bound first. A break point lies in the hull of the span that evaluates it: the piece after
-  // it, the last piece for the domain's end, which is offered with the start first, so that they keep their
-  // precedence. A piece's start is passed over only when its bound is farther than the best point by more than
-  // rounding could move an evaluated point out of its hull, and its feet when the bound is farther at all; the pieces
+  // The pieces nearest box first. A break point lies in the box of the span that evaluates it: the piece after it,
+  // the last piece for the domain's end, which is offered with the start first, so that they keep their precedence.
+  // A piece's start is passed over only when its box is farther than the best point by more than rounding could move
+  // an evaluated point out of its box (or its cylinder), and its feet when the box is farther at all; the pieces
   // after the first passed over lie farther still.
   const double slack = kControlBoxRounding * largest;
   nearest.Offer(breaks[0]);
   nearest.Offer(breaks.Last());
   std::vector<int> order(spans.size());
   std::iota(order.begin(), order.end(), 0);
-  // A bound that is not a number comes first and is never passed over.
+  // A box distance that is not a number comes first and is never passed over.
   const auto key = [&](int piece) {
     const double r = reach[static_cast<std::size_t>(piece)];
     return std::isnan(r) ? 0.0 : r;
@@ -542,10 +546,10 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
   const DistanceSlope slope{*this, q};
   for (const int piece : order) {
     const int span = spans[static_cast<std::size_t>(piece)];
-    const double bound = reach[static_cast<std::size_t>(piece)];
-    if (span >= 0 && std::sqrt(bound) > std::sqrt(nearest.BestSquared()) + slack) break;
+    const double box = reach[static_cast<std::size_t>(piece)];
+    if (span >= 0 && std::sqrt(box) > std::sqrt(nearest.BestSquared()) + slack) break;
     if (piece > 0) nearest.Offer(breaks[piece]);
-    if (span < 0 || bound >= nearest.BestSquared()) continue;
+    if (span < 0 || box >= nearest.BestSquared()) continue;
     const bool inSpan = knots_->KnotAt(span) <= breaks[piece] && breaks[piece + 1] <= knots_->KnotAt(span + 1);
     if (!inSpan || !OfferFeet(slope, breaks[piece], breaks[piece + 1], span, slack, nearest))
       ScanPiece(slope, breaks[piece], breaks[piece + 1], span, nearest);
