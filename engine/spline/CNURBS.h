@@ -132,9 +132,6 @@ class CNURBS : public CCurve {
   GeoStatus BreakParams(int unused, CRealArray*& out) const override;
   /// An arc-length view from a to b: degree nodes per knot span, lengths by the span-wise Gauss rule.
   GeoStatus Reparametrize(double a, double b, CCurve*& out) const override;
-  /// The parameter at arc length `s` from the start, its length within 1e-12 of the whole length of `s`;
-  /// kGeoInvalid for s outside [0, length] by more than 1e-9 of the length.
-  GeoStatus ParamAtLength(double s, double& t) const override;
   /// The first knot strictly after t and before the end whose multiplicity is at least the degree and where the
   /// control polygon turns (not collinear within 1e-6); kGeoNoResult when there is none.
   GeoStatus NextCorner(double t, double& next) const override;

@@ -59,13 +59,6 @@ constexpr double kFootDamping = 0.9;
 constexpr double kLargestFootStep = 0.1;
 constexpr double kFootSettled = 1e-6;
 constexpr double kFlatFoot = 1e-6;
-// The parameter at a length is settled when its length is this close to the one asked for, relative to the whole
-// length; Newton steps, with halvings where they leave their bracket, need far fewer steps than the most allowed. A
-// length that another measure of the curve gave (the kernel's) may pass the curve's ends by the second fraction.
-constexpr double kLengthSettled = 1e-12;
-constexpr double kLengthsAgree = 1e-9;
-constexpr double kLengthRoundings = 64.0;
-constexpr int kMostLengthSteps = 100;
 // Control polygon turns below this (in the sine) are no corner.
 constexpr double kStraightTurn = 1e-6;
 // The uniqueness tolerance of self-intersection parameters.
@@ -928,45 +921,6 @@ GeoStatus CNURBS::Reparametrize(double a, double b, CCurve*& out) const {
   auto function = std::make_unique<CRationalFunction>(lengths, nodes, slopes, status);
   if (status != kGeoOk) return status;
   out = new CMappedCurve(this, function.release());
-  return kGeoOk;
-}
-
-GeoStatus CNURBS::ParamAtLength(double s, double& t) const {
-  double total = 0.0;
-  GeoStatus status = Length(total);
-  if (status != kGeoOk) return status;
-  if (!(total > 0.0) || !std::isfinite(total)) return kGeoInvalid;
-  // Far from the origin for its size, the curve's lengths are no finer than a few roundings of its coordinates.
-  double largest = 0.0;
-  for (int i = 0; i < ControlPointCount(); ++i) largest = std::max(largest, MaxAbs3(ControlPoint(i)));
-  const double settled =
-      std::max(kLengthSettled * total, kLengthRoundings * std::numeric_limits<double>::epsilon() * largest);
-  const double agreed = std::max(kLengthsAgree * total, settled);
-  if (!(s >= -agreed && s <= total + agreed)) return kGeoInvalid;
-  s = std::clamp(s, 0.0, total);
-  const double start = StartParam();
-  double low = start;
-  double high = EndParam();
-  double x = low + (high - low) * (s / total);
-  // Newton steps on the length, each kept inside the bracket that the lengths found so far leave, halving it where a
-  // step would leave it.
-  for (int step = 0; step < kMostLengthSteps; ++step) {
-    double along = 0.0;
-    status = LengthBetween(start, x, along);
-    if (status != kGeoOk) return status;
-    const double error = along - s;
-    if (std::abs(error) <= settled) break;
-    (error > 0.0 ? high : low) = x;
-    ZqGePoint3d point;
-    ZqGeVector3d derivative;
-    status = EvaluateWithTangent(x, point, derivative);
-    if (status != kGeoOk) return status;
-    double next = x - error / Length3(derivative);
-    if (!(next > low && next < high)) next = 0.5 * (low + high);
-    if (next == x) break;
-    x = next;
-  }
-  t = x;
   return kGeoOk;
 }
 

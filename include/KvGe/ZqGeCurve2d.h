@@ -4,7 +4,7 @@
 //
 // The queries below answer segments, circular and elliptical arcs and polylines with the library's curve engine, and
 // every other kind (lines, rays, NURBS curves) with the kernel object in the holder; NURBS curves answer
-// closestPointTo, distanceTo and paramOfDis with the engine too. Each query says which, where the two differ. On the
+// closestPointTo and distanceTo with the engine too. Each query says which, where the two differ. On the
 // engine path:
 // - a circular arc runs counter-clockwise whatever its own sense: its parameter is the angle from the x axis,
 //   from its counter-clockwise start angle s in [0, 2 pi) to s + its sweep (a clockwise arc thus starts at its own
@@ -45,8 +45,9 @@ class KVGE_API ZqGeCurve2d : public ZqGeEntity2d {
   /// them. 0 with the flag false when there is no foot. `tol` is not used.
   double distanceTo(const ZqGePoint2d& point, const ZqGeTol& tol = ZqGeContext::gTol, bool* ok = nullptr) const;
   /// The parameter at length `s` along the curve from its start; segments, circular arcs and polylines
-  /// extrapolate beyond the ends, and a NURBS curve answers only lengths within its own. Only the engine answers, for
-  /// NURBS curves too: lines, rays and elliptical arcs that are not circles give 0 with the flag false.
+  /// extrapolate beyond the ends; a NURBS curve answers lengths within its own, as the inverse of distanceOfParam.
+  /// Only the engine path and NURBS curves answer: lines, rays and elliptical arcs that are not circles give 0 with
+  /// the flag false.
   double paramOfDis(double s, bool* ok = nullptr) const;
   /// The length along the curve from its start to parameter `t`. On a segment t must lie in [0, 1].
   double distanceOfParam(double t, bool* ok = nullptr) const;

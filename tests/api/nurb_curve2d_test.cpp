@@ -700,6 +700,25 @@ TEST(NurbCurve2d, LengthsAlongAFitMapBackToTheirParameters) {
         EXPECT_EQ(curve.paramOfDis(-0.5 * size, &ok), 0.0);
         EXPECT_FALSE(ok);
       }
+  // A quadratic that runs out along a line and turns back on it, where its speed falls to zero: a second measure of
+  // length that misses the turn put the point 65 off on a curve of size 4.7e7 (a fuzz finding).
+  for (const double centre : {0.0, 1e6})
+    for (const double size : {1e-6, 1.0, 1e6}) {
+      const auto placed = [&](double x, double y) {
+        return ZqGePoint2d(centre + size * (x * std::cos(kTurn) - y * std::sin(kTurn)),
+                           centre + size * (x * std::sin(kTurn) + y * std::cos(kTurn)));
+      };
+      ZqGeNurbCurve2d hairpin;
+      hairpin.set(2, arrayOf({0, 0, 0, 1, 1, 1}), arrayOf({placed(31.75, 0), placed(31.75, 40), placed(31.75, -19)}),
+                  ZqArray<double>(), false);
+      const double slack = 1e-8 * 59 * size + 64 * std::numeric_limits<double>::epsilon() * centre;
+      for (const double t : {0.3, 0.68, 0.8945159912109375}) {
+        bool ok = false;
+        const double back = hairpin.paramOfDis(hairpin.distanceOfParam(t, &ok), &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_THAT(hairpin.evalPoint(back), IsNear(hairpin.evalPoint(t), slack)) << t;
+      }
+    }
 }
 
 // A closed fit through 1,530 points of a wave far higher than its step runs to and fro across every point near its
