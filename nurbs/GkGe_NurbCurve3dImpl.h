@@ -134,6 +134,10 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// length of the part inside, should the error function return); from >= to gives 0, and so do a non-finite
   /// end and a curve without record.
   double length(double from, double to, double tol) const override;
+  /// The parameter at length `s` along the curve from its start, by `length`, so that the two invert each other:
+  /// its length is within 1e-12 of the whole length of `s`, or a few roundings of the coordinates. False, `t`
+  /// untouched, for a curve without length or an `s` outside [0, length] (by more than that).
+  bool paramAtLength(double s, double& t) const;
   using GkGeSplineEnt3dImpl::isDegenerate;
   /// The kind of entity the curve collapses to (kPosition3d), when it does. Without control points: true, and the
   /// type is left alone.
@@ -416,8 +420,19 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   // The parameter nearest to `point` by samples, 32 to a knot span, and golden-section steps between the neighbours
   // of the best one: for curves whose knots the library's searches cannot take. Needs a record.
   double nearestSample(const GkGePoint3d& point) const;
+  // The parameter near `u` whose point is nearest to `point`: `u` moved by steps that only come nearer. Needs a
+  // record.
+  double polishedFoot(const GkGePoint3d& point, double u) const;
   // The record cut to [knot degree, knot count] when its ends are not clamped; null when a cut gives no piece.
   sisl::Curve clampEnds(sisl::Curve curve) const;
+  // The distinct knots strictly between `from` and `to`, ascending. Needs a record.
+  std::vector<double> innerKnots(double from, double to) const;
+  // The generic adaptive sampling, with each chord that passes over knots sampled again span by span.
+  void appendSamplesBySpan(double from, double to, double eps, GkArray<GkGePoint3d>& points,
+                           GkArray<double>* parameters) const;
+  // The generic sampling's points strictly between `from` and `to`.
+  void appendInnerSamples(double from, double to, double eps, GkArray<GkGePoint3d>& points,
+                          GkArray<double>* parameters) const;
   // Samples the curve moved next to the origin (for curves far from it), and scaled to unit size when its control
   // points span more than kLargestSampledSize (`boxSize`).
   void appendSamplesNearOrigin(double from, double to, double eps, double boxSize, GkArray<GkGePoint3d>& points,

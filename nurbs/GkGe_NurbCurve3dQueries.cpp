@@ -45,6 +45,18 @@ constexpr double kCrowdedKnots = 1e-9;
 constexpr double kVanishingWeight = 1e-100;
 constexpr int kSamplesPerSpan = 32;
 constexpr int kGoldenSteps = 60;
+// The library's point searches step by the slope of the distance, which vanishes with the speed where the curve
+// stops (three equal control points of a cubic): they end there with the parameter far off. Their answer is polished
+// by steps along the parameter that start at this fraction of the range, double while they come nearer and halve
+// while they do not, until they no longer move the parameter; at most this many.
+constexpr double kFirstPolishStep = 0x1p-20;
+constexpr int kMostPolishSteps = 400;
+// The parameter at a length is settled when its length is this close to the one asked for, relative to the whole
+// length, or within this many roundings of the coordinates; Newton steps, with halvings where they leave their
+// bracket, need far fewer steps than the most allowed.
+constexpr double kLengthSettled = 1e-12;
+constexpr double kLengthRoundings = 64.0;
+constexpr int kMostLengthSteps = 100;
 // Control points farther from the origin than this (squared) are sampled moved next to it, and a curve whose
 // control points span more than the second (where the sampling's squares of lengths overflow) scaled to unit size.
 constexpr double kFarSquared = 1e20;
@@ -55,8 +67,18 @@ constexpr double kDefaultSampleFraction = 1e-3;
 constexpr double kMinSampleFraction = 1e-8;
 constexpr double kMinSampleEps = 5e-10;
 constexpr double kBoxSampleEps = 1e-6;
+// The sampling tests a piece for flatness at three inner points, which a whole knot span can lie between (a curve
+// that rests on repeated control points and then leaves them): where a chord passes over knots, each knot span under
+// it is sampled on its own, over the record's range and over one period beyond it for a closed curve.
+constexpr int kSampledTurns = 2;
 
 bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+void appendSample(const GkGePoint3d& point, double parameter, GkArray<GkGePoint3d>& points,
+                  GkArray<double>* parameters) {
+  points.append(point);
+  if (parameters != nullptr) parameters->append(parameter);
+}
 
 // Return codes of the plane fit through control points.
 enum PlaneFit { kPlaneFound = 0, kPlaneOnPoints = 12, kPlaneLinear = 13, kPlanePoint = 14 };
@@ -219,6 +241,37 @@ bool GkGe_NurbCurve3dImpl::isOn(double parameter, const GkGeTol& tol) const {
   return startParam() + tol.equalPoint() < parameter && parameter < endParam() - tol.equalPoint();
 }
 
+bool GkGe_NurbCurve3dImpl::paramAtLength(double s, double& t) const {
+  ensureRecord();
+  if (!record_ || !std::isfinite(s)) return false;
+  const double start = startParam();
+  const double end = endParam();
+  const double total = length(start, end, GkGeContext::gTol.equalPoint());
+  if (!(total > 0.0) || !std::isfinite(total)) return false;
+  double largest = 0.0;
+  for (int i = 0; i < numControlPoints(); ++i) largest = std::max(largest, controlPointAt(i).largestCoordinate());
+  const double settled =
+      std::max(kLengthSettled * total, kLengthRoundings * std::numeric_limits<double>::epsilon() * largest);
+  if (!(s >= -settled && s <= total + settled)) return false;
+  s = std::clamp(s, 0.0, total);
+  double low = start;
+  double high = end;
+  double x = low + (high - low) * (s / total);
+  for (int step = 0; step < kMostLengthSteps; ++step) {
+    const double error = (x > start ? length(start, x, GkGeContext::gTol.equalPoint()) : 0.0) - s;
+    if (std::abs(error) <= settled) break;
+    (error > 0.0 ? high : low) = x;
+    GkArray<GkGeVector3d> derivatives;
+    (void)evalPoint(x, 1, derivatives);
+    double next = x - error / derivatives[0].length();
+    if (!(next > low && next < high)) next = 0.5 * (low + high);
+    if (next == x) break;
+    x = next;
+  }
+  t = x;
+  return true;
+}
+
 // --- Parameter of a point ---
 
 namespace {
@@ -328,7 +381,29 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
       best = c;
     }
   }
-  return best;
+  return polishedFoot(point, best);
+}
+
+double GkGe_NurbCurve3dImpl::polishedFoot(const GkGePoint3d& point, double u) const {
+  const double from = curveStartParam();
+  const double to = curveEndParam();
+  const auto distance = [&](double v) { return evalPoint(v).distanceTo(point); };
+  double best = distance(u);
+  double step = (to - from) * kFirstPolishStep;
+  for (int i = 0; i < kMostPolishSteps && std::isfinite(step) && u + step != u; ++i) {
+    const double up = std::min(u + step, to);
+    const double down = std::max(u - step, from);
+    const double dUp = distance(up);
+    const double dDown = distance(down);
+    if (dUp < best || dDown < best) {
+      u = dUp <= dDown ? up : down;
+      best = std::min(dUp, dDown);
+      step *= 2.0;
+    } else {
+      step *= 0.5;
+    }
+  }
+  return u;
 }
 
 double GkGe_NurbCurve3dImpl::nearestSample(const GkGePoint3d& point) const {
@@ -614,10 +689,54 @@ void GkGe_NurbCurve3dImpl::appendSamples(double from, double to, double approxEp
     return;
   }
   if (controlPointAt(0).asVector().lengthSqrd() <= kFarSquared && boxSize <= kLargestSampledSize) {
-    GkGeSplineEnt3dImpl::appendSamples(from, to, eps, points, parameters);
+    appendSamplesBySpan(from, to, eps, points, parameters);
     return;
   }
   appendSamplesNearOrigin(from, to, eps, boxSize, points, parameters);
+}
+
+std::vector<double> GkGe_NurbCurve3dImpl::innerKnots(double from, double to) const {
+  const sisl::CurveData d = sisl::data(*record_);
+  const double start = curveStartParam();
+  const double period = curveEndParam() - start;
+  std::vector<double> knots;
+  // The knots of the record's range, and of the one period after it that a closed curve's samples may run into.
+  for (int turn = 0; turn < kSampledTurns; ++turn)
+    for (int i = d.order - 1; i <= d.count; ++i) {
+      const double knot = d.knots[i] + turn * period;
+      if (knot > from && knot < to && (knots.empty() || knot > knots.back())) knots.push_back(knot);
+    }
+  return knots;
+}
+
+void GkGe_NurbCurve3dImpl::appendSamplesBySpan(double from, double to, double eps, GkArray<GkGePoint3d>& points,
+                                               GkArray<double>* parameters) const {
+  GkArray<GkGePoint3d> run;
+  GkArray<double> at;
+  GkGeSplineEnt3dImpl::appendSamples(from, to, eps, run, &at);
+  const std::vector<double> knots = to > from ? innerKnots(from, to) : std::vector<double>();
+  std::size_t next = 0;
+  for (int i = 0; i < run.length(); ++i) {
+    appendSample(run[i], at[i], points, parameters);
+    if (i + 1 == run.length()) break;
+    // A chord that passes over knots is sampled again span by span; its ends are samples already.
+    while (next < knots.size() && knots[next] <= at[i]) ++next;
+    double low = at[i];
+    for (; next < knots.size() && knots[next] < at[i + 1]; ++next) {
+      appendInnerSamples(low, knots[next], eps, points, parameters);
+      appendSample(evalPoint(knots[next]), knots[next], points, parameters);
+      low = knots[next];
+    }
+    if (low != at[i]) appendInnerSamples(low, at[i + 1], eps, points, parameters);
+  }
+}
+
+void GkGe_NurbCurve3dImpl::appendInnerSamples(double from, double to, double eps, GkArray<GkGePoint3d>& points,
+                                              GkArray<double>* parameters) const {
+  GkArray<GkGePoint3d> run;
+  GkArray<double> at;
+  GkGeSplineEnt3dImpl::appendSamples(from, to, eps, run, &at);
+  for (int i = 1; i + 1 < run.length(); ++i) appendSample(run[i], at[i], points, parameters);
 }
 
 void GkGe_NurbCurve3dImpl::appendSamplesNearOrigin(double from, double to, double eps, double boxSize,
@@ -631,7 +750,7 @@ void GkGe_NurbCurve3dImpl::appendSamplesNearOrigin(double from, double to, doubl
   moved.transformBy(GkGeMatrix3d::translation(-offset));
   if (scale != 1.0) moved.transformBy(GkGeMatrix3d::scaling(scale));
   const int first = points.length();
-  moved.GkGeSplineEnt3dImpl::appendSamples(from, to, eps * scale, points, parameters);
+  moved.appendSamplesBySpan(from, to, eps * scale, points, parameters);
   for (int i = first; i < points.length(); ++i) points[i] = points[i] / scale + offset;
 }
 

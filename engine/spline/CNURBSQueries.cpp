@@ -32,7 +32,8 @@ constexpr double kSameKnot = 1e-9;
 constexpr double kInsideDomain = 1e-9;
 // A parameter this close to the excluded one is not an answer of the projection.
 constexpr double kExcludedWidth = 1e-6;
-// Relative to the size of the coordinates, how far rounding may move an evaluated point out of its control box.
+// Relative to the size of the coordinates, how far rounding may move an evaluated point out of its control box, or
+// out of the cylinder about its control points.
 constexpr double kControlBoxRounding = 1e-12;
 // Steps per degree in which the projection scans a knot span whose polynomial cannot be formed.
 constexpr int kScanStepsPerDegree = 8;
@@ -68,6 +69,36 @@ using BasisValues = std::array<double, CKnots::kMaxDegree + 1>;
 double SquaredDistance(const ZqGePoint3d& a, const ZqGePoint3d& b) {
   const ZqGeVector3d d = Sub3(a, b);
   return Dot3(d, d);
+}
+
+// A lower bound on the distance from q to a span whose control points are first .. first + count - 1 of `curve`
+// (weights divided out): the span lies in their convex hull, and so in the cylinder about the line through the two
+// of them farthest apart whose radius reaches the farthest of the others. The box of the control points holds q for
+// every span of a curve that runs to and fro across q, and bounds nothing; the cylinder follows the span's own
+// direction, so that such thin spans are told apart by how far they pass from q. 0 when the points span no line.
+double DistanceBelowControlCylinder(const CNURBS& curve, int first, int count, const ZqGePoint3d& q) {
+  std::array<ZqGePoint3d, CKnots::kMaxDegree + 1> points;
+  for (int i = 0; i < count; ++i) points[static_cast<unsigned>(i)] = curve.ControlPoint(first + i);
+  unsigned from = 0;
+  unsigned to = 0;
+  double widest = 0.0;
+  for (unsigned i = 0; i < static_cast<unsigned>(count); ++i)
+    for (unsigned j = i + 1; j < static_cast<unsigned>(count); ++j) {
+      const double squared = SquaredDistance(points[i], points[j]);
+      if (squared > widest) {
+        widest = squared;
+        from = i;
+        to = j;
+      }
+    }
+  const ZqGeVector3d d = Sub3(points[to], points[from]);
+  const double length = Length3(d);
+  if (!(length > 0.0) || !std::isfinite(length)) return 0.0;
+  double radius = 0.0;
+  for (unsigned i = 0; i < static_cast<unsigned>(count); ++i)
+    radius = std::max(radius, Length3(Cross3(Sub3(points[i], points[from]), d)) / length);
+  const double away = Length3(Cross3(Sub3(q, points[from]), d)) / length;
+  return std::isfinite(away) ? std::max(away - radius, 0.0) : 0.0;
 }
 
 // Squared distance from q to the box of points first .. first + count - 1 of `curve` (weights divided out).
@@ -472,7 +503,8 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
   SpanBreaks(start_, end_, breaks);
   const int p = Degree();
   const int pieces = breaks.Count() - 1;
-  // Each piece lies in the box of its span's control points: no point of the piece is nearer to q than that box.
+  // Each piece lies in the hull of its span's control points, and so in their box and in the cylinder about them: no
+  // point of the piece is nearer to q than either.
   std::vector<int> spans(static_cast<std::size_t>(std::max(pieces, 0)), -1);
   std::vector<double> reach(spans.size(), 0.0);
   double largest = std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z)});
@@ -480,13 +512,19 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
     int span = 0;
     if (knots_->SpanOf(0.5 * (breaks[piece] + breaks[piece + 1]), span) != kGeoOk) continue;
     spans[static_cast<std::size_t>(piece)] = span;
-    reach[static_cast<std::size_t>(piece)] = SquaredDistanceToControlBox(*this, span - p, p + 1, q, largest);
+    double& bound = reach[static_cast<std::size_t>(piece)];
+    bound = SquaredDistanceToControlBox(*this, span - p, p + 1, q, largest);
+    // A box that holds q bounds nothing; the cylinder about the same points may.
+    if (bound == 0.0) {
+      const double pass = DistanceBelowControlCylinder(*this, span - p, p + 1, q);
+      bound = pass * pass;
+    }
   }
   // The pieces nearest box first. A break point lies in the box of the span that evaluates it: the piece after it,
   // the last piece for the domain's end, which is offered with the start first, so that they keep their precedence.
   // A piece's start is passed over only when its box is farther than the best point by more than rounding could move
-  // an evaluated point out of its box, and its feet when the box is farther at all; the pieces after the first
-  // passed over lie farther still.
+  // an evaluated point out of its box (or its cylinder), and its feet when the box is farther at all; the pieces
+  // after the first passed over lie farther still.
   const double slack = kControlBoxRounding * largest;
   nearest.Offer(breaks[0]);
   nearest.Offer(breaks.Last());

@@ -17,6 +17,7 @@
 #include "support/GeErrors.h"
 #include "support/GeMatchers.h"
 #include "support/Random.h"
+#include "support/SampledDistance.h"
 
 namespace {
 
@@ -183,6 +184,29 @@ TEST(NurbCurve3dQueries, ParamOfInvertsEvaluation) {
             EXPECT_LE(d.at(curve.paramOf(at, kTol)).distanceTo(at), slack) << u;
           }
         }
+
+  // Three equal control points of a cubic stop the curve at their point, where it turns a corner: the library's
+  // search steps by the slope of the distance, which vanishes there, and ended 3.4e-5 from that point on a curve of
+  // size 30 (a fuzz finding). Points at the stop and next to it map back to themselves, moved, turned and scaled.
+  Definition stop;
+  stop.knots = {0, 0, 0, 0, 1, 2, 2, 2, 2};
+  stop.points = {{29.75, 25.5, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {-1, 1, 0}};
+  const double c = std::cos(0.7), s = std::sin(0.7);
+  for (const double scale : {1e-6, 1.0, 1e6})
+    for (const double offset : {0.0, 1e6}) {
+      SCOPED_TRACE(scale);
+      SCOPED_TRACE(offset);
+      Definition d = stop;
+      for (GkGePoint3d& p : d.points)
+        p = GkGePoint3d(offset + scale * (c * p.x - s * p.y), offset + scale * (s * p.x * c + c * c * p.y),
+                        -offset + scale * s * (s * p.x + c * p.y));
+      const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+      for (const double u : {1.0, 0.999, 0.99, 0.97, 1.01, 1.03}) {
+        const GkGePoint3d at = d.at(u);
+        const double slack = 1e-9 * scale * stop.size() + 64 * std::numeric_limits<double>::epsilon() * offset;
+        EXPECT_LE(d.at(curve.paramOf(at, kTol)).distanceTo(at), slack) << u;
+      }
+    }
 
   // Control points near the largest double, whose squares overflow (a fuzz finding: the library's search failed and
   // lost memory). Both ends lie at (-11.75, -7.75) and the curve leaves them away from the origin, so the nearest
@@ -418,4 +442,45 @@ TEST(NurbCurve3dQueries, LengthOfALongCurveFarOutIsTheChord) {
       // About 10 ms; halving every span to the deepest level took 12 s, a bound far from both.
       EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), kLongestSeconds);
     }
+}
+
+// A curve that rests on repeated control points for most of its range and then leaves them: the sampling tested the
+// whole range for flatness at points that all lay on the resting part, took the curve for that one point, and the
+// closest point came out 20% farther than the curve's nearest (a fuzz finding). Every knot span under a chord is now
+// sampled, so the closest point and the box see the excursion. Moved, turned and scaled.
+TEST(NurbCurve3dQueries, ClosestPointAndBoxSeeAnExcursionAfterARest) {
+  const double c = std::cos(0.4), s = std::sin(0.4);
+  for (const int degree : {1, 3})
+    for (const double scale : {1e-6, 1.0, 1e6})
+      for (const double offset : {0.0, 1e6}) {
+        SCOPED_TRACE(degree);
+        SCOPED_TRACE(scale);
+        SCOPED_TRACE(offset);
+        const auto place = [&](const GkGePoint3d& p) {
+          return GkGePoint3d(offset + scale * (c * p.x - s * p.y), -offset + scale * (s * p.x + c * p.y),
+                             offset + scale * p.z);
+        };
+        Definition d;
+        d.degree = degree;
+        for (int i = 0; i < 6; ++i) d.points.push_back(place({31.75, 31.75, 31.75}));
+        d.points.push_back(place({31.75, 31.75, -20.25}));
+        d.points.push_back(place({31.75, 31.75, 31.75}));
+        const int n = static_cast<int>(d.points.size());
+        for (int i = 0; i < n + degree + 1; ++i) d.knots.push_back(std::clamp(i - degree, 0, n - degree));
+        const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+        const GkGePoint3d q = place({0, 0, 0});
+        const double nearest = sampledDistance([&](double u) { return d.at(u); }, d.start(), d.end(), q);
+        // A relative error of the search on a curve of size about 64, or a few roundings of the coordinates.
+        const double slack = 64 * (1e-9 * scale + 64 * std::numeric_limits<double>::epsilon() * (offset + scale));
+        EXPECT_NEAR(curve.closestPointTo(q, kTol).distanceTo(q), nearest, slack);
+        // The box reaches down to the curve's lowest point, as far as dense sampling can tell, within the box's
+        // sampling tolerance: 1e-6, or a millionth of the box where that is larger.
+        double lowest = std::numeric_limits<double>::infinity();
+        for (int i = 0; i <= 7000; ++i) lowest = std::min(lowest, d.at(d.start() + (d.end() - d.start()) * i / 7000).z);
+        GkGePoint3d low, high;
+        GkGeBoundBlock3d box;
+        curve.orthoBoundBlock(box);
+        box.getMinMaxPoints(low, high);
+        EXPECT_LE(low.z, lowest + std::max(1e-6, 1e-6 * 64 * scale) + slack);
+      }
 }

@@ -213,6 +213,39 @@ TEST(CNURBSProjection, PointsOnALongSplineAreOnIt) {
   }
 }
 
+// A cubic that runs to and fro across the point 1,500 times, so that the box of every span's control points holds
+// the point: the spans are told apart by how far they pass from it, and no span that passes nearer is passed over.
+// Moved, turned and scaled.
+TEST(CNURBSProjection, ACurveToAndFroAcrossThePointFindsTheNearestPass) {
+  constexpr int kCount = 1500;
+  for (const double size : {1e-6, 1.0, 1e6})
+    for (const double centre : {0.0, 1e6}) {
+      SCOPED_TRACE(size);
+      SCOPED_TRACE(centre);
+      const ZqGePoint3d origin(centre, -centre, 0.5 * centre);
+      const ZqGeVector3d along(0.6 * size, 0.8 * size, 0.0);
+      const ZqGeVector3d across(-0.8 * 0.6 * size, 0.6 * 0.6 * size, 0.8 * size);
+      std::vector<ZqGePoint3d> points;
+      for (int i = 0; i < kCount; ++i) points.push_back(origin + along * (0.001 * i) + across * std::sin(0.7 * i));
+      std::vector<double> knots{0, 0, 0, 0};
+      for (int i = 1; i < kCount - 3; ++i) knots.push_back(i);
+      const auto curve = MakeSpline(3, knots, kCount - 3, points);
+      ASSERT_TRUE(curve);
+      for (int k = 0; k < 5; ++k) {
+        const ZqGePoint3d q = origin + along * (0.2 + 0.27 * k) + across * 0.1;
+        ZqGePoint3d foot;
+        double t = 0, distance = 0;
+        ASSERT_EQ(curve->ProjectPoint(q, foot, t, distance, 1e-9, 1e30), kGeoOk);
+        const double slack = 1e-9 * size + 1e-15 * centre;
+        EXPECT_LE(distance, BruteForceNearest(*curve, q, curve->StartParam(), curve->EndParam(), 100000) + slack) << k;
+        EXPECT_NEAR(foot.distanceTo(q), distance, slack);
+        ZqGePoint3d at;
+        curve->Evaluate(t, at);
+        EXPECT_THAT(at, IsNear(foot, slack));
+      }
+    }
+}
+
 TEST(CNURBSProjection, NearestParamStaysInTheDomain) {
   // From beyond the end of a quarter circle, along its end tangent, the XY foot search would run on past the end.
   const auto arc = QuarterCircle(2.0);
