@@ -20,8 +20,6 @@
 #include "foundation/entity/GkGeCurve2d.h"
 #include "foundation/entity/GkGeEntity2d.h"
 #include "foundation/values/GkGeInterval.h"
-#include "nurbs/GkGeNurbCurve2d.h"
-#include "nurbs/GkGe_NurbCurve2dImpl.h"
 #include "platform/GkArray.h"
 
 using WqGeKernelTwins::toExported;
@@ -177,19 +175,11 @@ double ZqGeCurve2d::distanceTo(const ZqGePoint2d& point, const ZqGeTol& /*tol*/,
 
 double ZqGeCurve2d::paramOfDis(double s, bool* ok) const {
   report(ok, false);
+  const WqGeCurve2d engine(*this);
   double t = 0.0;
-  if (const WqGeCurve2d engine(*this); engine) {
-    if (!engine.paramAtLength(s, t)) return 0.0;
-    report(ok, true);
-    return t;
-  }
-  if (imp() == nullptr || imp()->Type() != ZqGe::kNurbCurve2d) return 0.0;
-  // A NURBS curve inverts the kernel's own length, which distanceOfParam measures.
-  const bool found = askKernel(*this, false, nullptr, [&](const GkGeCurve2d&) {
-    return imp()->GetGkGeNurbCurve2d().nurbImpl().curve3d().paramAtLength(s, t);
-  });
-  report(ok, found && std::isfinite(t));
-  return found ? t : 0.0;
+  if (!engine || !engine.paramAtLength(s, t)) return 0.0;
+  report(ok, true);
+  return t;
 }
 
 double ZqGeCurve2d::distanceOfParam(double t, bool* ok) const {

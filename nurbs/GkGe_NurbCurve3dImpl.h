@@ -134,10 +134,6 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// length of the part inside, should the error function return); from >= to gives 0, and so do a non-finite
   /// end and a curve without record.
   double length(double from, double to, double tol) const override;
-  /// The parameter at length `s` along the curve from its start, by `length`, so that the two invert each other:
-  /// its length is within 1e-12 of the whole length of `s`, or a few roundings of the coordinates. False, `t`
-  /// untouched, for a curve without length or an `s` outside [0, length] (by more than that).
-  bool paramAtLength(double s, double& t) const;
   using GkGeSplineEnt3dImpl::isDegenerate;
   /// The kind of entity the curve collapses to (kPosition3d), when it does. Without control points: true, and the
   /// type is left alone.

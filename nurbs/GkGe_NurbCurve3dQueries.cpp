@@ -51,12 +51,6 @@ constexpr int kGoldenSteps = 60;
 // while they do not, until they no longer move the parameter; at most this many.
 constexpr double kFirstPolishStep = 0x1p-20;
 constexpr int kMostPolishSteps = 400;
-// The parameter at a length is settled when its length is this close to the one asked for, relative to the whole
-// length, or within this many roundings of the coordinates; Newton steps, with halvings where they leave their
-// bracket, need far fewer steps than the most allowed.
-constexpr double kLengthSettled = 1e-12;
-constexpr double kLengthRoundings = 64.0;
-constexpr int kMostLengthSteps = 100;
 // Control points farther from the origin than this (squared) are sampled moved next to it, and a curve whose
 // control points span more than the second (where the sampling's squares of lengths overflow) scaled to unit size.
 constexpr double kFarSquared = 1e20;
@@ -239,37 +233,6 @@ bool GkGe_NurbCurve3dImpl::hasEndPoint(GkGePoint3d& point) const {
 
 bool GkGe_NurbCurve3dImpl::isOn(double parameter, const GkGeTol& tol) const {
   return startParam() + tol.equalPoint() < parameter && parameter < endParam() - tol.equalPoint();
-}
-
-bool GkGe_NurbCurve3dImpl::paramAtLength(double s, double& t) const {
-  ensureRecord();
-  if (!record_ || !std::isfinite(s)) return false;
-  const double start = startParam();
-  const double end = endParam();
-  const double total = length(start, end, GkGeContext::gTol.equalPoint());
-  if (!(total > 0.0) || !std::isfinite(total)) return false;
-  double largest = 0.0;
-  for (int i = 0; i < numControlPoints(); ++i) largest = std::max(largest, controlPointAt(i).largestCoordinate());
-  const double settled =
-      std::max(kLengthSettled * total, kLengthRoundings * std::numeric_limits<double>::epsilon() * largest);
-  if (!(s >= -settled && s <= total + settled)) return false;
-  s = std::clamp(s, 0.0, total);
-  double low = start;
-  double high = end;
-  double x = low + (high - low) * (s / total);
-  for (int step = 0; step < kMostLengthSteps; ++step) {
-    const double error = (x > start ? length(start, x, GkGeContext::gTol.equalPoint()) : 0.0) - s;
-    if (std::abs(error) <= settled) break;
-    (error > 0.0 ? high : low) = x;
-    GkArray<GkGeVector3d> derivatives;
-    (void)evalPoint(x, 1, derivatives);
-    double next = x - error / derivatives[0].length();
-    if (!(next > low && next < high)) next = 0.5 * (low + high);
-    if (next == x) break;
-    x = next;
-  }
-  t = x;
-  return true;
 }
 
 // --- Parameter of a point ---

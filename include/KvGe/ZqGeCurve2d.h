@@ -4,8 +4,7 @@
 //
 // The queries below answer segments, circular and elliptical arcs and polylines with the library's curve engine, and
 // every other kind (lines, rays, NURBS curves) with the kernel object in the holder; NURBS curves answer
-// closestPointTo and distanceTo with the engine too. Each query says which, where the two differ. On the
-// engine path:
+// closestPointTo and distanceTo with the engine too. Each query says which, where the two differ. On the engine path:
 // - a circular arc runs counter-clockwise whatever its own sense: its parameter is the angle from the x axis,
 //   from its counter-clockwise start angle s in [0, 2 pi) to s + its sweep (a clockwise arc thus starts at its own
 //   end point), and its start and end points follow that direction;
@@ -45,9 +44,8 @@ class KVGE_API ZqGeCurve2d : public ZqGeEntity2d {
   /// them. 0 with the flag false when there is no foot. `tol` is not used.
   double distanceTo(const ZqGePoint2d& point, const ZqGeTol& tol = ZqGeContext::gTol, bool* ok = nullptr) const;
   /// The parameter at length `s` along the curve from its start; segments, circular arcs and polylines
-  /// extrapolate beyond the ends; a NURBS curve answers lengths within its own, as the inverse of distanceOfParam.
-  /// Only the engine path and NURBS curves answer: lines, rays and elliptical arcs that are not circles give 0 with
-  /// the flag false.
+  /// extrapolate beyond the ends. Only the engine path answers: lines, rays, NURBS curves and elliptical arcs that
+  /// are not circles give 0 with the flag false.
   double paramOfDis(double s, bool* ok = nullptr) const;
   /// The length along the curve from its start to parameter `t`. On a segment t must lie in [0, 1].
   double distanceOfParam(double t, bool* ok = nullptr) const;
@@ -69,8 +67,8 @@ class KVGE_API ZqGeCurve2d : public ZqGeEntity2d {
   /// the other kinds compare `point` with the closest point, within no less than a few roundings of their
   /// coordinates.
   bool isOn(const ZqGePoint2d& point, const ZqGeTol& tol = ZqGeContext::gTol) const;
-  /// The point at length `s` along a NURBS curve: always false, `point` untouched (paramOfDis gives its
-  /// parameter).
+  /// The point at length `s` along a NURBS curve. The library has no arc-length inverse for NURBS curves: always
+  /// false, `point` untouched.
   KVGE_FIXED_RESULT("always false")
   bool getPointAtDist_NurbCurve2d(double s, ZqGePoint2d& point) const;
 

@@ -665,60 +665,22 @@ TEST(NurbCurve2d, ClosestPointsByAHairpinAreTheNearest) {
         }
 }
 
-// A length along a fitted curve maps back to its parameter: paramOfDis answered false on every NURBS curve while
-// distanceOfParam succeeded (a fuzz finding). Lengths beyond the curve have no parameter. Moved, turned and scaled.
-TEST(NurbCurve2d, LengthsAlongAFitMapBackToTheirParameters) {
-  constexpr double kTurn = 0.7;
-  for (const bool closed : {false, true})
-    for (const double centre : {0.0, 1e6})
-      for (const double size : {1e-6, 1.0, 1e6}) {
-        SCOPED_TRACE(closed);
-        SCOPED_TRACE(centre);
-        SCOPED_TRACE(size);
-        ZqArray<ZqGePoint2d> points;
-        for (int i = 0; i < 12; ++i) {
-          const double x = i, y = 2 * std::sin(0.9 * i);
-          points.append(ZqGePoint2d(centre + size * (x * std::cos(kTurn) - y * std::sin(kTurn)),
-                                    centre + size * (x * std::sin(kTurn) + y * std::cos(kTurn))));
-        }
-        ZqGeNurbCurve2d curve;
-        curve.setFitData(points, ZqGeVector2d(), ZqGeVector2d(), ZqGeTol(), closed, true);
-        const double from = curve.startParam(), to = curve.endParam();
-        // The kernel's length and the engine's, both of them measures to about 1e-10 of the length.
-        const double slack = 1e-8 * size + 64 * std::numeric_limits<double>::epsilon() * centre;
-        // The kernel measures no length to the end of a closed curve.
-        for (int i = 0; i <= (closed ? 9 : 10); ++i) {
-          const double t = from + (to - from) * i / 10;
-          bool ok = false;
-          const double s = curve.distanceOfParam(t, &ok);
-          ASSERT_TRUE(ok);
-          const double back = curve.paramOfDis(s, &ok);
-          ASSERT_TRUE(ok) << t;
-          EXPECT_THAT(curve.evalPoint(back), IsNear(curve.evalPoint(t), slack)) << t;
-        }
-        bool ok = true;
-        EXPECT_EQ(curve.paramOfDis(-0.5 * size, &ok), 0.0);
-        EXPECT_FALSE(ok);
-      }
-  // A quadratic that runs out along a line and turns back on it, where its speed falls to zero: a second measure of
-  // length that misses the turn put the point 65 off on a curve of size 4.7e7 (a fuzz finding).
-  for (const double centre : {0.0, 1e6})
-    for (const double size : {1e-6, 1.0, 1e6}) {
-      const auto placed = [&](double x, double y) {
-        return ZqGePoint2d(centre + size * (x * std::cos(kTurn) - y * std::sin(kTurn)),
-                           centre + size * (x * std::sin(kTurn) + y * std::cos(kTurn)));
-      };
-      ZqGeNurbCurve2d hairpin;
-      hairpin.set(2, arrayOf({0, 0, 0, 1, 1, 1}), arrayOf({placed(31.75, 0), placed(31.75, 40), placed(31.75, -19)}),
-                  ZqArray<double>(), false);
-      const double slack = 1e-8 * 59 * size + 64 * std::numeric_limits<double>::epsilon() * centre;
-      for (const double t : {0.3, 0.68, 0.8945159912109375}) {
-        bool ok = false;
-        const double back = hairpin.paramOfDis(hairpin.distanceOfParam(t, &ok), &ok);
-        ASSERT_TRUE(ok);
-        EXPECT_THAT(hairpin.evalPoint(back), IsNear(hairpin.evalPoint(t), slack)) << t;
-      }
-    }
+// A NURBS curve has no inverse of its length: paramOfDis and getPointAtDist_NurbCurve2d say so, while its length
+// to a parameter is measured.
+TEST(NurbCurve2d, LengthsAlongItHaveNoParameter) {
+  ZqArray<ZqGePoint2d> points;
+  for (int i = 0; i < 12; ++i) points.append(ZqGePoint2d(i, 2 * std::sin(0.9 * i)));
+  ZqGeNurbCurve2d curve;
+  curve.setFitData(points, ZqGeVector2d(), ZqGeVector2d(), ZqGeTol(), false, true);
+  bool ok = false;
+  const double s = curve.distanceOfParam(0.5 * (curve.startParam() + curve.endParam()), &ok);
+  ASSERT_TRUE(ok);
+  ok = true;
+  EXPECT_EQ(curve.paramOfDis(s, &ok), 0.0);
+  EXPECT_FALSE(ok);
+  ZqGePoint2d untouched(7, 7);
+  EXPECT_FALSE(curve.getPointAtDist_NurbCurve2d(s, untouched));
+  EXPECT_THAT(untouched, IsNear(ZqGePoint2d(7, 7), 0));
 }
 
 // A closed fit through 1,530 points of a wave far higher than its step runs to and fro across every point near its
@@ -728,8 +690,6 @@ TEST(NurbCurve2d, LengthsAlongAFitMapBackToTheirParameters) {
 TEST(NurbCurve2d, ClosestPointsOnAWaveThatCrossesItselfAreQuick) {
   constexpr int kCount = 1530;
   constexpr int kQueries = 20;
-  // Some 10 ms in all; searching most spans took 0.7 s.
-  constexpr double kLongestSeconds = 0.25;
   ZqArray<ZqGePoint2d> points;
   for (int i = 0; i < kCount; ++i) {
     const double wave = 1000 * std::sin(2.5 * i);
@@ -740,7 +700,11 @@ TEST(NurbCurve2d, ClosestPointsOnAWaveThatCrossesItselfAreQuick) {
   const double from = curve.startParam(), to = curve.endParam();
   std::vector<ZqGePoint2d> samples;
   constexpr int kSamples = 400000;
+  const auto sampling = std::chrono::steady_clock::now();
   for (int i = 0; i <= kSamples; ++i) samples.push_back(curve.evalPoint(from + (to - from) * i / kSamples));
+  // The queries are timed against the sampling, on the same machine and build: searching most spans took one and a
+  // half times as long as the samples, the bounded search takes a sixth of it.
+  const double samplingSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sampling).count();
   double seconds = 0.0;
   for (int j = 0; j < kQueries; ++j) {
     const ZqGePoint2d q(0.125 * kCount + j, 0.125 * kCount - j);
@@ -753,5 +717,5 @@ TEST(NurbCurve2d, ClosestPointsOnAWaveThatCrossesItselfAreQuick) {
     for (const ZqGePoint2d& s : samples) nearest = std::min(nearest, (s - q).length());
     EXPECT_LE((closest - q).length(), nearest + 1e-9 * kCount) << j;
   }
-  EXPECT_LT(seconds, kLongestSeconds);
+  EXPECT_LT(seconds, samplingSeconds);
 }
