@@ -14,6 +14,8 @@ constexpr double kShortestSourceSegment = 0.01;
 // Long sources also lose vertices this close to the chord of their neighbours.
 constexpr double kChordTolerance = 1e-4;
 constexpr std::size_t kChordTestAbove = 200;
+// The distance of an ordinary offset in the frame, where the limits follow the distance.
+constexpr double kUnitDistance = kFrameSize / kDistanceSpan;
 // Parts may come this much nearer to the source than the distance before they count as overshooting.
 constexpr double kNearnessSlack = 1e-3;
 // A gap segment longer than this in a result is a joint that failed.
@@ -73,11 +75,19 @@ void splitWideArcs(Outline& chain) {
   chain.pieces = std::move(pieces);
 }
 
+// The chord tolerance for `source` offset by `distance`, or -1 for none. A dropped vertex turns the chord that
+// replaces it a little, and the offset carries that turn as far as the distance reaches: beyond an ordinary distance
+// the tolerance shrinks with it, so that the turn moves the result no more than it would at an ordinary distance.
+double chordToleranceFor(const Outline& source, double distance) {
+  if (source.pieces.size() <= kChordTestAbove) return -1.0;
+  return kChordTolerance * std::min(1.0, kUnitDistance / std::abs(distance));
+}
+
 // The offset of a source in its frame, where the limits above are set.
 OffsetStatus offsetInFrame(const Outline& source, double distance, const ZqGePoint2d& sidePoint, bool flip,
                            double rounding, double sideReach, std::vector<Outline>& results) {
   double largestGap = 0.0;
-  const double chordTolerance = source.pieces.size() > kChordTestAbove ? kChordTolerance : -1.0;
+  const double chordTolerance = chordToleranceFor(source, distance);
   const Outline cleaned = mergeStraightRuns(mergeSegments(source, kShortestSourceSegment, chordTolerance, largestGap));
   if (cleaned.pieces.empty()) return kOffsetBadPiece;
   int side = sideOfPoint(cleaned, sidePoint, sideReach);
