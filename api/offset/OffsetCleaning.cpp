@@ -12,8 +12,6 @@ namespace {
 
 // Two unit directions run the same way when their dot product is 1 within this.
 constexpr double kSameDirection = 1e-9;
-// Arcs that stray less than this from their chords are straight: the merging's chord tolerance for long sources.
-constexpr double kFlatSagitta = 1e-4;
 // Ends closer than this already meet.
 constexpr double kMeetingEnds = 1e-6;
 // A straight run continues when the direction changes by less than this per unit of length.
@@ -101,13 +99,13 @@ class SegmentMerger {
   double high_ = INFINITY;
 };
 
-// An arc that strays from its chord by less than kFlatSagitta is its chord: the offset would bend a curvature it
-// cannot resolve into the joints of its neighbours.
-Piece straightenedIfFlat(const Piece& piece) {
+// An arc that strays from its chord by less than `flatTol` is its chord: the offset would bend a curvature it cannot
+// resolve into the joints of its neighbours.
+Piece straightenedIfFlat(const Piece& piece, double flatTol) {
   if (!piece.isArc()) return piece;
   const double quarterSine = std::sin(0.25 * piece.sweep);
   const double sagitta = 2.0 * piece.radius * quarterSine * quarterSine;
-  return sagitta < kFlatSagitta ? Piece::line(piece.start, piece.end) : piece;
+  return sagitta < flatTol ? Piece::line(piece.start, piece.end) : piece;
 }
 
 double widestGap(const Outline& outline) {
@@ -122,7 +120,7 @@ double widestGap(const Outline& outline) {
 
 }  // namespace
 
-Outline mergeSegments(const Outline& source, double pointTol, double chordTol, double& largestGap) {
+Outline mergeSegments(const Outline& source, double pointTol, double chordTol, double flatTol, double& largestGap) {
   Outline out;
   out.closed = source.closed;
   out.pieces.reserve(source.pieces.size());
@@ -130,7 +128,7 @@ Outline mergeSegments(const Outline& source, double pointTol, double chordTol, d
   // A run of dropped tiny segments; once it has wandered a point tolerance from its start it counts as a segment.
   std::optional<ZqGePoint2d> runStart;
   for (const Piece& given : source.pieces) {
-    const Piece piece = straightenedIfFlat(given);
+    const Piece piece = straightenedIfFlat(given, flatTol);
     if (piece.isArc()) {
       runStart.reset();
       merger.addArc(piece);

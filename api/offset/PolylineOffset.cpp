@@ -14,6 +14,8 @@ constexpr double kShortestSourceSegment = 0.01;
 // Long sources also lose vertices this close to the chord of their neighbours.
 constexpr double kChordTolerance = 1e-4;
 constexpr std::size_t kChordTestAbove = 200;
+// Arcs that stray less than this from their chords are straight: the chord tolerance of long sources.
+constexpr double kFlatSagitta = 1e-4;
 // The distance of an ordinary offset in the frame, where the limits follow the distance.
 constexpr double kUnitDistance = kFrameSize / kDistanceSpan;
 // Parts may come this much nearer to the source than the distance before they count as overshooting.
@@ -75,20 +77,20 @@ void splitWideArcs(Outline& chain) {
   chain.pieces = std::move(pieces);
 }
 
-// The chord tolerance for `source` offset by `distance`, or -1 for none. A dropped vertex turns the chord that
-// replaces it a little, and the offset carries that turn as far as the distance reaches: beyond an ordinary distance
-// the tolerance shrinks with it, so that the turn moves the result no more than it would at an ordinary distance.
-double chordToleranceFor(const Outline& source, double distance) {
-  if (source.pieces.size() <= kChordTestAbove) return -1.0;
-  return kChordTolerance * std::min(1.0, kUnitDistance / std::abs(distance));
-}
+// The share of the merging's tolerances that `distance` allows. A dropped vertex or a straightened arc turns the
+// chord that replaces it a little, and the offset carries that turn as far as the distance reaches: beyond an
+// ordinary distance the tolerances shrink with it, so that the turn moves the result no more than it would at an
+// ordinary distance.
+double mergingShare(double distance) { return std::min(1.0, kUnitDistance / std::abs(distance)); }
 
 // The offset of a source in its frame, where the limits above are set.
 OffsetStatus offsetInFrame(const Outline& source, double distance, const ZqGePoint2d& sidePoint, bool flip,
                            double rounding, double sideReach, std::vector<Outline>& results) {
   double largestGap = 0.0;
-  const double chordTolerance = chordToleranceFor(source, distance);
-  const Outline cleaned = mergeStraightRuns(mergeSegments(source, kShortestSourceSegment, chordTolerance, largestGap));
+  const double share = mergingShare(distance);
+  const double chordTolerance = source.pieces.size() > kChordTestAbove ? kChordTolerance * share : -1.0;
+  const Outline cleaned = mergeStraightRuns(
+      mergeSegments(source, kShortestSourceSegment, chordTolerance, kFlatSagitta * share, largestGap));
   if (cleaned.pieces.empty()) return kOffsetBadPiece;
   int side = sideOfPoint(cleaned, sidePoint, sideReach);
   if (side == 0) return kOffsetBadPiece;

@@ -235,27 +235,40 @@ TEST(PolylineOffsetPlacement, LongNoisyOutlinesAreOffset) {
 }
 
 TEST(PolylineOffsetPlacement, LongOutlinesKeepTheirDirectionsAtDistancesBeyondTheirSize) {
-  // A noisy wavy circle of 617 pieces, radius 31.75, offset outwards by a million times its size: every piece of the
-  // result lies on the offset of a source piece, however far the joints carry it. A chord that replaced a vertex
-  // turned a little from the pieces it replaced, and the distance carried that turn across the result.
-  constexpr int kPieces = 617;
-  constexpr double kRadius = 31.75, kWave = 0.19964599609375, kNoise = 0.00548797607421875;
-  std::uint32_t state = 126;
-  Polyline wavy;
-  for (int i = 0; i < kPieces; ++i) {
-    state = state * 1664525u + 1013904223u;
-    const double jitter = (state >> 8) / double(1u << 24) - 0.5;
-    const double a = 2 * std::numbers::pi * i / kPieces;
-    wavy.push_back(
-        {Point(-1.575e-5, -27.5) + std::polar(kRadius * (1 + kWave * std::sin(17 * a) + kNoise * jitter), a)});
-  }
-  wavy.push_back(wavy.front());
-  constexpr double kDistance = 3.175e7;
-  // The allowance of an offset far beyond its outline follows the distance, as its rounding does.
-  const offset_judge::Judge judge(wavy, -kDistance, 1e-4 * (sizeOf(wavy) + kDistance));
-  for (const Motion& motion : motionsFor(wavy)) {
-    const offset_judge::Verdict verdict = judge(offset_judge::offsetMoved(wavy, kDistance, {-17.5, 0}, motion));
-    EXPECT_TRUE(verdict.right) << verdict.why << " (" << describe(motion) << ")";
+  // A noisy wavy circle of 617 pieces, radius 31.75, offset outwards by a million times its size and inwards by half
+  // its size: every piece of the result lies on the offset of a source piece, however far the joints carry it. A
+  // chord that replaced a vertex, or a flat arc, turned a little from the pieces it replaced, and the distance carried
+  // that turn across the result.
+  struct Far {
+    const char* name;
+    double bulge;
+    double distance;
+    Point side;
+  };
+  for (const Far& far : {Far{"segments, outwards", 0.0, 3.175e7, {-17.5, 0}},
+                         Far{"flat arcs, outwards", -1.0 / 512, 3.175e7, {-17.5, 0}},
+                         Far{"flat arcs, inwards", -1.0 / 512, 16, {0, -27.5}}}) {
+    SCOPED_TRACE(far.name);
+    constexpr int kPieces = 617;
+    constexpr double kRadius = 31.75, kWave = 0.19964599609375, kNoise = 0.00548797607421875;
+    std::uint32_t state = 126;
+    Polyline wavy;
+    for (int i = 0; i < kPieces; ++i) {
+      state = state * 1664525u + 1013904223u;
+      const double jitter = (state >> 8) / double(1u << 24) - 0.5;
+      const double a = 2 * std::numbers::pi * i / kPieces;
+      wavy.push_back(
+          {Point(-1.575e-5, -27.5) + std::polar(kRadius * (1 + kWave * std::sin(17 * a) + kNoise * jitter), a),
+           far.bulge});
+    }
+    wavy.push_back(wavy.front());
+    // The allowance of an offset far beyond its outline follows the distance, as its rounding does.
+    const bool inwards = far.side == Point(0, -27.5);
+    const offset_judge::Judge judge(wavy, inwards ? far.distance : -far.distance, 1e-4 * (sizeOf(wavy) + far.distance));
+    for (const Motion& motion : motionsFor(wavy)) {
+      const offset_judge::Verdict verdict = judge(offset_judge::offsetMoved(wavy, far.distance, far.side, motion));
+      EXPECT_TRUE(verdict.right) << verdict.why << " (" << describe(motion) << ")";
+    }
   }
 }
 
