@@ -4,6 +4,7 @@
 #include <numbers>
 #include <optional>
 
+#include "api/offset/OffsetFrame.h"
 #include "api/offset/OffsetPhases.h"
 #include "foundation/values/GkGeAngles.h"
 
@@ -14,8 +15,11 @@ namespace {
 constexpr double kSameDirection = 1e-9;
 // Ends closer than this already meet.
 constexpr double kMeetingEnds = 1e-6;
-// A straight run continues when the direction changes by less than this per unit of length.
+// A straight run continues when the direction changes by less than this per unit of length,
 constexpr double kStraightRun = 1e-10;
+// and the vertex strays from the run by no more than such a bend strays over the frame's size: on an outline much
+// larger than the frame, a bend slight for its length is still a corner to the distance.
+constexpr double kStraightRunStray = kStraightRun * kFrameSize * kFrameSize;
 bool sameSense(const ZqGeVector2d& a, const ZqGeVector2d& b) {
   return std::abs(unit(a).dotProduct(unit(b)) - 1.0) <= kSameDirection;
 }
@@ -164,8 +168,8 @@ Outline mergeStraightRuns(const Outline& source) {
     if (pending != nullptr) {
       const ZqGeVector2d along = piece.start - pending->start;
       const double length = norm(along.x, along.y);
-      if (length <= kStraightRun ||
-          (unit(piece.end - piece.start) - along / length).length() / length <= kStraightRun) {
+      const double turn = length > kStraightRun ? (unit(piece.end - piece.start) - along / length).length() : 0.0;
+      if (length <= kStraightRun || (turn / length <= kStraightRun && turn * length <= kStraightRunStray)) {
         pending->end = piece.end;
         continue;
       }

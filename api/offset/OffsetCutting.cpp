@@ -30,8 +30,10 @@ constexpr double kSameCut = 1e-11;
 constexpr double kTinyPiece = 1e-6;
 // Ends within this meet; parts whose ends and middles agree within this are duplicates.
 constexpr double kMeeting = 1e-6;
-// The side of a closed source is probed this share of the distance beside it, nearer than any other piece lies.
+// The side of a closed source is probed this share of the distance beside it, nearer than any other piece lies,
 constexpr double kProbeShare = 1e-6;
+// and no nearer than this many roundings of the coordinates, so that the probe lies on the side it was put on.
+constexpr double kProbeRoundings = 16.0;
 // Crossings this far (a length) beyond a piece's ends still count.
 constexpr double kCrossingSlack = 1e-9;
 // Segments whose ends lie this near the other's line lie on one line.
@@ -268,12 +270,15 @@ ZqGePoint2d middleOf(const Outline& part) {
 }
 
 // How often a closed source winds about the points just beside it on the side of `delta`: those beside the middle
-// of its longest piece.
-int windingOnSide(const Outline& source, double delta) {
+// of its longest piece, beyond the `rounding` of its coordinates.
+int windingOnSide(const Outline& source, double delta, double rounding) {
   const auto longest = std::max_element(source.pieces.begin(), source.pieces.end(),
                                         [](const Piece& a, const Piece& b) { return a.length() < b.length(); });
   const double t = 0.5 * longest->endParam();
-  const ZqGePoint2d probe = longest->pointAt(t) + leftOf(longest->tangentAt(t)) * (kProbeShare * delta);
+  const ZqGePoint2d probe =
+      longest->pointAt(t) +
+      leftOf(longest->tangentAt(t)) *
+          std::copysign(std::max(kProbeShare * std::abs(delta), kProbeRoundings * rounding), delta);
   return windingAbout(source, probe);
 }
 
@@ -496,7 +501,7 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
   std::vector<Outline> chains = cuts.empty() ? kept.release() : chainParts(kept.release());
   // A chain keeps the distance from the source, so it lies wholly on one side of it.
   if (settings.keepSide) {
-    const int winding = windingOnSide(source, settings.delta);
+    const int winding = windingOnSide(source, settings.delta, settings.rounding);
     std::erase_if(chains, [&](const Outline& chain) { return windingAbout(source, middleOf(chain)) != winding; });
   }
   // A stretch of a closed outline's offset that no other part joins into a loop, where loops were found, is a

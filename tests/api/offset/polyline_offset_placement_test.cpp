@@ -189,6 +189,21 @@ TEST(PolylineOffsetPlacement, LargeOutlinesOffsetByLittleKeepTheirFineDetail) {
     const offset_judge::Verdict verdict = judge(offset_judge::offsetMoved(strip, 0.2, {100, 5}, motion));
     EXPECT_TRUE(verdict.right) << verdict.why << " (" << describe(motion) << ")";
   }
+  // A regular polygon of 617 sides, radius 5e5, offset by 2.3e-5 either way: each corner turns by a hundredth of a
+  // radian, far too much to be straight to a distance so small, however long its sides are, and the side of the
+  // source is told beyond the rounding of its coordinates.
+  Polyline polygon;
+  for (int i = 0; i <= 617; ++i) polygon.push_back({std::polar(5e5, 2 * std::numbers::pi * (i % 617) / 617)});
+  for (const auto& [name, side, delta] :
+       {std::tuple{"inwards", Point(0, 0), 2.3e-5}, {"outwards", {1e6, 0}, -2.3e-5}}) {
+    SCOPED_TRACE(name);
+    // Rounding at 5e5 is 1e-10: the judge allows a hundredth of the distance.
+    const offset_judge::Judge judge(polygon, delta, 1e-2 * 2.3e-5);
+    for (const Motion& motion : {Motion{}, Motion{std::polar(1.0, 1.0), 1e-3, {3e2, -7e2}}}) {
+      const offset_judge::Verdict verdict = judge(offset_judge::offsetMoved(polygon, 2.3e-5, side, motion));
+      EXPECT_TRUE(verdict.right) << verdict.why << " (" << describe(motion) << ")";
+    }
+  }
 }
 
 TEST(PolylineOffsetPlacement, LongOutlinesKeepEveryDroppedVertexNearItsChord) {
