@@ -38,6 +38,11 @@ constexpr double kProbeRoundings = 16.0;
 constexpr double kCrossingSlack = 1e-9;
 // Segments whose ends lie this near the other's line lie on one line.
 constexpr double kCollinear = 1e-9;
+// Each crossing makes a part that is measured against the source, up to every source piece where the distance spans
+// the outline: a chain whose crossings times the source's pieces pass this is a tangle of mitres that would take
+// seconds to sort out, and is refused. A star of 200 notched pieces offset outwards across its notches needs a
+// hundredth of it.
+constexpr std::size_t kMostCrossingWork = 100'000'000;
 
 // What the direction of the crossing at a cut says of the parts on either side of it.
 enum class Verdict : unsigned char { kNone, kDropPartStartingHere, kDropPartEndingHere };
@@ -153,13 +158,15 @@ std::optional<SharedStretch> findSharedStretch(const Piece& a, const Piece& b, d
 // The cuts where the chain crosses itself; neighbours too, away from their joint. Stretches where two segments run
 // over each other are cut out at both ends: where they run the same way the two copies become equal parts, of which
 // one is kept; where they run opposite ways both are dropped, and their stretches are recorded in `overlaps`.
-void addSelfCrossings(const Outline& chain, double delta, double rounding, std::vector<Cut>& cuts,
+// Beyond `mostCuts` no more are looked for.
+void addSelfCrossings(const Outline& chain, double delta, double rounding, std::size_t mostCuts, std::vector<Cut>& cuts,
                       std::vector<Overlap>& overlaps) {
   const double collinear = std::max(kCollinear, rounding);
   const std::vector<Piece>& pieces = chain.pieces;
   const int count = static_cast<int>(pieces.size());
   const std::vector<Box> boxes = boxesOf(pieces);
   forOverlappingBoxes(boxes, boxes, true, [&](int i, int j) {
+    if (cuts.size() > mostCuts) return;
     const Piece& a = pieces[i];
     const Piece& b = pieces[j];
     std::optional<ZqGePoint2d> joint;
@@ -448,9 +455,11 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
   if (joined.pieces.empty()) return {};
   std::vector<Cut> cuts;
   std::vector<Overlap> overlaps;
-  addSelfCrossings(joined, settings.delta, settings.rounding, cuts, overlaps);
+  const std::size_t mostCuts = kMostCrossingWork / std::max<std::size_t>(1, source.pieces.size());
+  addSelfCrossings(joined, settings.delta, settings.rounding, mostCuts, cuts, overlaps);
   if (cuts.empty() && settings.keepUncrossedWhole) return {joined};
   if (settings.cutAtSourceBand) addBandCrossings(source, joined, settings.delta, settings.rounding, cuts);
+  if (cuts.size() > mostCuts) return {};
   cuts = sortedCuts(std::move(cuts));
 
   struct Span {

@@ -85,7 +85,8 @@ struct CutSettings {
   /// lies inside it, an outward one outside.
   bool keepSide = false;
 };
-/// `proximity` indexes `source` for reaches up to `settings.nearest`.
+/// `proximity` indexes `source` for reaches up to `settings.nearest`. A chain that crosses itself too often to be
+/// sorted out in bounded work gives none.
 std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, const CutSettings& settings,
                                  const SourceProximity& proximity);
 

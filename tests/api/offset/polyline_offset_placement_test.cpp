@@ -287,6 +287,25 @@ TEST(PolylineOffsetPlacement, LongOutlinesKeepTheirDirectionsAtDistancesBeyondTh
   }
 }
 
+TEST(PolylineOffsetPlacement, ATangleOfMitresIsRefused) {
+  // A rounded triangle of 2241 jagged pieces, offset inwards by two thirds of its radius: the mitres of its jags
+  // cross each other a million times, more than can be sorted out in bounded work, so the offset answers false.
+  constexpr int kPieces = 2241;
+  constexpr double kRadius = 3.175e7, kWave = 0.0891998291015625, kNoise = 0.0099609375;
+  std::uint32_t state = 0;
+  Polyline jagged;
+  for (int i = 0; i < kPieces; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const double jitter = (state >> 8) / double(1u << 24) - 0.5;
+    const double a = 2 * std::numbers::pi * i / kPieces;
+    jagged.push_back({Point(kRadius, kRadius) -
+                      kRadius * (1 + kWave * std::sin(3 * a) + kNoise * jitter) * Point(std::cos(a), std::sin(a))});
+  }
+  jagged.push_back(jagged.front());
+  for (const Motion& motion : {Motion{}, Motion{std::polar(1.0, 1.0), 1e-7, {3, -7}}})
+    EXPECT_TRUE(offset_judge::offsetMoved(jagged, 2.075e7, {kRadius, kRadius}, motion).empty()) << describe(motion);
+}
+
 TEST(PolylineOffsetPlacement, HugeDistancesGiveFiniteResultsOrNone) {
   // Squares of these coordinates and distances overflow; the offset works at the outline's own scale.
   const Polyline wild = polyline({{{0, 0}, 1}, {{1, 1}}, {{0, 1.325e7}}, {{0, 0}}, {{0, 1}}, {{-1e300, 0}}});
