@@ -249,6 +249,31 @@ TEST(PolylineOffsetPlacement, LongNoisyOutlinesAreOffset) {
   expectRight({"wavy, outwards", wavy, 0.5, {20, 0}, false, 2e-4});
 }
 
+// A closed wavy circle whose vertices are jittered by a fixed sequence, as the fuzzing draws long outlines.
+struct NoisyWave {
+  int pieces;
+  Point centre;
+  double radius;
+  int waves;
+  double wave;
+  double noise;
+  std::uint32_t seed;
+};
+
+Polyline noisyWave(const NoisyWave& shape, double bulge) {
+  std::uint32_t state = shape.seed;
+  Polyline outline;
+  for (int i = 0; i < shape.pieces; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const double jitter = (state >> 8) / double(1u << 24) - 0.5;
+    const double a = 2 * std::numbers::pi * i / shape.pieces;
+    const double r = shape.radius * (1 + shape.wave * std::sin(shape.waves * a) + shape.noise * jitter);
+    outline.push_back({shape.centre + r * Point(std::cos(a), std::sin(a)), bulge});
+  }
+  outline.push_back(outline.front());
+  return outline;
+}
+
 TEST(PolylineOffsetPlacement, LongOutlinesKeepTheirDirectionsAtDistancesBeyondTheirSize) {
   // A noisy wavy circle of 617 pieces, radius 31.75, offset outwards by a million times its size and inwards by half
   // its size: every piece of the result lies on the offset of a source piece, however far the joints carry it. A
@@ -264,19 +289,8 @@ TEST(PolylineOffsetPlacement, LongOutlinesKeepTheirDirectionsAtDistancesBeyondTh
                          Far{"flat arcs, outwards", -1.0 / 512, 3.175e7, {-17.5, 0}},
                          Far{"flat arcs, inwards", -1.0 / 512, 16, {0, -27.5}}}) {
     SCOPED_TRACE(far.name);
-    constexpr int kPieces = 617;
-    constexpr double kRadius = 31.75, kWave = 0.19964599609375, kNoise = 0.00548797607421875;
-    std::uint32_t state = 126;
-    Polyline wavy;
-    for (int i = 0; i < kPieces; ++i) {
-      state = state * 1664525u + 1013904223u;
-      const double jitter = (state >> 8) / double(1u << 24) - 0.5;
-      const double a = 2 * std::numbers::pi * i / kPieces;
-      wavy.push_back(
-          {Point(-1.575e-5, -27.5) + std::polar(kRadius * (1 + kWave * std::sin(17 * a) + kNoise * jitter), a),
-           far.bulge});
-    }
-    wavy.push_back(wavy.front());
+    const Polyline wavy =
+        noisyWave({617, {-1.575e-5, -27.5}, 31.75, 17, 0.19964599609375, 0.00548797607421875, 126}, far.bulge);
     // The allowance of an offset far beyond its outline follows the distance, as its rounding does.
     const bool inwards = far.side == Point(0, -27.5);
     const offset_judge::Judge judge(wavy, inwards ? far.distance : -far.distance, 1e-4 * (sizeOf(wavy) + far.distance));
@@ -290,18 +304,9 @@ TEST(PolylineOffsetPlacement, LongOutlinesKeepTheirDirectionsAtDistancesBeyondTh
 TEST(PolylineOffsetPlacement, ATangleOfMitresIsRefused) {
   // A rounded triangle of 2241 jagged pieces, offset inwards by two thirds of its radius: the mitres of its jags
   // cross each other a million times, more than can be sorted out in bounded work, so the offset answers false.
-  constexpr int kPieces = 2241;
-  constexpr double kRadius = 3.175e7, kWave = 0.0891998291015625, kNoise = 0.0099609375;
-  std::uint32_t state = 0;
-  Polyline jagged;
-  for (int i = 0; i < kPieces; ++i) {
-    state = state * 1664525u + 1013904223u;
-    const double jitter = (state >> 8) / double(1u << 24) - 0.5;
-    const double a = 2 * std::numbers::pi * i / kPieces;
-    jagged.push_back({Point(kRadius, kRadius) -
-                      kRadius * (1 + kWave * std::sin(3 * a) + kNoise * jitter) * Point(std::cos(a), std::sin(a))});
-  }
-  jagged.push_back(jagged.front());
+  constexpr double kRadius = 3.175e7;
+  // The fuzzing's radius is negative: its outline starts on the far side of the centre.
+  const Polyline jagged = noisyWave({2241, {kRadius, kRadius}, -kRadius, 3, 0.0891998291015625, 0.0099609375, 0}, 0.0);
   for (const Motion& motion : {Motion{}, Motion{std::polar(1.0, 1.0), 1e-7, {3, -7}}})
     EXPECT_TRUE(offset_judge::offsetMoved(jagged, 2.075e7, {kRadius, kRadius}, motion).empty()) << describe(motion);
 }
