@@ -39,9 +39,9 @@ constexpr double kCrossingSlack = 1e-9;
 // Segments whose ends lie this near the other's line lie on one line.
 constexpr double kCollinear = 1e-9;
 // Each crossing makes a part that is measured against the source, up to every source piece where the distance spans
-// the outline: a chain whose crossings times the source's pieces pass this is a tangle of mitres that would take
-// seconds to sort out, and is refused. A star of 200 notched pieces offset outwards across its notches needs a
-// hundredth of it.
+// the outline: a chain whose crossings times the source's pieces pass this is a
+// tangle of mitres that would take seconds to sort out, and is refused. A star of 200 notched pieces offset outwards
+// across its notches needs a hundredth of it.
 constexpr std::size_t kMostCrossingWork = 100'000'000;
 
 // What the direction of the crossing at a cut says of the parts on either side of it.
@@ -484,6 +484,10 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
   // back over a piece, and that its pieces' middles show.
   const bool middlesTell = cuts.empty() && source.closed && settings.wholeOffset;
   KeptParts kept;
+  // Parts between cuts in order share no piece but the ones cut; parts that wrap round the chain again and again are
+  // refused rather than copied.
+  const std::size_t mostPartPieces = 2 * (joined.pieces.size() + cuts.size());
+  std::size_t partPieces = 0;
   for (const Span& span : spans) {
     // The direction of a crossing condemns the part on the source's side of the piece crossed, a tail of an open
     // chain (a part that runs to one of its ends) as much as any other: beside the crossing it lies nearer to the
@@ -502,6 +506,8 @@ std::vector<Outline> cutAndChain(const Outline& source, const Outline& joined, c
       part = extractBetween(joined, span.from.value_or(chainStart), span.to.value_or(chainEnd));
     }
     dropTinyPieces(part);
+    partPieces += part.pieces.size();
+    if (partPieces > mostPartPieces) return {};
     if (part.pieces.empty() || liesInOverlap(span.from, span.to, overlaps) || kept.holdsDuplicateOf(part) ||
         comesTooClose(part, proximity, settings.nearest, middlesTell))
       continue;
