@@ -4,6 +4,7 @@
 #include <numbers>
 #include <optional>
 
+#include "api/offset/OffsetFrame.h"
 #include "api/offset/OffsetPhases.h"
 #include "foundation/values/GkGeAngles.h"
 
@@ -12,12 +13,13 @@ namespace {
 
 // Two unit directions run the same way when their dot product is 1 within this.
 constexpr double kSameDirection = 1e-9;
-// Arcs that stray less than this from their chords are straight: the merging's chord tolerance for long sources.
-constexpr double kFlatSagitta = 1e-4;
 // Ends closer than this already meet.
 constexpr double kMeetingEnds = 1e-6;
-// A straight run continues when the direction changes by less than this per unit of length.
+// A straight run continues when the direction changes by less than this per unit of length,
 constexpr double kStraightRun = 1e-10;
+// and the vertex strays from the run by no more than such a bend strays over the frame's size: on an outline much
+// larger than the frame, a bend slight for its length is still a corner to the distance.
+constexpr double kStraightRunStray = kStraightRun * kFrameSize * kFrameSize;
 bool sameSense(const ZqGeVector2d& a, const ZqGeVector2d& b) {
   return std::abs(unit(a).dotProduct(unit(b)) - 1.0) <= kSameDirection;
 }
@@ -101,13 +103,13 @@ class SegmentMerger {
   double high_ = INFINITY;
 };
 
-// An arc that strays from its chord by less than kFlatSagitta is its chord: the offset would bend a curvature it
-// cannot resolve into the joints of its neighbours.
-Piece straightenedIfFlat(const Piece& piece) {
+// An arc that strays from its chord by less than `flatTol` is its chord: the offset would bend a curvature it cannot
+// resolve into the joints of its neighbours.
+Piece straightenedIfFlat(const Piece& piece, double flatTol) {
   if (!piece.isArc()) return piece;
   const double quarterSine = std::sin(0.25 * piece.sweep);
   const double sagitta = 2.0 * piece.radius * quarterSine * quarterSine;
-  return sagitta < kFlatSagitta ? Piece::line(piece.start, piece.end) : piece;
+  return sagitta < flatTol ? Piece::line(piece.start, piece.end) : piece;
 }
 
 double widestGap(const Outline& outline) {
@@ -122,7 +124,7 @@ double widestGap(const Outline& outline) {
 
 }  // namespace
 
-Outline mergeSegments(const Outline& source, double pointTol, double chordTol, double& largestGap) {
+Outline mergeSegments(const Outline& source, double pointTol, double chordTol, double flatTol, double& largestGap) {
   Outline out;
   out.closed = source.closed;
   out.pieces.reserve(source.pieces.size());
@@ -130,7 +132,7 @@ Outline mergeSegments(const Outline& source, double pointTol, double chordTol, d
   // A run of dropped tiny segments; once it has wandered a point tolerance from its start it counts as a segment.
   std::optional<ZqGePoint2d> runStart;
   for (const Piece& given : source.pieces) {
-    const Piece piece = straightenedIfFlat(given);
+    const Piece piece = straightenedIfFlat(given, flatTol);
     if (piece.isArc()) {
       runStart.reset();
       merger.addArc(piece);
@@ -166,8 +168,8 @@ Outline mergeStraightRuns(const Outline& source) {
     if (pending != nullptr) {
       const ZqGeVector2d along = piece.start - pending->start;
       const double length = norm(along.x, along.y);
-      if (length <= kStraightRun ||
-          (unit(piece.end - piece.start) - along / length).length() / length <= kStraightRun) {
+      const double turn = length > kStraightRun ? (unit(piece.end - piece.start) - along / length).length() : 0.0;
+      if (length <= kStraightRun || (turn / length <= kStraightRun && turn * length <= kStraightRunStray)) {
         pending->end = piece.end;
         continue;
       }

@@ -31,12 +31,19 @@ constexpr double kSameCut = 1e-11;
 constexpr double kTinyPiece = 1e-6;
 // Ends within this meet; parts whose ends and middles agree within this are duplicates.
 constexpr double kMeeting = 1e-6;
-// The side of a closed source is probed this share of the distance beside it, nearer than any other piece lies.
+// The side of a closed source is probed this share of the distance beside it, nearer than any other piece lies,
 constexpr double kProbeShare = 1e-6;
+// and no nearer than this many roundings of the coordinates, so that the probe lies on the side it was put on.
+constexpr double kProbeRoundings = 16.0;
 // Crossings this far (a length) beyond a piece's ends still count.
 constexpr double kCrossingSlack = 1e-9;
 // Segments whose ends lie this near the other's line lie on one line.
 constexpr double kCollinear = 1e-9;
+// Each crossing makes a part that is measured against the source, up to every source piece where the distance spans
+// the outline: a chain whose crossings times the source's pieces pass this is a
+// tangle of mitres that would take seconds to sort out, and is refused. A star of 200 notched pieces offset outwards
+// across its notches needs a hundredth of it.
+constexpr std::size_t kMostCrossingWork = 100'000'000;
 
 // What the direction of the crossing at a cut says of the parts on either side of it.
 enum class Verdict : unsigned char { kNone, kDropPartStartingHere, kDropPartEndingHere };
@@ -152,13 +159,15 @@ std::optional<SharedStretch> findSharedStretch(const Piece& a, const Piece& b, d
 // The cuts where the chain crosses itself; neighbours too, away from their joint. Stretches where two segments run
 // over each other are cut out at both ends: where they run the same way the two copies become equal parts, of which
 // one is kept; where they run opposite ways both are dropped, and their stretches are recorded in `overlaps`.
-void addSelfCrossings(const Outline& chain, double delta, double rounding, std::vector<Cut>& cuts,
+// Beyond `mostCuts` no more are looked for.
+void addSelfCrossings(const Outline& chain, double delta, double rounding, std::size_t mostCuts, std::vector<Cut>& cuts,
                       std::vector<Overlap>& overlaps) {
   const double collinear = std::max(kCollinear, rounding);
   const std::vector<Piece>& pieces = chain.pieces;
   const int count = static_cast<int>(pieces.size());
   const std::vector<Box> boxes = boxesOf(pieces);
   forOverlappingBoxes(boxes, boxes, true, [&](int i, int j) {
+    if (cuts.size() > mostCuts) return;
     const Piece& a = pieces[i];
     const Piece& b = pieces[j];
     std::optional<ZqGePoint2d> joint;
@@ -269,8 +278,8 @@ ZqGePoint2d middleOf(const Outline& part) {
 }
 
 // How often a closed source winds about the points just beside it on the side of `delta`: those beside the middle
-// of its longest piece.
-int windingOnSide(const Outline& source, double delta) {
+// of its longest piece, beyond the `rounding` of its coordinates.
+int windingOnSide(const Outline& source, double delta, double rounding) {
   // The first of the longest pieces, each piece measured once.
   const Piece* longest = &source.pieces.front();
   double longestLength = longest->length();
@@ -282,7 +291,10 @@ int windingOnSide(const Outline& source, double delta) {
     }
   }
   const double t = 0.5 * longest->endParam();
-  const ZqGePoint2d probe = longest->pointAt(t) + leftOf(longest->tangentAt(t)) * (kProbeShare * delta);
+  const ZqGePoint2d probe =
+      longest->pointAt(t) +
+      leftOf(longest->tangentAt(t)) *
+          std::copysign(std::max(kProbeShare * std::abs(delta), kProbeRoundings * rounding), delta);
   return windingAbout(source, probe);
 }
 
@@ -452,9 +464,11 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
   if (joined.pieces.empty()) return {};
   std::vector<Cut> cuts;
   std::vector<Overlap> overlaps;
-  addSelfCrossings(joined, settings.delta, settings.rounding, cuts, overlaps);
+  const std::size_t mostCuts = kMostCrossingWork / std::max<std::size_t>(1, source.pieces.size());
+  addSelfCrossings(joined, settings.delta, settings.rounding, mostCuts, cuts, overlaps);
   if (cuts.empty() && settings.keepUncrossedWhole) return {std::move(joined)};
   if (settings.cutAtSourceBand) addBandCrossings(source, joined, settings.delta, settings.rounding, cuts);
+  if (cuts.size() > mostCuts) return {};
   cuts = sortedCuts(std::move(cuts));
 
   struct Span {
@@ -479,6 +493,10 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
   // back over a piece, and that its pieces' middles show.
   const bool middlesTell = cuts.empty() && source.closed && settings.wholeOffset;
   KeptParts kept;
+  // Parts between cuts in order share no piece but the ones cut; parts that wrap round the chain again and again are
+  // refused rather than copied.
+  const std::size_t mostPartPieces = 2 * (joined.pieces.size() + cuts.size());
+  std::size_t partPieces = 0;
   for (const Span& span : spans) {
     // The direction of a crossing condemns the part on the source's side of the piece crossed, a tail of an open
     // chain (a part that runs to one of its ends) as much as any other: beside the crossing it lies nearer to the
@@ -498,6 +516,8 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
       part = extractBetween(joined, span.from.value_or(chainStart), span.to.value_or(chainEnd));
     }
     dropTinyPieces(part);
+    partPieces += part.pieces.size();
+    if (partPieces > mostPartPieces) return {};
     if (part.pieces.empty() || liesInOverlap(span.from, span.to, overlaps) || kept.holdsDuplicateOf(part) ||
         comesTooClose(part, proximity, settings.nearest, middlesTell))
       continue;
@@ -506,7 +526,7 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
   std::vector<Outline> chains = cuts.empty() ? kept.release() : chainParts(kept.release());
   // A chain keeps the distance from the source, so it lies wholly on one side of it.
   if (settings.keepSide) {
-    const int winding = windingOnSide(source, settings.delta);
+    const int winding = windingOnSide(source, settings.delta, settings.rounding);
     std::erase_if(chains, [&](const Outline& chain) { return windingAbout(source, middleOf(chain)) != winding; });
   }
   // A stretch of a closed outline's offset that no other part joins into a loop, where loops were found, is a

@@ -25,8 +25,9 @@ struct Outline {
 
 /// The source without segments shorter than `pointTol` in both coordinates and with runs of segments of the same
 /// direction merged into one; with `chordTol` > 0, also without vertices closer than that to the chord of their
-/// neighbours. `largestGap` receives the widest gap that dropping segments left between pieces.
-Outline mergeSegments(const Outline& source, double pointTol, double chordTol, double& largestGap);
+/// neighbours; arcs that stray less than `flatTol` from their chords become segments. `largestGap` receives the widest
+/// gap that dropping segments left between pieces.
+Outline mergeSegments(const Outline& source, double pointTol, double chordTol, double flatTol, double& largestGap);
 /// The source with consecutive segments that run on in the same direction merged.
 Outline mergeStraightRuns(const Outline& source);
 
@@ -84,7 +85,8 @@ struct CutSettings {
   /// lies inside it, an outward one outside.
   bool keepSide = false;
 };
-/// `proximity` indexes `source` for reaches up to `settings.nearest`.
+/// `proximity` indexes `source` for reaches up to `settings.nearest`. A chain that crosses itself too often to be
+/// sorted out in bounded work gives none.
 std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const CutSettings& settings,
                                  const SourceProximity& proximity);
 

@@ -15,6 +15,10 @@ constexpr double kShortestSourceSegment = 0.01;
 // Long sources also lose vertices this close to the chord of their neighbours.
 constexpr double kChordTolerance = 1e-4;
 constexpr std::size_t kChordTestAbove = 200;
+// Arcs that stray less than this from their chords are straight: the chord tolerance of long sources.
+constexpr double kFlatSagitta = 1e-4;
+// The distance of an ordinary offset in the frame, where the limits follow the distance.
+constexpr double kUnitDistance = kFrameSize / kDistanceSpan;
 // Parts may come this much nearer to the source than the distance before they count as overshooting.
 constexpr double kNearnessSlack = 1e-3;
 // A gap segment longer than this in a result is a joint that failed.
@@ -76,12 +80,20 @@ void splitWideArcs(Outline& chain) {
   chain.pieces = std::move(pieces);
 }
 
+// The share of the merging's tolerances that `distance` allows. A dropped vertex or a straightened arc turns the
+// chord that replaces it a little, and the offset carries that turn as far as the distance reaches: beyond an
+// ordinary distance the tolerances shrink with it, so that the turn moves the result no more than it would at an
+// ordinary distance.
+double mergingShare(double distance) { return std::min(1.0, kUnitDistance / std::abs(distance)); }
+
 // The offset of a source in its frame, where the limits above are set. The source is let go once it is cleaned.
 OffsetStatus offsetInFrame(Outline source, double distance, const ZqGePoint2d& sidePoint, bool flip, double rounding,
                            double sideReach, std::vector<Outline>& results) {
   double largestGap = 0.0;
-  const double chordTolerance = source.pieces.size() > kChordTestAbove ? kChordTolerance : -1.0;
-  const Outline cleaned = mergeStraightRuns(mergeSegments(source, kShortestSourceSegment, chordTolerance, largestGap));
+  const double share = mergingShare(distance);
+  const double chordTolerance = source.pieces.size() > kChordTestAbove ? kChordTolerance * share : -1.0;
+  const Outline cleaned = mergeStraightRuns(
+      mergeSegments(source, kShortestSourceSegment, chordTolerance, kFlatSagitta * share, largestGap));
   std::vector<Piece>().swap(source.pieces);
   if (cleaned.pieces.empty()) return kOffsetBadPiece;
   int side = sideOfPoint(cleaned, sidePoint, sideReach);

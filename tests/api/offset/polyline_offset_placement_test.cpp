@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -188,6 +189,21 @@ TEST(PolylineOffsetPlacement, LargeOutlinesOffsetByLittleKeepTheirFineDetail) {
     const offset_judge::Verdict verdict = judge(offset_judge::offsetMoved(strip, 0.2, {100, 5}, motion));
     EXPECT_TRUE(verdict.right) << verdict.why << " (" << describe(motion) << ")";
   }
+  // A regular polygon of 617 sides, radius 5e5, offset by 2.3e-5 either way: each corner turns by a hundredth of a
+  // radian, far too much to be straight to a distance so small, however long its sides are, and the side of the
+  // source is told beyond the rounding of its coordinates.
+  Polyline polygon;
+  for (int i = 0; i <= 617; ++i) polygon.push_back({std::polar(5e5, 2 * std::numbers::pi * (i % 617) / 617)});
+  for (const auto& [name, side, delta] :
+       {std::tuple{"inwards", Point(0, 0), 2.3e-5}, {"outwards", {1e6, 0}, -2.3e-5}}) {
+    SCOPED_TRACE(name);
+    // Rounding at 5e5 is 1e-10: the judge allows a hundredth of the distance.
+    const offset_judge::Judge judge(polygon, delta, 1e-2 * 2.3e-5);
+    for (const Motion& motion : {Motion{}, Motion{std::polar(1.0, 1.0), 1e-3, {3e2, -7e2}}}) {
+      const offset_judge::Verdict verdict = judge(offset_judge::offsetMoved(polygon, 2.3e-5, side, motion));
+      EXPECT_TRUE(verdict.right) << verdict.why << " (" << describe(motion) << ")";
+    }
+  }
 }
 
 TEST(PolylineOffsetPlacement, LongOutlinesKeepEveryDroppedVertexNearItsChord) {
@@ -231,6 +247,68 @@ TEST(PolylineOffsetPlacement, LongNoisyOutlinesAreOffset) {
   wavy.push_back(wavy.front());
   expectRight({"wavy, inwards", wavy, 0.5, {0, 0}, true, 2e-4});
   expectRight({"wavy, outwards", wavy, 0.5, {20, 0}, false, 2e-4});
+}
+
+// A closed wavy circle whose vertices are jittered by a fixed sequence, as the fuzzing draws long outlines.
+struct NoisyWave {
+  int pieces;
+  Point centre;
+  double radius;
+  int waves;
+  double wave;
+  double noise;
+  std::uint32_t seed;
+};
+
+Polyline noisyWave(const NoisyWave& shape, double bulge) {
+  std::uint32_t state = shape.seed;
+  Polyline outline;
+  for (int i = 0; i < shape.pieces; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const double jitter = (state >> 8) / double(1u << 24) - 0.5;
+    const double a = 2 * std::numbers::pi * i / shape.pieces;
+    const double r = shape.radius * (1 + shape.wave * std::sin(shape.waves * a) + shape.noise * jitter);
+    outline.push_back({shape.centre + r * Point(std::cos(a), std::sin(a)), bulge});
+  }
+  outline.push_back(outline.front());
+  return outline;
+}
+
+TEST(PolylineOffsetPlacement, LongOutlinesKeepTheirDirectionsAtDistancesBeyondTheirSize) {
+  // A noisy wavy circle of 617 pieces, radius 31.75, offset outwards by a million times its size and inwards by half
+  // its size: every piece of the result lies on the offset of a source piece, however far the joints carry it. A
+  // chord that replaced a vertex, or a flat arc, turned a little from the pieces it replaced, and the distance carried
+  // that turn across the result.
+  struct Far {
+    const char* name;
+    double bulge;
+    double distance;
+    Point side;
+  };
+  for (const Far& far : {Far{"segments, outwards", 0.0, 3.175e7, {-17.5, 0}},
+                         Far{"flat arcs, outwards", -1.0 / 512, 3.175e7, {-17.5, 0}},
+                         Far{"flat arcs, inwards", -1.0 / 512, 16, {0, -27.5}}}) {
+    SCOPED_TRACE(far.name);
+    const Polyline wavy =
+        noisyWave({617, {-1.575e-5, -27.5}, 31.75, 17, 0.19964599609375, 0.00548797607421875, 126}, far.bulge);
+    // The allowance of an offset far beyond its outline follows the distance, as its rounding does.
+    const bool inwards = far.side == Point(0, -27.5);
+    const offset_judge::Judge judge(wavy, inwards ? far.distance : -far.distance, 1e-4 * (sizeOf(wavy) + far.distance));
+    for (const Motion& motion : motionsFor(wavy)) {
+      const offset_judge::Verdict verdict = judge(offset_judge::offsetMoved(wavy, far.distance, far.side, motion));
+      EXPECT_TRUE(verdict.right) << verdict.why << " (" << describe(motion) << ")";
+    }
+  }
+}
+
+TEST(PolylineOffsetPlacement, ATangleOfMitresIsRefused) {
+  // A rounded triangle of 2241 jagged pieces, offset inwards by two thirds of its radius: the mitres of its jags
+  // cross each other a million times, more than can be sorted out in bounded work, so the offset answers false.
+  constexpr double kRadius = 3.175e7;
+  // The fuzzing's radius is negative: its outline starts on the far side of the centre.
+  const Polyline jagged = noisyWave({2241, {kRadius, kRadius}, -kRadius, 3, 0.0891998291015625, 0.0099609375, 0}, 0.0);
+  for (const Motion& motion : {Motion{}, Motion{std::polar(1.0, 1.0), 1e-7, {3, -7}}})
+    EXPECT_TRUE(offset_judge::offsetMoved(jagged, 2.075e7, {kRadius, kRadius}, motion).empty()) << describe(motion);
 }
 
 TEST(PolylineOffsetPlacement, HugeDistancesGiveFiniteResultsOrNone) {
