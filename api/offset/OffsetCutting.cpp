@@ -257,7 +257,7 @@ Outline extractBetween(const Outline& chain, const Cut& from, const Cut& to) {
 // tell most overshooting parts cheaply; the whole pieces are measured after them unless `middlesTell`.
 bool comesTooClose(const Outline& part, const SourceProximity& proximity, double nearest, bool middlesTell) {
   const auto middleIsNearer = [&](const Piece& piece) {
-    return proximity.isNearer(piece.pointAt(0.5 * piece.endParam()), nearest, piece.origin);
+    return proximity.isNearer(piece.middle(), nearest, piece.origin);
   };
   const auto isNearer = [&](const Piece& piece) { return proximity.isNearer(piece, nearest); };
   return std::any_of(part.pieces.begin(), part.pieces.end(), middleIsNearer) ||
@@ -272,10 +272,7 @@ bool liesInOverlap(const std::optional<Cut>& from, const std::optional<Cut>& to,
   });
 }
 
-ZqGePoint2d middleOf(const Outline& part) {
-  const Piece& piece = part.pieces[part.pieces.size() / 2];
-  return piece.pointAt(0.5 * piece.endParam());
-}
+ZqGePoint2d middleOf(const Outline& part) { return part.pieces[part.pieces.size() / 2].middle(); }
 
 // How often a closed source winds about the points just beside it on the side of `delta`: those beside the middle
 // of its longest piece, beyond the `rounding` of its coordinates.

@@ -190,9 +190,10 @@ void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& cor
   if (lengthensBoth || shortensBoth) applyTrim(trim, prev, next);
 }
 
-// The points at kExtensionSamples equal steps after parameter a up to b on `carrier`. Along an arc each point is the
-// one before turned about the centre by the step: one sine and cosine for all of them.
-std::array<ZqGePoint2d, kExtensionSamples> samplesAlong(const Piece& carrier, double a, double b) {
+// The points at kExtensionSamples equal steps after parameter a up to b on `carrier`, whose point at a is `from`.
+// Along an arc each point is the one before turned about the centre by the step: one sine and cosine for all of them.
+std::array<ZqGePoint2d, kExtensionSamples> samplesAlong(const Piece& carrier, double a, double b,
+                                                        const ZqGePoint2d& from) {
   std::array<ZqGePoint2d, kExtensionSamples> samples;
   const double step = (b - a) / kExtensionSamples;
   if (!carrier.isArc()) {
@@ -201,7 +202,7 @@ std::array<ZqGePoint2d, kExtensionSamples> samplesAlong(const Piece& carrier, do
   }
   const double cosine = std::cos(carrier.turn() * step);
   const double sine = std::sin(carrier.turn() * step);
-  ZqGeVector2d radial = carrier.pointAt(a) - carrier.centre;
+  ZqGeVector2d radial = from - carrier.centre;
   for (ZqGePoint2d& sample : samples) {
     radial = ZqGeVector2d(cosine * radial.x - sine * radial.y, sine * radial.x + cosine * radial.y);
     sample = carrier.centre + radial;
@@ -209,20 +210,22 @@ std::array<ZqGePoint2d, kExtensionSamples> samplesAlong(const Piece& carrier, do
   return samples;
 }
 
-// Whether the stretch of `carrier` from parameter a to b keeps the offset distance from the source.
-bool stretchKeepsClear(const Piece& carrier, double a, double b, const SourceProximity& proximity, double reach) {
+// Whether the stretch of `carrier` from parameter a, at point `from`, to b keeps the offset distance from the source.
+bool stretchKeepsClear(const Piece& carrier, double a, double b, const ZqGePoint2d& from,
+                       const SourceProximity& proximity, double reach) {
   if (!(b > a)) return true;
   // The samples lie on the carrier of the offset of source piece `carrier.origin`, at the distance from it.
-  return !proximity.isNearer(samplesAlong(carrier, a, b), reach, carrier.origin);
+  return !proximity.isNearer(samplesAlong(carrier, a, b, from), reach, carrier.origin);
 }
 
 // A trim that lengthens a piece mitres the corner. Along a segment the mitre stays, whatever it reaches: the cutting
 // trims it. An arc's carrier bends, so a mitre along it may swing back towards the source between the points that
-// the cutting tests; such a mitre must keep the distance from the whole source, or the corner is rounded.
+// the cutting tests; such a mitre must keep the distance from the whole source, or the corner is rounded. The
+// stretch along next starts at the trim point, which needs no angle.
 bool mitreKeepsClear(const Trim& trim, const Piece& prev, const Piece& next, const SourceProximity& proximity,
                      double reach) {
-  return (!prev.isArc() || stretchKeepsClear(prev, prev.endParam(), trim.prevEnd, proximity, reach)) &&
-         (!next.isArc() || stretchKeepsClear(next, trim.nextStart, 0.0, proximity, reach));
+  return (!prev.isArc() || stretchKeepsClear(prev, prev.endParam(), trim.prevEnd, prev.end, proximity, reach)) &&
+         (!next.isArc() || stretchKeepsClear(next, trim.nextStart, 0.0, trim.point, proximity, reach));
 }
 
 // The join of two pieces that were neighbours in the source.

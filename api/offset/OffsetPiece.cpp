@@ -163,6 +163,18 @@ ZqGePoint2d Piece::pointAt(double t) const {
   return centre + radial(startAngle + turn() * t) * radius;
 }
 
+ZqGePoint2d Piece::middle() const {
+  // Up to a quarter turn either way the middle of an arc lies on the radius through the middle of its chord, which
+  // that radius meets at no less than 0.7 of the radius from the centre: its direction needs no angle.
+  constexpr double kChordMiddleSweep = 0.5 * std::numbers::pi;
+  if (isArc() && std::abs(sweep) <= kChordMiddleSweep) {
+    const ZqGeVector2d toChordMiddle = (start - centre) + (end - centre);
+    const double length = norm(toChordMiddle.x, toChordMiddle.y);
+    if (length > 0.0) return centre + toChordMiddle * (radius / length);
+  }
+  return pointAt(0.5 * endParam());
+}
+
 ZqGeVector2d Piece::tangentAt(double t) const {
   if (!isArc()) return unit(end - start);
   return leftOf(radial(startAngle + turn() * t)) * turn();

@@ -86,6 +86,8 @@ struct Piece {
   double length() const { return isArc() ? std::abs(sweep) * radius : distance(start, end); }
 
   ZqGePoint2d pointAt(double t) const;
+  /// The point halfway along the piece.
+  ZqGePoint2d middle() const;
   /// The unit tangent in the direction of travel.
   ZqGeVector2d tangentAt(double t) const;
   ZqGeVector2d startTangent() const { return tangentAt(0.0); }

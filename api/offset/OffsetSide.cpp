@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "api/offset/OffsetPhases.h"
+#include "foundation/values/GkGeAngles.h"
 
 namespace offset {
 namespace {
@@ -39,6 +40,13 @@ int quartersTurned(const ZqGeVector2d& a, const ZqGeVector2d& b) {
   if (quarters == -3) quarters = 1;
   if (quarters == 2 || quarters == -2) quarters = cross(a, b) >= 0.0 ? 2 : -2;
   return quarters;
+}
+
+// Whether the arc lies to the left of its chord. An arc of less than a whole turn between distinct ends lies to the
+// right of its chord when it turns counter-clockwise, and to the left otherwise: its middle need not be found.
+bool liesLeftOfChord(const Piece& arc, const ZqGeVector2d& chord) {
+  if (std::abs(arc.sweep) < kTwoPi && (chord.x != 0.0 || chord.y != 0.0)) return arc.sweep < 0.0;
+  return cross(chord, arc.pointAt(0.5 * arc.endParam()) - arc.start) > 0.0;
 }
 
 }  // namespace
@@ -80,9 +88,7 @@ int windingAbout(const Outline& source, const ZqGePoint2d& p) {
     if (!piece.isArc() || !(distance(p, piece.centre) < piece.radius)) continue;
     // An arc winds once more about the points between it and its chord.
     const ZqGeVector2d chord = piece.end - piece.start;
-    const ZqGePoint2d middle = piece.pointAt(0.5 * piece.endParam());
-    if ((cross(chord, p - piece.start) > 0.0) == (cross(chord, middle - piece.start) > 0.0))
-      turns += piece.turn() > 0.0 ? 1 : -1;
+    if ((cross(chord, p - piece.start) > 0.0) == liesLeftOfChord(piece, chord)) turns += piece.turn() > 0.0 ? 1 : -1;
   }
   return static_cast<int>(std::lround(quarters / 4.0)) + turns;
 }
