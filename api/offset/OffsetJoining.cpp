@@ -54,8 +54,22 @@ bool sameCarrier(Piece& a, Piece& b) {
   return true;
 }
 
-// The angle parameter `t` moved by whole turns to lie nearest `target`.
-double nearestTurn(double t, double target) { return t + kTwoPi * std::round((target - t) / kTwoPi); }
+// The angle parameter `t` moved by whole turns to lie nearest `target`. Within this of the target no whole turn is
+// nearer, whatever the rounding of the division: most angles need none.
+constexpr double kWithinHalfTurn = 3.0;
+double nearestTurn(double t, double target) {
+  if (std::abs(target - t) < kWithinHalfTurn) return t;
+  return t + kTwoPi * std::round((target - t) / kTwoPi);
+}
+
+// The parameter on `prev` of `ownStart`, where its own offset starts, or 0 where that lies at or before prev's start
+// (the joint before shortened prev). Along an arc, a start less than a half turn ahead is told without an angle.
+double ownStartAhead(const Piece& prev, const ZqGePoint2d& ownStart) {
+  if (prev.isArc() && !(prev.turn() * cross(prev.start - prev.centre, ownStart - prev.centre) > 0.0)) return 0.0;
+  double t = prev.carrierParamOf(ownStart);
+  if (prev.isArc()) t = nearestTurn(t, 0.0);
+  return std::max(0.0, t);
+}
 
 struct Trim {
   bool found = false;
@@ -91,9 +105,7 @@ Trim findTrim(const Piece& prev, const Piece& next, double rounding, const ZqGeP
   if (prev.isArc()) t1 = nearestTurn(t1, prev.endParam());
   if (next.isArc()) t2 = nearestTurn(t2, 0.0);
   const double e2 = next.endParam();
-  double ownStart = prev.carrierParamOf(prevOwnStart);
-  if (prev.isArc()) ownStart = nearestTurn(ownStart, 0.0);
-  const double prevLeast = std::max(0.0, ownStart) + paramSpan(prev, rest);
+  const double prevLeast = ownStartAhead(prev, prevOwnStart) + paramSpan(prev, rest);
   if (t1 > prevLeast && t2 < e2 - paramSpan(next, rest)) {
     // A trimmed arc of more than a whole turn has wrapped round: that is no crossing.
     if ((prev.isArc() && t1 > kTwoPi) || (next.isArc() && e2 - t2 > kTwoPi)) return trim;
