@@ -71,6 +71,17 @@ double ownStartAhead(const Piece& prev, const ZqGePoint2d& ownStart) {
   return std::max(0.0, t);
 }
 
+// Whether a lies nearer to p than b does. Squared distances order the points as the distances do wherever they are
+// finite; beyond, the distances are measured.
+bool isNearerTo(const ZqGePoint2d& p, const ZqGePoint2d& a, const ZqGePoint2d& b) {
+  const ZqGeVector2d toA = a - p;
+  const ZqGeVector2d toB = b - p;
+  const double squaredA = toA.dotProduct(toA);
+  const double squaredB = toB.dotProduct(toB);
+  if (std::isfinite(squaredA) && std::isfinite(squaredB)) return squaredA < squaredB;
+  return distance(p, a) < distance(p, b);
+}
+
 struct Trim {
   bool found = false;
   double prevEnd = 0.0;
@@ -98,8 +109,7 @@ Trim findTrim(const Piece& prev, const Piece& next, double rounding, const ZqGeP
   const bool touchesOnly = crossings.count == 1 && (prev.isArc() || next.isArc());
   if (crossings.count == 0 || touchesOnly) return trim;
   trim.point = crossings.points[0];
-  if (crossings.count == 2 && distance(crossings.points[1], prev.end) < distance(trim.point, prev.end))
-    trim.point = crossings.points[1];
+  if (crossings.count == 2 && isNearerTo(prev.end, crossings.points[1], trim.point)) trim.point = crossings.points[1];
   double t1 = prev.carrierParamOf(trim.point);
   double t2 = next.carrierParamOf(trim.point);
   if (prev.isArc()) t1 = nearestTurn(t1, prev.endParam());
