@@ -184,6 +184,16 @@ Outline joinedOffset(const offset_judge::Polyline& polygon, double delta) {
   return offset::joinNeighbours(source, std::move(offsets), delta, 0.0, proximity).outline;
 }
 
+TEST(OffsetPhases, TheMiddleOfAPieceIsThePointHalfwayAlongItWhateverItsSweep) {
+  kvge_test::Generator random(20261230);
+  constexpr int kCases = 2000;
+  for (int k = 0; k < kCases; ++k) {
+    const Point near(kvge_test::Uniform(random, -8, 8), kvge_test::Uniform(random, -8, 8));
+    const auto [piece, seg] = drawPieceNear(random, near);
+    EXPECT_LT(std::abs(fromPoint(piece.middle()) - seg.at(0.5)), kOnePoint) << "case " << k;
+  }
+}
+
 std::vector<Seg> segsOf(const Outline& outline) {
   std::vector<Seg> segs;
   for (const Piece& piece : outline.pieces)
