@@ -304,24 +304,30 @@ GeoStatus CNURBS::Basis(double t, int& span, double* basis, double* first, doubl
   return kGeoOk;
 }
 
-void CNURBS::Combine(int span, const double* basis, ZqGeVector3d& point, double& weight) const {
+void CNURBS::Combine(int span, const double* basis, ZqGeVector3d& point, double& weight,
+                     const ZqGeVector3d& reference) const {
   const int p = Degree();
   point = ZqGeVector3d(0.0, 0.0, 0.0);
   weight = 0.0;
   const int first = span - p;
+  const bool atOrigin = reference.x == 0.0 && reference.y == 0.0 && reference.z == 0.0;
+  const auto term = [&](const ZqGePoint3d& stored, double w) {
+    return atOrigin ? AsVector3(stored) : Sub3(AsVector3(stored), Scale3(reference, w));
+  };
   if (first >= 0 && span < points_->Count() && (!weights_ || span < weights_->Count())) {
     // The span's points lie in the stored order: no wrapping.
     const ZqGePoint3d* points = points_->Data() + first;
     const double* weights = weights_ ? weights_->Data() + first : nullptr;
     for (int j = 0; j <= p; ++j) {
-      point = Add3(point, Scale3(AsVector3(points[j]), basis[j]));
-      weight += basis[j] * (weights ? weights[j] : 1.0);
+      const double w = weights ? weights[j] : 1.0;
+      point = Add3(point, Scale3(term(points[j], w), basis[j]));
+      weight += basis[j] * w;
     }
     return;
   }
   for (int j = 0; j <= p; ++j) {
     const int i = first + j;
-    point = Add3(point, Scale3(AsVector3(points_->GetAt(i)), basis[j]));
+    point = Add3(point, Scale3(term(points_->GetAt(i), Weight(i)), basis[j]));
     weight += basis[j] * Weight(i);
   }
 }
@@ -368,22 +374,25 @@ GeoStatus CNURBS::EvaluateDerivativesInSpan(int span, double t, int count, ZqGeV
   ZqGeVector3d a0, a1, a2;
   double w0 = 1.0, w1 = 0.0, w2 = 0.0;
   Combine(span, n0.data(), a0, w0);
-  if (count >= 1) Combine(span, n1.data(), a1, w1);
-  if (count >= 2) Combine(span, n2.data(), a2, w2);
+  if (weights_ && w0 < kSmallestWeight) return kGeoDegenerate;
+  const ZqGeVector3d point = weights_ ? Divide3(a0, w0) : a0;
+  values[0] = point;
+  if (count == 0) return kGeoOk;
+  // The derivatives are sums of control points whose basis weights add up to nothing: far from the origin for its
+  // size, the curve's coordinates cancel in them and leave their roundings. The points are taken relative to the
+  // curve's point, so that the sums see only the differences, which lose nothing to the coordinates' size.
+  Combine(span, n1.data(), a1, w1, point);
+  if (count >= 2) Combine(span, n2.data(), a2, w2, point);
   if (!weights_) {
-    values[0] = a0;
-    if (count >= 1) values[1] = a1;
+    values[1] = a1;
     if (count >= 2) values[2] = a2;
     return kGeoOk;
   }
-  if (w0 < kSmallestWeight) return kGeoDegenerate;
-  const ZqGeVector3d p = Divide3(a0, w0);
-  values[0] = p;
-  if (count >= 1) {
-    const ZqGeVector3d d1 = Divide3(Sub3(a1, Scale3(p, w1)), w0);
-    values[1] = d1;
-    if (count >= 2) values[2] = Divide3(Sub3(Sub3(a2, Scale3(d1, 2.0 * w1)), Scale3(p, w2)), w0);
-  }
+  Combine(span, n0.data(), a0, w0, point);
+  const ZqGeVector3d p = Divide3(a0, w0);  // next to zero: the point less itself, rounded
+  const ZqGeVector3d d1 = Divide3(Sub3(a1, Scale3(p, w1)), w0);
+  values[1] = d1;
+  if (count >= 2) values[2] = Divide3(Sub3(Sub3(a2, Scale3(d1, 2.0 * w1)), Scale3(p, w2)), w0);
   return kGeoOk;
 }
 
