@@ -194,9 +194,10 @@ class CNURBS : public CCurve {
   /// The span of t and the basis values there (and their derivatives when asked).
   GeoStatus Basis(double t, int& span, double* basis, double* first, double* second) const;
   /// Sum over the span of basis x stored point and basis x weight; the stored points are taken relative to
-  /// `reference` (each less its weight times it), which leaves the sums of derivatives of the basis as they are.
+  /// `reference` where one is given (each less its weight times it), which leaves the sums of derivatives of the
+  /// basis as they are.
   void Combine(int span, const double* basis, ZqGeVector3d& point, double& weight,
-               const ZqGeVector3d& reference = ZqGeVector3d(0.0, 0.0, 0.0)) const;
+               const ZqGeVector3d* reference = nullptr) const;
   /// Fills the control points first .. first + count - 1 (wrapped) by interpolating `source` at their Greville
   /// parameters, the other control points fixed.
   GeoStatus InterpolateAtGreville(const CCurve& source, int first, int count);
