@@ -60,7 +60,11 @@ constexpr double kLargestSampledSize = 1e100;
 constexpr double kDefaultSampleFraction = 1e-3;
 constexpr double kMinSampleFraction = 1e-8;
 constexpr double kMinSampleEps = 5e-10;
-constexpr double kBoxSampleEps = 1e-6;
+// The box is sampled to this fraction of the control points' extent below unit size, with no absolute floor, so that
+// it is as tight on a curve of size 1e-6 as on one of unit size; above unit size to this length, or the sampling's
+// own floor of a fraction of the extent.
+constexpr double kBoxSampleFraction = 1e-6;
+constexpr double kBoxUnitSize = 1.0;
 // The sampling tests a piece for flatness at three inner points, which a whole knot span can lie between (a curve
 // that rests on repeated control points and then leaves them): where a chord passes over knots, each knot span under
 // it is sampled on its own, over the record's range and over one period beyond it for a closed curve.
@@ -718,8 +722,11 @@ void GkGe_NurbCurve3dImpl::appendSamplesNearOrigin(double from, double to, doubl
 }
 
 void GkGe_NurbCurve3dImpl::orthoBoundBlock(GkGeBoundBlock3d& block) const {
+  ensureRecord();
   GkArray<GkGePoint3d> samples;
-  appendSamples(startParam(), endParam(), kBoxSampleEps, samples, nullptr);
+  // A negative tolerance is taken as it is, without the sampling's absolute floor.
+  appendSamples(startParam(), endParam(), -kBoxSampleFraction * std::min(controlPointBoxSize(), kBoxUnitSize), samples,
+                nullptr);
   if (samples.isEmpty()) throw GkError_InvalidIndex();
   block.set(samples[0], samples[0]);
   for (const GkGePoint3d& p : samples) block.extend(p);

@@ -304,7 +304,8 @@ GeoStatus CNURBS::Basis(double t, int& span, double* basis, double* first, doubl
   return kGeoOk;
 }
 
-void CNURBS::Combine(int span, const double* basis, ZqGeVector3d& point, double& weight) const {
+void CNURBS::Combine(int span, const double* basis, ZqGeVector3d& point, double& weight,
+                     const ZqGeVector3d* reference) const {
   const int p = Degree();
   point = ZqGeVector3d(0.0, 0.0, 0.0);
   weight = 0.0;
@@ -313,15 +314,31 @@ void CNURBS::Combine(int span, const double* basis, ZqGeVector3d& point, double&
     // The span's points lie in the stored order: no wrapping.
     const ZqGePoint3d* points = points_->Data() + first;
     const double* weights = weights_ ? weights_->Data() + first : nullptr;
+    if (reference == nullptr) {
+      for (int j = 0; j <= p; ++j) {
+        point = Add3(point, Scale3(AsVector3(points[j]), basis[j]));
+        weight += basis[j] * (weights ? weights[j] : 1.0);
+      }
+      return;
+    }
+    const ZqGeVector3d r = *reference;
+    if (weights == nullptr) {
+      for (int j = 0; j <= p; ++j) {
+        point = Add3(point, Scale3(Sub3(AsVector3(points[j]), r), basis[j]));
+        weight += basis[j];
+      }
+      return;
+    }
     for (int j = 0; j <= p; ++j) {
-      point = Add3(point, Scale3(AsVector3(points[j]), basis[j]));
-      weight += basis[j] * (weights ? weights[j] : 1.0);
+      point = Add3(point, Scale3(Sub3(AsVector3(points[j]), Scale3(r, weights[j])), basis[j]));
+      weight += basis[j] * weights[j];
     }
     return;
   }
   for (int j = 0; j <= p; ++j) {
     const int i = first + j;
-    point = Add3(point, Scale3(AsVector3(points_->GetAt(i)), basis[j]));
+    const ZqGeVector3d stored = AsVector3(points_->GetAt(i));
+    point = Add3(point, Scale3(reference ? Sub3(stored, Scale3(*reference, Weight(i))) : stored, basis[j]));
     weight += basis[j] * Weight(i);
   }
 }
@@ -368,22 +385,25 @@ GeoStatus CNURBS::EvaluateDerivativesInSpan(int span, double t, int count, ZqGeV
   ZqGeVector3d a0, a1, a2;
   double w0 = 1.0, w1 = 0.0, w2 = 0.0;
   Combine(span, n0.data(), a0, w0);
-  if (count >= 1) Combine(span, n1.data(), a1, w1);
-  if (count >= 2) Combine(span, n2.data(), a2, w2);
+  if (weights_ && w0 < kSmallestWeight) return kGeoDegenerate;
+  const ZqGeVector3d point = weights_ ? Divide3(a0, w0) : a0;
+  values[0] = point;
+  if (count == 0) return kGeoOk;
+  // The derivatives are sums of control points whose basis weights add up to nothing: far from the origin for its
+  // size, the curve's coordinates cancel in them and leave their roundings. The points are taken relative to the
+  // curve's point, so that the sums see only the differences, which lose nothing to the coordinates' size.
+  Combine(span, n1.data(), a1, w1, &point);
+  if (count >= 2) Combine(span, n2.data(), a2, w2, &point);
   if (!weights_) {
-    values[0] = a0;
-    if (count >= 1) values[1] = a1;
+    values[1] = a1;
     if (count >= 2) values[2] = a2;
     return kGeoOk;
   }
-  if (w0 < kSmallestWeight) return kGeoDegenerate;
-  const ZqGeVector3d p = Divide3(a0, w0);
-  values[0] = p;
-  if (count >= 1) {
-    const ZqGeVector3d d1 = Divide3(Sub3(a1, Scale3(p, w1)), w0);
-    values[1] = d1;
-    if (count >= 2) values[2] = Divide3(Sub3(Sub3(a2, Scale3(d1, 2.0 * w1)), Scale3(p, w2)), w0);
-  }
+  Combine(span, n0.data(), a0, w0, &point);
+  const ZqGeVector3d p = Divide3(a0, w0);  // next to zero: the point less itself, rounded
+  const ZqGeVector3d d1 = Divide3(Sub3(a1, Scale3(p, w1)), w0);
+  values[1] = d1;
+  if (count >= 2) values[2] = Divide3(Sub3(Sub3(a2, Scale3(d1, 2.0 * w1)), Scale3(p, w2)), w0);
   return kGeoOk;
 }
 

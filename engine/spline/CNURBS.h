@@ -193,8 +193,11 @@ class CNURBS : public CCurve {
   GeoStatus Validate();
   /// The span of t and the basis values there (and their derivatives when asked).
   GeoStatus Basis(double t, int& span, double* basis, double* first, double* second) const;
-  /// Sum over the span of basis x stored point and basis x weight.
-  void Combine(int span, const double* basis, ZqGeVector3d& point, double& weight) const;
+  /// Sum over the span of basis x stored point and basis x weight; the stored points are taken relative to
+  /// `reference` where one is given (each less its weight times it), which leaves the sums of derivatives of the
+  /// basis as they are.
+  void Combine(int span, const double* basis, ZqGeVector3d& point, double& weight,
+               const ZqGeVector3d* reference = nullptr) const;
   /// Fills the control points first .. first + count - 1 (wrapped) by interpolating `source` at their Greville
   /// parameters, the other control points fixed.
   GeoStatus InterpolateAtGreville(const CCurve& source, int first, int count);

@@ -323,6 +323,35 @@ TEST(NurbCurve2d, ClosedFitsOfEverySizeAreClosedOrKeepTheCurve) {
     }
 }
 
+// The length of a closed fit up to its end parameter is the whole length: the end was refused where the interval's
+// end passed the record's range by a rounding. The whole length is the one of a dense polygon of the curve's points.
+TEST(NurbCurve2d, ClosedFitsMeasureUpToTheirEnd) {
+  constexpr double kTurn = 0.7;
+  constexpr int kPolygon = 20000;
+  for (const double centre : {0.0, 1e6})
+    for (const double size : {1e-6, 1.0, 1e6}) {
+      SCOPED_TRACE(centre);
+      SCOPED_TRACE(size);
+      ZqArray<ZqGePoint2d> ring;
+      for (int i = 0; i < 7; ++i) {
+        const double a = 2 * std::numbers::pi * i / 7, r = 3 + std::sin(3 * a);
+        ring.append(ZqGePoint2d(centre + size * r * std::cos(a + kTurn), centre + size * r * std::sin(a + kTurn)));
+      }
+      ZqGeNurbCurve2d curve;
+      curve.setFitData(ring, ZqGeVector2d(), ZqGeVector2d(), ZqGeTol(1e-9 * size, 1e-9 * size), /*closed=*/true);
+      const double from = curve.startParam(), to = curve.endParam();
+      double polygon = 0;
+      for (int i = 1; i <= kPolygon; ++i)
+        polygon += (curve.evalPoint(from + (to - from) * i / kPolygon) -
+                    curve.evalPoint(from + (to - from) * (i - 1) / kPolygon))
+                       .length();
+      bool ok = false;
+      // The polygon is short of the curve by its sagittas, about 1e-8 of the length at this density.
+      EXPECT_NEAR(curve.distanceOfParam(to, &ok), polygon, 1e-7 * polygon + 1e-9 * centre);
+      EXPECT_TRUE(ok);
+    }
+}
+
 TEST(NurbCurve2d, FitPointsWithinTheToleranceCountOnce) {
   ZqGeNurbCurve2d curve;
   curve.setFitData(arrayOf({{0, 0}, {3, 4}, {3, 4 + 1e-4}, {6, 0}}), ZqGeVector2d(0, 0), ZqGeVector2d(0, 0),

@@ -474,13 +474,14 @@ TEST(NurbCurve3dQueries, ClosestPointAndBoxSeeAnExcursionAfterARest) {
         const double slack = 64 * (1e-9 * scale + 64 * std::numeric_limits<double>::epsilon() * (offset + scale));
         EXPECT_NEAR(curve.closestPointTo(q, kTol).distanceTo(q), nearest, slack);
         // The box reaches down to the curve's lowest point, as far as dense sampling can tell, within the box's
-        // sampling tolerance: 1e-6, or a millionth of the box where that is larger.
+        // sampling tolerance: a millionth of the box below unit size (an absolute 1e-6 left the box of the curve
+        // of size 1e-6 open by a whole size), 1e-6 or the sampling's floor above.
         double lowest = std::numeric_limits<double>::infinity();
         for (int i = 0; i <= 7000; ++i) lowest = std::min(lowest, d.at(d.start() + (d.end() - d.start()) * i / 7000).z);
         GkGePoint3d low, high;
         GkGeBoundBlock3d box;
         curve.orthoBoundBlock(box);
         box.getMinMaxPoints(low, high);
-        EXPECT_LE(low.z, lowest + std::max(1e-6, 1e-6 * 64 * scale) + slack);
+        EXPECT_LE(low.z, lowest + 1e-6 * std::min(64 * scale, 1.0) + 1e-8 * 64 * scale + slack);
       }
 }

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -395,6 +398,41 @@ TEST(CNURBSMeasure, SmoothSplineLengthsMatchChordSumsAtEverySize) {
     const double reference = ChordLength(*curve, 20000);
     EXPECT_NEAR(length, reference, 1e-5 * length) << "case " << n;
   }
+}
+
+// A spline far from the origin for its size: its speed came from control points whose coordinates cancel, rounded
+// to a few parts in 1e4 at size 1e-6 placed 1e6 away, so that the halving of every piece went to its deepest level
+// (36 ms for a fit). The speed is taken relative to the curve's point: the length is that of the same curve at the
+// origin, within the rounding of its control points, and takes no longer to find. Turned, moved and scaled.
+TEST(CNURBSMeasure, LengthsFarFromTheOriginAreQuickAndKeepTheirPrecision) {
+  // The fastest of a few runs, which a busy machine slows least.
+  constexpr int kRepeats = 20;
+  const auto seconds = [&](const CCurve& curve, double& length) {
+    double fastest = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < kRepeats; ++i) {
+      const auto begin = std::chrono::steady_clock::now();
+      EXPECT_EQ(curve.Length(length), kGeoOk);
+      fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+    return fastest;
+  };
+  kvge_test::Generator random(7);
+  for (const double size : {1e-6, 1.0, 1e6})
+    for (const double centre : {1e6, -3e5}) {
+      SCOPED_TRACE(size);
+      SCOPED_TRACE(centre);
+      const auto atOrigin = SmoothCubic(random, 12, size, false);
+      ASSERT_TRUE(atOrigin);
+      std::unique_ptr<CCurve> moved(atOrigin->Clone());
+      ASSERT_EQ(moved->Translate(ZqGeVector3d(centre, -0.5 * centre, 0.25 * centre)), kGeoOk);
+      double reference = 0, length = 0;
+      const double originSeconds = seconds(*atOrigin, reference);
+      const double movedSeconds = seconds(*moved, length);
+      // The moved control points are rounded to their coordinates' size: the curve moves by as much.
+      const double rounding = 64 * std::numeric_limits<double>::epsilon() * (std::abs(centre) + size);
+      EXPECT_NEAR(length, reference, 1e-12 * reference + 12 * rounding);
+      EXPECT_LT(movedSeconds, 4 * originSeconds + 2e-4);  // the deepest halving took 36 ms
+    }
 }
 
 TEST(CNURBSMeasure, ArcLengthViewOfAnUnevenLine) {
