@@ -79,6 +79,15 @@ TEST(PolylineOffsetPlacement, LargeOutlinesKeepEveryPiece) {
   expectRight({"spiral, inwards", spiral, 2.5 * s, {2 * s, -5.99 * s}, true});
 }
 
+TEST(PolylineOffsetPlacement, ALoneSurvivingPieceOfAClosedOutlineIsJoinedRoundItsCorners) {
+  // A circle's arc of nearly a whole turn closed by two arcs bent into it, one of them too short to keep at this
+  // size: offset outwards by more than their radii, only the long arc's offset is left, and its ends are 1.1e7
+  // apart. They are joined round the corners, never made to meet.
+  const Polyline bitten =
+      polyline({{{-5e-7, 3}, -1.890625}, {{31.75, -30}, -1.1875}, {{-27.5, -8.5e6}, 31.75}, {{-5e-7, 3}}});
+  expectRight({"bitten circle", bitten, 2.1e7, {-32, 0}, false});
+}
+
 TEST(PolylineOffsetPlacement, OverlappingStrandsRunningTheSameWayKeepOneCopy) {
   // Two 10 x 10 squares joined by a neck 6 long and 2 wide: offset inwards by 3.6, the neck's offsets run along the
   // squares' sides, and the right answer is two squares of side 2.8.
