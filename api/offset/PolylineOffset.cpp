@@ -92,8 +92,8 @@ OffsetStatus offsetInFrame(Outline source, double distance, const ZqGePoint2d& s
   double largestGap = 0.0;
   const double share = mergingShare(distance);
   const double chordTolerance = source.pieces.size() > kChordTestAbove ? kChordTolerance * share : -1.0;
-  const Outline cleaned = mergeStraightRuns(
-      mergeSegments(source, kShortestSourceSegment, chordTolerance, kFlatSagitta * share, largestGap));
+  const Outline cleaned = mergeStraightRuns(mergeSegments(source, kShortestSourceSegment, chordTolerance,
+                                                          kFlatSagitta * share, std::abs(distance), largestGap));
   std::vector<Piece>().swap(source.pieces);
   if (cleaned.pieces.empty()) return kOffsetBadPiece;
   int side = sideOfPoint(cleaned, sidePoint, sideReach);

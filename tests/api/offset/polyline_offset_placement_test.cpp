@@ -287,22 +287,27 @@ TEST(PolylineOffsetPlacement, LongOutlinesKeepTheirDirectionsAtDistancesBeyondTh
   // A noisy wavy circle of 617 pieces, radius 31.75, offset outwards by a million times its size and inwards by half
   // its size: every piece of the result lies on the offset of a source piece, however far the joints carry it. A
   // chord that replaced a vertex, or a flat arc, turned a little from the pieces it replaced, and the distance carried
-  // that turn across the result.
+  // that turn across the result. The plain jittered circle of 1049 short flat arcs, offset outwards by a fifth of its
+  // radius, had each arc's chord turned 0.004 from its ends, which the mitres carried 0.006 off the arcs' offsets.
+  const NoisyWave wave{617, {-1.575e-5, -27.5}, 31.75, 17, 0.19964599609375, 0.00548797607421875, 126};
+  const NoisyWave jittered{1049, {-8.5, -22.75}, 25, 0, 0.0, 0.001132659912109375, 8};
   struct Far {
     const char* name;
+    NoisyWave shape;
     double bulge;
     double distance;
     Point side;
+    bool inwards;
   };
-  for (const Far& far : {Far{"segments, outwards", 0.0, 3.175e7, {-17.5, 0}},
-                         Far{"flat arcs, outwards", -1.0 / 512, 3.175e7, {-17.5, 0}},
-                         Far{"flat arcs, inwards", -1.0 / 512, 16, {0, -27.5}}}) {
+  for (const Far& far : {Far{"segments, outwards", wave, 0.0, 3.175e7, {-17.5, 0}, false},
+                         Far{"flat arcs, outwards", wave, -1.0 / 512, 3.175e7, {-17.5, 0}, false},
+                         Far{"flat arcs, inwards", wave, -1.0 / 512, 16, {0, -27.5}, true},
+                         Far{"short flat arcs, outwards", jittered, -1.0 / 512, 5.5, {23.5, 31.75}, false}}) {
     SCOPED_TRACE(far.name);
-    const Polyline wavy =
-        noisyWave({617, {-1.575e-5, -27.5}, 31.75, 17, 0.19964599609375, 0.00548797607421875, 126}, far.bulge);
+    const Polyline wavy = noisyWave(far.shape, far.bulge);
     // The allowance of an offset far beyond its outline follows the distance, as its rounding does.
-    const bool inwards = far.side == Point(0, -27.5);
-    const offset_judge::Judge judge(wavy, inwards ? far.distance : -far.distance, 1e-4 * (sizeOf(wavy) + far.distance));
+    const offset_judge::Judge judge(wavy, far.inwards ? far.distance : -far.distance,
+                                    1e-4 * (sizeOf(wavy) + far.distance));
     for (const Motion& motion : motionsFor(wavy)) {
       const offset_judge::Verdict verdict = judge(offset_judge::offsetMoved(wavy, far.distance, far.side, motion));
       EXPECT_TRUE(verdict.right) << verdict.why << " (" << describe(motion) << ")";
