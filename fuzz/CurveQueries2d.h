@@ -66,8 +66,11 @@ class Scale {
     length_ = std::max(length_, other.length_);
   }
 
-  /// Whether answers are judged beyond being finite.
-  bool checked() const { return finite_ && magnitude_ < kLargestChecked && size() > kSmallestChecked; }
+  /// Whether answers are judged beyond being finite. A length that the geometry reaches (an offset's distance)
+  /// squares as a coordinate of that size does.
+  bool checked() const {
+    return finite_ && std::max(magnitude_, length_) < kLargestChecked && size() > kSmallestChecked;
+  }
   /// Whether closest points, feet and lengths are judged: the curve engine's answers on segments, arcs and ellipses
   /// smaller than this are known to come back wrong with success (a closest point at an end or at the centre).
   bool judgesClosestPoints() const { return checked() && size() >= kKnownSmallestClosest; }

@@ -104,12 +104,15 @@ class SegmentMerger {
 };
 
 // An arc that strays from its chord by less than `flatTol` is its chord: the offset would bend a curvature it cannot
-// resolve into the joints of its neighbours.
-Piece straightenedIfFlat(const Piece& piece, double flatTol) {
+// resolve into the joints of its neighbours. The chord leaves the arc's ends turned by half the sweep, and the offset
+// carries that turn along its mitres as far as `reach`: a short arc, however flat, keeps its bend where that turn
+// would stray farther than `flatTol`.
+Piece straightenedIfFlat(const Piece& piece, double flatTol, double reach) {
   if (!piece.isArc()) return piece;
   const double quarterSine = std::sin(0.25 * piece.sweep);
   const double sagitta = 2.0 * piece.radius * quarterSine * quarterSine;
-  return sagitta < flatTol ? Piece::line(piece.start, piece.end) : piece;
+  const double carriedTurn = 0.5 * std::abs(piece.sweep) * reach;
+  return sagitta < flatTol && carriedTurn < flatTol ? Piece::line(piece.start, piece.end) : piece;
 }
 
 double widestGap(const Outline& outline) {
@@ -124,7 +127,8 @@ double widestGap(const Outline& outline) {
 
 }  // namespace
 
-Outline mergeSegments(const Outline& source, double pointTol, double chordTol, double flatTol, double& largestGap) {
+Outline mergeSegments(const Outline& source, double pointTol, double chordTol, double flatTol, double reach,
+                      double& largestGap) {
   Outline out;
   out.closed = source.closed;
   out.pieces.reserve(source.pieces.size());
@@ -132,7 +136,7 @@ Outline mergeSegments(const Outline& source, double pointTol, double chordTol, d
   // A run of dropped tiny segments; once it has wandered a point tolerance from its start it counts as a segment.
   std::optional<ZqGePoint2d> runStart;
   for (const Piece& given : source.pieces) {
-    const Piece piece = straightenedIfFlat(given, flatTol);
+    const Piece piece = straightenedIfFlat(given, flatTol, reach);
     if (piece.isArc()) {
       runStart.reset();
       merger.addArc(piece);

@@ -173,15 +173,18 @@ struct Corner {
   }
 };
 
-// The corners of the source between source pieces `from` and `to` (exclusive), whose pieces vanished.
+// The corners of the source between source pieces `from` and `to` (exclusive), whose pieces vanished. Where the
+// two are one piece, the only survivor of a closed outline, its join runs all the way round: every corner counts.
 std::vector<Corner> skippedCorners(const Outline& source, int from, int to) {
   std::vector<Corner> corners;
   const int count = static_cast<int>(source.pieces.size());
-  for (int k = from; k != to; k = (k + 1) % count) {
+  int k = from;
+  do {
     const Piece& into = source.pieces[k];
     const Piece& outOf = source.pieces[(k + 1) % count];
     corners.push_back({into.end, into.endTangent(), outOf.startTangent()});
-  }
+    k = (k + 1) % count;
+  } while (k != to);
   return corners;
 }
 
@@ -198,6 +201,8 @@ void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& cor
       if (corner.isConvex(delta)) inserted.push_back(corner.arcAbout(delta));
     return;
   }
+  // A lone survivor is not trimmed against itself: the gap closes it.
+  if (&prev == &next) return;
   Piece joinedPrev = prev;
   Piece joinedNext = next;
   if (!prev.isArc() && !next.isArc() && sameCarrier(joinedPrev, joinedNext)) {
@@ -288,7 +293,8 @@ JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double d
   // What the joints insert, in the order of the joints: joint i inserts, after its first piece, those up to
   // insertedEnd[i].
   std::vector<Piece> inserted;
-  const int joints = source.closed && count > 1 ? count : count - 1;
+  // A closed source's offset has as many joints as pieces: a lone survivor joins its own end to its start.
+  const int joints = source.closed ? count : count - 1;
   std::vector<std::size_t> insertedEnd(static_cast<std::size_t>(std::max(count, 0)), 0);
   // Where each piece's own offset starts, before the joint ahead of it moves its start.
   ZqGePoint2d prevOwnStart = count > 0 ? pieces[0].start : ZqGePoint2d();
@@ -317,7 +323,7 @@ JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double d
     appendClosingGap(chain, pieces[i], joined.hasGapLines);
     for (; next < insertedEnd[i]; ++next) appendClosingGap(chain, inserted[next], joined.hasGapLines);
   }
-  if (source.closed && chain.size() > 1 && !withinPerCoordinate(chain.back().end, chain.front().start, kGapTolerance)) {
+  if (source.closed && !chain.empty() && !withinPerCoordinate(chain.back().end, chain.front().start, kGapTolerance)) {
     Piece gap = Piece::line(chain.back().end, chain.front().start);
     gap.isGap = true;
     chain.push_back(gap);

@@ -79,6 +79,15 @@ TEST(PolylineOffsetPlacement, LargeOutlinesKeepEveryPiece) {
   expectRight({"spiral, inwards", spiral, 2.5 * s, {2 * s, -5.99 * s}, true});
 }
 
+TEST(PolylineOffsetPlacement, ALoneSurvivingPieceOfAClosedOutlineIsJoinedRoundItsCorners) {
+  // A circle's arc of nearly a whole turn closed by two arcs bent into it, one of them too short to keep at this
+  // size: offset outwards by more than their radii, only the long arc's offset is left, and its ends are 1.1e7
+  // apart. They are joined round the corners, never made to meet.
+  const Polyline bitten =
+      polyline({{{-5e-7, 3}, -1.890625}, {{31.75, -30}, -1.1875}, {{-27.5, -8.5e6}, 31.75}, {{-5e-7, 3}}});
+  expectRight({"bitten circle", bitten, 2.1e7, {-32, 0}, false});
+}
+
 TEST(PolylineOffsetPlacement, OverlappingStrandsRunningTheSameWayKeepOneCopy) {
   // Two 10 x 10 squares joined by a neck 6 long and 2 wide: offset inwards by 3.6, the neck's offsets run along the
   // squares' sides, and the right answer is two squares of side 2.8.
@@ -278,22 +287,27 @@ TEST(PolylineOffsetPlacement, LongOutlinesKeepTheirDirectionsAtDistancesBeyondTh
   // A noisy wavy circle of 617 pieces, radius 31.75, offset outwards by a million times its size and inwards by half
   // its size: every piece of the result lies on the offset of a source piece, however far the joints carry it. A
   // chord that replaced a vertex, or a flat arc, turned a little from the pieces it replaced, and the distance carried
-  // that turn across the result.
+  // that turn across the result. The plain jittered circle of 1049 short flat arcs, offset outwards by a fifth of its
+  // radius, had each arc's chord turned 0.004 from its ends, which the mitres carried 0.006 off the arcs' offsets.
+  const NoisyWave wave{617, {-1.575e-5, -27.5}, 31.75, 17, 0.19964599609375, 0.00548797607421875, 126};
+  const NoisyWave jittered{1049, {-8.5, -22.75}, 25, 0, 0.0, 0.001132659912109375, 8};
   struct Far {
     const char* name;
+    NoisyWave shape;
     double bulge;
     double distance;
     Point side;
+    bool inwards;
   };
-  for (const Far& far : {Far{"segments, outwards", 0.0, 3.175e7, {-17.5, 0}},
-                         Far{"flat arcs, outwards", -1.0 / 512, 3.175e7, {-17.5, 0}},
-                         Far{"flat arcs, inwards", -1.0 / 512, 16, {0, -27.5}}}) {
+  for (const Far& far : {Far{"segments, outwards", wave, 0.0, 3.175e7, {-17.5, 0}, false},
+                         Far{"flat arcs, outwards", wave, -1.0 / 512, 3.175e7, {-17.5, 0}, false},
+                         Far{"flat arcs, inwards", wave, -1.0 / 512, 16, {0, -27.5}, true},
+                         Far{"short flat arcs, outwards", jittered, -1.0 / 512, 5.5, {23.5, 31.75}, false}}) {
     SCOPED_TRACE(far.name);
-    const Polyline wavy =
-        noisyWave({617, {-1.575e-5, -27.5}, 31.75, 17, 0.19964599609375, 0.00548797607421875, 126}, far.bulge);
+    const Polyline wavy = noisyWave(far.shape, far.bulge);
     // The allowance of an offset far beyond its outline follows the distance, as its rounding does.
-    const bool inwards = far.side == Point(0, -27.5);
-    const offset_judge::Judge judge(wavy, inwards ? far.distance : -far.distance, 1e-4 * (sizeOf(wavy) + far.distance));
+    const offset_judge::Judge judge(wavy, far.inwards ? far.distance : -far.distance,
+                                    1e-4 * (sizeOf(wavy) + far.distance));
     for (const Motion& motion : motionsFor(wavy)) {
       const offset_judge::Verdict verdict = judge(offset_judge::offsetMoved(wavy, far.distance, far.side, motion));
       EXPECT_TRUE(verdict.right) << verdict.why << " (" << describe(motion) << ")";
