@@ -33,14 +33,29 @@ constexpr double kCoincidentPart = KvBase::kDblEpsilon;
 // Nor is a piece an arc whose chord is within a few roundings of its coordinates: it has no centre to speak of.
 constexpr double kCoincidentRoundings = 4;
 
-double coincidenceOf(const ZqArray<ZqGePoint2d>& vertices) {
-  double reach = 0.0;
-  double magnitude = 0.0;
+// The largest distance from the first vertex to another. It is taken from the squares where they neither overflow
+// nor underflow, which keeps a long polyline cheap to measure, and else vertex by vertex at a safe scale.
+constexpr double kLargestSafeSquare = 1e290;
+constexpr double kSmallestSafeSquare = 1e-290;
+
+double reachOf(const ZqArray<ZqGePoint2d>& vertices) {
+  double squared = 0.0;
   for (const ZqGePoint2d& v : vertices) {
-    reach = std::max(reach, std::hypot(v.x - vertices[0].x, v.y - vertices[0].y));
-    magnitude = std::max({magnitude, std::fabs(v.x), std::fabs(v.y)});
+    const double dx = v.x - vertices[0].x;
+    const double dy = v.y - vertices[0].y;
+    squared = std::max(squared, dx * dx + dy * dy);
   }
-  return std::max(kCoincidentPart * reach, kCoincidentRoundings * std::numeric_limits<double>::epsilon() * magnitude);
+  if (squared > kSmallestSafeSquare && squared < kLargestSafeSquare) return std::sqrt(squared);
+  double reach = 0.0;
+  for (const ZqGePoint2d& v : vertices) reach = std::max(reach, std::hypot(v.x - vertices[0].x, v.y - vertices[0].y));
+  return reach;
+}
+
+double coincidenceOf(const ZqArray<ZqGePoint2d>& vertices) {
+  double magnitude = 0.0;
+  for (const ZqGePoint2d& v : vertices) magnitude = std::max({magnitude, std::fabs(v.x), std::fabs(v.y)});
+  return std::max(kCoincidentPart * reachOf(vertices),
+                  kCoincidentRoundings * std::numeric_limits<double>::epsilon() * magnitude);
 }
 
 double squaredDistance(const ZqGePoint2d& p, const ZqGePoint3d& q) {
