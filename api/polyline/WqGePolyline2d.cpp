@@ -27,6 +27,37 @@ constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 bool isFinite(const ZqGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// Two vertices this close, as a part of the polyline's reach from its first vertex, are one point: the piece between
+// them is straight whatever its bulge. The reach follows the polyline, not where it lies or how it is turned.
+constexpr double kCoincidentPart = KvBase::kDblEpsilon;
+// Nor is a piece an arc whose chord is within a few roundings of its coordinates: it has no centre to speak of.
+constexpr double kCoincidentRoundings = 4;
+
+// The largest distance from the first vertex to another. It is taken from the squares where they neither overflow
+// nor underflow, which keeps a long polyline cheap to measure, and else vertex by vertex at a safe scale.
+constexpr double kLargestSafeSquare = 1e290;
+constexpr double kSmallestSafeSquare = 1e-290;
+
+double reachOf(const ZqArray<ZqGePoint2d>& vertices) {
+  double squared = 0.0;
+  for (const ZqGePoint2d& v : vertices) {
+    const double dx = v.x - vertices[0].x;
+    const double dy = v.y - vertices[0].y;
+    squared = std::max(squared, dx * dx + dy * dy);
+  }
+  if (squared > kSmallestSafeSquare && squared < kLargestSafeSquare) return std::sqrt(squared);
+  double reach = 0.0;
+  for (const ZqGePoint2d& v : vertices) reach = std::max(reach, std::hypot(v.x - vertices[0].x, v.y - vertices[0].y));
+  return reach;
+}
+
+double coincidenceOf(const ZqArray<ZqGePoint2d>& vertices) {
+  double magnitude = 0.0;
+  for (const ZqGePoint2d& v : vertices) magnitude = std::max({magnitude, std::fabs(v.x), std::fabs(v.y)});
+  return std::max(kCoincidentPart * reachOf(vertices),
+                  kCoincidentRoundings * std::numeric_limits<double>::epsilon() * magnitude);
+}
+
 double squaredDistance(const ZqGePoint2d& p, const ZqGePoint3d& q) {
   const double dx = p.x - q.x;
   const double dy = p.y - q.y;
@@ -78,13 +109,14 @@ void WqGePolyline2d::measure() {
     if (!isFinite(vertices_[i])) return;
   for (int i = 0; i < n - 1; ++i)
     if (!std::isfinite(bulgeAt(i))) return;
+  const double coincidence = coincidenceOf(vertices_);
   pieces_.reserve(n - 1);
   spanEnds_.reserve(n - 1);
   lengthEnds_.reserve(n - 1);
   double span = 0.0;
   double length = 0.0;
   for (int i = 0; i < n - 1; ++i) {
-    const WqGePolyline2dCurveSeg& piece = pieces_.emplace_back(vertices_[i], vertices_[i + 1], bulgeAt(i));
+    const WqGePolyline2dCurveSeg& piece = pieces_.emplace_back(vertices_[i], vertices_[i + 1], bulgeAt(i), coincidence);
     double pieceLength = 0.0;
     (void)piece.Length(pieceLength);
     span += piece.ParamSpan();

@@ -17,13 +17,15 @@ constexpr double kLengthSnap = 1e-10;
 
 }  // namespace
 
-bool WqGePolyline2dCurveSeg::IsArc(const ZqGePoint2d& p, const ZqGePoint2d& q, double bulge) noexcept {
+bool WqGePolyline2dCurveSeg::IsArc(const ZqGePoint2d& p, const ZqGePoint2d& q, double bulge,
+                                   double coincidence) noexcept {
   if (KvT::IsZero(bulge, KvBase::kDblEpsilon)) return false;
-  return !(KvT::IsEqual(p.x, q.x, KvBase::kDblEpsilon) && KvT::IsEqual(p.y, q.y, KvBase::kDblEpsilon));
+  return !(std::hypot(q.x - p.x, q.y - p.y) <= coincidence);
 }
 
-WqGePolyline2dCurveSeg::WqGePolyline2dCurveSeg(const ZqGePoint2d& p, const ZqGePoint2d& q, double bulge) noexcept
-    : p_(p), q_(q), isArc_(IsArc(p, q, bulge)) {
+WqGePolyline2dCurveSeg::WqGePolyline2dCurveSeg(const ZqGePoint2d& p, const ZqGePoint2d& q, double bulge,
+                                               double coincidence) noexcept
+    : p_(p), q_(q), isArc_(IsArc(p, q, bulge, coincidence)) {
   if (!isArc_) return;
   const double cx = q.x - p.x;
   const double cy = q.y - p.y;

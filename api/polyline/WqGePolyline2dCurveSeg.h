@@ -7,7 +7,8 @@
 // - straight: the point P + u (Q - P), u in [0, 1] whatever the length;
 // - arc: the angle turned from P, u in [0, sweep], sweep = 4 atan |bulge| (always positive), counter-clockwise for
 //   a positive bulge and clockwise for a negative one.
-// A piece is straight when its bulge is zero within 1e-13 or its two vertices coincide within 1e-13.
+// A piece is straight when its bulge is zero within 1e-13 or its two vertices lie within `coincidence` of each other:
+// the polyline's, which follows its size, so that a move, turn or scale keeps each piece straight or an arc.
 //
 // Arc points are computed from the first vertex (P + U (cos u - 1) + V sin u, U = P - centre), so that a nearly
 // straight arc of a huge radius keeps the accuracy of its chord.
@@ -21,11 +22,12 @@
 
 class WqGePolyline2dCurveSeg {
  public:
-  /// The piece from `p` to `q` with `bulge` (tan of a quarter of the signed sweep). All three must be finite.
-  WqGePolyline2dCurveSeg(const ZqGePoint2d& p, const ZqGePoint2d& q, double bulge) noexcept;
+  /// The piece from `p` to `q` with `bulge` (tan of a quarter of the signed sweep), straight when p and q lie within
+  /// `coincidence`. All four must be finite.
+  WqGePolyline2dCurveSeg(const ZqGePoint2d& p, const ZqGePoint2d& q, double bulge, double coincidence) noexcept;
 
   /// Whether a bulge makes the piece from `p` to `q` an arc (see the header comment).
-  static bool IsArc(const ZqGePoint2d& p, const ZqGePoint2d& q, double bulge) noexcept;
+  static bool IsArc(const ZqGePoint2d& p, const ZqGePoint2d& q, double bulge, double coincidence) noexcept;
 
   bool isArc() const noexcept { return isArc_; }
   double StartParam() const noexcept { return 0.0; }

@@ -86,7 +86,7 @@ TEST(PolylineGeometry, ArcPiecesMatchTheirClosedForm) {
     const ZqGePoint2d q(p.x + size * std::cos(angle), p.y + size * std::sin(angle));
     const double chord = p.distanceTo(q);
     const double bulge = (i % 2 ? 1 : -1) * LogUniform(random, 1e-9, 1e3);
-    const WqGePolyline2dCurveSeg piece(p, q, bulge);
+    const WqGePolyline2dCurveSeg piece(p, q, bulge, 0.0);
     SCOPED_TRACE(testing::Message() << "chord " << chord << " bulge " << bulge);
     ASSERT_TRUE(piece.isArc());
     const double sweep = 4 * std::atan(std::fabs(bulge));
@@ -229,6 +229,34 @@ TEST(PolylineGeometry, TransformCommutesWithEvaluation) {
       ZqGePoint2d expected(p.x, p.y);
       expected.transformBy(matrix);
       EXPECT_THAT(evaluate(image, t), IsNear(point(expected.x, expected.y), 1e-13)) << t;
+    }
+  }
+}
+
+// Whether a short piece is an arc or straight is judged against the polyline's own size, so that a move, turn, mirror
+// or scale keeps it what it is and the image's parameters stay the source's. A piece of 5e-14 at unit size is one
+// point and straight; one of 3e-13 is an arc.
+TEST(PolylineGeometry, TransformKeepsShortPiecesWhatTheyAre) {
+  const WqGePolyline2d source =
+      polyline({{0, 0, 0}, {1, 0, 1}, {1 + 5e-14, 0, 0}, {1, 1, -2}, {1, 1 + 3e-13, 0}, {0, 1, 0}});
+  const double sweep = 4 * std::atan(2.0);  // the arc's; the straight pieces span 1 each
+  ASSERT_NEAR(source.EndParam(), 4 + sweep, 1e-15);
+  for (const double size : {1e-6, 1e-3, 1.0, 1e3, 1e6}) {
+    for (const bool mirrored : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "size " << size << (mirrored ? " mirrored" : ""));
+      const ZqGeVector2d xAxis(size * std::cos(0.7), size * std::sin(0.7));
+      const ZqGeVector2d yAxis = mirrored ? ZqGeVector2d(xAxis.y, -xAxis.x) : ZqGeVector2d(-xAxis.y, xAxis.x);
+      ZqGeMatrix2d matrix;
+      matrix.setCoordSystem(ZqGePoint2d(3 * size, -2 * size), xAxis, yAxis);
+      WqGePolyline2d image = source;
+      image.transformBy(matrix);
+      EXPECT_NEAR(image.EndParam(), source.EndParam(), 1e-14);
+      for (double t = 0; t <= source.EndParam(); t += 0.125) {
+        const ZqGePoint3d p = evaluate(source, t);
+        ZqGePoint2d expected(p.x, p.y);
+        expected.transformBy(matrix);
+        EXPECT_THAT(evaluate(image, t), IsNear(point(expected.x, expected.y), 1e-13 * size)) << t;
+      }
     }
   }
 }
