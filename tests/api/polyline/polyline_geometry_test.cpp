@@ -211,6 +211,20 @@ TEST(PolylineGeometry, UnusableDataHasNoPieces) {
   }
 }
 
+// The image of `source` under `matrix` keeps its parameters, and its point at each step of `step` is the source's
+// point mapped, within `tol`.
+void expectImageEvaluatesAsMapped(const WqGePolyline2d& source, const ZqGeMatrix2d& matrix, double step, double tol) {
+  WqGePolyline2d image = source;
+  image.transformBy(matrix);
+  EXPECT_NEAR(image.EndParam(), source.EndParam(), 1e-14);
+  for (double t = 0; t <= source.EndParam(); t += step) {
+    const ZqGePoint3d p = evaluate(source, t);
+    ZqGePoint2d expected(p.x, p.y);
+    expected.transformBy(matrix);
+    EXPECT_THAT(evaluate(image, t), IsNear(point(expected.x, expected.y), tol)) << t;
+  }
+}
+
 // Transforming commutes with evaluation; a mirror keeps each arc on its side by negating the bulges.
 TEST(PolylineGeometry, TransformCommutesWithEvaluation) {
   ZqGeMatrix2d rotation;
@@ -221,15 +235,7 @@ TEST(PolylineGeometry, TransformCommutesWithEvaluation) {
   const WqGePolyline2d source = polyline({{0, 0, 0.5}, {4, 0, 0}, {4, 3, -2}, {1, 3, 0}});
   for (const auto& [name, matrix] : {std::pair{"rotation", rotation}, std::pair{"mirror", mirror}}) {
     SCOPED_TRACE(name);
-    WqGePolyline2d image = source;
-    image.transformBy(matrix);
-    EXPECT_NEAR(image.EndParam(), source.EndParam(), 1e-14);
-    for (double t = 0; t <= source.EndParam(); t += 0.25) {
-      const ZqGePoint3d p = evaluate(source, t);
-      ZqGePoint2d expected(p.x, p.y);
-      expected.transformBy(matrix);
-      EXPECT_THAT(evaluate(image, t), IsNear(point(expected.x, expected.y), 1e-13)) << t;
-    }
+    expectImageEvaluatesAsMapped(source, matrix, 0.25, 1e-13);
   }
 }
 
@@ -248,15 +254,7 @@ TEST(PolylineGeometry, TransformKeepsShortPiecesWhatTheyAre) {
       const ZqGeVector2d yAxis = mirrored ? ZqGeVector2d(xAxis.y, -xAxis.x) : ZqGeVector2d(-xAxis.y, xAxis.x);
       ZqGeMatrix2d matrix;
       matrix.setCoordSystem(ZqGePoint2d(3 * size, -2 * size), xAxis, yAxis);
-      WqGePolyline2d image = source;
-      image.transformBy(matrix);
-      EXPECT_NEAR(image.EndParam(), source.EndParam(), 1e-14);
-      for (double t = 0; t <= source.EndParam(); t += 0.125) {
-        const ZqGePoint3d p = evaluate(source, t);
-        ZqGePoint2d expected(p.x, p.y);
-        expected.transformBy(matrix);
-        EXPECT_THAT(evaluate(image, t), IsNear(point(expected.x, expected.y), 1e-13 * size)) << t;
-      }
+      expectImageEvaluatesAsMapped(source, matrix, 0.125, 1e-13 * size);
     }
   }
 }
