@@ -72,7 +72,16 @@ TEST(SampledFallback3d, CurvesThatRunTogetherOverlap) {
       const auto started = std::chrono::steady_clock::now();
       ASSERT_TRUE(first.intersectWith(second, out.points, out.onA, out.onB, out.overlapsA, out.overlapsB, GkGeTol()));
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      EXPECT_LT(seconds, 5.0) << "the work grows faster than the samples";
+      // The crossing is timed against sampling both curves as finely, on the same machine and build: work that
+      // follows the samples takes about three times as long, work that grows with their square far longer.
+      constexpr double kMostSamplingTimes = 20.0;
+      const auto sampling = std::chrono::steady_clock::now();
+      GkArray<GkGePoint3d> samples;
+      GkArray<double> parameters;
+      first.getSamplePoints(-2.0, 2.0, GkGeTol().equalPoint(), samples, &parameters);
+      Parabola(c.from, c.to, offset).getSamplePoints(c.from, c.to, GkGeTol().equalPoint(), samples, &parameters);
+      const double samplingSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sampling).count();
+      EXPECT_LT(seconds, kMostSamplingTimes * samplingSeconds) << "the work grows faster than the samples";
       EXPECT_TRUE(out.appendedOnly());
       EXPECT_EQ(out.found(), 0);
       ASSERT_EQ(out.overlapsA.length(), 2);
