@@ -184,22 +184,6 @@ bool WqGeCurve2d::paramAtLength(double s, double& t) const {
   return isUsable(s) && succeeded(curve_->ParamAtLength(s, t)) && isUsable(t);
 }
 
-std::optional<bool> InnerArcPointAt(const ZqGeCurve2d& curve, double t, ZqGePoint2d& point) {
-  const ZqGeEntity2dImp* holder = curve.imp();
-  if (holder == nullptr || holder->Type() != ZqGe::kCircArc2d) return std::nullopt;
-  try {
-    // The point needs only the circle: the engine arc's angles bound it, they do not move it.
-    const GkGeCircArc2dImpl::Placement a = holder->GetGkGeCircArc2d().placement();
-    ZqGePoint3d p;
-    if (!isUsable(t) || !succeeded(CEllipArc::EvaluateCircle(lifted(a.centre), a.radius, t, p)) || !isUsable(p))
-      return false;
-    point = flattened(p);
-    return true;
-  } catch (const GkError&) {
-    return std::nullopt;  // a holder whose object is not of its id's kind
-  }
-}
-
 std::unique_ptr<CCurve> InnerNewCCurve(const ZqGeCurve2d& curve) {
   const WqGeCurve2d view(curve);
   if (!view) return nullptr;

@@ -7,15 +7,18 @@
 // form here: the queries ask the kernel for them. A wrapper holds a segment's or an arc's engine curve in place and
 // only refers to a polyline's companion, so that making one allocates nothing and copies no polyline.
 
+#include <KvGe/GkError.h>
 #include <KvGe/ZqGeCurve2d.h>
+#include <KvGe/ZqGeEntity2dImp.h>
 #include <KvGe/ZqGeInterval.h>
 #include <KvGe/ZqGePoint2d.h>
 #include <KvGe/ZqGeVector2d.h>
 
+#include <cmath>
 #include <memory>
-#include <optional>
 #include <variant>
 
+#include "curves/2d/GkGeCircArc2d.h"
 #include "engine/curves/CCurve.h"
 #include "engine/curves/CEllipArc.h"
 #include "engine/curves/CLine.h"
@@ -67,8 +70,32 @@ class WqGeCurve2d {
 /// A new engine curve for `curve` (owned by the caller): a copy of what a wrapper would use; null for a kind without
 /// an engine form.
 std::unique_ptr<CCurve> InnerNewCCurve(const ZqGeCurve2d& curve);
-/// The point at `t` of an exported circular arc, as a wrapper's `pointAt` answers it, by the engine arc's formula
-/// without building the arc. Empty when `curve` holds no circular arc (a wrapper or the kernel answers then).
-std::optional<bool> InnerArcPointAt(const ZqGeCurve2d& curve, double t, ZqGePoint2d& point);
+/// The circular arc that an exported curve holds, for the queries that answer it by its circle alone; null when
+/// `curve` holds no circular arc (a wrapper or the kernel answers then), a holder whose object is not of its id's
+/// kind included.
+inline const GkGeCircArc2dImpl* InnerCircArcOf(const ZqGeCurve2d& curve) {
+  const ZqGeEntity2dImp* holder = curve.imp();
+  if (holder == nullptr || holder->Type() != ZqGe::kCircArc2d) return nullptr;
+  try {
+    return &holder->GetGkGeCircArc2d().arcImpl();
+  } catch (const GkError&) {
+    return nullptr;  // a holder whose object is not of its id's kind
+  }
+}
+/// The point at `t` of the circular arc `arc` of an exported curve, as a wrapper's `pointAt` answers it: by the
+/// engine arc's formula, without building the arc. False, `point` untouched, for a `t` or a point that is not
+/// finite. Inline, since points are wanted in loops.
+inline bool InnerArcPointAt(const GkGeCircArc2dImpl& arc, double t, ZqGePoint2d& point) {
+  // The point needs only the circle: the engine arc's angles bound it, they do not move it.
+  const GkGePoint2d& centre = arc.storedCentre();
+  ZqGePoint3d p;
+  // The circle's formula reports nothing but kGeoOk and kGeoInvalid.
+  if (!std::isfinite(t) ||
+      CEllipArc::EvaluateCircle(ZqGePoint3d(centre.x, centre.y, 0.0), arc.storedRadius(), t, p) != kGeoOk ||
+      !std::isfinite(p.x) || !std::isfinite(p.y))
+    return false;
+  point = ZqGePoint2d(p.x, p.y);
+  return true;
+}
 /// A wrapper around an engine NURBS curve for a NURBS handle; null when the handle holds no curve.
 std::unique_ptr<WqGeCurve2d> InnerNewNurbsCurve(const ZqGeCurve2d& curve);

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <type_traits>
 
 #include "api/WqGeCurve2d.h"
@@ -111,6 +110,21 @@ ZqGeBoundBlock2d sampledBlock(const GkGeCurve2d& curve) {
   }
 }
 
+// The point at `t` of a curve that is not a circular arc, or at a `t` that is not finite (see
+// ZqGeCurve2d::evalPoint); out of line, so that the arc's answer shares no return with it.
+[[gnu::noinline]] ZqGePoint2d pointOfOtherKinds(const ZqGeCurve2d& curve, double t, bool* ok) {
+  report(ok, false);
+  if (!isUsable(t)) return ZqGePoint2d(0, 0);
+  if (const WqGeCurve2d engine(curve); engine) {
+    ZqGePoint2d point(0, 0);
+    const bool success = engine.pointAt(t, point);
+    report(ok, success);
+    return success ? point : ZqGePoint2d(0, 0);
+  }
+  return askKernel(curve, ZqGePoint2d(0, 0), ok,
+                   [&](const GkGeCurve2d& kernel) { return toExported(kernel.evalPoint(t)); });
+}
+
 }  // namespace
 
 ZqGeCurve2d::ZqGeCurve2d() noexcept = default;
@@ -127,21 +141,18 @@ ZqGeCurve2d& ZqGeCurve2d::operator=(const ZqGeCurve2d& other) {
 }
 
 ZqGePoint2d ZqGeCurve2d::evalPoint(double t, bool* ok) const {
-  report(ok, false);
-  if (!isUsable(t)) return ZqGePoint2d(0, 0);
-  ZqGePoint2d point(0, 0);
-  // A circular arc answers without a wrapper: its point needs no engine arc.
-  if (const std::optional<bool> success = InnerArcPointAt(*this, t, point); success.has_value()) {
-    report(ok, *success);
-    return *success ? point : ZqGePoint2d(0, 0);
+  // A circular arc answers without a wrapper: its point needs no engine arc. Its answer has a return of its own, so
+  // that the point stays in registers.
+  if (const GkGeCircArc2dImpl* arc = isUsable(t) ? InnerCircArcOf(*this) : nullptr) {
+    ZqGePoint2d point(0, 0);
+    if (InnerArcPointAt(*arc, t, point)) {
+      report(ok, true);
+      return point;
+    }
+    report(ok, false);
+    return ZqGePoint2d(0, 0);
   }
-  if (const WqGeCurve2d engine(*this); engine) {
-    const bool success = engine.pointAt(t, point);
-    report(ok, success);
-    return success ? point : ZqGePoint2d(0, 0);
-  }
-  return askKernel(*this, ZqGePoint2d(0, 0), ok,
-                   [&](const GkGeCurve2d& kernel) { return toExported(kernel.evalPoint(t)); });
+  return pointOfOtherKinds(*this, t, ok);
 }
 
 double ZqGeCurve2d::paramOf(const ZqGePoint2d& point, const ZqGeTol& /*tol*/, bool* ok) const {

@@ -194,6 +194,10 @@ class GkGeCircArc2dImpl : public GkGeCurve2dImpl {
     bool clockwise;
   };
   Placement placement() const;
+  /// The centre and the stored radius as `placement` gives them, read in place for the queries that need nothing
+  /// else (a point at an angle measured from +x).
+  const GkGePoint2d& storedCentre() const noexcept { return centre_; }
+  double storedRadius() const noexcept { return radius_; }
 
  private:
   /// +1 for counter-clockwise arcs (sweep >= 0), -1 for clockwise ones.

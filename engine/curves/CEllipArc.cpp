@@ -328,7 +328,8 @@ GeoStatus CEllipArc::ReduceAngle(double& t) {
 
 GeoStatus CEllipArc::EvaluateDerivatives(double t, int count, ZqGeVector3d* values) const {
   const GeoStatus status = ReduceAngle(t);
-  const double ct = std::cos(t), st = std::sin(t);
+  const CosSin turn = CosSinOf(t);
+  const double ct = turn.cos, st = turn.sin;
   const ZqGeVector3d radial = u_ * ct + v_ * st;
   const ZqGeVector3d tangent = v_ * ct - u_ * st;
   values[0] = AsVector3(centre_) + radial;
@@ -353,7 +354,8 @@ GeoStatus CEllipArc::EvaluateDerivatives(double t, int count, ZqGeVector3d* valu
 
 GeoStatus CEllipArc::EvaluateWithTangent(double t, ZqGePoint3d& point, ZqGeVector3d& derivative) const {
   const GeoStatus status = ReduceAngle(t);
-  const double ct = std::cos(t), st = std::sin(t);
+  const CosSin turn = CosSinOf(t);
+  const double ct = turn.cos, st = turn.sin;
   point = centre_ + u_ * ct + v_ * st;
   derivative = v_ * ct - u_ * st;
   return status;
@@ -361,7 +363,8 @@ GeoStatus CEllipArc::EvaluateWithTangent(double t, ZqGePoint3d& point, ZqGeVecto
 
 GeoStatus CEllipArc::Evaluate(double t, ZqGePoint3d& point) const {
   const GeoStatus status = ReduceAngle(t);
-  point = centre_ + u_ * std::cos(t) + v_ * std::sin(t);
+  const CosSin turn = CosSinOf(t);
+  point = centre_ + u_ * turn.cos + v_ * turn.sin;
   return status;
 }
 

@@ -4,8 +4,10 @@
 #include <KvGe/ZqGeVector3d.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/curves/CCurve.h"
+#include "engine/curves/CosSin.h"
 
 class C3Vector;
 
@@ -54,11 +56,14 @@ class CEllipArc : public CCurve {
   GeoStatus EvaluateWithTangent(double t, ZqGePoint3d& point, ZqGeVector3d& derivative) const override;
   GeoStatus Evaluate(double t, ZqGePoint3d& point) const override;
   /// What `Evaluate` gives at `t` for a circular arc of radius `radius` about `centre` in the XY plane (U along +X,
-  /// V along +Y), the sign of a zero coordinate aside, without an arc to hold the values.
+  /// V along +Y), the sign of a zero coordinate aside, without an arc to hold the values. Both take the cosine and
+  /// the sine from CosSinOf.
   static GeoStatus EvaluateCircle(const ZqGePoint3d& centre, double radius, double t, ZqGePoint3d& point) {
-    const GeoStatus status = ReduceAngle(t);
+    // An angle within a turn of zero is its own remainder.
+    const GeoStatus status = std::abs(t) < 2 * std::numbers::pi ? kGeoOk : ReduceAngle(t);
     // The terms of the axes that are zero add nothing.
-    point = ZqGePoint3d(centre.x + radius * std::cos(t), centre.y + radius * std::sin(t), centre.z);
+    const CosSin turn = CosSinOf(t);
+    point = ZqGePoint3d(centre.x + radius * turn.cos, centre.y + radius * turn.sin, centre.z);
     return status;
   }
 
