@@ -157,31 +157,29 @@ Outline mergeSegments(const Outline& source, double pointTol, double chordTol, d
   return out;
 }
 
-Outline mergeStraightRuns(const Outline& source) {
-  Outline out;
-  out.closed = source.closed;
-  out.pieces.reserve(source.pieces.size());
-  // The output segment that the next one may extend, if any.
-  Piece* pending = nullptr;
-  for (const Piece& piece : source.pieces) {
-    if (piece.isArc()) {
-      out.pieces.push_back(piece);
-      pending = nullptr;
-      continue;
-    }
-    if (pending != nullptr) {
-      const ZqGeVector2d along = piece.start - pending->start;
+Outline mergeStraightRuns(Outline source) {
+  // The pieces kept are moved down over those merged away: the first `kept` pieces are the output so far.
+  std::vector<Piece>& pieces = source.pieces;
+  std::size_t kept = 0;
+  // Whether the last piece kept is a segment that the next one may extend.
+  bool pending = false;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Piece piece = pieces[i];
+    if (pending && !piece.isArc()) {
+      Piece& run = pieces[kept - 1];
+      const ZqGeVector2d along = piece.start - run.start;
       const double length = norm(along.x, along.y);
       const double turn = length > kStraightRun ? (unit(piece.end - piece.start) - along / length).length() : 0.0;
       if (length <= kStraightRun || (turn / length <= kStraightRun && turn * length <= kStraightRunStray)) {
-        pending->end = piece.end;
+        run.end = piece.end;
         continue;
       }
     }
-    out.pieces.push_back(piece);
-    pending = &out.pieces.back();
+    pieces[kept++] = piece;
+    pending = !piece.isArc();
   }
-  return out;
+  pieces.resize(kept);
+  return source;
 }
 
 }  // namespace offset

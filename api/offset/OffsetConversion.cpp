@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "engine/curves/CPath.h"
@@ -78,7 +79,7 @@ OffsetStatus GetOffsetPathCurves(std::unique_ptr<CPath>& source, std::vector<std
   }
   std::vector<offset::Outline> chains;
   const OffsetStatus status =
-      offset::offsetOutline(outline, distance, ZqGePoint2d(sidePoint.x, sidePoint.y), flip, chains);
+      offset::offsetOutline(std::move(outline), distance, ZqGePoint2d(sidePoint.x, sidePoint.y), flip, chains);
   if (status != kOffsetOk) return status;
   for (const offset::Outline& chain : chains) {
     auto path = std::make_unique<CPath>(static_cast<int>(chain.pieces.size()));

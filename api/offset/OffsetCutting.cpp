@@ -75,7 +75,7 @@ void forOverlappingBoxes(const std::vector<Box>& first, const std::vector<Box>& 
   for (int i = 0; i < static_cast<int>(first.size()); ++i) order.push_back({first[i].xMin, i, true});
   if (!samePieces)
     for (int i = 0; i < static_cast<int>(second.size()); ++i) order.push_back({second[i].xMin, i, false});
-  std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.xMin < b.xMin; });
+  std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.xMin < b.xMin; });
   const auto boxOf = [&](const Entry& entry) -> const Box& {
     return entry.fromFirst ? first[entry.index] : second[entry.index];
   };

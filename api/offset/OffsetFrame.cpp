@@ -59,12 +59,9 @@ Piece Frame::toWorld(const Piece& piece) const {
   return world;
 }
 
-Outline Frame::toLocal(const Outline& outline) const {
-  Outline local;
-  local.closed = outline.closed;
-  local.pieces.reserve(outline.pieces.size());
-  for (const Piece& piece : outline.pieces) local.pieces.push_back(toLocal(piece));
-  return local;
+Outline Frame::toLocal(Outline outline) const {
+  for (Piece& piece : outline.pieces) piece = toLocal(piece);
+  return outline;
 }
 
 Outline Frame::toWorld(const Outline& outline) const {

@@ -31,7 +31,8 @@ class Frame {
   }
   Piece toLocal(const Piece& piece) const;
   Piece toWorld(const Piece& piece) const;
-  Outline toLocal(const Outline& outline) const;
+  /// The outline moved into the frame, in the storage of `outline`.
+  Outline toLocal(Outline outline) const;
   Outline toWorld(const Outline& outline) const;
   double scale() const { return scale_; }
   /// The reach of a side point in the frame: it follows the outline's size alone.

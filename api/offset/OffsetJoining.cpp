@@ -317,11 +317,19 @@ JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double d
   JoinedChain joined;
   joined.outline.closed = source.closed;
   std::vector<Piece>& chain = joined.outline.pieces;
-  chain.reserve(2 * static_cast<std::size_t>(count));
-  std::size_t next = 0;
-  for (int i = 0; i < count; ++i) {
-    appendClosingGap(chain, pieces[i], joined.hasGapLines);
-    for (; next < insertedEnd[i]; ++next) appendClosingGap(chain, inserted[next], joined.hasGapLines);
+  // Where every joint was closed by trimming alone, the pieces are the chain as they stand.
+  const auto meetsNext = [&](int i) { return withinPerCoordinate(pieces[i].end, pieces[i + 1].start, kGapTolerance); };
+  bool trimmedOnly = inserted.empty();
+  for (int i = 0; trimmedOnly && i + 1 < count; ++i) trimmedOnly = meetsNext(i);
+  if (trimmedOnly) {
+    chain = std::move(pieces);
+  } else {
+    chain.reserve(2 * static_cast<std::size_t>(count));
+    std::size_t next = 0;
+    for (int i = 0; i < count; ++i) {
+      appendClosingGap(chain, pieces[i], joined.hasGapLines);
+      for (; next < insertedEnd[i]; ++next) appendClosingGap(chain, inserted[next], joined.hasGapLines);
+    }
   }
   if (source.closed && !chain.empty() && !withinPerCoordinate(chain.back().end, chain.front().start, kGapTolerance)) {
     Piece gap = Piece::line(chain.back().end, chain.front().start);

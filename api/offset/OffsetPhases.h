@@ -30,8 +30,8 @@ struct Outline {
 /// segments. `largestGap` receives the widest gap that dropping segments left between pieces.
 Outline mergeSegments(const Outline& source, double pointTol, double chordTol, double flatTol, double reach,
                       double& largestGap);
-/// The source with consecutive segments that run on in the same direction merged.
-Outline mergeStraightRuns(const Outline& source);
+/// The source with consecutive segments that run on in the same direction merged, in the source's storage.
+Outline mergeStraightRuns(Outline source);
 
 // Side: which side of the source a point lies on.
 

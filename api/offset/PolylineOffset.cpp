@@ -130,7 +130,7 @@ OffsetStatus offsetInFrame(Outline source, double distance, const ZqGePoint2d& s
 
 }  // namespace
 
-OffsetStatus offsetOutline(const Outline& source, double distance, const ZqGePoint2d& sidePoint, bool flip,
+OffsetStatus offsetOutline(Outline source, double distance, const ZqGePoint2d& sidePoint, bool flip,
                            std::vector<Outline>& results) {
   results.clear();
   if (source.pieces.empty() || !std::isfinite(distance) || !isFinite(sidePoint) ||
@@ -138,8 +138,8 @@ OffsetStatus offsetOutline(const Outline& source, double distance, const ZqGePoi
     return kOffsetBadPiece;
   const Frame frame(source, distance);
   std::vector<Outline> local;
-  const OffsetStatus status = offsetInFrame(frame.toLocal(source), distance * frame.scale(), frame.toLocal(sidePoint),
-                                            flip, frame.rounding(), frame.sideReach(), local);
+  const OffsetStatus status = offsetInFrame(frame.toLocal(std::move(source)), distance * frame.scale(),
+                                            frame.toLocal(sidePoint), flip, frame.rounding(), frame.sideReach(), local);
   if (status != kOffsetOk) return status;
   // Each chain is moved back where it lay in place: the results need no second copy of their pieces.
   for (Outline& chain : local)

@@ -25,8 +25,9 @@ enum OffsetStatus : int {
 
 namespace offset {
 
-/// The same offset on pieces held by value: the results replace the contents of `results`.
-OffsetStatus offsetOutline(const Outline& source, double distance, const ZqGePoint2d& sidePoint, bool flip,
+/// The same offset on pieces held by value: the results replace the contents of `results`. A source handed over
+/// by move is worked on in its own storage.
+OffsetStatus offsetOutline(Outline source, double distance, const ZqGePoint2d& sidePoint, bool flip,
                            std::vector<Outline>& results);
 
 }  // namespace offset

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "api/offset/OffsetFrame.h"
@@ -104,7 +105,7 @@ bool WqGePolyline2d::offsetCurves(double distance, const ZqGePoint3d& sidePoint,
   if (!fillOutline(*this, distance, source)) return false;
   std::vector<offset::Outline> results;
   const OffsetStatus status =
-      offset::offsetOutline(source, distance, ZqGePoint2d(sidePoint.x, sidePoint.y), flip, results);
+      offset::offsetOutline(std::move(source), distance, ZqGePoint2d(sidePoint.x, sidePoint.y), flip, results);
   if (status != kOffsetOk || results.empty()) return false;
   // Converted in full before anything reaches `out`, so that a failure leaves the caller's polylines alone.
   std::vector<std::unique_ptr<ZqGePolyline2d>> polylines;

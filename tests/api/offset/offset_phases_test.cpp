@@ -237,3 +237,56 @@ TEST(OffsetPhases, TheJoinedOffsetOfAConvexPolygonKeepsTheDistanceAndHoldsTheOff
 }
 
 }  // namespace
+
+// Straight runs split into collinear segments, between corners and arcs, anywhere in the frame and in any turn: each
+// run becomes one segment from its first start to its last end, and the arcs and corners stay as they were. The
+// merging works in the storage of its input, so runs of every length, side by side and at either end, are drawn.
+TEST(OffsetPhases, MergingStraightRunsLeavesOneSegmentPerRunAndEveryArcAsItWas) {
+  kvge_test::Generator random(20261230);
+  for (int caseIndex = 0; caseIndex < 200; ++caseIndex) {
+    SCOPED_TRACE(testing::Message() << "case " << caseIndex);
+    Outline source;
+    std::vector<Piece> expected;
+    Point at = std::polar(kvge_test::Uniform(random, 0, 6), kvge_test::RandomAngle(random));
+    double heading = kvge_test::RandomAngle(random);
+    const int runs = 1 + static_cast<int>(kvge_test::Uniform(random, 0, 6));
+    for (int run = 0; run < runs; ++run) {
+      if (run > 0 && kvge_test::Uniform(random, 0, 1) < 0.4) {
+        // An arc, leaving in another direction than it came.
+        const Point to =
+            at + std::polar(kvge_test::Uniform(random, 0.5, 2), heading + kvge_test::Uniform(random, -1, 1));
+        const Piece arc = Piece::bulgeArc(toPoint(at), toPoint(to), kvge_test::Uniform(random, 0.2, 0.8));
+        source.pieces.push_back(arc);
+        expected.push_back(arc);
+        at = fromPoint(arc.end);
+        heading = std::arg(at - fromPoint(arc.centre)) + std::numbers::pi / 2;
+      }
+      // A corner of at least a sixth of a turn either way.
+      if (run > 0) heading += std::copysign(kvge_test::Uniform(random, 1.1, 2.5), kvge_test::Uniform(random, -1, 1));
+      const Point direction = std::polar(1.0, heading);
+      const double length = kvge_test::Uniform(random, 0.5, 3);
+      const int parts = 1 + static_cast<int>(kvge_test::Uniform(random, 0, 4));
+      std::vector<double> cuts = {0.0, length};
+      for (int k = 1; k < parts; ++k) cuts.push_back(kvge_test::Uniform(random, 0.05, 0.95) * length);
+      std::sort(cuts.begin(), cuts.end());
+      for (std::size_t k = 0; k + 1 < cuts.size(); ++k)
+        source.pieces.push_back(Piece::line(toPoint(at + direction * cuts[k]), toPoint(at + direction * cuts[k + 1])));
+      expected.push_back(Piece::line(toPoint(at), toPoint(at + direction * length)));
+      at += direction * length;
+    }
+    source.closed = caseIndex % 2 == 1;
+    const Outline merged = offset::mergeStraightRuns(source);
+    EXPECT_EQ(merged.closed, source.closed);
+    ASSERT_EQ(merged.pieces.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "piece " << i);
+      EXPECT_EQ(merged.pieces[i].isArc(), expected[i].isArc());
+      EXPECT_LT(offset::distance(merged.pieces[i].start, expected[i].start), kOnePoint);
+      EXPECT_LT(offset::distance(merged.pieces[i].end, expected[i].end), kOnePoint);
+      if (expected[i].isArc()) {
+        EXPECT_EQ(merged.pieces[i].sweep, expected[i].sweep);
+        EXPECT_LT(offset::distance(merged.pieces[i].centre, expected[i].centre), kOnePoint);
+      }
+    }
+  }
+}
