@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -252,6 +253,22 @@ void release(std::vector<ZqGePolyline2d*>& results) {
   results.clear();
 }
 
+// An arc whose chord is within a few roundings of its coordinates, or a tiny part of the polyline's size, has no
+// centre to speak of and counts as straight, which changes its parameter span: an image that carries such a chord
+// across that limit (a move far away loses a small arc in the rounding of its coordinates) keeps its points but not
+// its parameters. Parameters are compared only where every arc's chord is either nothing or well clear of the limit.
+bool keepsArcsApart(const Data& data, const Scale& scale) {
+  constexpr double kClearRoundings = 1024;
+  constexpr double kClearPart = 1e-10;
+  const double limit =
+      std::max(kClearPart * scale.size(), kClearRoundings * std::numeric_limits<double>::epsilon() * scale.magnitude());
+  for (const BulgePiece& piece : piecesOf(data.vertices, data.bulges)) {
+    const double chord = piece.chordLength();
+    if (piece.bulge != 0 && chord > 0 && chord <= limit) return false;
+  }
+  return true;
+}
+
 // A turn, a uniform scale, a mirror and a move map every vertex and every point at a parameter alike.
 void checkTransform(const ZqGePolyline2d& polyline, const Data& given, FuzzInput& in) {
   const ZqGePoint2d origin = point(in);
@@ -282,6 +299,7 @@ void checkTransform(const ZqGePolyline2d& polyline, const Data& given, FuzzInput
   for (int i = 0; i < given.vertices.length(); ++i)
     FUZZ_CHECK_LE(distance(now.vertices[i], map(given.vertices[i])), tol);
   for (int i = 0; i < given.bulges.length(); ++i) FUZZ_CHECK(now.bulges[i] == mirror * given.bulges[i]);
+  if (!keepsArcsApart(given, scaleOf(given)) || !keepsArcsApart(now, scale)) return;
   ZqGeInterval interval;
   polyline.getInterval(interval);
   for (int i = in.count(2); i > 0; --i) {
@@ -289,6 +307,14 @@ void checkTransform(const ZqGePolyline2d& polyline, const Data& given, FuzzInput
     bool ok = false, movedOk = false;
     const ZqGePoint2d p = polyline.evalPoint(t, &ok);
     const ZqGePoint2d q = moved.evalPoint(t, &movedOk);
+    if (in.tracing()) {
+      ZqGeInterval movedInterval;
+      moved.getInterval(movedInterval);
+      std::fprintf(stderr, "at %.17g of %.17g (moved %.17g): %d, moved %d, of\n", t, interval.upperBound(),
+                   movedInterval.upperBound(), ok, movedOk);
+      print(given);
+      print(now);
+    }
     FUZZ_CHECK(ok == movedOk);
     if (ok) FUZZ_CHECK_LE(distance(q, map(p)), tol);
   }

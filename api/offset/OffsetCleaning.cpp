@@ -103,16 +103,32 @@ class SegmentMerger {
   double high_ = INFINITY;
 };
 
+// How far past the corner from direction `before` into direction `after` the offsets of the two pieces run on before
+// their mitre: the distance times the tangent of half the corner's turn. The side is not known yet, so the corner
+// counts as if the offset went round its outside. A reversal's mitre reaches without end.
+double mitreReach(const ZqGeVector2d& before, const ZqGeVector2d& after, double distance) {
+  const ZqGeVector2d a = unit(before);
+  const ZqGeVector2d b = unit(after);
+  const double halfTurnTangent = std::abs(cross(a, b)) / (1.0 + a.dotProduct(b));
+  return halfTurnTangent >= 0.0 ? distance * halfTurnTangent : INFINITY;
+}
+
 // An arc that strays from its chord by less than `flatTol` is its chord: the offset would bend a curvature it cannot
 // resolve into the joints of its neighbours. The chord leaves the arc's ends turned by half the sweep, and the offset
-// carries that turn along its mitres as far as `reach`: a short arc, however flat, keeps its bend where that turn
-// would stray farther than `flatTol`.
-Piece straightenedIfFlat(const Piece& piece, double flatTol, double reach) {
+// carries that turn as far as `reach` and, at a corner with a neighbour, on along the mitre: a short arc, however
+// flat, keeps its bend where that turn would stray farther than `flatTol`. `before` and `after` are the arc's
+// neighbours, null at an open end.
+Piece straightenedIfFlat(const Piece& piece, double flatTol, double reach, double distance, const Piece* before,
+                         const Piece* after) {
   if (!piece.isArc()) return piece;
   const double quarterSine = std::sin(0.25 * piece.sweep);
   const double sagitta = 2.0 * piece.radius * quarterSine * quarterSine;
-  const double carriedTurn = 0.5 * std::abs(piece.sweep) * reach;
-  return sagitta < flatTol && carriedTurn < flatTol ? Piece::line(piece.start, piece.end) : piece;
+  const double chordTurn = 0.5 * std::abs(piece.sweep);
+  if (!(sagitta < flatTol && chordTurn * reach < flatTol)) return piece;
+  double mitre = 0.0;
+  if (before != nullptr) mitre = std::max(mitre, mitreReach(before->endTangent(), piece.startTangent(), distance));
+  if (after != nullptr) mitre = std::max(mitre, mitreReach(piece.endTangent(), after->startTangent(), distance));
+  return chordTurn * (reach + mitre) < flatTol ? Piece::line(piece.start, piece.end) : piece;
 }
 
 double widestGap(const Outline& outline) {
@@ -128,15 +144,19 @@ double widestGap(const Outline& outline) {
 }  // namespace
 
 Outline mergeSegments(const Outline& source, double pointTol, double chordTol, double flatTol, double reach,
-                      double& largestGap) {
+                      double distance, double& largestGap) {
   Outline out;
   out.closed = source.closed;
   out.pieces.reserve(source.pieces.size());
   SegmentMerger merger(out, chordTol);
   // A run of dropped tiny segments; once it has wandered a point tolerance from its start it counts as a segment.
   std::optional<ZqGePoint2d> runStart;
-  for (const Piece& given : source.pieces) {
-    const Piece piece = straightenedIfFlat(given, flatTol, reach);
+  const std::size_t count = source.pieces.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Piece& given = source.pieces[i];
+    const Piece* before = i > 0 ? &source.pieces[i - 1] : source.closed ? &source.pieces.back() : nullptr;
+    const Piece* after = i + 1 < count ? &source.pieces[i + 1] : source.closed ? &source.pieces.front() : nullptr;
+    const Piece piece = straightenedIfFlat(given, flatTol, reach, std::abs(distance), before, after);
     if (piece.isArc()) {
       runStart.reset();
       merger.addArc(piece);

@@ -94,8 +94,8 @@ OffsetStatus offsetInFrame(Outline source, double distance, const ZqGePoint2d& s
   const double chordTolerance = source.pieces.size() > kChordTestAbove ? kChordTolerance * share : -1.0;
   // Within an ordinary distance the sagitta alone tells a flat arc; beyond it the chord's turn is carried farther.
   const double beyondOrdinary = std::max(0.0, std::abs(distance) - kUnitDistance);
-  const Outline cleaned = mergeStraightRuns(
-      mergeSegments(source, kShortestSourceSegment, chordTolerance, kFlatSagitta * share, beyondOrdinary, largestGap));
+  const Outline cleaned = mergeStraightRuns(mergeSegments(source, kShortestSourceSegment, chordTolerance,
+                                                          kFlatSagitta * share, beyondOrdinary, distance, largestGap));
   std::vector<Piece>().swap(source.pieces);
   if (cleaned.pieces.empty()) return kOffsetBadPiece;
   int side = sideOfPoint(cleaned, sidePoint, sideReach);

@@ -55,8 +55,8 @@ bool makePiece(double bulge, const ZqGePoint2d& p, const ZqGePoint2d& q, offset:
   return std::isfinite(piece.radius) && std::isfinite(piece.centre.x) && std::isfinite(piece.centre.y);
 }
 
-// The polyline as an outline of pieces, without its pieces too short to have a direction; false when a piece cannot
-// be made.
+// The polyline as an outline of pieces, without its pieces too short to have a direction (a piece of no length never
+// has one, even where the size and the rounding are nothing); false when a piece cannot be made.
 bool fillOutline(const WqGePolyline2d& polyline, double distance, offset::Outline& outline) {
   if (polyline.pieceCount() == 0) return false;
   const ZqArray<ZqGePoint2d>& vertices = polyline.vertices();
@@ -64,7 +64,8 @@ bool fillOutline(const WqGePolyline2d& polyline, double distance, offset::Outlin
   const double shortest = std::max(kShortestShare * scale.size, scale.rounding);
   outline.pieces.reserve(polyline.pieceCount());
   for (int i = 0; i < polyline.pieceCount(); ++i) {
-    if (!(offset::distance(vertices[i], vertices[i + 1]) >= shortest)) continue;
+    const double length = offset::distance(vertices[i], vertices[i + 1]);
+    if (!(length >= shortest && length > 0.0)) continue;
     offset::Piece piece;
     if (!makePiece(polyline.bulgeAt(i), vertices[i], vertices[i + 1], piece)) return false;
     outline.pieces.push_back(piece);

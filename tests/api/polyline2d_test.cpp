@@ -267,6 +267,16 @@ TEST(Polyline2d, OffsetRefusesBadInputAndKeepsTheCallersResults) {
   const std::vector<Case> cases = {
       {"one vertex", polyline({{0, 0, 0}}), 1, ZqGePoint3d(0, 1, 0)},
       {"only tiny pieces", polyline({{0, 0, 0}, {1e-7, 0, 0}, {2e-7, 0, 0}}), 1, ZqGePoint3d(0, 1, 0)},
+      // A closed outline that is one point, its pieces bulged: where neither its size nor its rounding is anything,
+      // its pieces still have no direction.
+      {"one point with bulges", polyline({{0, 0, -0.0176}, {0, 0, -0.0176}, {0, 0, 0}}), 32, ZqGePoint3d(0, 0, 0)},
+      {"one tiny point with bulges",
+       polyline({{2.1729236899484389e-311, 0, -0.0176},
+                 {2.1729236899484389e-311, 0, -0.0176},
+                 {2.1729236899484389e-311, 0, 0}}),
+       32, ZqGePoint3d(0, 0, 0)},
+      {"one far point with bulges", polyline({{5e5, -5e5, -0.0176}, {5e5, -5e5, -0.0176}, {5e5, -5e5, 0}}), 32,
+       ZqGePoint3d(5e5, -5e5, 0)},
       {"NaN vertex", polyline({{0, 0, 0}, {nan, 0, 0}}), 1, ZqGePoint3d(0, 1, 0)},
       {"NaN distance", polyline({{0, 0, 0}, {4, 0, 0}}), nan, ZqGePoint3d(0, 1, 0)},
       {"NaN side point", polyline({{0, 0, 0}, {4, 0, 0}}), 1, ZqGePoint3d(nan, 1, 0)},

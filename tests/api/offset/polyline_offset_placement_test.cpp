@@ -289,8 +289,11 @@ TEST(PolylineOffsetPlacement, LongOutlinesKeepTheirDirectionsAtDistancesBeyondTh
   // chord that replaced a vertex, or a flat arc, turned a little from the pieces it replaced, and the distance carried
   // that turn across the result. The plain jittered circle of 1049 short flat arcs, offset outwards by a fifth of its
   // radius, had each arc's chord turned 0.004 from its ends, which the mitres carried 0.006 off the arcs' offsets.
+  // A jagged circle of 1001 short flat arcs offset inwards by a fiftieth of its size has mitres that reach past its
+  // sharp jags farther than the distance: chords turned by 0.001 there strayed 0.004 from the arcs' offsets.
   const NoisyWave wave{617, {-1.575e-5, -27.5}, 31.75, 17, 0.19964599609375, 0.00548797607421875, 126};
   const NoisyWave jittered{1049, {-8.5, -22.75}, 25, 0, 0.0, 0.001132659912109375, 8};
+  const NoisyWave jagged{1001, {9, 26.75}, 6.25, 1, 0.1, 0.02, 127};
   struct Far {
     const char* name;
     NoisyWave shape;
@@ -302,7 +305,8 @@ TEST(PolylineOffsetPlacement, LongOutlinesKeepTheirDirectionsAtDistancesBeyondTh
   for (const Far& far : {Far{"segments, outwards", wave, 0.0, 3.175e7, {-17.5, 0}, false},
                          Far{"flat arcs, outwards", wave, -1.0 / 512, 3.175e7, {-17.5, 0}, false},
                          Far{"flat arcs, inwards", wave, -1.0 / 512, 16, {0, -27.5}, true},
-                         Far{"short flat arcs, outwards", jittered, -1.0 / 512, 5.5, {23.5, 31.75}, false}}) {
+                         Far{"short flat arcs, outwards", jittered, -1.0 / 512, 5.5, {23.5, 31.75}, false},
+                         Far{"short flat arcs at sharp jags, inwards", jagged, -1.0 / 2048, 0.25, {9, 26.75}, true}}) {
     SCOPED_TRACE(far.name);
     const Polyline wavy = noisyWave(far.shape, far.bulge);
     // The allowance of an offset far beyond its outline follows the distance, as its rounding does.
