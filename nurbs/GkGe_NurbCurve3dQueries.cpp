@@ -33,6 +33,8 @@ constexpr std::array<double, 7> kGaussWeights = {0.1294849661688697, 0.279705391
 constexpr double kLengthRelative = 1e-14;
 constexpr double kSpeedRoundings = 64.0;
 constexpr int kLengthMaxDepth = 12;
+// A piece's chord is known to this many roundings of its ends' coordinates.
+constexpr double kChordRoundings = 16.0;
 // The slowest points of a knot span are looked for in this many steps per order, and placed by this many halvings
 // (past the 53 bits of a double's mantissa).
 constexpr int kSlowestScanStepsPerOrder = 4;
@@ -616,13 +618,26 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     for (std::size_t i = 0; i < kGaussNodes.size(); ++i) sum += kGaussWeights[i] * speed(mid + half * kGaussNodes[i]);
     return sum * half;
   };
-  // Adaptive halving of one span, bounded in depth; `noise` is the rounding of the speed in the span.
+  // The chord between two parameters, less the rounding of its ends' coordinates: no arc between them is shorter.
+  const auto shortestArc = [&](double a, double b) {
+    double p[3] = {0, 0, 0}, q[3] = {0, 0, 0};
+    sisl::evaluate(curve, 0, a, hint, p);
+    sisl::evaluate(curve, 0, b, hint, q);
+    double magnitude = 0.0;
+    for (int j = 0; j < dimension_; ++j) magnitude = std::max({magnitude, std::abs(p[j]), std::abs(q[j])});
+    return std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]) -
+           kChordRoundings * std::numeric_limits<double>::epsilon() * magnitude;
+  };
+  // Adaptive halving of one span, bounded in depth; `noise` is the rounding of the speed in the span. Where weights
+  // far apart crowd nearly all of a piece's length into a sliver of its parameters, the rule's nodes and the halves
+  // all miss it and agree: no piece is taken shorter than its chord.
   double noise = 0.0;
   const auto adaptive = [&](auto&& self, double a, double b, double whole, int depth) -> double {
     const double m = 0.5 * (a + b);
     const double left = gauss(a, m), right = gauss(m, b);
     const double agreed = std::max(kLengthRelative * std::abs(left + right), noise * (b - a));
-    if (depth >= kLengthMaxDepth || std::abs(left + right - whole) <= agreed) return left + right;
+    if (depth >= kLengthMaxDepth || std::abs(left + right - whole) <= agreed)
+      return std::max(left + right, shortestArc(a, b));
     return self(self, a, m, left, depth + 1) + self(self, m, b, right, depth + 1);
   };
 

@@ -105,6 +105,27 @@ TEST(NurbCurve3dQueries, LengthAgreesWithClosedFormsAndChords) {
   const GkGe_NurbCurve3dImpl folded = makeCurve(fold);
   EXPECT_NEAR(folded.length(0, 1, 1e-6), chordLength(fold, 0, 1), 1e-8);
   EXPECT_NEAR(folded.length(0, 1, 1e-6), 2.635231, 1e-6);
+  // A rational segment whose weights lie 9e6 apart runs nearly all its length in a sliver of its parameters next to
+  // the light end, which the rule's nodes missed: the whole measured 0.88e6 of its 9.1e6 (a fuzz finding). Its
+  // pieces are straight: each measures its chord, moved, turned and scaled.
+  for (const double scale : {1e-6, 1.0, 1e2})
+    for (const double offset : {0.0, 1e6}) {
+      SCOPED_TRACE(scale);
+      SCOPED_TRACE(offset);
+      const double c = std::cos(0.4), s = std::sin(0.4);
+      Definition segment;
+      segment.degree = 1;
+      segment.knots = {0, 0, 0.5, 0.5};
+      for (const GkGePoint3d& p : {GkGePoint3d(-2e-5, 9e6, 0), GkGePoint3d(-1.5e6, -31, 0)})
+        segment.points.push_back(
+            GkGePoint3d(offset + scale * (c * p.x - s * p.y), -offset + scale * (s * p.x + c * p.y), scale * p.x));
+      segment.weights = {9e6, 1};
+      const GkGe_NurbCurve3dImpl curve = makeCurve(segment);
+      for (const auto& [a, b] : {std::pair{0.0, 0.5}, std::pair{0.0, 0.3}, std::pair{0.3, 0.5}, std::pair{0.49, 0.5}}) {
+        const double chord = segment.at(a).distanceTo(segment.at(b));
+        EXPECT_NEAR(curve.length(a, b, 1e-6), chord, 1e-8 * chord + 1e-9 * offset) << a << " " << b;
+      }
+    }
   // Pieces of a curve with inner knots, rational and not.
   for (const Definition& d : {nurbs_test::spaceCubic(), nurbs_test::rationalQuadratic()}) {
     const GkGe_NurbCurve3dImpl curve = makeCurve(d);
