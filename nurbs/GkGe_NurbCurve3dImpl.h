@@ -21,6 +21,7 @@
 //
 // One object must not be used from two threads at once; distinct objects may be.
 
+#include <utility>
 #include <vector>
 
 #include "curves/3d/GkGeSplineEnt3dImpl.h"
@@ -416,6 +417,12 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   // The parameter nearest to `point` by samples, 32 to a knot span, and golden-section steps between the neighbours
   // of the best one: for curves whose knots the library's searches cannot take. Needs a record.
   double nearestSample(const GkGePoint3d& point) const;
+  // The parameter in the knot span [from, to] nearest to `point`, by samples and golden-section steps as above, and
+  // its distance. Needs a record.
+  std::pair<double, double> nearestInSpan(const GkGePoint3d& point, double from, double to) const;
+  // `u`, or a parameter nearer to `point` in a knot span that could hold one: those whose control points' box is
+  // nearer than the point at `u`. Needs a record.
+  double searchedOverlookedSpans(const GkGePoint3d& point, double u) const;
   // The parameter near `u` whose point is nearest to `point`: `u` moved by steps that only come nearer. Needs a
   // record.
   double polishedFoot(const GkGePoint3d& point, double u) const;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "curves/3d/GkGeBoundBlock3d.h"
@@ -32,6 +33,8 @@ constexpr std::array<double, 7> kGaussWeights = {0.1294849661688697, 0.279705391
 constexpr double kLengthRelative = 1e-14;
 constexpr double kSpeedRoundings = 64.0;
 constexpr int kLengthMaxDepth = 12;
+// A piece's chord is known to this many roundings of its ends' coordinates.
+constexpr double kChordRoundings = 16.0;
 // The slowest points of a knot span are looked for in this many steps per order, and placed by this many halvings
 // (past the 53 bits of a double's mantissa).
 constexpr int kSlowestScanStepsPerOrder = 4;
@@ -45,6 +48,11 @@ constexpr double kCrowdedKnots = 1e-9;
 constexpr double kVanishingWeight = 1e-100;
 constexpr int kSamplesPerSpan = 32;
 constexpr int kGoldenSteps = 60;
+// The library's search for all nearest points overlooks a stretch of the curve much smaller than the whole (a tail
+// that leaves three equal control points of a cubic, a hundred-thousandth of the curve long): every knot span whose
+// control points' box comes nearer to the point than the answer, by more than this many roundings of their
+// coordinates, is searched on its own by samples as above.
+constexpr double kBoxDistanceRoundings = 64.0;
 // The library's point searches step by the slope of the distance, which vanishes with the speed where the curve
 // stops (three equal control points of a cubic): they end there with the parameter far off. Their answer is polished
 // by steps along the parameter that start at this fraction of the range, double while they come nearer and halve
@@ -279,6 +287,30 @@ bool hasVanishingWeight(const std::vector<double>& weights) {
   return *low < kVanishingWeight * *high;
 }
 
+// Golden-section steps between `low` and `high` for the least of `distance`; `best` keeps the best point seen.
+template <class Distance>
+void goldenSteps(const Distance& distance, double low, double high, double& best, double& bestDistance) {
+  const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
+  for (int k = 0; k < kGoldenSteps && high > low; ++k) {
+    const double a = high - golden * (high - low);
+    const double b = low + golden * (high - low);
+    const double da = distance(a);
+    const double db = distance(b);
+    if (da < bestDistance) {
+      bestDistance = da;
+      best = a;
+    }
+    if (db < bestDistance) {
+      bestDistance = db;
+      best = b;
+    }
+    if (da < db)
+      high = b;
+    else
+      low = a;
+  }
+}
+
 }  // namespace
 
 double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& tol) const {
@@ -348,7 +380,46 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
       best = c;
     }
   }
-  return polishedFoot(point, best);
+  return searchedOverlookedSpans(point, polishedFoot(point, best));
+}
+
+double GkGe_NurbCurve3dImpl::searchedOverlookedSpans(const GkGePoint3d& point, double u) const {
+  const sisl::CurveData d = sisl::data(*record_);
+  const auto distance = [&](double v) { return evalPoint(v).distanceTo(point); };
+  double bestDistance = distance(u);
+  const int dim = d.dimension;
+  const auto coordinate = [&](int i, int axis) {
+    return axis < dim ? d.coefficients[static_cast<std::ptrdiff_t>(i) * dim + axis] : 0.0;
+  };
+  const double target[3] = {point.x, point.y, point.z};
+  for (int i = d.order - 1; i < d.count; ++i) {
+    const double from = d.knots[i];
+    const double to = d.knots[i + 1];
+    if (!(to > from)) continue;
+    // The span lies in the box of its control points (the weights are positive): no point of it is nearer than the
+    // box, whose distance is known to the rounding of the coordinates involved.
+    double boxSquared = 0.0;
+    double largest = std::max({std::abs(point.x), std::abs(point.y), std::abs(point.z)});
+    for (int axis = 0; axis < 3; ++axis) {
+      double low = std::numeric_limits<double>::infinity();
+      double high = -low;
+      for (int j = i - d.order + 1; j <= i; ++j) {
+        low = std::min(low, coordinate(j, axis));
+        high = std::max(high, coordinate(j, axis));
+      }
+      largest = std::max({largest, std::abs(low), std::abs(high)});
+      const double gap = std::max({low - target[axis], target[axis] - high, 0.0});
+      boxSquared += gap * gap;
+    }
+    const double slack = kBoxDistanceRoundings * std::numeric_limits<double>::epsilon() * largest;
+    if (!(std::sqrt(boxSquared) + slack < bestDistance)) continue;
+    const auto [nearest, nearestDistance] = nearestInSpan(point, from, to);
+    if (nearestDistance < bestDistance) {
+      u = nearest;
+      bestDistance = nearestDistance;
+    }
+  }
+  return u;
 }
 
 double GkGe_NurbCurve3dImpl::polishedFoot(const GkGePoint3d& point, double u) const {
@@ -373,6 +444,26 @@ double GkGe_NurbCurve3dImpl::polishedFoot(const GkGePoint3d& point, double u) co
   return u;
 }
 
+std::pair<double, double> GkGe_NurbCurve3dImpl::nearestInSpan(const GkGePoint3d& point, double from, double to) const {
+  const auto distance = [&](double u) { return evalPoint(u).distanceTo(point); };
+  double best = from;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  double low = from;
+  double high = from;
+  for (int j = 0; j <= kSamplesPerSpan; ++j) {
+    const double u = j == kSamplesPerSpan ? to : from + (to - from) * j / kSamplesPerSpan;
+    const double sample = distance(u);
+    if (sample < bestDistance) {
+      bestDistance = sample;
+      best = u;
+      low = j == 0 ? u : from + (to - from) * (j - 1) / kSamplesPerSpan;
+      high = j == kSamplesPerSpan ? u : from + (to - from) * (j + 1) / kSamplesPerSpan;
+    }
+  }
+  goldenSteps(distance, low, high, best, bestDistance);
+  return {best, bestDistance};
+}
+
 double GkGe_NurbCurve3dImpl::nearestSample(const GkGePoint3d& point) const {
   const sisl::CurveData d = sisl::data(*record_);
   const auto distance = [&](double u) { return evalPoint(u).distanceTo(point); };
@@ -395,26 +486,7 @@ double GkGe_NurbCurve3dImpl::nearestSample(const GkGePoint3d& point) const {
       }
     }
   }
-  // Golden-section steps between the neighbours of the best sample; the best point seen is kept.
-  const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
-  for (int k = 0; k < kGoldenSteps && high > low; ++k) {
-    const double a = high - golden * (high - low);
-    const double b = low + golden * (high - low);
-    const double da = distance(a);
-    const double db = distance(b);
-    if (da < bestDistance) {
-      bestDistance = da;
-      best = a;
-    }
-    if (db < bestDistance) {
-      bestDistance = db;
-      best = b;
-    }
-    if (da < db)
-      high = b;
-    else
-      low = a;
-  }
+  goldenSteps(distance, low, high, best, bestDistance);
   return best;
 }
 
@@ -546,13 +618,26 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     for (std::size_t i = 0; i < kGaussNodes.size(); ++i) sum += kGaussWeights[i] * speed(mid + half * kGaussNodes[i]);
     return sum * half;
   };
-  // Adaptive halving of one span, bounded in depth; `noise` is the rounding of the speed in the span.
+  // The chord between two parameters, less the rounding of its ends' coordinates: no arc between them is shorter.
+  const auto shortestArc = [&](double a, double b) {
+    double p[3] = {0, 0, 0}, q[3] = {0, 0, 0};
+    sisl::evaluate(curve, 0, a, hint, p);
+    sisl::evaluate(curve, 0, b, hint, q);
+    double magnitude = 0.0;
+    for (int j = 0; j < dimension_; ++j) magnitude = std::max({magnitude, std::abs(p[j]), std::abs(q[j])});
+    return std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]) -
+           kChordRoundings * std::numeric_limits<double>::epsilon() * magnitude;
+  };
+  // Adaptive halving of one span, bounded in depth; `noise` is the rounding of the speed in the span. Where weights
+  // far apart crowd nearly all of a piece's length into a sliver of its parameters, the rule's nodes and the halves
+  // all miss it and agree: no piece is taken shorter than its chord.
   double noise = 0.0;
   const auto adaptive = [&](auto&& self, double a, double b, double whole, int depth) -> double {
     const double m = 0.5 * (a + b);
     const double left = gauss(a, m), right = gauss(m, b);
     const double agreed = std::max(kLengthRelative * std::abs(left + right), noise * (b - a));
-    if (depth >= kLengthMaxDepth || std::abs(left + right - whole) <= agreed) return left + right;
+    if (depth >= kLengthMaxDepth || std::abs(left + right - whole) <= agreed)
+      return std::max(left + right, shortestArc(a, b));
     return self(self, a, m, left, depth + 1) + self(self, m, b, right, depth + 1);
   };
 

@@ -352,12 +352,32 @@ FitOutcome buildFitData(std::vector<double>& knots, std::vector<ZqGePoint3d>& co
 
 namespace {
 
+// The heaviest weight that the engine is given, as a power of two: its cube stays far from overflow beside the
+// squares of coordinates.
+constexpr int kMostWeightExponent = 64;
+
 // engineNurbsOf over plain arrays: `weights` null for a polynomial curve, else n of them.
 template <class Point>
 std::unique_ptr<CNURBS> engineNurbsFrom(int degree, const double* knots, int knotCount, const Point* points, int n,
                                         const double* weights) {
   const bool rational = weights != nullptr;
   if (degree < 1 || n < 2 || knotCount < n + degree + 1) return nullptr;
+  // A common factor of the weights leaves the curve as it is, while the engine refuses weights below a fixed floor
+  // and its rational arithmetic multiplies up to three weights together: the weights are scaled by a power of two
+  // (exactly) so that the lightest lies in [1, 2), or, where that would take the heaviest past 2^64, so that the
+  // heaviest does (the engine then refuses the lightest). Weights near 1e155 overflowed the polynomials of the feet
+  // and left the closest point at an end of the curve.
+  std::vector<double> scaledWeights;
+  if (rational) {
+    const auto [lightest, heaviest] = std::minmax_element(weights, weights + n);
+    if (*lightest > 0.0 && std::isfinite(*heaviest)) {
+      int exponent = -std::ilogb(*lightest);
+      if (std::ilogb(*heaviest) + exponent > kMostWeightExponent) exponent = -std::ilogb(*heaviest);
+      scaledWeights.reserve(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) scaledWeights.push_back(std::ldexp(weights[i], exponent));
+      weights = scaledWeights.data();
+    }
+  }
   const int m = n + degree + 1;
   // The engine stores weighted points and divides the weights out again; the points it is given are the weighted
   // ones divided by their weights, as the clamping below leaves them.

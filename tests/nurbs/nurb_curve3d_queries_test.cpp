@@ -105,6 +105,27 @@ TEST(NurbCurve3dQueries, LengthAgreesWithClosedFormsAndChords) {
   const GkGe_NurbCurve3dImpl folded = makeCurve(fold);
   EXPECT_NEAR(folded.length(0, 1, 1e-6), chordLength(fold, 0, 1), 1e-8);
   EXPECT_NEAR(folded.length(0, 1, 1e-6), 2.635231, 1e-6);
+  // A rational segment whose weights lie 9e6 apart runs nearly all its length in a sliver of its parameters next to
+  // the light end, which the rule's nodes missed: the whole measured 0.88e6 of its 9.1e6 (a fuzz finding). Its
+  // pieces are straight: each measures its chord, moved, turned and scaled.
+  for (const double scale : {1e-6, 1.0, 1e2})
+    for (const double offset : {0.0, 1e6}) {
+      SCOPED_TRACE(scale);
+      SCOPED_TRACE(offset);
+      const double c = std::cos(0.4), s = std::sin(0.4);
+      Definition segment;
+      segment.degree = 1;
+      segment.knots = {0, 0, 0.5, 0.5};
+      for (const GkGePoint3d& p : {GkGePoint3d(-2e-5, 9e6, 0), GkGePoint3d(-1.5e6, -31, 0)})
+        segment.points.push_back(
+            GkGePoint3d(offset + scale * (c * p.x - s * p.y), -offset + scale * (s * p.x + c * p.y), scale * p.x));
+      segment.weights = {9e6, 1};
+      const GkGe_NurbCurve3dImpl curve = makeCurve(segment);
+      for (const auto& [a, b] : {std::pair{0.0, 0.5}, std::pair{0.0, 0.3}, std::pair{0.3, 0.5}, std::pair{0.49, 0.5}}) {
+        const double chord = segment.at(a).distanceTo(segment.at(b));
+        EXPECT_NEAR(curve.length(a, b, 1e-6), chord, 1e-8 * chord + 1e-9 * offset) << a << " " << b;
+      }
+    }
   // Pieces of a curve with inner knots, rational and not.
   for (const Definition& d : {nurbs_test::spaceCubic(), nurbs_test::rationalQuadratic()}) {
     const GkGe_NurbCurve3dImpl curve = makeCurve(d);
@@ -188,25 +209,33 @@ TEST(NurbCurve3dQueries, ParamOfInvertsEvaluation) {
   // Three equal control points of a cubic stop the curve at their point, where it turns a corner: the library's
   // search steps by the slope of the distance, which vanishes there, and ended 3.4e-5 from that point on a curve of
   // size 30 (a fuzz finding). Points at the stop and next to it map back to themselves, moved, turned and scaled.
+  // When the tail after the stop is a hundred-thousandth of the curve, the library's search for all nearest points
+  // overlooks it and the answer was the foot on the way in, 2.7e-6 from a point of the tail on a curve of size 2.5
+  // (a fuzz finding).
   Definition stop;
   stop.knots = {0, 0, 0, 0, 1, 2, 2, 2, 2};
   stop.points = {{29.75, 25.5, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {-1, 1, 0}};
+  Definition shortTail = stop;
+  shortTail.points = {
+      {-1.25, 2.5, 0}, {1.15e-5, 1.15e-5, 0}, {1.15e-5, 1.15e-5, 0}, {1.15e-5, 1.15e-5, 0}, {1.15e-5, 3.075e-5, 0}};
   const double c = std::cos(0.7), s = std::sin(0.7);
-  for (const double scale : {1e-6, 1.0, 1e6})
-    for (const double offset : {0.0, 1e6}) {
-      SCOPED_TRACE(scale);
-      SCOPED_TRACE(offset);
-      Definition d = stop;
-      for (GkGePoint3d& p : d.points)
-        p = GkGePoint3d(offset + scale * (c * p.x - s * p.y), offset + scale * (s * p.x * c + c * c * p.y),
-                        -offset + scale * s * (s * p.x + c * p.y));
-      const GkGe_NurbCurve3dImpl curve = makeCurve(d);
-      for (const double u : {1.0, 0.999, 0.99, 0.97, 1.01, 1.03}) {
-        const GkGePoint3d at = d.at(u);
-        const double slack = 1e-9 * scale * stop.size() + 64 * std::numeric_limits<double>::epsilon() * offset;
-        EXPECT_LE(d.at(curve.paramOf(at, kTol)).distanceTo(at), slack) << u;
+  for (const Definition& base : {stop, shortTail})
+    for (const double scale : {1e-6, 1.0, 1e6})
+      for (const double offset : {0.0, 1e6}) {
+        SCOPED_TRACE(base.points[0].x);
+        SCOPED_TRACE(scale);
+        SCOPED_TRACE(offset);
+        Definition d = base;
+        for (GkGePoint3d& p : d.points)
+          p = GkGePoint3d(offset + scale * (c * p.x - s * p.y), offset + scale * (s * p.x * c + c * c * p.y),
+                          -offset + scale * s * (s * p.x + c * p.y));
+        const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+        for (const double u : {1.0, 0.999, 0.99, 0.97, 1.01, 1.03, 1.3, 1.68, 1.9}) {
+          const GkGePoint3d at = d.at(u);
+          const double slack = 1e-9 * scale * base.size() + 64 * std::numeric_limits<double>::epsilon() * offset;
+          EXPECT_LE(d.at(curve.paramOf(at, kTol)).distanceTo(at), slack) << u;
+        }
       }
-    }
 
   // Control points near the largest double, whose squares overflow (a fuzz finding: the library's search failed and
   // lost memory). Both ends lie at (-11.75, -7.75) and the curve leaves them away from the origin, so the nearest

@@ -123,29 +123,34 @@ TEST(NurbsEngineBridge, UnclampedDefinitionsKeepTheirRange) {
 }
 
 TEST(NurbsEngineBridge, NurbsHandlesGetAnEngineCurveForTheQueries) {
-  // A rational circle of radius 30 far from the origin: the closest point lies on the ray from the centre.
+  // A rational circle of radius 30 far from the origin: the closest point lies on the ray from the centre. A common
+  // factor of the weights leaves the curve as it is, however large or small (weights near 1e155 overflowed the
+  // engine's polynomials of the feet, which then answered an end of the curve; weights below 1e-9 were refused).
   const double cx = 4e6, cy = 1e6, r = 30, h = std::numbers::sqrt2 / 2;
   const double unit[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
-  ZqArray<double> knots, weights;
-  ZqArray<ZqGePoint2d> points;
-  for (const double k : {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4}) knots.append(k);
-  for (int i = 0; i < 9; ++i) {
-    points.append(ZqGePoint2d(cx + r * unit[i][0], cy + r * unit[i][1]));
-    weights.append(i % 2 == 0 ? 1.0 : h);
-  }
-  ZqGeNurbCurve2d curve;
-  curve.set(2, knots, points, weights, false);
-  const std::unique_ptr<WqGeCurve2d> engine = WqGeNurbsEngine::newNurbsCurve(curve);
-  ASSERT_NE(engine, nullptr);
-  ASSERT_TRUE(*engine);
-  for (const double angle : {0.4, 2.0, 4.4}) {
-    const ZqGePoint2d q(cx + 3 * r * std::cos(angle), cy + 3 * r * std::sin(angle));
-    ZqGePoint2d foot;
-    ASSERT_TRUE(engine->closestPoint(q, foot));
-    EXPECT_THAT(foot, IsNear(ZqGePoint2d(cx + r * std::cos(angle), cy + r * std::sin(angle)), 1e-7));
-    double length = 0;
-    ASSERT_TRUE(engine->lengthToPoint(q, length));
-    EXPECT_NEAR(length, r * angle, 1e-7);
+  for (const double factor : {1.0, 1e-150, 1e-12, 1e155, 1e300}) {
+    SCOPED_TRACE(factor);
+    ZqArray<double> knots, weights;
+    ZqArray<ZqGePoint2d> points;
+    for (const double k : {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4}) knots.append(k);
+    for (int i = 0; i < 9; ++i) {
+      points.append(ZqGePoint2d(cx + r * unit[i][0], cy + r * unit[i][1]));
+      weights.append((i % 2 == 0 ? 1.0 : h) * factor);
+    }
+    ZqGeNurbCurve2d curve;
+    curve.set(2, knots, points, weights, false);
+    const std::unique_ptr<WqGeCurve2d> engine = WqGeNurbsEngine::newNurbsCurve(curve);
+    ASSERT_NE(engine, nullptr);
+    ASSERT_TRUE(*engine);
+    for (const double angle : {0.4, 2.0, 4.4}) {
+      const ZqGePoint2d q(cx + 3 * r * std::cos(angle), cy + 3 * r * std::sin(angle));
+      ZqGePoint2d foot;
+      ASSERT_TRUE(engine->closestPoint(q, foot));
+      EXPECT_THAT(foot, IsNear(ZqGePoint2d(cx + r * std::cos(angle), cy + r * std::sin(angle)), 1e-7));
+      double length = 0;
+      ASSERT_TRUE(engine->lengthToPoint(q, length));
+      EXPECT_NEAR(length, r * angle, 1e-7);
+    }
   }
   // No engine form for a curve without data, nor for another kind.
   EXPECT_EQ(WqGeNurbsEngine::newNurbsCurve(ZqGeNurbCurve2d()), nullptr);
