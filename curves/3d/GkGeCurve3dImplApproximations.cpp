@@ -92,9 +92,11 @@ NearestChord nearestChord(const GkGeCurve3dImpl& curve, const GkArray<GkGePoint3
     const GkGePoint3d candidate = chord.closestPointTo(point, tol);
     const double fraction = std::clamp(chord.paramOf(candidate, tol), 0.0, 1.0);
     const double parameter = parameters[i - 1] + fraction * (parameters[i] - parameters[i - 1]);
-    const double distanceSquared = (curve.evalPoint(parameter) - point).lengthSqrd();
-    if (distanceSquared < best) {
-      best = distanceSquared;
+    // Distances, not their squares: the squares of a curve that reaches beyond 1e154 from the point are all
+    // infinite, and no chord would be nearer than another.
+    const double distance = curve.evalPoint(parameter).distanceTo(point);
+    if (distance < best) {
+      best = distance;
       nearest = {i, candidate, parameter};
     }
   }

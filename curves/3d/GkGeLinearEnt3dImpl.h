@@ -101,6 +101,9 @@ class GkGeLinearEnt3dImpl : public GkGeCurve3dImpl {
  protected:
   /// The linear entity's `isOn`: on the supporting line within tol.equalPoint.
   bool isOnSupportingLine(const GkGePoint3d& point, const GkGeTol& tol) const;
+  /// The parameter of the foot of `point` on the supporting line, ((point - P) . D) / (D . D), worked out on the unit
+  /// direction where D . D overflows or underflows; 0 for a zero D.
+  double projectionParameter(const GkGePoint3d& point) const;
   void setPointAndDirection(const GkGePoint3d& point, const GkGeVector3d& direction) {
     point_ = point;
     direction_ = direction;
