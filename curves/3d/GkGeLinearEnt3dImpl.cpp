@@ -81,15 +81,14 @@ double GkGeLinearEnt3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol&) co
   return projectionParameter(point);
 }
 
-double GkGeLinearEnt3dImpl::projectionParameter(const GkGePoint3d& point) const {
-  const GkGeVector3d offset = point - point_;
-  const double squared = direction_.lengthSqrd();
-  if (std::isnormal(squared)) return offset.dotProduct(direction_) / squared;
+double GkGeLinearEnt3dImpl::projectionParameter(const GkGeVector3d& offset, const GkGeVector3d& direction) {
+  const double squared = direction.lengthSqrd();
+  if (std::isnormal(squared)) return offset.dotProduct(direction) / squared;
   // Beyond about 1e154 (or below 1e-154) the square is lost: the projection is taken on the unit direction and then
   // divided by the length, which neither overflows nor vanishes.
-  const double length = direction_.length();
+  const double length = direction.length();
   if (length == 0.0) return 0.0;
-  return offset.dotProduct(direction_ / length) / length;
+  return offset.dotProduct(direction / length) / length;
 }
 
 bool GkGeLinearEnt3dImpl::isClosed(const GkGeTol&) const { return false; }
