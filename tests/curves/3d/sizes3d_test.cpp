@@ -197,15 +197,20 @@ TEST(Sizes3d, ClosestPointsOfEveryKindOfArc) {
     // A reference direction out of the plane: the arc is the curve of its point formula, which the samples and the
     // derivatives follow too.
     GkGeCircArc3dImpl outOfPlane(c, kNormal, kRef + kNormal * 0.75, s, 0.4, 5.6);
-    for (const auto& [name, curve] : {Case{"negative radius", &negative}, Case{"beyond a turn", &beyondATurn},
-                                      Case{"through three points", &throughThree}, Case{"ellipse", &ellipse},
-                                      Case{"out of plane", &outOfPlane}, Case{"no first radius", &noFirstRadius}}) {
+    // Seen from near the centre on the far side, the distance falls towards the start along the whole first chord,
+    // and the steps from the chord's foot stopped there, 2e-6 farther than the start (a fuzz finding).
+    GkGeCircArc3dImpl oneRadian(c, kNormal, kRef, s, 0.0, 1.0);
+    for (const auto& [name, curve] :
+         {Case{"negative radius", &negative}, Case{"beyond a turn", &beyondATurn},
+          Case{"through three points", &throughThree}, Case{"ellipse", &ellipse}, Case{"out of plane", &outOfPlane},
+          Case{"no first radius", &noFirstRadius}, Case{"one radian", &oneRadian}}) {
       SCOPED_TRACE(name);
       GkGeInterval interval;
       curve->getInterval(interval);
       const auto at = [arc = curve](double t) { return arc->evalPoint(t); };
       for (const GkGePoint3d& q : {c + kRef * (3e-6 * s) + kNormal * (0.5 * s), c + kSide * (1e-6 * s),
-                                   c + (kRef * 1.5 + kSide * 0.7 + kNormal * 0.2) * s, c - kRef * (0.8 * s)}) {
+                                   c + (kRef * 1.5 + kSide * 0.7 + kNormal * 0.2) * s, c - kRef * (0.8 * s),
+                                   c - (kRef + kSide) * (1e-3 * s), c - (kRef + kSide + kNormal) * (8.5e-6 * s)}) {
         const double expected = sampledDistance(at, interval.lowerBound(), interval.upperBound(), q);
         EXPECT_NEAR(curve->closestPointTo(q, kTol).distanceTo(q), expected, 1e-9 * s + place.rounding());
       }
