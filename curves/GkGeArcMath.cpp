@@ -113,19 +113,11 @@ double refinedLength(double a, double b, double from, double to, double whole, i
   return refinedLength(a, b, from, middle, left, halvings - 1) + refinedLength(a, b, middle, to, right, halvings - 1);
 }
 
-}  // namespace
-
-double ellipseArcLength(double majorRadius, double minorRadius, double from, double to) {
-  if (!requireFiniteAngles(from, to) || !requireFiniteAngles(majorRadius, minorRadius)) return 0.0;
-  const double a = std::abs(majorRadius);
-  const double b = std::abs(minorRadius);
-  const double low = std::min(from, to);
-  const double high = std::max(from, to);
+// The length from `low` to `high` piece by piece.
+double lengthByPieces(double a, double b, double low, double high) {
   // The speed is extreme at the vertices, the multiples of a quarter turn: a flat ellipse's speed turns sharply
   // there, so the pieces end at them rather than straddle them.
   constexpr double kQuarterTurn = std::numbers::pi / 2;
-  // Spans of impractically many turns are refused (kGeInvalidInput), as their sampling is.
-  if (arcStepCount(high - low, kLengthPiece) == 1 && high - low > kLengthPiece) return 0.0;
   double length = 0.0;
   double start = low;
   while (start < high) {
@@ -137,6 +129,26 @@ double ellipseArcLength(double majorRadius, double minorRadius, double from, dou
     start = end;
   }
   return length;
+}
+
+}  // namespace
+
+double ellipseArcLength(double majorRadius, double minorRadius, double from, double to) {
+  if (!requireFiniteAngles(from, to) || !requireFiniteAngles(majorRadius, minorRadius)) return 0.0;
+  const double a = std::abs(majorRadius);
+  const double b = std::abs(minorRadius);
+  const double low = std::min(from, to);
+  const double high = std::max(from, to);
+  // Spans of impractically many turns are refused (kGeInvalidInput), as their sampling is.
+  if (arcStepCount(high - low, kLengthPiece) == 1 && high - low > kLengthPiece) return 0.0;
+  // Every whole turn is as long as the first: a span of many turns is its whole turns times one turn, plus the rest
+  // taken from the start's place in its own turn. Summed piece by piece far from zero, where the rounded vertices miss
+  // the zeros of a flat ellipse's speed, nearly every piece would be halved to the limit, turn after turn.
+  const double turns = std::floor((high - low) / kTwoPi);
+  if (turns < 1) return lengthByPieces(a, b, low, high);
+  const double start = low - std::floor(low / kTwoPi) * kTwoPi;
+  const double rest = std::max((high - low) - turns * kTwoPi, 0.0);
+  return turns * lengthByPieces(a, b, 0.0, kTwoPi) + lengthByPieces(a, b, start, start + rest);
 }
 
 GkGeVector2d unitDirection(const GkGeVector2d& v, const GkGeTol& tol) {

@@ -83,6 +83,27 @@ Curve checked(SISLCurve* raw) {
   return curve;
 }
 
+// A record whose control points all lie within a box no wider than this many tolerances is a point to the library's
+// curve/curve search: its coincidence tests against the other curve march and subdivide without end (a unit circle
+// beside a segment 1e30 long, whose tolerance follows its coordinates). Such a pair is refused.
+constexpr double kPointLikeWidths = 2.0;
+
+// Whether every control point of the record lies within a box no wider than kPointLikeWidths * `eps` along any
+// axis (the curve lies in its control points' box).
+bool isPointLike(const SISLCurve& curve, double eps) {
+  const CurveData d = data(curve);
+  for (int k = 0; k < d.dimension; ++k) {
+    double low = d.coefficients[k], high = d.coefficients[k];
+    for (int i = 1; i < d.count; ++i) {
+      low = std::fmin(low, d.coefficients[i * d.dimension + k]);
+      high = std::fmax(high, d.coefficients[i * d.dimension + k]);
+    }
+    // Halved first, so that the width cannot overflow.
+    if (!(high / 2 - low / 2 <= kPointLikeWidths * eps / 2)) return false;
+  }
+  return true;
+}
+
 // A record with the same arrays and none of the library's caches.
 Curve rebuilt(const SISLCurve& curve) {
   const CurveData d = data(curve);
@@ -254,6 +275,7 @@ Curve insertKnot(const SISLCurve& curve, double t) {
 bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std::vector<CrossingParams>& crossings,
                std::vector<CoincidentStretch>& stretches) {
   if (first.idim != second.idim || !(eps > 0.0) || !std::isfinite(eps)) return false;
+  if (isPointLike(first, eps) || isPointLike(second, eps)) return false;
   Curve a = rebuilt(first);
   Curve b = rebuilt(second);
   if (!a || !b) return false;

@@ -93,7 +93,8 @@ struct CoincidentStretch {
 /// stretches where the curves coincide to `stretches`. The library caches a box in each record it intersects and
 /// trusts it later, so a record changed in place would be missed; it is therefore given fresh copies, and the records
 /// passed here are left untouched. The library keeps process-wide state in this routine: calls are serialised by
-/// one lock. False on failure (nothing appended) and for an `eps` that is not positive and finite.
+/// one lock. False on failure (nothing appended), for an `eps` that is not positive and finite, and for a record
+/// that lies within a box of about two `eps` (a point at this tolerance, on which the library's search does not end).
 bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std::vector<CrossingParams>& crossings,
                std::vector<CoincidentStretch>& stretches);
 /// The crossings of a 2D record with the line through `point` along `direction` (their parameters on the curve

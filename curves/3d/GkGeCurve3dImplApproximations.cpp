@@ -92,9 +92,11 @@ NearestChord nearestChord(const GkGeCurve3dImpl& curve, const GkArray<GkGePoint3
     const GkGePoint3d candidate = chord.closestPointTo(point, tol);
     const double fraction = std::clamp(chord.paramOf(candidate, tol), 0.0, 1.0);
     const double parameter = parameters[i - 1] + fraction * (parameters[i] - parameters[i - 1]);
-    const double distanceSquared = (curve.evalPoint(parameter) - point).lengthSqrd();
-    if (distanceSquared < best) {
-      best = distanceSquared;
+    // Distances, not their squares: the squares of a curve that reaches beyond 1e154 from the point are all
+    // infinite, and no chord would be nearer than another.
+    const double distance = curve.evalPoint(parameter).distanceTo(point);
+    if (distance < best) {
+      best = distance;
       nearest = {i, candidate, parameter};
     }
   }
@@ -164,7 +166,17 @@ GkGePoint3d GkGeCurve3dImpl::closestPointTo(const GkGePoint3d& point, const GkGe
   const double low = parameters[std::max(nearest.index - 2, 0)];
   const double high = parameters[std::min(nearest.index + 1, n - 1)];
   const double magnitude = std::max(point.largestCoordinate(), nearest.foot.largestCoordinate());
-  return evalPoint(refineFoot(*this, point, low, high, nearest.parameter, pointTolAt(tol, magnitude)));
+  const GkGePoint3d foot =
+      evalPoint(refineFoot(*this, point, low, high, nearest.parameter, pointTolAt(tol, magnitude)));
+  // Where the distance has no minimum inside the chords (seen from near the centre of an arc, it falls towards an
+  // end), the steps stop at the chord's foot, which may lie farther than a sample: the nearest sample then answers,
+  // when it is nearer by more than the rounding of the coordinates (the caller's tolerance may be coarser than the
+  // curve itself).
+  int nearestSample = 0;
+  for (int i = 1; i < n; ++i)
+    if (samples[i].distanceTo(point) < samples[nearestSample].distanceTo(point)) nearestSample = i;
+  const GkGePoint3d sample = evalPoint(parameters[nearestSample]);
+  return sample.distanceTo(point) + atLeastRoundings(0.0, magnitude) < foot.distanceTo(point) ? sample : foot;
 }
 
 GkGePoint3d GkGeCurve3dImpl::projClosestPointTo(const GkGeCurve3d& other, const GkGeVector3d& direction,

@@ -68,10 +68,8 @@ bool GkGeLineSeg3dImpl::setInterval() {
 }
 
 double GkGeLineSeg3dImpl::distanceTo(const GkGePoint3d& point, const GkGeTol&) const {
-  const double scale = direction_.lengthSqrd();
-  if (scale == 0.0) return point.distanceTo(point_);
-  const double t =
-      std::clamp((point - point_).dotProduct(direction_) / scale, std::min(lower_, upper_), std::max(lower_, upper_));
+  if (direction_.length() == 0.0) return point.distanceTo(point_);
+  const double t = std::clamp(projectionParameter(point), std::min(lower_, upper_), std::max(lower_, upper_));
   return point.distanceTo(evalPoint(t));
 }
 

@@ -64,7 +64,7 @@ GkGeLinearEnt3dImpl& GkGeLinearEnt3dImpl::reverseParam() {
 
 GkGePoint3d GkGeLinearEnt3dImpl::closestPointTo(const GkGePoint3d& point, const GkGeTol& tol) const {
   if (direction_.isZeroLength(tol.equalVector())) return point_;
-  double t = (point - point_).dotProduct(direction_) / direction_.lengthSqrd();
+  double t = projectionParameter(point);
   const GkGeInterval range = interval();
   if (!range.contains(t))
     t = range.isBoundedAbove() && range.upperBound() < t ? range.upperBound() : range.lowerBound();
@@ -78,7 +78,17 @@ void GkGeLinearEnt3dImpl::orthoBoundBlock(GkGeBoundBlock3d& block) const {
 
 double GkGeLinearEnt3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol&) const {
   if (direction_.isZeroLength(GkGeContext::gTol.equalVector())) return 0.0;
-  return (point - point_).dotProduct(direction_) / direction_.lengthSqrd();
+  return projectionParameter(point);
+}
+
+double GkGeLinearEnt3dImpl::projectionParameter(const GkGeVector3d& offset, const GkGeVector3d& direction) {
+  const double squared = direction.lengthSqrd();
+  if (std::isnormal(squared)) return offset.dotProduct(direction) / squared;
+  // Beyond about 1e154 (or below 1e-154) the square is lost: the projection is taken on the unit direction and then
+  // divided by the length, which neither overflows nor vanishes.
+  const double length = direction.length();
+  if (length == 0.0) return 0.0;
+  return offset.dotProduct(direction / length) / length;
 }
 
 bool GkGeLinearEnt3dImpl::isClosed(const GkGeTol&) const { return false; }

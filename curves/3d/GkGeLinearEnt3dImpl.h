@@ -98,9 +98,15 @@ class GkGeLinearEnt3dImpl : public GkGeCurve3dImpl {
   /// The stored direction as it is (not normalised).
   const GkGeVector3d& rawDirection() const noexcept { return direction_; }
 
+  /// (offset . direction) / (direction . direction), worked out on the unit direction where the square overflows
+  /// (beyond about 1e154) or underflows; 0 for a zero direction.
+  static double projectionParameter(const GkGeVector3d& offset, const GkGeVector3d& direction);
+
  protected:
   /// The linear entity's `isOn`: on the supporting line within tol.equalPoint.
   bool isOnSupportingLine(const GkGePoint3d& point, const GkGeTol& tol) const;
+  /// The parameter of the foot of `point` on the supporting line (projectionParameter of point - P along D).
+  double projectionParameter(const GkGePoint3d& point) const { return projectionParameter(point - point_, direction_); }
   void setPointAndDirection(const GkGePoint3d& point, const GkGeVector3d& direction) {
     point_ = point;
     direction_ = direction;

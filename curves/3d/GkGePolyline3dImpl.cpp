@@ -7,6 +7,7 @@
 
 #include "curves/3d/GkGeBoundBlock3d.h"
 #include "curves/3d/GkGeLine3d.h"
+#include "curves/3d/GkGeLinearEnt3dImpl.h"
 #include "curves/3d/GkGePointChain3d.h"
 #include "foundation/context/GkGeContext.h"
 #include "foundation/entity/GkGePlane.h"
@@ -22,9 +23,8 @@ constexpr double kNoLength = 1e-10;
 // The point of the segment from `a` to `b` nearest to `p` (the projection clamped to the segment).
 GkGePoint3d nearestOnSegment(const GkGePoint3d& a, const GkGePoint3d& b, const GkGePoint3d& p) {
   const GkGeVector3d d = b - a;
-  const double dd = d.lengthSqrd();
-  if (!(dd > 0.0)) return a;
-  const double t = std::clamp((p - a).dotProduct(d) / dd, 0.0, 1.0);
+  if (!(d.length() > 0.0)) return a;
+  const double t = std::clamp(GkGeLinearEnt3dImpl::projectionParameter(p - a, d), 0.0, 1.0);
   return a + d * t;
 }
 
@@ -87,7 +87,8 @@ double GkGePolyline3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol&) con
   double before = 0.0;
   for (int k = 0; k + 1 < vertices_.length(); ++k) {
     const GkGePoint3d foot = nearestOnSegment(vertices_[k], vertices_[k + 1], point);
-    const double distance = (foot - point).lengthSqrd();
+    // Distances, not their squares, which overflow for vertices beyond about 1e154.
+    const double distance = foot.distanceTo(point);
     if (k == 0 || distance < bestDistance) {
       bestDistance = distance;
       best = before + vertices_[k].distanceTo(foot);

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -385,6 +387,68 @@ TEST(CurvePairs3d, AnEllipseThatIsASegmentOrAPointMeetsNothing) {
     const double across = b * std::sqrt(1 - along * along / 196);
     EXPECT_THAT(out.points[k], IsNear(GkGePoint3d(along, out.points[k].y > 0 ? across : -across, 0), 1e-9));
   }
+}
+
+// A chain of segments that reaches out to 2.9e47 beside a unit circle (found by a fuzzer): the tolerance of the pair
+// follows the chain's coordinates, about 4e33, and the whole circle lies within it, a point to the spline library,
+// whose coincidence tests between it and the chain went on without end. Such a pair meets nothing, at once; a circle
+// that stands clear of that tolerance still crosses the chain where it does. Scaled and moved.
+TEST(CurvePairs3d, ACurveWithinThePairsToleranceIsAPointAndMeetsNothing) {
+  constexpr double kLongestSeconds = 1.0;
+  const GkGePoint3d chain[] = {{-23250000, 31750000, 31750000},
+                               {-17.5, 4.9406564584124654e-324, -31750000},
+                               {-5.3515683808433518e-108, -22.25, 20.75},
+                               {20750000, 20.75, -22.25},
+                               {-22.25, -22.25, -25000000},
+                               {-2.9071474243286418e+47, 18.25, -2.5},
+                               {31750000, 31750000, 31750000},
+                               {31750000, 31750000, -23250000}};
+  const GkGeVector3d z(0, 0, 1), x(1, 0, 0);
+  for (const double scale : {1e-6, 1.0, 1e6})
+    for (const GkGeVector3d shift : {GkGeVector3d(), GkGeVector3d(1e6, -2e6, 3e6)}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", shift " << shift.x);
+      const GkGeVector3d moved = shift * scale;
+      GkArray<GkGePoint3d> points;
+      for (const GkGePoint3d& p : chain) points.append(GkGePoint3d(p.x * scale, p.y * scale, p.z * scale) + moved);
+      GkArray<double> knots;
+      for (int i = 0; i < 10; ++i) knots.append(std::clamp(i - 1, 0, 7));
+      const GkGeNurbCurve3d spline(1, GkGeKnotVector(knots, GkGeKnotVector::kDefaultTolerance), points,
+                                   GkArray<double>());
+      const GkGeCircArc3d circle(GkGePoint3d() + moved, z, x, scale, 0.0, 1.0);
+      for (const bool splineFirst : {true, false}) {
+        SCOPED_TRACE(splineFirst ? "spline first" : "circle first");
+        Outputs out;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(splineFirst ? out.intersect(spline, circle) : out.intersect(circle, spline));
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), kLongestSeconds);
+        EXPECT_EQ(out.found() + out.overlapsA.length() - 1, 0);
+      }
+
+      // A corner of two segments 1e30 long, and circles about the corner: one of 1e20 crosses each leg at its radius;
+      // one of 1e14 lies within the pair's tolerance (about 1e16) and meets nothing.
+      const double leg = 1e30 * scale;
+      GkArray<GkGePoint3d> corner;
+      for (const GkGePoint3d& p : {GkGePoint3d(-leg, 0, 0), GkGePoint3d(), GkGePoint3d(0, leg, 0)})
+        corner.append(p + moved);
+      GkArray<double> cornerKnots;
+      for (const double k : {0.0, 0.0, 1.0, 2.0, 2.0}) cornerKnots.append(k);
+      const GkGeNurbCurve3d legs(1, GkGeKnotVector(cornerKnots, GkGeKnotVector::kDefaultTolerance), corner,
+                                 GkArray<double>());
+      const double radius = 1e20 * scale;
+      const GkGeCircArc3d clear(GkGePoint3d() + moved, z, x, radius, 0.0, 2 * std::numbers::pi);
+      Outputs out;
+      EXPECT_TRUE(out.intersect(legs, clear));
+      ASSERT_EQ(out.found(), 2);
+      for (int k = 1; k <= 2; ++k) {
+        const GkGePoint3d expected = (out.points[k] - moved).x < -radius / 2 ? GkGePoint3d(-radius, 0, 0) + moved
+                                                                             : GkGePoint3d(0, radius, 0) + moved;
+        EXPECT_THAT(out.points[k], IsNear(expected, 1e-6 * radius));
+      }
+      const GkGeCircArc3d within(GkGePoint3d() + moved, z, x, 1e14 * scale, 0.0, 2 * std::numbers::pi);
+      Outputs none;
+      EXPECT_FALSE(none.intersect(legs, within));
+      EXPECT_EQ(none.found(), 0);
+    }
 }
 
 TEST(CurvePairs3d, ARayAndKindsWithoutRoutinesMeetNothing) {

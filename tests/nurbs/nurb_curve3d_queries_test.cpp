@@ -473,6 +473,34 @@ TEST(NurbCurve3dQueries, LengthOfALongCurveFarOutIsTheChord) {
     }
 }
 
+// A fit through three points, two of them equal, with an end tangent of length 3.6e88: the curve swings out to
+// 1e176 between its ends (a fuzz finding). The closest point to its own end point came back at its start, 3.6e88
+// away, because the distances to the samples were compared squared, all infinite. The fit passes through its
+// points, so they are their own closest points; a point beside the end is no farther than the nearest of dense
+// samples. Scaled.
+TEST(NurbCurve3dQueries, ClosestPointOnAFitThatSwingsOutBeyondSquaring) {
+  const double far = 3.6446967223631734e+88;
+  for (const double scale : {1e-6, 1.0, 1e6}) {
+    SCOPED_TRACE(scale);
+    const auto scaled = [&](double x, double y, double z) { return GkGePoint3d(x * scale, y * scale, z * scale); };
+    GkArray<GkGePoint3d> points;
+    points.append(scaled(20.75, 20.75, far));
+    points.append(scaled(-11.5, -11.5, -11.5));
+    points.append(scaled(-11.5, -11.5, -11.5));
+    const GkGeNurbCurve3d curve(points, GkGeVector3d(-11.5, -11.5, -11.5) * scale,
+                                GkGeVector3d(3.6446967185502991e+88, -11.5, -11.5) * scale, true, true);
+    // A billionth of the fitted points' size.
+    const double slack = 1e-9 * far * scale;
+    for (const GkGePoint3d& p : {points[0], points[1]}) EXPECT_LE(curve.closestPointTo(p).distanceTo(p), slack);
+    GkGeInterval interval;
+    curve.getInterval(interval);
+    const GkGePoint3d q = scaled(20750000, 20.75, -16.25);
+    const double nearest =
+        sampledDistance([&](double u) { return curve.evalPoint(u); }, interval.lowerBound(), interval.upperBound(), q);
+    EXPECT_LE(curve.closestPointTo(q).distanceTo(q), nearest + slack);
+  }
+}
+
 // A curve that rests on repeated control points for most of its range and then leaves them: the sampling tested the
 // whole range for flatness at points that all lay on the resting part, took the curve for that one point, and the
 // closest point came out 20% farther than the curve's nearest (a fuzz finding). Every knot span under a chord is now

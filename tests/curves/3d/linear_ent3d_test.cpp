@@ -9,6 +9,7 @@
 #include "curves/3d/GkGeLineSeg3d.h"
 #include "curves/3d/GkGePointOnCurve3d.h"
 #include "curves/3d/GkGeRay3d.h"
+#include "foundation/context/GkGeContext.h"
 #include "foundation/entity/GkGePlane.h"
 #include "support/GeErrors.h"
 #include "support/GeMatchers.h"
@@ -75,6 +76,33 @@ TEST(LinearEnt3d, ClosestPointIsTheClampedFootOfThePerpendicular) {
         EXPECT_GE(p.distanceTo(entity->evalPoint(s)), p.distanceTo(expected) - 1e-12);
     }
   }
+}
+
+// The foot of a point and its parameter at every size: beyond about 1e154 the square of the direction overflowed,
+// which put every foot at the entity's start (the chords of a curve that reaches 1e176 then led its closest point to
+// the wrong end; a fuzz finding). Scaled and moved a million sizes away; the feet come from the construction: a
+// parameter along D and an offset across it.
+TEST(LinearEnt3d, FeetAndParametersAtEverySize) {
+  const GkGeVector3d across = kD.crossProduct(GkGeVector3d(0, 0, 1)).normal(GkGeContext::gTol);
+  for (const double scale : {1e-6, 1.0, 1e6, 1e160, 1e200})
+    for (const double shift : {0.0, 1e6 * scale}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", shift " << shift);
+      const GkGePoint3d p = GkGePoint3d(kP.x * scale, kP.y * scale, kP.z * scale) + GkGeVector3d(shift, -shift, 0);
+      const GkGeVector3d d = kD * scale;
+      for (Kind kind : kKinds) {
+        const auto entity = make(kind, p, d);
+        for (const double t : {0.25, 0.5, 0.875}) {
+          const GkGePoint3d foot = p + d * t;
+          const GkGePoint3d q = foot + across * (0.5 * scale);
+          // A few roundings of the coordinates, where the shift is larger than the entity.
+          const double slack = 1e-12 * scale + 64 * std::numeric_limits<double>::epsilon() * shift;
+          EXPECT_NEAR(entity->paramOf(foot, kTol), t, 1e-12 + slack / d.length());
+          // Distances, for the matcher would square them too.
+          EXPECT_LE(entity->closestPointTo(q, kTol).distanceTo(foot), slack);
+          EXPECT_NEAR(entity->distanceTo(q, kTol), 0.5 * scale, slack);
+        }
+      }
+    }
 }
 
 TEST(LinearEnt3d, IsOnFollowsTheRange) {

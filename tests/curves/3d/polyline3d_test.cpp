@@ -166,6 +166,22 @@ TEST(Polyline3d, ParametersComeBackAndTransformsCommute) {
   }
 }
 
+// The L scaled up until its squares overflow: the feet on its legs and their ranking went by squares, so that every
+// point came back at the first vertex. The parameter of a point beside a leg is the arc length to its foot.
+TEST(Polyline3d, ParametersOfAnOutlineTooLargeToSquare) {
+  for (const double scale : {1.0, 1e160, 1e200}) {
+    SCOPED_TRACE(scale);
+    const auto at = [&](double x, double y) { return placed(x * scale, y * scale, 0); };
+    const GkGePolyline3dImpl polyline(placedPoints({{0, 0, 0}, {3 * scale, 0, 0}, {3 * scale, 4 * scale, 0}}));
+    // Beside the first leg, below it, and beside the second, outside the corner: arc lengths 1.5, 1 and 5.5.
+    const struct {
+      GkGePoint3d point;
+      double length;
+    } cases[] = {{at(1.5, 0.5), 1.5}, {at(1, -0.25), 1.0}, {at(3.5, 2.5), 5.5}};
+    for (const auto& c : cases) EXPECT_NEAR(polyline.paramOf(c.point, kTol), c.length * scale, 1e-12 * scale);
+  }
+}
+
 TEST(Polyline3d, AreaOfTheSquareAndItsPieces) {
   const GkGePolyline3dImpl s = square();
   struct Case {

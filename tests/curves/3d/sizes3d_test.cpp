@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -197,15 +198,20 @@ TEST(Sizes3d, ClosestPointsOfEveryKindOfArc) {
     // A reference direction out of the plane: the arc is the curve of its point formula, which the samples and the
     // derivatives follow too.
     GkGeCircArc3dImpl outOfPlane(c, kNormal, kRef + kNormal * 0.75, s, 0.4, 5.6);
-    for (const auto& [name, curve] : {Case{"negative radius", &negative}, Case{"beyond a turn", &beyondATurn},
-                                      Case{"through three points", &throughThree}, Case{"ellipse", &ellipse},
-                                      Case{"out of plane", &outOfPlane}, Case{"no first radius", &noFirstRadius}}) {
+    // Seen from near the centre on the far side, the distance falls towards the start along the whole first chord,
+    // and the steps from the chord's foot stopped there, 2e-6 farther than the start (a fuzz finding).
+    GkGeCircArc3dImpl oneRadian(c, kNormal, kRef, s, 0.0, 1.0);
+    for (const auto& [name, curve] :
+         {Case{"negative radius", &negative}, Case{"beyond a turn", &beyondATurn},
+          Case{"through three points", &throughThree}, Case{"ellipse", &ellipse}, Case{"out of plane", &outOfPlane},
+          Case{"no first radius", &noFirstRadius}, Case{"one radian", &oneRadian}}) {
       SCOPED_TRACE(name);
       GkGeInterval interval;
       curve->getInterval(interval);
       const auto at = [arc = curve](double t) { return arc->evalPoint(t); };
       for (const GkGePoint3d& q : {c + kRef * (3e-6 * s) + kNormal * (0.5 * s), c + kSide * (1e-6 * s),
-                                   c + (kRef * 1.5 + kSide * 0.7 + kNormal * 0.2) * s, c - kRef * (0.8 * s)}) {
+                                   c + (kRef * 1.5 + kSide * 0.7 + kNormal * 0.2) * s, c - kRef * (0.8 * s),
+                                   c - (kRef + kSide) * (1e-3 * s), c - (kRef + kSide + kNormal) * (8.5e-6 * s)}) {
         const double expected = sampledDistance(at, interval.lowerBound(), interval.upperBound(), q);
         EXPECT_NEAR(curve->closestPointTo(q, kTol).distanceTo(q), expected, 1e-9 * s + place.rounding());
       }
@@ -218,6 +224,27 @@ TEST(Sizes3d, ClosestPointsOfEveryKindOfArc) {
   const GkGePoint3d q(-32, 0, 0);
   const double expected = sampledDistance([&](double t) { return large.evalPoint(t); }, -19.5, -14.25, q);
   EXPECT_NEAR(large.closestPointTo(q, kTol).distanceTo(q), expected, 1e-9 * 1.8e7);
+}
+
+// An ellipse of no minor radius over 4,389 turns, far from angle zero (a fuzz finding): summed piece by piece, the
+// rounded vertices missed the zeros of its speed and every piece was halved to the limit, for minutes. Its length
+// is a |sin t| integrated, 2a for every half turn; scaled.
+TEST(Sizes3d, LengthOfAnEllipseOfManyTurns) {
+  const double from = 31.827144523465098, to = 27606.642666707521;
+  // The integral of |sin t| from 0 to t.
+  const auto integral = [](double t) {
+    const double halfTurns = std::floor(t / std::numbers::pi);
+    return 2 * halfTurns + 1 - std::cos(t - halfTurns * std::numbers::pi);
+  };
+  for (const double a : {1e-6, 32.0, 1e6}) {
+    SCOPED_TRACE(a);
+    const GkGeEllipArc3dImpl flat(GkGePoint3d(1, 2, 3), kRef, kSide, a, 0.0, from, to);
+    const auto started = std::chrono::steady_clock::now();
+    const double length = flat.length(kTol.equalPoint());
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1.0);
+    // The angles' own rounding at 27606 moves the ends by about 4e-12 radians.
+    EXPECT_NEAR(length, a * (integral(to) - integral(from)), 1e-9 * a * (integral(to) - integral(from)));
+  }
 }
 
 TEST(Sizes3d, EllipticalArcs) {
