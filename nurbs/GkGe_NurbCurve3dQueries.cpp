@@ -619,10 +619,12 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     return sum * half;
   };
   // The chord between two parameters, less the rounding of its ends' coordinates: no arc between them is shorter.
+  // The end is taken from below: where the piece ends at a knot at which the curve jumps, the point after the jump
+  // is not on the piece.
   const auto shortestArc = [&](double a, double b) {
     double p[3] = {0, 0, 0}, q[3] = {0, 0, 0};
     sisl::evaluate(curve, 0, a, hint, p);
-    sisl::evaluate(curve, 0, b, hint, q);
+    sisl::evaluateFromLeft(curve, 0, b, hint, q);
     double magnitude = 0.0;
     for (int j = 0; j < dimension_; ++j) magnitude = std::max({magnitude, std::abs(p[j]), std::abs(q[j])});
     return std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]) -

@@ -126,6 +126,32 @@ TEST(NurbCurve3dQueries, LengthAgreesWithClosedFormsAndChords) {
         EXPECT_NEAR(curve.length(a, b, 1e-6), chord, 1e-8 * chord + 1e-9 * offset) << a << " " << b;
       }
     }
+  // Two straight pieces with a jump between them, at a knot of full multiplicity. A stretch that ends at the jump
+  // took as its shortest length the chord to the point after the jump: the piece of a split from 4.6 to the end
+  // measured 33.4 instead of 14.6 (a fuzz finding). Each stretch measures its pieces before and after the jump,
+  // moved, turned and scaled.
+  for (const double scale : {1e-6, 1.0, 1e4})
+    for (const double offset : {0.0, 1e6}) {
+      SCOPED_TRACE(scale);
+      SCOPED_TRACE(offset);
+      const double c = std::cos(1.1), s = std::sin(1.1);
+      Definition jump;
+      jump.degree = 1;
+      jump.knots = {0, 0, 6.25, 6.25, 6.75, 6.75};
+      for (const GkGePoint3d& p : {GkGePoint3d(-2.5, -2.5, 0), GkGePoint3d(-23, 6.25, 0), GkGePoint3d(6.25, -2.5, 0),
+                                   GkGePoint3d(-2.5, -2.5, 0)})
+        jump.points.push_back(GkGePoint3d(offset + scale * (c * p.x - s * p.y), offset + scale * (s * p.x + c * p.y),
+                                          -offset + scale * p.x));
+      jump.weights = {0.75, 0.75, 0.75, 0.75};
+      const GkGe_NurbCurve3dImpl curve = makeCurve(jump);
+      const GkGePoint3d* p = jump.points.data();
+      const double after = p[2].distanceTo(p[3]);
+      const double slack = 1e-12 * scale * 30 + 64 * std::numeric_limits<double>::epsilon() * offset;
+      EXPECT_NEAR(curve.length(4.6, 6.25, 1e-6), p[1].distanceTo(jump.at(4.6)), slack);
+      EXPECT_NEAR(curve.length(4.6, 6.75, 1e-6), p[1].distanceTo(jump.at(4.6)) + after, slack);
+      EXPECT_NEAR(curve.length(0, 6.75, 1e-6), p[0].distanceTo(p[1]) + after, slack);
+      EXPECT_NEAR(curve.length(6.0, 6.5, 1e-6), p[1].distanceTo(jump.at(6.0)) + p[2].distanceTo(jump.at(6.5)), slack);
+    }
   // Pieces of a curve with inner knots, rational and not.
   for (const Definition& d : {nurbs_test::spaceCubic(), nurbs_test::rationalQuadratic()}) {
     const GkGe_NurbCurve3dImpl curve = makeCurve(d);
