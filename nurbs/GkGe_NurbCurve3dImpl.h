@@ -417,6 +417,11 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   // The parameter nearest to `point` by samples, 32 to a knot span, and golden-section steps between the neighbours
   // of the best one: for curves whose knots the library's searches cannot take. Needs a record.
   double nearestSample(const GkGePoint3d& point) const;
+  // `u`, or a parameter nearer to `point` found along the curve's own sampling to `eps`, whose chords follow the curve
+  // however fast it runs through a span: the foot on the nearest chord, polished by golden-section steps between the
+  // chords next to it. Even samples miss the stretch where a span races out to a far control point and back. Needs a
+  // record.
+  double searchedChords(const GkGePoint3d& point, double u, double eps) const;
   // The parameter in the knot span [from, to] nearest to `point`, by samples and golden-section steps as above, and
   // its distance. Needs a record.
   std::pair<double, double> nearestInSpan(const GkGePoint3d& point, double from, double to) const;

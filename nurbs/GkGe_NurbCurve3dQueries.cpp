@@ -349,7 +349,10 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
   }
   // The library's searches fail on crowded knots and on weights next to zero, and lose memory on the way: samples
   // stand in.
-  if (hasCrowdedKnots(t) || hasVanishingWeight(w)) return nearestSample(point);
+  if (hasCrowdedKnots(t) || hasVanishingWeight(w)) {
+    const double sampling = tol.equalPoint() > 0.0 ? tol.equalPoint() : GkGeContext::gTol.equalPoint();
+    return searchedChords(point, nearestSample(point), sampling);
+  }
   // Its parameter resolution is absolute as well: on knots that run to 1e16 its steps stop far from the nearest point,
   // and on knots near 1e300 it loses memory. The copy's knots run from 0 over about one unit, scaled by a power of
   // two; its parameters are mapped back.
@@ -462,6 +465,40 @@ std::pair<double, double> GkGe_NurbCurve3dImpl::nearestInSpan(const GkGePoint3d&
   }
   goldenSteps(distance, low, high, best, bestDistance);
   return {best, bestDistance};
+}
+
+double GkGe_NurbCurve3dImpl::searchedChords(const GkGePoint3d& point, double u, double eps) const {
+  const auto distance = [&](double v) { return evalPoint(v).distanceTo(point); };
+  double best = u;
+  double bestDistance = distance(u);
+  GkArray<GkGePoint3d> samples;
+  GkArray<double> parameters;
+  appendSamples(curveStartParam(), curveEndParam(), eps, samples, &parameters);
+  const int n = samples.length();
+  int nearest = 0;
+  double nearestDistance = std::numeric_limits<double>::infinity();
+  for (int i = 1; i < n; ++i) {
+    // The chord's direction as a unit: the squares of chords beyond 1e154 overflow.
+    const GkGeVector3d along = samples[i] - samples[i - 1];
+    const double chord = along.length();
+    const double reach = chord > 0.0 ? (point - samples[i - 1]).dotProduct(along / chord) / chord : 0.0;
+    const double fraction = std::isfinite(reach) ? std::clamp(reach, 0.0, 1.0) : 0.0;
+    const double v = parameters[i - 1] + fraction * (parameters[i] - parameters[i - 1]);
+    if (!std::isfinite(v)) continue;
+    const double d = distance(v);
+    if (d < nearestDistance) {
+      nearestDistance = d;
+      nearest = i;
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = v;
+      }
+    }
+  }
+  if (nearest == 0) return best;
+  goldenSteps(distance, parameters[std::max(nearest - 2, 0)], parameters[std::min(nearest + 1, n - 1)], best,
+              bestDistance);
+  return best;
 }
 
 double GkGe_NurbCurve3dImpl::nearestSample(const GkGePoint3d& point) const {

@@ -263,6 +263,45 @@ TEST(NurbCurve3dQueries, ParamOfInvertsEvaluation) {
         }
       }
 
+  // A cubic that races out to a control point at -4.7e12 and back within the last 1.25 of knots that run to 7.5e6,
+  // its last span 1e-5 wide: the knots are crowded for the library's searches, and even samples in each span,
+  // which stand in for them, skipped the stretch out and back, so that a point at x = -3.2e7 mapped to a parameter
+  // 3.2e7 away from it (a fuzz finding). Points along the way out and back map back to themselves, moved, turned
+  // and scaled.
+  Definition racing;
+  racing.knots = {0,
+                  0,
+                  0,
+                  0,
+                  7500001.2500037504,
+                  7500002.5000047507,
+                  7500002.5000152504,
+                  7500002.5000152504,
+                  7500002.5000152504,
+                  7500002.5000152504};
+  racing.points = {{7.5, 7500000, 0},
+                   {-70.00001291670543, 26250003.125009377, 0},
+                   {-4687471251004.8369, -1874958.0350430808, 0},
+                   {1562497.9691674286, -0.62501211333712292, 0},
+                   {-26.249315265537263, 1.1500008749775588e-05, 0},
+                   {1.15e-05, 1.15e-05, 0}};
+  for (const double scale : {1e-6, 1.0, 1e3})
+    for (const double offset : {0.0, 1e6}) {
+      SCOPED_TRACE(scale);
+      SCOPED_TRACE(offset);
+      Definition d = racing;
+      for (GkGePoint3d& p : d.points)
+        p = GkGePoint3d(offset + scale * (c * p.x - s * p.y), offset + scale * (s * p.x * c + c * c * p.y),
+                        -offset + scale * s * (s * p.x + c * p.y));
+      const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+      for (const double u :
+           {7499984.1831490481, 7499990.0, 7500000.0, 7500001.0, 7500001.2499855859, 7500002.0, 7500002.50001}) {
+        const GkGePoint3d at = d.at(u);
+        const double slack = 1e-9 * scale * 4.7e12 + 64 * std::numeric_limits<double>::epsilon() * offset;
+        EXPECT_LE(d.at(curve.paramOf(at, kTol)).distanceTo(at), slack) << u;
+      }
+    }
+
   // Control points near the largest double, whose squares overflow (a fuzz finding: the library's search failed and
   // lost memory). Both ends lie at (-11.75, -7.75) and the curve leaves them away from the origin, so the nearest
   // point is an end.
