@@ -52,12 +52,16 @@ bool isJudged() {
   return gAllFinite && gMagnitude < kLargestJudged && gMagnitude > kSmallestJudged;
 }
 
+double largestCoordinate(const GkGePoint3d& p) { return std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}); }
+
 // A millionth of the input's largest magnitude, with a few roundings beside: the kernel's iterative queries stop
-// well within it, while a plainly wrong point stands out.
-double tolerance() {
+// well within it, while a plainly wrong point stands out. The roundings are those of the points compared, which on
+// a spline pulled far out by a long tangent lie far beyond the input's own numbers.
+double tolerance(const GkGePoint3d& compared = GkGePoint3d(0, 0, 0)) {
   constexpr double kRelative = 1e-6;
   constexpr double kJudgedRoundings = 64;
-  return (kRelative + kJudgedRoundings * std::numeric_limits<double>::epsilon()) * gMagnitude;
+  return kRelative * gMagnitude +
+         kJudgedRoundings * std::numeric_limits<double>::epsilon() * std::max(gMagnitude, largestCoordinate(compared));
 }
 
 double distance(const GkGePoint3d& a, const GkGePoint3d& b) {
@@ -193,7 +197,7 @@ void checkClosestPoint(const GkGeCurve3d& curve, const GkGePoint3d& q, const GkG
   double nearest = std::numeric_limits<double>::infinity();
   for (int i = 0; i <= kSamples; ++i)
     nearest = std::min(nearest, distance(q, curve.evalPoint(from + (to - from) * i / kSamples)));
-  FUZZ_CHECK_LE(distance(q, closest), nearest + tolerance());
+  FUZZ_CHECK_LE(distance(q, closest), nearest + tolerance(closest));
 }
 
 // The pieces of a spline's split meet at the curve's point there.
@@ -209,8 +213,8 @@ void checkSplit(const GkGeNurbCurve3d& spline, FuzzInput& in) {
   const GkGePoint3d at = spline.evalPoint(t);
   GkGePoint3d end, start;
   FUZZ_CHECK(before->hasEndPoint(end) && after->hasStartPoint(start));
-  FUZZ_CHECK_LE(distance(end, at), tolerance());
-  FUZZ_CHECK_LE(distance(start, at), tolerance());
+  FUZZ_CHECK_LE(distance(end, at), tolerance(at));
+  FUZZ_CHECK_LE(distance(start, at), tolerance(at));
 }
 
 void query(const GkGeCurve3d& curve, FuzzInput& in) {
@@ -292,8 +296,8 @@ void intersectGeneral(const GkGeCurve3d& a, const GkGeCurve3d& b) {
     // Each crossing lies on both curves, at its parameter on each.
     if (!isJudged()) return;
     for (int i = 0; i < points.length(); ++i) {
-      FUZZ_CHECK_LE(distance(a.evalPoint(paramsOnA[i]), points[i]), tolerance());
-      FUZZ_CHECK_LE(distance(b.evalPoint(paramsOnB[i]), points[i]), tolerance());
+      FUZZ_CHECK_LE(distance(a.evalPoint(paramsOnA[i]), points[i]), tolerance(points[i]));
+      FUZZ_CHECK_LE(distance(b.evalPoint(paramsOnB[i]), points[i]), tolerance(points[i]));
     }
   }
 }
