@@ -24,40 +24,51 @@ bool sameSense(const ZqGeVector2d& a, const ZqGeVector2d& b) {
   return std::abs(unit(a).dotProduct(unit(b)) - 1.0) <= kSameDirection;
 }
 
+// The pieces that `mergeSegments` keeps, written over the source's own storage: the output never runs ahead of the
+// piece being read, so the first `size` pieces are the output so far.
+struct KeptPieces {
+  std::vector<Piece>& pieces;
+  std::size_t size = 0;
+
+  bool empty() const { return size == 0; }
+  Piece& back() { return pieces[size - 1]; }
+  Piece& operator[](std::size_t i) { return pieces[i]; }
+  void push_back(const Piece& piece) { pieces[size++] = piece; }
+};
+
 // Merges runs of segments for `mergeSegments`: a pending segment is the last output segment that later ones may
 // still extend.
 class SegmentMerger {
  public:
-  SegmentMerger(Outline& out, double chordTol) : out_(out), chordTol_(chordTol) {}
+  SegmentMerger(KeptPieces& out, double chordTol) : out_(out), chordTol_(chordTol) {}
 
   void addArc(const Piece& arc) {
-    if (pending_ >= 0 && distance(out_.pieces[pending_].end, arc.start) > kMeetingEnds)
-      out_.pieces[pending_].end = arc.start;
+    if (pending_ >= 0 && distance(out_[pending_].end, arc.start) > kMeetingEnds) out_[pending_].end = arc.start;
     pending_ = kNone;
-    out_.pieces.push_back(arc);
+    out_.push_back(arc);
   }
 
   void addSegment(const ZqGePoint2d& s, const ZqGePoint2d& e) {
     if (pending_ < 0) {
-      if (!out_.pieces.empty() && !out_.pieces.back().isArc()) {
-        Piece& last = out_.pieces.back();
+      if (!out_.empty() && !out_.back().isArc()) {
+        Piece& last = out_.back();
         if (sameSense(s - last.start, e - s)) {
           last.end = e;
           return;
         }
       }
-      out_.pieces.push_back(Piece::line(s, e));
-      pending_ = static_cast<int>(out_.pieces.size()) - 1;
+      out_.push_back(Piece::line(s, e));
+      pending_ = static_cast<int>(out_.size) - 1;
       startCone(e - s);
       return;
     }
-    Piece& line = out_.pieces[pending_];
+    Piece& line = out_[pending_];
     if (chordTol_ > 0.0 ? keepsDroppedNearChord(line.start, line.end, e)
                         : sameSense(line.end - line.start, e - line.end)) {
       line.end = e;
       return;
     }
-    out_.pieces.push_back(Piece::line(s, e));
+    out_.push_back(Piece::line(s, e));
     pending_ = kNone;
   }
 
@@ -91,7 +102,7 @@ class SegmentMerger {
     return true;
   }
 
-  Outline& out_;
+  KeptPieces& out_;
   double chordTol_;
   static constexpr int kNone = -1;
   // The index of the pending segment in the output, or kNone.
@@ -143,20 +154,24 @@ double widestGap(const Outline& outline) {
 
 }  // namespace
 
-Outline mergeSegments(const Outline& source, double pointTol, double chordTol, double flatTol, double reach,
-                      double distance, double& largestGap) {
-  Outline out;
-  out.closed = source.closed;
-  out.pieces.reserve(source.pieces.size());
+Outline mergeSegments(Outline source, double pointTol, double chordTol, double flatTol, double reach, double distance,
+                      double& largestGap) {
+  const std::size_t count = source.pieces.size();
+  largestGap = 0.0;
+  if (count == 0) return source;
+  KeptPieces out{source.pieces};
   SegmentMerger merger(out, chordTol);
   // A run of dropped tiny segments; once it has wandered a point tolerance from its start it counts as a segment.
   std::optional<ZqGePoint2d> runStart;
-  const std::size_t count = source.pieces.size();
+  // The output overwrites the pieces already read: the neighbours that straightening looks at are kept as given.
+  const Piece first = source.pieces.front();
+  Piece before = source.closed ? source.pieces.back() : Piece();
   for (std::size_t i = 0; i < count; ++i) {
-    const Piece& given = source.pieces[i];
-    const Piece* before = i > 0 ? &source.pieces[i - 1] : source.closed ? &source.pieces.back() : nullptr;
-    const Piece* after = i + 1 < count ? &source.pieces[i + 1] : source.closed ? &source.pieces.front() : nullptr;
-    const Piece piece = straightenedIfFlat(given, flatTol, reach, std::abs(distance), before, after);
+    const Piece given = source.pieces[i];
+    const Piece* after = i + 1 < count ? &source.pieces[i + 1] : source.closed ? &first : nullptr;
+    const Piece piece = straightenedIfFlat(given, flatTol, reach, std::abs(distance),
+                                           i > 0 || source.closed ? &before : nullptr, after);
+    before = given;
     if (piece.isArc()) {
       runStart.reset();
       merger.addArc(piece);
@@ -173,8 +188,9 @@ Outline mergeSegments(const Outline& source, double pointTol, double chordTol, d
     runStart.reset();
     merger.addSegment(piece.start, piece.end);
   }
-  largestGap = widestGap(out);
-  return out;
+  source.pieces.resize(out.size);
+  largestGap = widestGap(source);
+  return source;
 }
 
 Outline mergeStraightRuns(Outline source) {

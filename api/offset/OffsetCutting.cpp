@@ -239,11 +239,14 @@ Outline extractBetween(const Outline& chain, const Cut& from, const Cut& to) {
   Outline part;
   if (from.index == to.index && from.t == to.t) return part;
   const int count = static_cast<int>(chain.pieces.size());
+  const bool forward = from.index < to.index || (from.index == to.index && to.t > from.t);
+  part.pieces.reserve(
+      static_cast<std::size_t>(forward ? to.index - from.index + 1 : count - from.index + to.index + 1));
   const auto addPiece = [&](int index, double a, double b) {
     const Piece& piece = chain.pieces[index];
     if (b > a) part.pieces.push_back(piece.between(a, b));
   };
-  if (from.index < to.index || (from.index == to.index && to.t > from.t)) {
+  if (forward) {
     for (int i = from.index; i <= to.index; ++i)
       addPiece(i, i == from.index ? from.t : 0.0, i == to.index ? to.t : chain.pieces[i].endParam());
     return part;
@@ -429,17 +432,22 @@ std::vector<Outline> chainParts(std::vector<Outline> parts) {
   const PartEnds starts(parts, true);
   const PartEnds ends(parts, false);
   std::size_t left = parts.size();
+  std::vector<std::size_t> members;
   for (std::size_t unused = 0; unused < parts.size(); ++unused) {
     if (used[unused]) continue;
     Outline chain;
     const std::size_t first = chainStartOf(parts, ends, used, unused);
     const ZqGePoint2d start = parts[first].pieces.front().start;
+    // The parts of the chain are found first and copied once, into a chain of their whole size.
+    members.clear();
+    std::size_t pieces = 0;
     std::size_t current = first;
     while (true) {
       used[current] = true;
       --left;
+      members.push_back(current);
+      pieces += parts[current].pieces.size();
       const ZqGePoint2d end = parts[current].pieces.back().end;
-      chain.pieces.insert(chain.pieces.end(), parts[current].pieces.begin(), parts[current].pieces.end());
       if (withinPerCoordinate(end, start, kMeeting)) {
         chain.closed = true;
         break;
@@ -449,6 +457,9 @@ std::vector<Outline> chainParts(std::vector<Outline> parts) {
       if (!next) break;
       current = *next;
     }
+    chain.pieces.reserve(pieces);
+    for (const std::size_t member : members)
+      chain.pieces.insert(chain.pieces.end(), parts[member].pieces.begin(), parts[member].pieces.end());
     chains.push_back(std::move(chain));
   }
   return chains;

@@ -79,8 +79,9 @@ bool fillOutline(const WqGePolyline2d& polyline, double distance, offset::Outlin
 // A new polyline through the outline's pieces: each piece gives its start and its bulge (the offset hands back no arc
 // wider than a half turn), a closed outline repeats its first vertex and an open one ends at its last piece's end.
 // Null when the outline is empty, or holds a piece whose ends are not finite, lie farther apart than a double holds
-// or round to one point (an offset far beyond the source's size).
-std::unique_ptr<ZqGePolyline2d> outlineToPolyline(const offset::Outline& outline) {
+// or round to one point (an offset far beyond the source's size). The outline's pieces are let go once read, so that
+// the polyline's own arrays can take their place.
+std::unique_ptr<ZqGePolyline2d> outlineToPolyline(offset::Outline& outline) {
   if (outline.pieces.empty()) return nullptr;
   const int count = static_cast<int>(outline.pieces.size());
   ZqArray<ZqGePoint2d> points(count + 1);
@@ -94,6 +95,7 @@ std::unique_ptr<ZqGePolyline2d> outlineToPolyline(const offset::Outline& outline
   }
   points.append(outline.closed ? outline.pieces.front().start : outline.pieces.back().end);
   bulges.append(0.0);
+  std::vector<offset::Piece>().swap(outline.pieces);
   return std::make_unique<ZqGePolyline2d>(ZqGeKnotVector(bulges), points);
 }
 
@@ -111,7 +113,7 @@ bool WqGePolyline2d::offsetCurves(double distance, const ZqGePoint3d& sidePoint,
   // Converted in full before anything reaches `out`, so that a failure leaves the caller's polylines alone.
   std::vector<std::unique_ptr<ZqGePolyline2d>> polylines;
   polylines.reserve(results.size());
-  for (const offset::Outline& result : results) {
+  for (offset::Outline& result : results) {
     std::unique_ptr<ZqGePolyline2d> polyline = outlineToPolyline(result);
     if (!polyline) return false;
     polylines.push_back(std::move(polyline));
