@@ -24,7 +24,8 @@ struct Outline {
 // Cleaning: what the source loses before it is offset.
 
 /// The source without segments shorter than `pointTol` in both coordinates and with runs of segments of the same
-/// direction merged into one; with `chordTol` > 0, also without vertices closer than that to the chord of their
+/// direction merged into one where the merged chord's turn from its ends' segments, carried like a flat arc's, strays
+/// less than `flatTol`; with `chordTol` > 0, also without vertices closer than that to the chord of their
 /// neighbours; arcs that stray less than `flatTol` from their chords, and whose chords turn from them by so little
 /// that the turn carried as far as `reach` (the distance beyond an ordinary one), and on along the mitres that
 /// offsetting by `distance` makes at the arc's corners, strays less than that too, become segments. `largestGap`
