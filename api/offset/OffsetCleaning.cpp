@@ -24,51 +24,65 @@ bool sameSense(const ZqGeVector2d& a, const ZqGeVector2d& b) {
   return std::abs(unit(a).dotProduct(unit(b)) - 1.0) <= kSameDirection;
 }
 
-// The pieces that `mergeSegments` keeps, written over the source's own storage: the output never runs ahead of the
-// piece being read, so the first `size` pieces are the output so far.
-struct KeptPieces {
-  std::vector<Piece>& pieces;
-  std::size_t size = 0;
-
-  bool empty() const { return size == 0; }
-  Piece& back() { return pieces[size - 1]; }
-  Piece& operator[](std::size_t i) { return pieces[i]; }
-  void push_back(const Piece& piece) { pieces[size++] = piece; }
-};
+// How far past the corner from direction `before` into direction `after` the offsets of the two pieces run on before
+// their mitre: the distance times the tangent of half the corner's turn. The side is not known yet, so the corner
+// counts as if the offset went round its outside. A reversal's mitre reaches without end.
+double mitreReach(const ZqGeVector2d& before, const ZqGeVector2d& after, double distance) {
+  const ZqGeVector2d a = unit(before);
+  const ZqGeVector2d b = unit(after);
+  const double halfTurnTangent = std::abs(cross(a, b)) / (1.0 + a.dotProduct(b));
+  return halfTurnTangent >= 0.0 ? distance * halfTurnTangent : INFINITY;
+}
 
 // Merges runs of segments for `mergeSegments`: a pending segment is the last output segment that later ones may
 // still extend.
 class SegmentMerger {
  public:
-  SegmentMerger(KeptPieces& out, double chordTol) : out_(out), chordTol_(chordTol) {}
+  /// `flatTol`, `reach` and `distance` bound how far a merged chord may turn from the segments it replaces, as for
+  /// a flat arc.
+  SegmentMerger(Outline& out, double chordTol, double flatTol, double reach, double distance)
+      : out_(out), chordTol_(chordTol), flatTol_(flatTol), reach_(reach), distance_(distance) {}
 
+  /// Closes the gap that dropped segments left before `arc` by moving the pending line's end to the arc, unless that
+  /// turns the line farther than a merge may; the gap is then left for the joining.
   void addArc(const Piece& arc) {
-    if (pending_ >= 0 && distance(out_[pending_].end, arc.start) > kMeetingEnds) out_[pending_].end = arc.start;
+    if (pending_ >= 0 && distance(out_.pieces[pending_].end, arc.start) > kMeetingEnds) {
+      Piece& line = out_.pieces[pending_];
+      const ZqGeVector2d given = line.end - line.start;
+      const ZqGeVector2d moved = arc.start - line.start;
+      const double turn = turnBetween(given, moved);
+      if (turn * (reach_ + startMitre_) < flatTol_ &&
+          turn * (reach_ + mitreReach(moved, arc.startTangent(), distance_)) < flatTol_)
+        line.end = arc.start;
+    }
     pending_ = kNone;
-    out_.push_back(arc);
+    out_.pieces.push_back(arc);
   }
 
-  void addSegment(const ZqGePoint2d& s, const ZqGePoint2d& e) {
+  /// Adds the segment from `s` to `e`; `before` and `after` are the source's neighbours of the piece it comes from,
+  /// null at an open end.
+  void addSegment(const ZqGePoint2d& s, const ZqGePoint2d& e, const Piece* before, const Piece* after) {
     if (pending_ < 0) {
-      if (!out_.empty() && !out_.back().isArc()) {
-        Piece& last = out_.back();
-        if (sameSense(s - last.start, e - s)) {
+      if (!out_.pieces.empty() && !out_.pieces.back().isArc()) {
+        Piece& last = out_.pieces.back();
+        if (sameSense(s - last.start, e - s) && keepsEndsNear(last.start, s, e, after)) {
           last.end = e;
           return;
         }
       }
-      out_.push_back(Piece::line(s, e));
-      pending_ = static_cast<int>(out_.size) - 1;
+      pushLine(s, e, before);
+      pending_ = static_cast<int>(out_.pieces.size()) - 1;
       startCone(e - s);
       return;
     }
-    Piece& line = out_[pending_];
-    if (chordTol_ > 0.0 ? keepsDroppedNearChord(line.start, line.end, e)
-                        : sameSense(line.end - line.start, e - line.end)) {
+    Piece& line = out_.pieces[pending_];
+    if ((chordTol_ > 0.0 ? keepsDroppedNearChord(line.start, line.end, e)
+                         : sameSense(line.end - line.start, e - line.end)) &&
+        keepsEndsNear(line.start, s, e, after)) {
       line.end = e;
       return;
     }
-    out_.push_back(Piece::line(s, e));
+    pushLine(s, e, before);
     pending_ = kNone;
   }
 
@@ -102,8 +116,38 @@ class SegmentMerger {
     return true;
   }
 
-  KeptPieces& out_;
+  void pushLine(const ZqGePoint2d& s, const ZqGePoint2d& e, const Piece* before) {
+    out_.pieces.push_back(Piece::line(s, e));
+    firstDirection_ = e - s;
+    startMitre_ = before != nullptr ? mitreReach(before->endTangent(), firstDirection_, distance_) : 0.0;
+  }
+
+  // Whether the last line, extended from `from` over the segment from `s` to `e`, turns so little from its first
+  // segment and from the one added that the offset, carrying each turn as far as the reach beyond an ordinary
+  // distance and on along the mitre at that end of the line, strays less than the flat tolerance: next to a sharp
+  // corner a far mitre magnifies a turn that is nothing along the line.
+  bool keepsEndsNear(const ZqGePoint2d& from, const ZqGePoint2d& s, const ZqGePoint2d& e, const Piece* after) const {
+    const ZqGeVector2d chord = e - from;
+    const ZqGeVector2d last = e - s;
+    const double endMitre = after != nullptr ? mitreReach(last, after->startTangent(), distance_) : 0.0;
+    return turnBetween(chord, firstDirection_) * (reach_ + startMitre_) < flatTol_ &&
+           turnBetween(chord, last) * (reach_ + endMitre) < flatTol_;
+  }
+
+  static double turnBetween(const ZqGeVector2d& a, const ZqGeVector2d& b) {
+    const ZqGeVector2d u = unit(a);
+    const ZqGeVector2d v = unit(b);
+    return std::atan2(std::abs(cross(u, v)), u.dotProduct(v));
+  }
+
+  Outline& out_;
   double chordTol_;
+  double flatTol_;
+  double reach_;
+  double distance_;
+  // The direction of the last line's first segment, and the mitre's reach at the corner before it.
+  ZqGeVector2d firstDirection_;
+  double startMitre_ = 0.0;
   static constexpr int kNone = -1;
   // The index of the pending segment in the output, or kNone.
   int pending_ = kNone;
@@ -113,16 +157,6 @@ class SegmentMerger {
   double low_ = -INFINITY;
   double high_ = INFINITY;
 };
-
-// How far past the corner from direction `before` into direction `after` the offsets of the two pieces run on before
-// their mitre: the distance times the tangent of half the corner's turn. The side is not known yet, so the corner
-// counts as if the offset went round its outside. A reversal's mitre reaches without end.
-double mitreReach(const ZqGeVector2d& before, const ZqGeVector2d& after, double distance) {
-  const ZqGeVector2d a = unit(before);
-  const ZqGeVector2d b = unit(after);
-  const double halfTurnTangent = std::abs(cross(a, b)) / (1.0 + a.dotProduct(b));
-  return halfTurnTangent >= 0.0 ? distance * halfTurnTangent : INFINITY;
-}
 
 // An arc that strays from its chord by less than `flatTol` is its chord: the offset would bend a curvature it cannot
 // resolve into the joints of its neighbours. The chord leaves the arc's ends turned by half the sweep, and the offset
@@ -154,24 +188,20 @@ double widestGap(const Outline& outline) {
 
 }  // namespace
 
-Outline mergeSegments(Outline source, double pointTol, double chordTol, double flatTol, double reach, double distance,
-                      double& largestGap) {
-  const std::size_t count = source.pieces.size();
-  largestGap = 0.0;
-  if (count == 0) return source;
-  KeptPieces out{source.pieces};
-  SegmentMerger merger(out, chordTol);
+Outline mergeSegments(const Outline& source, double pointTol, double chordTol, double flatTol, double reach,
+                      double distance, double& largestGap) {
+  Outline out;
+  out.closed = source.closed;
+  out.pieces.reserve(source.pieces.size());
+  SegmentMerger merger(out, chordTol, flatTol, reach, std::abs(distance));
   // A run of dropped tiny segments; once it has wandered a point tolerance from its start it counts as a segment.
   std::optional<ZqGePoint2d> runStart;
-  // The output overwrites the pieces already read: the neighbours that straightening looks at are kept as given.
-  const Piece first = source.pieces.front();
-  Piece before = source.closed ? source.pieces.back() : Piece();
+  const std::size_t count = source.pieces.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const Piece given = source.pieces[i];
-    const Piece* after = i + 1 < count ? &source.pieces[i + 1] : source.closed ? &first : nullptr;
-    const Piece piece = straightenedIfFlat(given, flatTol, reach, std::abs(distance),
-                                           i > 0 || source.closed ? &before : nullptr, after);
-    before = given;
+    const Piece& given = source.pieces[i];
+    const Piece* before = i > 0 ? &source.pieces[i - 1] : source.closed ? &source.pieces.back() : nullptr;
+    const Piece* after = i + 1 < count ? &source.pieces[i + 1] : source.closed ? &source.pieces.front() : nullptr;
+    const Piece piece = straightenedIfFlat(given, flatTol, reach, std::abs(distance), before, after);
     if (piece.isArc()) {
       runStart.reset();
       merger.addArc(piece);
@@ -180,17 +210,16 @@ Outline mergeSegments(Outline source, double pointTol, double chordTol, double f
     if (withinPerCoordinate(piece.start, piece.end, pointTol)) {
       if (!runStart) runStart = piece.start;
       if (!withinPerCoordinate(*runStart, piece.end, pointTol)) {
-        merger.addSegment(*runStart, piece.end);
+        merger.addSegment(*runStart, piece.end, before, after);
         runStart.reset();
       }
       continue;
     }
     runStart.reset();
-    merger.addSegment(piece.start, piece.end);
+    merger.addSegment(piece.start, piece.end, before, after);
   }
-  source.pieces.resize(out.size);
-  largestGap = widestGap(source);
-  return source;
+  largestGap = widestGap(out);
+  return out;
 }
 
 Outline mergeStraightRuns(Outline source) {

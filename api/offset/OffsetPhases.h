@@ -24,13 +24,14 @@ struct Outline {
 // Cleaning: what the source loses before it is offset.
 
 /// The source without segments shorter than `pointTol` in both coordinates and with runs of segments of the same
-/// direction merged into one; with `chordTol` > 0, also without vertices closer than that to the chord of their
+/// direction merged into one where the merged chord's turn from its ends' segments, carried like a flat arc's, strays
+/// less than `flatTol`; with `chordTol` > 0, also without vertices closer than that to the chord of their
 /// neighbours; arcs that stray less than `flatTol` from their chords, and whose chords turn from them by so little
 /// that the turn carried as far as `reach` (the distance beyond an ordinary one), and on along the mitres that
 /// offsetting by `distance` makes at the arc's corners, strays less than that too, become segments. `largestGap`
-/// receives the widest gap that dropping segments left between pieces. The result is built in the source's storage.
-Outline mergeSegments(Outline source, double pointTol, double chordTol, double flatTol, double reach, double distance,
-                      double& largestGap);
+/// receives the widest gap that dropping segments left between pieces.
+Outline mergeSegments(const Outline& source, double pointTol, double chordTol, double flatTol, double reach,
+                      double distance, double& largestGap);
 /// The source with consecutive segments that run on in the same direction merged, in the source's storage.
 Outline mergeStraightRuns(Outline source);
 

@@ -86,7 +86,7 @@ void splitWideArcs(Outline& chain) {
 // ordinary distance.
 double mergingShare(double distance) { return std::min(1.0, kUnitDistance / std::abs(distance)); }
 
-// The offset of a source in its frame, where the limits above are set. The source is cleaned in its own storage.
+// The offset of a source in its frame, where the limits above are set. The source is let go once it is cleaned.
 OffsetStatus offsetInFrame(Outline source, double distance, const ZqGePoint2d& sidePoint, bool flip, double rounding,
                            double sideReach, std::vector<Outline>& results) {
   double largestGap = 0.0;
@@ -94,8 +94,9 @@ OffsetStatus offsetInFrame(Outline source, double distance, const ZqGePoint2d& s
   const double chordTolerance = source.pieces.size() > kChordTestAbove ? kChordTolerance * share : -1.0;
   // Within an ordinary distance the sagitta alone tells a flat arc; beyond it the chord's turn is carried farther.
   const double beyondOrdinary = std::max(0.0, std::abs(distance) - kUnitDistance);
-  const Outline cleaned = mergeStraightRuns(mergeSegments(std::move(source), kShortestSourceSegment, chordTolerance,
+  const Outline cleaned = mergeStraightRuns(mergeSegments(source, kShortestSourceSegment, chordTolerance,
                                                           kFlatSagitta * share, beyondOrdinary, distance, largestGap));
+  std::vector<Piece>().swap(source.pieces);
   if (cleaned.pieces.empty()) return kOffsetBadPiece;
   int side = sideOfPoint(cleaned, sidePoint, sideReach);
   if (side == 0) return kOffsetBadPiece;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -15,8 +16,9 @@ namespace {
 
 // Parameters this close to a vertex's parameter are at the vertex.
 constexpr double kAtVertex = KvBase::kDblEpsilon;
-// Three points closer than this to one another make no arc.
-constexpr double kDistinctPoints = 1e-11;
+// Two places no farther apart than this many roundings of their coordinates make no arc: the part between them has
+// no bend that its coordinates could show.
+constexpr double kDistinctRoundings = 16.0;
 
 // A place on the polyline: a vertex, or a point inside a piece.
 struct PolylinePlace {
@@ -67,13 +69,16 @@ bool locateParameter(const WqGePolyline2d& polyline, double t, bool forward, Pol
 }
 
 // The bulge of the part of the polyline from place `u` to the next place `x`: the piece's own between two vertices,
-// else that of the part of the arc that it covers (an arc's local parameter is the angle turned). Two places closer
-// than kDistinctPoints are joined straight.
+// else that of the part of the arc that it covers (an arc's local parameter is the angle turned). Two places within
+// the rounding of their coordinates are joined straight, however small the polyline is.
 double bulgeBetween(const WqGePolyline2d& polyline, const PolylinePlace& u, const PolylinePlace& x) {
   if (u.atVertex && x.atVertex) return u.bulge;
   const int piece = u.atVertex ? x.piece : u.piece;
   const WqGePolyline2dCurveSeg& arc = polyline.SegmentAt(piece);
-  if (!arc.isArc() || u.point.distanceTo(x.point) <= kDistinctPoints) return 0.0;
+  const double magnitude =
+      std::max({std::abs(u.point.x), std::abs(u.point.y), std::abs(x.point.x), std::abs(x.point.y)});
+  const double rounding = kDistinctRoundings * std::numeric_limits<double>::epsilon() * magnitude;
+  if (!arc.isArc() || !(u.point.distanceTo(x.point) > rounding)) return 0.0;
   const double from = u.atVertex ? 0.0 : u.local;
   const double to = x.atVertex || x.piece != piece ? arc.ParamSpan() : x.local;
   const double quarter = std::tan(0.25 * (to - from));

@@ -145,17 +145,27 @@ TEST(Polyline2d, SplitsAtVerticesAndInsidePieces) {
   EXPECT_THAT(data(*parts.list[1]),
               testing::ElementsAre(VertexNear(Vertex{1, 0, 0}, 0), VertexNear(Vertex{2, 0, 0}, 0)));
 
-  // The half circle of bulge 1 in two quarters, each of bulge tan(pi / 8).
-  Results quarters;
-  ZqArray<double> middle;
-  middle.append(std::numbers::pi / 2);
-  ASSERT_TRUE(polyline({{0, 0, 1}, {2, 0, 0}}).GetSplitCurves(middle, quarters.list));
-  ASSERT_EQ(quarters.list.size(), 2u);
-  const double quarter = std::tan(std::numbers::pi / 8);
-  EXPECT_THAT(data(*quarters.list[0]),
-              testing::ElementsAre(VertexNear(Vertex{0, 0, quarter}, 1e-15), VertexNear(Vertex{1, -1, 0}, 1e-15)));
-  EXPECT_THAT(data(*quarters.list[1]),
-              testing::ElementsAre(VertexNear(Vertex{1, -1, quarter}, 1e-15), VertexNear(Vertex{2, 0, 0}, 1e-15)));
+  // The half circle of bulge 1 in two quarters, each of bulge tan(pi / 8), however small the circle: quarters of a
+  // circle of radius 1e-12 and less once came out straight.
+  for (const double radius : {1.0, 1e-12, 3e-135}) {
+    SCOPED_TRACE(radius);
+    Results quarters;
+    ZqArray<double> middle;
+    middle.append(std::numbers::pi / 2);
+    ASSERT_TRUE(polyline({{0, 0, 1}, {2 * radius, 0, 0}}).GetSplitCurves(middle, quarters.list));
+    ASSERT_EQ(quarters.list.size(), 2u);
+    // Compared at the circle's own size.
+    const auto unscaled = [radius](const ZqGePolyline2d& part) {
+      std::vector<Vertex> vertices = data(part);
+      for (Vertex& v : vertices) v = {v.x / radius, v.y / radius, v.bulge};
+      return vertices;
+    };
+    const double quarter = std::tan(std::numbers::pi / 8);
+    EXPECT_THAT(unscaled(*quarters.list[0]),
+                testing::ElementsAre(VertexNear(Vertex{0, 0, quarter}, 1e-15), VertexNear(Vertex{1, -1, 0}, 1e-15)));
+    EXPECT_THAT(unscaled(*quarters.list[1]),
+                testing::ElementsAre(VertexNear(Vertex{1, -1, quarter}, 1e-15), VertexNear(Vertex{2, 0, 0}, 1e-15)));
+  }
 
   Results copy;
   ASSERT_TRUE(polyline({{0, 0, 1}, {2, 0, 0}}).GetSplitCurves(ZqArray<double>(), copy.list));

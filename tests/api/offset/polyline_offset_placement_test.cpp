@@ -147,6 +147,21 @@ TEST(PolylineOffsetPlacement, ResultsKeepTheDistanceAlongTheirWholePieces) {
   }
 }
 
+TEST(PolylineOffsetPlacement, AnOffsetBesideANarrowCrossingOfTheSourceKeepsTheDistance) {
+  // A closed outline whose first arc and the segment back from its end cross at a narrow angle: the offsets of the
+  // two run on beside the crossing without crossing each other, and their joint with the closing side's offset came
+  // 1.05 from the segment while every piece's middle kept the distance of 2.
+  const Polyline crossed =
+      polyline({{{-31.5, 2}, 0.125}, {{2, 2}}, {{-28.75, -0.5}, -2e-6}, {{-32, 2}, 0.125}, {{2, -31.5}}, {{-31.5, 2}}});
+  const std::vector<offset_judge::Seg> source = offset_judge::segsOf(crossed);
+  for (const Motion& motion : motionsFor(crossed)) {
+    SCOPED_TRACE(describe(motion));
+    for (const Polyline& result : offset_judge::offsetMoved(crossed, 2, {0, -31.5}, motion))
+      for (const Point p : offset_judge::samples(offset_judge::segsOf(result), 64))
+        EXPECT_GT(offset_judge::distanceTo(source, p), 2 - 1e-4 * sizeOf(crossed));
+  }
+}
+
 TEST(PolylineOffsetPlacement, AReversalUpToRoundingIsBridged) {
   // Turned and moved far out, the two legs of a U-turn are parallel only up to the rounding of their ends; a mitre
   // of their crossing reached 1e12 away.
@@ -155,6 +170,15 @@ TEST(PolylineOffsetPlacement, AReversalUpToRoundingIsBridged) {
   expectRight({"U-turn", uTurn, 1, {2, 1}, true});
   const Motion far{std::polar(1.0, 1.0), 1.0, {5e5, 5e5}};
   EXPECT_TRUE(offset_judge::Judge(uTurn, 1, 1e-3)(offset_judge::offsetMoved(uTurn, 1, {2, 1}, far)).right);
+  // A U-turn short of a reversal by 2.4e-6 whose return leg bends by 3.3e-6 further on: merged into one chord, the
+  // leg turned the mitre by 2.3e-6, and a mitre reaching 2.7e13 far carried that turn 6e7 off the leg's offset.
+  const Polyline bentReturn = polyline({{{29.75, -1.5}}, {{3.175e7, -30.5}}, {{2.25e7, 0}}, {{0, 0}}});
+  expectRight({"U-turn with a bent return leg", bentReturn, 3.2e7, {1.6e7, -1e7}, false});
+  // The return leg ends in a step too short to keep and a small arc: drawn on over the step to the arc's start, the
+  // leg turned by 9e-8, and a mitre reaching 7e11 far carried that turn 60,000 off the leg's offset.
+  const Polyline steppedReturn =
+      polyline({{{0, -1e6}}, {{3.175e-5, -30.5}}, {{2.25e7, 0}}, {{0, 0}}, {{2, 2}, 0.125}, {{31, 31.25}}});
+  expectRight({"U-turn with a stepped return leg", steppedReturn, 5e5, {1e5, -5e5}, false});
 }
 
 TEST(PolylineOffsetPlacement, AnInwardOffsetLiesInside) {
