@@ -63,7 +63,9 @@ Scale scaleAround(const ZqGePoint2d& centre, std::initializer_list<double> lengt
 }
 
 Made makeCurve(FuzzInput& in) {
-  switch (in.byte() % 9) {
+  const int kindByte = in.byte() % 9;
+  if (in.tracing()) std::fprintf(stderr, "curve kind %d\n", kindByte);
+  switch (kindByte) {
     case 0: {
       const ZqGePoint2d start = point(in);
       return straight(Kind::kSegment, start, point(in));
@@ -116,6 +118,7 @@ Made makeCurve(FuzzInput& in) {
         vertices.append(point(in));
         scale.add(vertices[vertices.length() - 1]);
         bulges.append((static_cast<int>(in.byte()) - 128) / 64.0);
+        if (in.tracing()) std::fprintf(stderr, "bulge %.17g\n", bulges[bulges.length() - 1]);
       }
       return made<ZqGePolyline2d>(scale, bulges, vertices);
     }
@@ -161,6 +164,24 @@ void query(const Made& m, FuzzInput& in) {
   curve.getInterval(interval);
   ZqGePoint2d low, high;
   curve.orthoBoundBlock().getMinMaxPoints(low, high);
+}
+
+// Whether each piece of the polyline keeps its kind through `map`, and with it its parameter span (1 when straight,
+// the sweep when an arc): a piece within the tolerance of its curve has no shape to judge, before or after the move,
+// and may be straight on one side only, as where its ends round together far from the origin. A piece without a
+// bulge and a repeated vertex stay straight.
+template <class Map>
+bool keepsItsPieces(const ZqGePolyline2d& polyline, const Map& map, const Scale& source, const Scale& moved) {
+  ZqArray<ZqGePoint2d> vertices;
+  ZqArray<double> bulges;
+  if (!polyline.GetData(vertices, bulges)) return false;
+  for (int i = 0; i + 1 < vertices.length(); ++i) {
+    const bool straight = i >= bulges.length() || bulges[i] == 0.0;
+    if (straight || (vertices[i].x == vertices[i + 1].x && vertices[i].y == vertices[i + 1].y)) continue;
+    if (!(distance(vertices[i], vertices[i + 1]) > source.tolerance())) return false;
+    if (!(distance(map(vertices[i]), map(vertices[i + 1])) > moved.tolerance())) return false;
+  }
+  return true;
 }
 
 // A turn, a uniform scale, a mirror and a move map the curve's points at every parameter alike. Arcs keep their
@@ -211,7 +232,9 @@ void checkTransform(const Made& m, FuzzInput& in) {
   constexpr double kSmallestJudgedFactor = 1e-150;
   if (!m.scale.checked() || !scale.judgesClosestPoints() || !(std::abs(factor) > kSmallestJudgedFactor)) return;
   // A circular arc's parameter is its angle from the x axis, so a turn changes it; a mirror reverses an ellipse.
-  const bool sameParameters = m.kind == Kind::kSegment || dynamic_cast<const ZqGePolyline2d*>(m.curve.get()) ||
+  const auto* polyline = dynamic_cast<const ZqGePolyline2d*>(m.curve.get());
+  const bool sameParameters = m.kind == Kind::kSegment ||
+                              (polyline && keepsItsPieces(*polyline, map, m.scale, scale)) ||
                               (!mirror && dynamic_cast<const ZqGeEllipArc2d*>(m.curve.get()));
   for (const ZqGePoint2d& p : samples) {
     bool ok = false;

@@ -45,7 +45,10 @@ void BasisFunctions(int degree, double t, const BasisRow& before, const BasisRow
     double saved = 0.0;
     KVGE_UNROLL
     for (int r = 0; r < j; ++r) {
+      // The knot difference, from the two distances to t; where their sum rounds past the largest double (a span
+      // of nearly that length), from the knots themselves.
       table[j][r] = right[r + 1] + left[j - r];
+      if (!std::isfinite(table[j][r])) table[j][r] = after[r + 1] - before[j - r];
       const double temp = table[j][r] != 0.0 ? table[r][j - 1] / table[j][r] : 0.0;
       table[r][j] = saved + right[r + 1] * temp;
       saved = left[j - r] * temp;

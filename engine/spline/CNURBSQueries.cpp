@@ -64,6 +64,10 @@ constexpr double kStraightTurn = 1e-6;
 // The uniqueness tolerance of self-intersection parameters.
 constexpr double kSameSelfCrossing = 1e-6;
 
+// The parameter halfway between a and b: each halved before the sum, which rounds as the halved sum does but stays
+// finite for knots near the largest double.
+double Midway(double a, double b) { return 0.5 * a + 0.5 * b; }
+
 using BasisValues = std::array<double, CKnots::kMaxDegree + 1>;
 
 double SquaredDistance(const ZqGePoint3d& a, const ZqGePoint3d& b) {
@@ -181,7 +185,7 @@ struct BernsteinPiece {
     left.count = right.count = count;
     left.noise = right.noise = noise;
     left.lo = lo;
-    left.hi = right.lo = 0.5 * (lo + hi);
+    left.hi = right.lo = Midway(lo, hi);
     right.hi = hi;
     std::array<double, kMostCoefficients> d = c;
     for (int r = 0; r < count; ++r) {
@@ -330,7 +334,7 @@ double RefineFoot(const DistanceSlope& slope, double lo, double hi, double slope
   if (slopeLo == 0.0) return lo;
   if (slopeHi == 0.0) return hi;
   double x = lo - slopeLo * (hi - lo) / (slopeHi - slopeLo);
-  if (!(x > lo && x < hi)) x = 0.5 * (lo + hi);
+  if (!(x > lo && x < hi)) x = Midway(lo, hi);
   for (int i = 0; i < kMostRefinements; ++i) {
     double value = 0.0;
     double change = 0.0;
@@ -340,8 +344,8 @@ double RefineFoot(const DistanceSlope& slope, double lo, double hi, double slope
       lo = x;
     else
       hi = x;
-    double next = change > 0.0 ? x - value / change : 0.5 * (lo + hi);
-    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    double next = change > 0.0 ? x - value / change : Midway(lo, hi);
+    if (!(next > lo && next < hi)) next = Midway(lo, hi);
     if (std::abs(next - x) <= 4.0 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(x))) return next;
     x = next;
   }
@@ -422,7 +426,7 @@ bool OfferFeet(const DistanceSlope& slope, double u0, double u1, int span, doubl
     const int depth = depths[static_cast<unsigned>(top)];
     const int changes = piece.SignChanges();
     if (changes == 0) continue;
-    const double middle = 0.5 * (piece.lo + piece.hi);
+    const double middle = Midway(piece.lo, piece.hi);
     if (changes == 1) {
       // One root: a foot where the slope rises through it, a farthest point where it falls. Where the slope at an
       // end of the part is zero or within rounding of it, or the evaluation disagrees with the polynomial on its
@@ -510,7 +514,7 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
   double largest = std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z)});
   for (int piece = 0; piece < pieces; ++piece) {
     int span = 0;
-    if (knots_->SpanOf(0.5 * (breaks[piece] + breaks[piece + 1]), span) != kGeoOk) continue;
+    if (knots_->SpanOf(Midway(breaks[piece], breaks[piece + 1]), span) != kGeoOk) continue;
     spans[static_cast<std::size_t>(piece)] = span;
     double& bound = reach[static_cast<std::size_t>(piece)];
     bound = SquaredDistanceToControlBox(*this, span - p, p + 1, q, largest);
@@ -651,7 +655,7 @@ GeoStatus CNURBS::Tessellate(double t0, double t1, double chordTolerance, const 
     const double u0 = breaks[piece];
     const double u1 = breaks[piece + 1];
     int span = 0;
-    status = knots_->SpanOf(0.5 * (u0 + u1), span);
+    status = knots_->SpanOf(Midway(u0, u1), span);
     if (status != kGeoOk) return status;
     const int samples = samplesFor(span);
     for (int j = 1; j <= samples; ++j) {
@@ -806,7 +810,7 @@ GeoStatus CNURBS::SelfIntersections(CRealArray& params, double tolerance) const 
   std::vector<int> spans(boxes.size());
   for (int b = 0; b < pieces; ++b) {
     int span = 0;
-    if (knots_->SpanOf(0.5 * (breaks[b] + breaks[b + 1]), span) != kGeoOk) return kGeoInvalid;
+    if (knots_->SpanOf(Midway(breaks[b], breaks[b + 1]), span) != kGeoOk) return kGeoInvalid;
     spans[static_cast<std::size_t>(b)] = span;
     for (int i = span - p; i <= span; ++i) boxes[static_cast<std::size_t>(b)].Add(ControlPoint(i));
   }
@@ -826,7 +830,7 @@ GeoStatus CNURBS::SelfIntersections(CRealArray& params, double tolerance) const 
           // A pair that meets at one place of the curve is the trivial solution.
           ZqGePoint3d middle;
           ZqGeVector3d speed;
-          if (EvaluateWithTangent(0.5 * (t1 + t2), middle, speed) == kGeoOk &&
+          if (EvaluateWithTangent(Midway(t1, t2), middle, speed) == kGeoOk &&
               std::sqrt(Dot3(speed, speed)) * std::abs(t2 - t1) <= tolerance)
             continue;
           int index = 0;

@@ -58,7 +58,9 @@ bool isFlat(const GkGeCurve3dImpl& curve, double a, double b, const GkGePoint3d&
 void subdivide(const GkGeCurve3dImpl& curve, double a, double b, const GkGePoint3d& pa, const GkGePoint3d& pb,
                double eps, int depth, SampleRun& run) {
   if (depth > kMaxSubdivisionDepth) return;
-  const double m = (a + b) * 0.5;
+  // Halved before the sum, which is then the same rounding as halving the sum, but stays finite for parameters
+  // near the largest double.
+  const double m = 0.5 * a + 0.5 * b;
   const GkGePoint3d pm = curve.evalPoint(m);
   if (isFlat(curve, a, b, pa, pb, pm, eps)) return;
   subdivide(curve, a, m, pa, pm, eps, depth + 1, run);

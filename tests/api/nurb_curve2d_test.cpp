@@ -748,3 +748,51 @@ TEST(NurbCurve2d, ClosestPointsOnAWaveThatCrossesItselfAreQuick) {
   }
   EXPECT_LT(seconds, samplingSeconds);
 }
+
+// A single quadratic span whose knots run from -32 to the largest double. Its sample points came back at the
+// parameter infinity, at the origin, and its closest points at its start or end, 1e6 from points on it: the halfway
+// parameters and the knot differences of the evaluation overflowed. Judged against the Bezier form, moved, turned
+// and scaled.
+TEST(NurbCurve2d, KnotsNearTheLargestDoubleSampleAndProjectOnTheCurve) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  constexpr double kLow = -32;
+  const ZqGePoint2d source[3] = {{31750000, -23750000}, {-26.75, -32}, {-22.25, -14.75}};
+  struct Placement {
+    const char* name;
+    double scale, angle, dx, dy;
+  };
+  for (const Placement& at : {Placement{"as found", 1, 0, 0, 0}, Placement{"small, turned", 1e-6, 2.1, 0, 0},
+                              Placement{"moved, turned", 1, 0.7, 3e6, -1e6}, Placement{"scaled up", 1e3, 4.0, 0, 0}}) {
+    SCOPED_TRACE(at.name);
+    const auto place = [&](const ZqGePoint2d& p) {
+      const double c = std::cos(at.angle), s = std::sin(at.angle);
+      return ZqGePoint2d(at.dx + at.scale * (c * p.x - s * p.y), at.dy + at.scale * (s * p.x + c * p.y));
+    };
+    const ZqGePoint2d p0 = place(source[0]), p1 = place(source[1]), p2 = place(source[2]);
+    const auto bezier = [&](double s) {
+      const double a = (1 - s) * (1 - s), b = 2 * s * (1 - s), c = s * s;
+      return ZqGePoint2d(a * p0.x + b * p1.x + c * p2.x, a * p0.y + b * p1.y + c * p2.y);
+    };
+    ZqGeNurbCurve2d curve;
+    curve.set(2, arrayOf(std::vector<double>{kLow, kLow, kLow, kLargest, kLargest, kLargest}),
+              arrayOf(std::vector<ZqGePoint2d>{p0, p1, p2}), ZqArray<double>(), false);
+    const double size = 4e7 * at.scale;
+    const double tol = 1e-9 * size + 1e-13 * std::max(std::abs(at.dx), std::abs(at.dy));
+    ZqArray<ZqGePoint2d> points;
+    ZqArray<double> params;
+    curve.InnerGetSamplePoints(1e-6 * size, points, params);
+    ASSERT_EQ(points.length(), params.length());
+    ASSERT_GT(points.length(), 2);
+    int checked = 0;
+    for (int i = 0; i < points.length(); i += std::max(1, points.length() / 40)) {
+      SCOPED_TRACE(i);
+      ASSERT_TRUE(params[i] >= kLow && params[i] <= kLargest);
+      EXPECT_THAT(points[i], IsNear(bezier((params[i] - kLow) / (kLargest - kLow)), tol));
+      bool ok = false;
+      EXPECT_THAT(curve.closestPointTo(points[i], ZqGeContext::gTol, &ok), IsNear(points[i], tol));
+      EXPECT_TRUE(ok);
+      ++checked;
+    }
+    EXPECT_GT(checked, 10);
+  }
+}

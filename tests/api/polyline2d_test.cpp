@@ -347,6 +347,29 @@ TEST(Polyline2d, TransformMovesVerticesAndMirrorsBulges) {
   EXPECT_THAT(maxPoint, IsNear(ZqGePoint2d(5, 5), 1e-15));
 }
 
+// Moved far enough that the ends of a small arc round to one point, the arc has no shape left: it is a straight piece
+// of span 1, and the pieces after it keep their sweeps and their points.
+TEST(Polyline2d, TransformFarAwayStraightensAnArcThatRoundsToAPoint) {
+  ZqGePolyline2d curve = polyline({{0, 0, 1}, {5, 0, 0.5}, {1e10, 0, 0}});
+  const double lastSweep = 4 * std::atan(0.5);
+  ZqGeInterval interval;
+  curve.getInterval(interval);
+  EXPECT_NEAR(interval.upperBound(), std::numbers::pi + lastSweep, 1e-15);
+  ZqGeMatrix2d shift;
+  shift.setToTranslation(ZqGeVector2d(1e21, -3e21));
+  curve.transformBy(shift);
+  curve.getInterval(interval);
+  EXPECT_NEAR(interval.upperBound(), 1 + lastSweep, 1e-15);
+  // Half way round the last arc, of radius 1e10 / (2 sin(sweep / 2)), its middle lies below the chord by r (1 - cos).
+  const double half = lastSweep / 2;
+  const double radius = 1e10 / (2 * std::sin(half));
+  bool ok = false;
+  EXPECT_THAT(curve.evalPoint(1 + half, &ok),
+              IsNear(ZqGePoint2d(1e21 + 5e9, -3e21 - radius * (1 - std::cos(half))), 1e-15 * 3e21));
+  EXPECT_TRUE(ok);
+  EXPECT_THAT(curve.evalPoint(1 + lastSweep, &ok), IsNear(ZqGePoint2d(1e21 + 1e10, -3e21), 1e-15 * 3e21));
+}
+
 bool isFinite(const ZqGePolyline2d& curve) {
   for (const Vertex& v : data(curve))
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.bulge)) return false;
