@@ -195,14 +195,6 @@ void addSelfCrossings(const Outline& chain, double delta, double rounding, std::
   });
 }
 
-// Whether a source crosses or touches itself anywhere but at the joints of its neighbours.
-bool crossesItself(const Outline& source, double rounding) {
-  std::vector<Cut> cuts;
-  std::vector<Overlap> overlaps;
-  addSelfCrossings(source, 0.0, rounding, 0, cuts, overlaps);
-  return !cuts.empty();
-}
-
 // The cuts where an open source's offset crosses what lies nearer to the source than the distance: the circles of
 // the distance about the source's vertices and the offset of the source to the other side.
 void addBandCrossings(const Outline& source, const Outline& chain, double delta, double rounding,
@@ -264,14 +256,17 @@ Outline extractBetween(const Outline& chain, const Cut& from, const Cut& to) {
   return part;
 }
 
-// A part overshoots when some point of it lies nearer to the source than the distance. The middles of its pieces
-// tell most overshooting parts cheaply; the whole pieces are measured after them unless `middlesTell`.
+// A part overshoots when some point of it lies nearer to the source than the distance. The middles and the starts
+// of its pieces tell most overshooting parts cheaply; the whole pieces are measured after them unless `middlesTell`.
+// The starts are the joints: beside a narrow crossing of the source, the offsets of the two pieces run on uncrossed
+// and come nearest to the other piece there.
 bool comesTooClose(const Outline& part, const SourceProximity& proximity, double nearest, bool middlesTell) {
-  const auto middleIsNearer = [&](const Piece& piece) {
-    return proximity.isNearer(piece.middle(), nearest, piece.origin);
+  const auto middleOrStartIsNearer = [&](const Piece& piece) {
+    return proximity.isNearer(piece.middle(), nearest, piece.origin) ||
+           proximity.isNearer(piece.start, nearest, piece.origin);
   };
   const auto isNearer = [&](const Piece& piece) { return proximity.isNearer(piece, nearest); };
-  return std::any_of(part.pieces.begin(), part.pieces.end(), middleIsNearer) ||
+  return std::any_of(part.pieces.begin(), part.pieces.end(), middleOrStartIsNearer) ||
          (!middlesTell && std::any_of(part.pieces.begin(), part.pieces.end(), isNearer));
 }
 
@@ -506,11 +501,8 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
   }
 
   // The whole offset of a closed source that does not cross itself comes nearer to the source only where it folds
-  // back over a piece, and that its pieces' middles show, as long as the source does not cross itself either: beside
-  // a narrow crossing of the source, the offsets of the two pieces run on uncrossed and come near the other piece
-  // towards their ends.
-  const bool middlesTell =
-      cuts.empty() && source.closed && settings.wholeOffset && !crossesItself(source, settings.rounding);
+  // back over a piece, and that its pieces' middles and joints show.
+  const bool middlesTell = cuts.empty() && source.closed && settings.wholeOffset;
   KeptParts kept;
   // Parts between cuts in order share no piece but the ones cut; parts that wrap round the chain again and again are
   // refused rather than copied.
