@@ -169,20 +169,22 @@ TEST(Curve3dBase, SampledClosestPointAgreesWithTheCircle) {
   EXPECT_EQ(ErrorCodeOf([&] { unbounded.closestPointTo(GkGePoint3d(), kTol); }), kGeNotImplemented);
 }
 
-// A circle too large for its distances to be squared: the chords were ranked by squared distances, all infinite,
-// and the first chord won wherever the point lay (a fuzz finding, on a spline that runs out to 1e176). Moved with
-// its size.
+// A circle too large (or too small) for its distances to be squared: the chords were ranked by squared distances,
+// all infinite (or all nothing), and the first chord won wherever the point lay (a fuzz finding, on a spline that
+// runs out to 1e176). Moved with its size, the tolerance following it.
 TEST(Curve3dBase, SampledClosestPointOfACircleTooLargeToSquare) {
-  const double radius = 1e160;
-  const GkGePoint3d centre(kCentre.x * radius, kCentre.y * radius, kCentre.z * radius);
-  const SampledCircle circle(centre, radius, 0.0, 2 * std::numbers::pi);
-  for (const double t : {2.5, 4.0}) {
-    const GkGePoint3d onCircle = circle.evalPoint(t);
-    // A point out along the radius and one inside: the nearest point of the circle is where the radius meets it.
-    for (const double out : {1.25, 0.5}) {
-      const GkGePoint3d p = centre + (onCircle - centre) * out;
-      // Distances, for the matcher would square them too; the tolerance follows the circle's size.
-      EXPECT_LE(circle.closestPointTo(p, GkGeTol(1e-10 * radius, 1e-10)).distanceTo(onCircle), 1e-4 * radius);
+  for (const double radius : {1e-160, 1e160, 1e250}) {
+    SCOPED_TRACE(radius);
+    const GkGePoint3d centre(kCentre.x * radius, kCentre.y * radius, kCentre.z * radius);
+    const SampledCircle circle(centre, radius, 0.0, 2 * std::numbers::pi);
+    for (const double t : {2.5, 4.0}) {
+      const GkGePoint3d onCircle = circle.evalPoint(t);
+      // A point out along the radius and one inside: the nearest point of the circle is where the radius meets it.
+      for (const double out : {1.25, 0.5}) {
+        const GkGePoint3d p = centre + (onCircle - centre) * out;
+        // Distances, for the matcher would square them too; the tolerance follows the circle's size.
+        EXPECT_LE(circle.closestPointTo(p, GkGeTol(1e-10, 1e-10 * radius)).distanceTo(onCircle), 1e-4 * radius);
+      }
     }
   }
 }
