@@ -108,7 +108,12 @@ GkGeNurbCurve3d makeSpline(FuzzInput& in) {
   if (in.byte() % 2 == 0) {
     const GkGeVector3d startTangent = vector(in);
     const GkGeVector3d endTangent = vector(in);
-    return GkGeNurbCurve3d(points, startTangent, endTangent, in.byte() % 2 == 0, in.byte() % 2 == 0);
+    const bool startTangentDefined = in.byte() % 2 == 0;
+    const bool endTangentDefined = in.byte() % 2 == 0;
+    if (in.tracing())
+      std::fprintf(stderr, "fit through %d points, tangents given %d %d\n", points.length(), startTangentDefined,
+                   endTangentDefined);
+    return GkGeNurbCurve3d(points, startTangent, endTangent, startTangentDefined, endTangentDefined);
   }
   const int degree = 1 + in.count(kMaxDegree - 1);
   GkArray<double> knots;
@@ -119,11 +124,16 @@ GkGeNurbCurve3d makeSpline(FuzzInput& in) {
   GkArray<double> weights;
   if (in.byte() % 2 == 0)
     for (int i = 0; i < n; ++i) weights.append(0.5 + in.count(7) * 0.25);
+  if (in.tracing())
+    std::fprintf(stderr, "spline of degree %d on %d points, knots %s, %s\n", degree, n, chosen ? "read" : "uniform",
+                 weights.length() > 0 ? "weighted" : "unweighted");
   return GkGeNurbCurve3d(degree, GkGeKnotVector(knots, GkGeKnotVector::kDefaultTolerance), points, weights);
 }
 
 Curve makeCurve(FuzzInput& in) {
-  switch (in.byte() % 10) {
+  const int kind = in.byte() % 10;
+  if (in.tracing()) std::fprintf(stderr, "curve of kind %d\n", kind);
+  switch (kind) {
     case 0: {
       const GkGePoint3d start = point(in);
       return GkGeLineSeg3d(start, point(in));

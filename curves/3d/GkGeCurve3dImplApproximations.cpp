@@ -74,6 +74,31 @@ bool lineLiesIn(const GkGeLine3d& line, const GkGePlane& plane, const GkGeTol& t
 
 bool isFinite(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
+// Squared distances of points brought near unit size by a power of two: the scaling is exact, so they rank as the
+// distances do, yet they neither overflow where the coordinates pass 1e154 nor need a square root for each pair.
+class ScaledSquaredDistance {
+ public:
+  // The scale brings `magnitude`, the largest coordinate in play, to between 1 and 2.
+  explicit ScaledSquaredDistance(double magnitude)
+      : factor_(std::isnormal(magnitude) ? std::ldexp(1.0, -std::ilogb(magnitude)) : 1.0) {}
+  double operator()(const GkGePoint3d& a, const GkGePoint3d& b) const {
+    const double dx = a.x * factor_ - b.x * factor_;
+    const double dy = a.y * factor_ - b.y * factor_;
+    const double dz = a.z * factor_ - b.z * factor_;
+    return dx * dx + dy * dy + dz * dz;
+  }
+
+ private:
+  double factor_;
+};
+
+// The largest coordinate of `point` and of all the samples.
+double largestCoordinateOf(const GkArray<GkGePoint3d>& samples, const GkGePoint3d& point) {
+  double largest = point.largestCoordinate();
+  for (const GkGePoint3d& sample : samples) largest = std::max(largest, sample.largestCoordinate());
+  return largest;
+}
+
 // The chord of the samples nearest to a point: the index of its end sample, its foot and the parameter there. The
 // chords are ranked by the distance from the point to the curve's own point at that parameter: seen from near the
 // centre of a circle the chords' distances differ more by their sagittas than the curve's distances do.
@@ -84,7 +109,8 @@ struct NearestChord {
 };
 
 NearestChord nearestChord(const GkGeCurve3dImpl& curve, const GkArray<GkGePoint3d>& samples,
-                          const GkArray<double>& parameters, const GkGePoint3d& point, const GkGeTol& tol) {
+                          const GkArray<double>& parameters, const GkGePoint3d& point, const GkGeTol& tol,
+                          const ScaledSquaredDistance& squaredDistance) {
   NearestChord nearest;
   double best = std::numeric_limits<double>::max();
   for (int i = 1; i < samples.length(); ++i) {
@@ -92,9 +118,9 @@ NearestChord nearestChord(const GkGeCurve3dImpl& curve, const GkArray<GkGePoint3
     const GkGePoint3d candidate = chord.closestPointTo(point, tol);
     const double fraction = std::clamp(chord.paramOf(candidate, tol), 0.0, 1.0);
     const double parameter = parameters[i - 1] + fraction * (parameters[i] - parameters[i - 1]);
-    // Distances, not their squares: the squares of a curve that reaches beyond 1e154 from the point are all
-    // infinite, and no chord would be nearer than another.
-    const double distance = curve.evalPoint(parameter).distanceTo(point);
+    // Squares at unit scale: plain squares of a curve that reaches beyond 1e154 from the point are all infinite,
+    // and no chord would be nearer than another.
+    const double distance = squaredDistance(curve.evalPoint(parameter), point);
     if (distance < best) {
       best = distance;
       nearest = {i, candidate, parameter};
@@ -159,7 +185,8 @@ GkGePoint3d GkGeCurve3dImpl::closestPointTo(const GkGePoint3d& point, const GkGe
     return {};
   }
   if (samples.length() == 1) return samples[0];  // a curve that samples to one point is that point
-  const NearestChord nearest = nearestChord(*this, samples, parameters, point, tol);
+  const ScaledSquaredDistance squaredDistance(largestCoordinateOf(samples, point));
+  const NearestChord nearest = nearestChord(*this, samples, parameters, point, tol, squaredDistance);
   // The chord's foot is off the curve by up to the sampling's deviation; the curve's own foot lies within the
   // chords next to it.
   const int n = samples.length();
@@ -173,8 +200,14 @@ GkGePoint3d GkGeCurve3dImpl::closestPointTo(const GkGePoint3d& point, const GkGe
   // when it is nearer by more than the rounding of the coordinates (the caller's tolerance may be coarser than the
   // curve itself).
   int nearestSample = 0;
-  for (int i = 1; i < n; ++i)
-    if (samples[i].distanceTo(point) < samples[nearestSample].distanceTo(point)) nearestSample = i;
+  double nearestSquare = squaredDistance(samples[0], point);
+  for (int i = 1; i < n; ++i) {
+    const double square = squaredDistance(samples[i], point);
+    if (square < nearestSquare) {
+      nearestSquare = square;
+      nearestSample = i;
+    }
+  }
   const GkGePoint3d sample = evalPoint(parameters[nearestSample]);
   return sample.distanceTo(point) + atLeastRoundings(0.0, magnitude) < foot.distanceTo(point) ? sample : foot;
 }

@@ -55,13 +55,19 @@ bool isFlat(const GkGeCurve3dImpl& curve, double a, double b, const GkGePoint3d&
   return curve.evalPoint(kOuterFraction * a + kInnerFraction * b).isEqualTo(pa + chord * kInnerFraction, tol);
 }
 
+bool isFinitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
 void subdivide(const GkGeCurve3dImpl& curve, double a, double b, const GkGePoint3d& pa, const GkGePoint3d& pb,
                double eps, int depth, SampleRun& run) {
   if (depth > kMaxSubdivisionDepth) return;
   // Halved before the sum, which is then the same rounding as halving the sum, but stays finite for parameters
   // near the largest double.
   const double m = 0.5 * a + 0.5 * b;
+  // Halving finds nothing new in a piece with no parameter between its ends, nor where the curve has no finite
+  // point to offer: no chord can come near a point that is not finite, and every further half would fail again.
+  if (m == a || m == b) return;
   const GkGePoint3d pm = curve.evalPoint(m);
+  if (!isFinitePoint(pm)) return;
   if (isFlat(curve, a, b, pa, pb, pm, eps)) return;
   subdivide(curve, a, m, pa, pm, eps, depth + 1, run);
   run.add(pm, m);

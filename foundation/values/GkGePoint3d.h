@@ -62,7 +62,14 @@ class GkGePoint3d {
         (std::abs(y - p.y) > t && !isWithinRoundings(y, p.y)) || (std::abs(z - p.z) > t && !isWithinRoundings(z, p.z)))
       return false;
     return (isWithinRoundings(x, p.x) && isWithinRoundings(y, p.y) && isWithinRoundings(z, p.z)) ||
-           (*this - p).isZeroLength(t);
+           isWithinDistance(p, t);
+  }
+
+  /// The distance to `p` is at most `t`: by squares where the square of `t` is a normal number, else (beyond about
+  /// 1e154 or below 1e-154, where squares overflow or vanish) by the overflow-safe length.
+  bool isWithinDistance(const GkGePoint3d& p, double t) const {
+    const GkGeVector3d difference = *this - p;
+    return std::isnormal(t * t) ? difference.isZeroLength(t) : difference.length() <= t;
   }
 
   /// The homogeneous point (x, y, z, 1) through all four rows of `m`, divided by the fourth result, in place.

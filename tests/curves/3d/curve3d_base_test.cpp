@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "Fixtures3d.h"
@@ -169,22 +172,65 @@ TEST(Curve3dBase, SampledClosestPointAgreesWithTheCircle) {
   EXPECT_EQ(ErrorCodeOf([&] { unbounded.closestPointTo(GkGePoint3d(), kTol); }), kGeNotImplemented);
 }
 
-// A circle too large for its distances to be squared: the chords were ranked by squared distances, all infinite,
-// and the first chord won wherever the point lay (a fuzz finding, on a spline that runs out to 1e176). Moved with
-// its size.
+// A circle too large (or too small) for its distances to be squared: the chords were ranked by squared distances,
+// all infinite (or all nothing), and the first chord won wherever the point lay (a fuzz finding, on a spline that
+// runs out to 1e176). Moved with its size, the tolerance following it.
 TEST(Curve3dBase, SampledClosestPointOfACircleTooLargeToSquare) {
-  const double radius = 1e160;
-  const GkGePoint3d centre(kCentre.x * radius, kCentre.y * radius, kCentre.z * radius);
-  const SampledCircle circle(centre, radius, 0.0, 2 * std::numbers::pi);
-  for (const double t : {2.5, 4.0}) {
-    const GkGePoint3d onCircle = circle.evalPoint(t);
-    // A point out along the radius and one inside: the nearest point of the circle is where the radius meets it.
-    for (const double out : {1.25, 0.5}) {
-      const GkGePoint3d p = centre + (onCircle - centre) * out;
-      // Distances, for the matcher would square them too; the tolerance follows the circle's size.
-      EXPECT_LE(circle.closestPointTo(p, GkGeTol(1e-10 * radius, 1e-10)).distanceTo(onCircle), 1e-4 * radius);
+  for (const double radius : {1e-160, 1e160, 1e250}) {
+    SCOPED_TRACE(radius);
+    const GkGePoint3d centre(kCentre.x * radius, kCentre.y * radius, kCentre.z * radius);
+    const SampledCircle circle(centre, radius, 0.0, 2 * std::numbers::pi);
+    for (const double t : {2.5, 4.0}) {
+      const GkGePoint3d onCircle = circle.evalPoint(t);
+      // A point out along the radius and one inside: the nearest point of the circle is where the radius meets it.
+      for (const double out : {1.25, 0.5}) {
+        const GkGePoint3d p = centre + (onCircle - centre) * out;
+        // Distances, for the matcher would square them too; the tolerance follows the circle's size.
+        EXPECT_LE(circle.closestPointTo(p, GkGeTol(1e-10, 1e-10 * radius)).distanceTo(onCircle), 1e-4 * radius);
+      }
     }
   }
+}
+
+// A curve that is not finite below `defined` and straight above it, or (`jumping`) one whose point leaps with every
+// representable parameter. Halving can refine neither the part that has no finite point nor a piece with no
+// parameter inside; the sampling went to its depth bound, about two million samples (a fuzz finding: a spline with
+// a knot span of 1.6e-319 that evaluates to infinity there).
+class SampledFlaws : public GkGeCurve3dImpl {
+ public:
+  SampledFlaws(double from, double to, double defined, bool jumping)
+      : from_(from), to_(to), defined_(defined), jumping_(jumping) {}
+  void getInterval(GkGeInterval& interval) const override { interval.set(from_, to_); }
+  GkGePoint3d evalPoint(double t, int, GkArray<GkGeVector3d>&) const override {
+    if (t < defined_) return GkGePoint3d(std::numeric_limits<double>::infinity(), 0, std::nan(""));
+    if (!jumping_) return GkGePoint3d(t, 2 * t, 3);
+    const auto bits = std::bit_cast<std::uint64_t>(t);
+    return GkGePoint3d(bits % 7, bits % 11, bits % 13);
+  }
+  using GkGeCurve3dImpl::evalPoint;
+
+ private:
+  double from_, to_, defined_;
+  bool jumping_;
+};
+
+TEST(Curve3dBase, SamplingStopsWhereHalvingFindsNothing) {
+  // Not finite over the first half of a straight curve: a handful of samples, the first defined point among them.
+  const SampledFlaws undefined(0.0, 1.0, 0.5, false);
+  GkArray<GkGePoint3d> samples;
+  GkArray<double> parameters;
+  undefined.getSamplePoints(0.0, 1.0, 1e-10, samples, parameters);
+  EXPECT_LE(samples.length(), 30);
+  EXPECT_TRUE(std::find(parameters.begin(), parameters.end(), 0.5) != parameters.end());
+  EXPECT_EQ(parameters[parameters.length() - 1], 1.0);
+  // A curve that jumps at every parameter over eight representable parameters: one sample for each at most.
+  const double from = 1.0, to = from + 8 * std::numeric_limits<double>::epsilon();
+  const SampledFlaws jumping(from, to, 0.0, true);
+  samples.setLogicalLength(0);
+  parameters.setLogicalLength(0);
+  jumping.getSamplePoints(from, to, 1e-10, samples, parameters);
+  EXPECT_LE(samples.length(), 9);
+  EXPECT_TRUE(std::is_sorted(parameters.begin(), parameters.end()));
 }
 
 TEST(Curve3dBase, AreaOfATiltedFigure) {

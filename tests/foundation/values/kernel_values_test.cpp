@@ -161,6 +161,19 @@ TEST(KernelVectors, EqualityRules) {
   EXPECT_FALSE(GkGePoint2d(0, 0).isEqualTo(GkGePoint2d(1e-300, 0), GkGeTol(1.0, 0.0)));
 }
 
+// Where the tolerance's square overflows (or vanishes), a point with every coordinate within the tolerance but
+// farther than it counted as equal. Moved and scaled; the distances are 0.87 and 1.04 of the tolerance.
+TEST(KernelVectors, PointEqualityGoesByDistanceAtEverySize) {
+  for (const double scale : {1e-200, 1e-6, 1.0, 1e6, 1e200}) {
+    SCOPED_TRACE(scale);
+    const GkGePoint3d base(3 * scale, -2 * scale, scale);
+    const GkGeTol tol(0.0, scale);
+    EXPECT_TRUE(base.isEqualTo(base + GkGeVector3d(0.5, 0.5, 0.5) * scale, tol));
+    EXPECT_FALSE(base.isEqualTo(base + GkGeVector3d(0.6, 0.6, 0.6) * scale, tol));
+    EXPECT_FALSE(base.isEqualTo(base + GkGeVector3d(0.6, -0.6, 0.6) * scale, tol));
+  }
+}
+
 TEST(KernelValues, WithinTolCountsNaNAsWithin) {
   EXPECT_TRUE(isWithinTol(1e-3, 1e-3));
   EXPECT_TRUE(isWithinTol(-1e-3, 1e-3));
