@@ -287,6 +287,23 @@ bool hasVanishingWeight(const std::vector<double>& weights) {
   return *low < kVanishingWeight * *high;
 }
 
+// Evenly spaced samples of `distance` over [from, to]: a sample nearer than `bestDistance` becomes `best`, and `low`
+// and `high` its neighbouring samples, between which golden-section steps can then look.
+template <class Distance>
+void sampleSpan(const Distance& distance, double from, double to, double& best, double& bestDistance, double& low,
+                double& high) {
+  for (int j = 0; j <= kSamplesPerSpan; ++j) {
+    const double u = j == kSamplesPerSpan ? to : from + (to - from) * j / kSamplesPerSpan;
+    const double sample = distance(u);
+    if (sample < bestDistance) {
+      bestDistance = sample;
+      best = u;
+      low = j == 0 ? u : from + (to - from) * (j - 1) / kSamplesPerSpan;
+      high = j == kSamplesPerSpan ? u : from + (to - from) * (j + 1) / kSamplesPerSpan;
+    }
+  }
+}
+
 // Golden-section steps between `low` and `high` for the least of `distance`; `best` keeps the best point seen.
 template <class Distance>
 void goldenSteps(const Distance& distance, double low, double high, double& best, double& bestDistance) {
@@ -453,16 +470,7 @@ std::pair<double, double> GkGe_NurbCurve3dImpl::nearestInSpan(const GkGePoint3d&
   double bestDistance = std::numeric_limits<double>::infinity();
   double low = from;
   double high = from;
-  for (int j = 0; j <= kSamplesPerSpan; ++j) {
-    const double u = j == kSamplesPerSpan ? to : from + (to - from) * j / kSamplesPerSpan;
-    const double sample = distance(u);
-    if (sample < bestDistance) {
-      bestDistance = sample;
-      best = u;
-      low = j == 0 ? u : from + (to - from) * (j - 1) / kSamplesPerSpan;
-      high = j == kSamplesPerSpan ? u : from + (to - from) * (j + 1) / kSamplesPerSpan;
-    }
-  }
+  sampleSpan(distance, from, to, best, bestDistance, low, high);
   goldenSteps(distance, low, high, best, bestDistance);
   return {best, bestDistance};
 }
@@ -511,17 +519,7 @@ double GkGe_NurbCurve3dImpl::nearestSample(const GkGePoint3d& point) const {
   for (int i = d.order - 1; i < d.count; ++i) {
     const double from = d.knots[i];
     const double to = d.knots[i + 1];
-    if (!(to > from)) continue;
-    for (int j = 0; j <= kSamplesPerSpan; ++j) {
-      const double u = j == kSamplesPerSpan ? to : from + (to - from) * j / kSamplesPerSpan;
-      const double sample = distance(u);
-      if (sample < bestDistance) {
-        bestDistance = sample;
-        best = u;
-        low = j == 0 ? u : from + (to - from) * (j - 1) / kSamplesPerSpan;
-        high = j == kSamplesPerSpan ? u : from + (to - from) * (j + 1) / kSamplesPerSpan;
-      }
-    }
+    if (to > from) sampleSpan(distance, from, to, best, bestDistance, low, high);
   }
   goldenSteps(distance, low, high, best, bestDistance);
   return best;

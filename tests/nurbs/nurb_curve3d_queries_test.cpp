@@ -26,6 +26,12 @@ using nurbs_test::makeCurve;
 
 constexpr GkGeTol kTol{1e-10, 1e-10};
 
+// `p` turned by `turn` about the z axis, scaled by `scale` and moved by `move`.
+GkGePoint3d placed(const GkGePoint3d& p, double turn, double scale, const GkGeVector3d& move) {
+  const double c = std::cos(turn), s = std::sin(turn);
+  return GkGePoint3d(scale * (c * p.x - s * p.y), scale * (s * p.x + c * p.y), scale * p.z) + move;
+}
+
 // The length of the independent evaluation by chords: the error falls with the square of the chord count.
 double chordLength(const Definition& d, double a, double b, int count = 200000) {
   double sum = 0.0;
@@ -112,13 +118,11 @@ TEST(NurbCurve3dQueries, LengthAgreesWithClosedFormsAndChords) {
     for (const double offset : {0.0, 1e6}) {
       SCOPED_TRACE(scale);
       SCOPED_TRACE(offset);
-      const double c = std::cos(0.4), s = std::sin(0.4);
       Definition segment;
       segment.degree = 1;
       segment.knots = {0, 0, 0.5, 0.5};
-      for (const GkGePoint3d& p : {GkGePoint3d(-2e-5, 9e6, 0), GkGePoint3d(-1.5e6, -31, 0)})
-        segment.points.push_back(
-            GkGePoint3d(offset + scale * (c * p.x - s * p.y), -offset + scale * (s * p.x + c * p.y), scale * p.x));
+      for (const GkGePoint3d& p : {GkGePoint3d(-2e-5, 9e6, -2e-5), GkGePoint3d(-1.5e6, -31, -1.5e6)})
+        segment.points.push_back(placed(p, 0.4, scale, GkGeVector3d(offset, -offset, 0)));
       segment.weights = {9e6, 1};
       const GkGe_NurbCurve3dImpl curve = makeCurve(segment);
       for (const auto& [a, b] : {std::pair{0.0, 0.5}, std::pair{0.0, 0.3}, std::pair{0.3, 0.5}, std::pair{0.49, 0.5}}) {
@@ -134,14 +138,12 @@ TEST(NurbCurve3dQueries, LengthAgreesWithClosedFormsAndChords) {
     for (const double offset : {0.0, 1e6}) {
       SCOPED_TRACE(scale);
       SCOPED_TRACE(offset);
-      const double c = std::cos(1.1), s = std::sin(1.1);
       Definition jump;
       jump.degree = 1;
       jump.knots = {0, 0, 6.25, 6.25, 6.75, 6.75};
-      for (const GkGePoint3d& p : {GkGePoint3d(-2.5, -2.5, 0), GkGePoint3d(-23, 6.25, 0), GkGePoint3d(6.25, -2.5, 0),
-                                   GkGePoint3d(-2.5, -2.5, 0)})
-        jump.points.push_back(GkGePoint3d(offset + scale * (c * p.x - s * p.y), offset + scale * (s * p.x + c * p.y),
-                                          -offset + scale * p.x));
+      for (const GkGePoint3d& p : {GkGePoint3d(-2.5, -2.5, -2.5), GkGePoint3d(-23, 6.25, -23),
+                                   GkGePoint3d(6.25, -2.5, 6.25), GkGePoint3d(-2.5, -2.5, -2.5)})
+        jump.points.push_back(placed(p, 1.1, scale, GkGeVector3d(offset, offset, -offset)));
       jump.weights = {0.75, 0.75, 0.75, 0.75};
       const GkGe_NurbCurve3dImpl curve = makeCurve(jump);
       const GkGePoint3d* p = jump.points.data();
@@ -571,7 +573,6 @@ TEST(NurbCurve3dQueries, ClosestPointOnAFitThatSwingsOutBeyondSquaring) {
 // closest point came out 20% farther than the curve's nearest (a fuzz finding). Every knot span under a chord is now
 // sampled, so the closest point and the box see the excursion. Moved, turned and scaled.
 TEST(NurbCurve3dQueries, ClosestPointAndBoxSeeAnExcursionAfterARest) {
-  const double c = std::cos(0.4), s = std::sin(0.4);
   for (const int degree : {1, 3})
     for (const double scale : {1e-6, 1.0, 1e6})
       for (const double offset : {0.0, 1e6}) {
@@ -579,8 +580,7 @@ TEST(NurbCurve3dQueries, ClosestPointAndBoxSeeAnExcursionAfterARest) {
         SCOPED_TRACE(scale);
         SCOPED_TRACE(offset);
         const auto place = [&](const GkGePoint3d& p) {
-          return GkGePoint3d(offset + scale * (c * p.x - s * p.y), -offset + scale * (s * p.x + c * p.y),
-                             offset + scale * p.z);
+          return placed(p, 0.4, scale, GkGeVector3d(offset, -offset, offset));
         };
         Definition d;
         d.degree = degree;
