@@ -49,6 +49,17 @@ bool liesLeftOfChord(const Piece& arc, const ZqGeVector2d& chord) {
   return cross(chord, arc.pointAt(0.5 * arc.endParam()) - arc.start) > 0.0;
 }
 
+// Whether `p` lies inside the circle of an arc, told from the squares where they are finite.
+bool insideCircle(const ZqGePoint2d& p, const Piece& arc) {
+  const double dx = p.x - arc.centre.x;
+  const double dy = p.y - arc.centre.y;
+  const double squared = dx * dx + dy * dy;
+  const double radiusSquared = arc.radius * arc.radius;
+  if (std::isfinite(squared) && std::isfinite(radiusSquared) && squared > 0.0 && radiusSquared > 0.0)
+    return squared < radiusSquared;
+  return distance(p, arc.centre) < arc.radius;
+}
+
 }  // namespace
 
 int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reach) {
@@ -85,7 +96,7 @@ int windingAbout(const Outline& source, const ZqGePoint2d& p) {
     // A chain without a gap here turns by nothing.
     const ZqGePoint2d& next = source.pieces[(i + 1) % count].start;
     if (next.x != piece.end.x || next.y != piece.end.y) quarters += quartersTurned(piece.end - p, next - p);
-    if (!piece.isArc() || !(distance(p, piece.centre) < piece.radius)) continue;
+    if (!piece.isArc() || !insideCircle(p, piece)) continue;
     // An arc winds once more about the points between it and its chord.
     const ZqGeVector2d chord = piece.end - piece.start;
     if ((cross(chord, p - piece.start) > 0.0) == liesLeftOfChord(piece, chord)) turns += piece.turn() > 0.0 ? 1 : -1;

@@ -33,6 +33,18 @@ bool keepsApart(const Piece& piece, const Piece& source, double reach) {
          source.distanceTo(piece.pointAt(0.5 * piece.endParam())) >= margin;
 }
 
+// Whether `p` may lie within `limit` of the circle about `centre` of `radius`: false only when its squared distance
+// from the centre lies clearly outside the squares of the ring's radii (the limit carries slack beyond rounding).
+bool withinRing(const ZqGePoint2d& p, const ZqGePoint2d& centre, double radius, double limit) {
+  const double dx = p.x - centre.x;
+  const double dy = p.y - centre.y;
+  const double squared = dx * dx + dy * dy;
+  const double outer = radius + limit;
+  const double inner = radius - limit;
+  if (!std::isfinite(squared) || !std::isfinite(outer * outer)) return true;
+  return squared <= outer * outer && (inner <= 0.0 || squared >= inner * inner);
+}
+
 // The box grown by `reach` on every side: the points within the reach of what the box holds.
 Box grown(const Box& box, double reach) {
   return {box.xMin - reach, box.yMin - reach, box.xMax + reach, box.yMax + reach};
@@ -109,8 +121,9 @@ bool SourceProximity::isNearer(std::span<const ZqGePoint2d> points, double reach
         if (seenBy_[index] == query_ || index == keepsDistance) continue;
         seenBy_[index] = query_;
         if (!box.overlaps(pieceBoxes_[index], boxLimit)) continue;
+        // The limit of the points' box bounds every point's own: it only lets a few more distances be measured.
         for (const ZqGePoint2d& p : points)
-          if (pieceIsNearer(index, p, reach, limitAt(p, reach))) return true;
+          if (pieceIsNearer(index, p, reach, boxLimit)) return true;
       }
     }
   }
@@ -127,8 +140,9 @@ bool SourceProximity::pieceIsNearer(int index, const ZqGePoint2d& p, double reac
   const double dy = p.y < box.yMin ? box.yMin - p.y : p.y > box.yMax ? p.y - box.yMax : 0.0;
   if (dx > limit || dy > limit || dx * dx + dy * dy > limit * limit) return false;
   const Piece& piece = source_.pieces[index];
-  // No point of an arc is nearer than its whole circle: most points are told apart without finding their foot.
-  if (piece.isArc() && std::abs(distance(p, piece.centre) - piece.radius) > limit) return false;
+  // No point of an arc is nearer than its whole circle: most points are told apart without finding their foot, and
+  // without a square root, by comparing squares.
+  if (piece.isArc() && !withinRing(p, piece.centre, piece.radius, limit)) return false;
   return piece.distanceTo(p) < reach;
 }
 

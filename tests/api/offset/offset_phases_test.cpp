@@ -290,3 +290,79 @@ TEST(OffsetPhases, MergingStraightRunsLeavesOneSegmentPerRunAndEveryArcAsItWas) 
     }
   }
 }
+
+// The source's nearness and its winding, asked about points all round it and about points just inside and outside
+// the rings about its arcs' circles at the reach (on and off the arcs), agree with every piece measured and with the
+// winding of its finely flattened polygon.
+TEST(OffsetPhases, NearnessAndWindingOfTheSourceAgreeWithEveryPieceMeasured) {
+  kvge_test::Generator random(20261232);
+  // Points this close to the reach, or to the source, are up to rounding: they are left out.
+  constexpr double kUndecided = 1e-7;
+  constexpr int kCases = 300;
+  constexpr int kProbes = 64;
+  constexpr int kSpan = 4;
+  int nearSeen = 0;
+  int windingsSeen = 0;
+  for (int k = 0; k < kCases; ++k) {
+    SCOPED_TRACE(testing::Message() << "case " << k);
+    offset_judge::Polyline polygon = convexPolygon(random);
+    // Arcs of either sense and of any bend up to nearly a half turn.
+    for (std::size_t i = 0; i + 1 < polygon.size(); ++i)
+      if (kvge_test::Uniform(random, 0, 1) < 0.6)
+        polygon[i].bulge = std::copysign(kvge_test::LogUniform(random, 0.01, 0.9), kvge_test::Uniform(random, -1, 1));
+    Outline source;
+    source.closed = true;
+    for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
+      const ZqGePoint2d from = toPoint(polygon[i].p);
+      const ZqGePoint2d to = toPoint(polygon[i + 1].p);
+      source.pieces.push_back(polygon[i].bulge != 0.0 ? Piece::bulgeArc(from, to, polygon[i].bulge)
+                                                      : Piece::line(from, to));
+    }
+    const std::vector<Seg> segs = offset_judge::segsOf(polygon);
+    std::vector<Point> flat = offset_judge::flattened(segs, 1e-6);
+    flat.push_back(flat.front());
+    const double reach = kvge_test::LogUniform(random, 0.05, 3.0);
+    const offset::SourceProximity proximity(source, reach);
+
+    std::vector<Point> probes;
+    while (probes.size() < kProbes) {
+      const Seg& seg = segs[static_cast<std::size_t>(kvge_test::Uniform(random, 0, 0.999) * segs.size())];
+      if (kvge_test::Uniform(random, 0, 1) < 0.5 || !seg.arc) {
+        probes.emplace_back(kvge_test::Uniform(random, -12, 12), kvge_test::Uniform(random, -12, 12));
+        continue;
+      }
+      // About the arc's circle, anywhere round it, just inside or outside the reach of it or well within.
+      const double ring = kvge_test::Uniform(random, 0, 1) < 0.5 ? reach * kvge_test::Uniform(random, 0.999, 1.001)
+                                                                 : reach * kvge_test::Uniform(random, 0, 1.5);
+      const double radius = seg.r + std::copysign(ring, kvge_test::Uniform(random, -1, 1));
+      probes.push_back(seg.c + std::polar(std::max(radius, 0.0), kvge_test::RandomAngle(random)));
+    }
+    for (std::size_t start = 0; start + kSpan <= probes.size(); start += kSpan) {
+      bool spanDecided = true;
+      bool spanNear = false;
+      std::vector<ZqGePoint2d> span;
+      for (std::size_t i = start; i < start + kSpan; ++i) {
+        const Point p = probes[i];
+        span.push_back(toPoint(p));
+        const double d = offset_judge::distanceTo(segs, p);
+        if (std::abs(d - reach) < kUndecided) {
+          spanDecided = false;
+          continue;
+        }
+        spanNear |= d < reach;
+        nearSeen += d < reach;
+        EXPECT_EQ(proximity.isNearer(toPoint(p), reach), d < reach) << "probe " << i << " at distance " << d;
+        // The flattened polygon strays up to 1e-6 from the arcs.
+        if (d < 1e3 * kUndecided) continue;
+        ++windingsSeen;
+        EXPECT_EQ(offset::windingAbout(source, toPoint(p)), offset_judge::winding(flat, p)) << "probe " << i;
+      }
+      if (spanDecided) {
+        EXPECT_EQ(proximity.isNearer(span, reach), spanNear) << "probes from " << start;
+      }
+    }
+  }
+  // Both answers were seen often.
+  EXPECT_GT(nearSeen, kCases * kProbes / 16);
+  EXPECT_GT(windingsSeen, kCases * kProbes / 2);
+}
