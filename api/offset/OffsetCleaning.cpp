@@ -51,7 +51,7 @@ class SegmentMerger {
       const ZqGeVector2d given = line.end - line.start;
       const ZqGeVector2d moved = arc.start - line.start;
       const double turn = turnBetween(given, moved);
-      if (turn * (reach_ + startMitre_) < flatTol_ &&
+      if (turn * (reach_ + startMitre()) < flatTol_ &&
           turn * (reach_ + mitreReach(moved, arc.startTangent(), distance_)) < flatTol_)
         line.end = arc.start;
     }
@@ -119,7 +119,9 @@ class SegmentMerger {
   void pushLine(const ZqGePoint2d& s, const ZqGePoint2d& e, const Piece* before) {
     out_.pieces.push_back(Piece::line(s, e));
     firstDirection_ = e - s;
-    startMitre_ = before != nullptr ? mitreReach(before->endTangent(), firstDirection_, distance_) : 0.0;
+    // The mitre before the line is measured only when a merge asks for it: most lines are never extended.
+    before_ = before;
+    startMitre_.reset();
   }
 
   // Whether the last line, extended from `from` over the segment from `s` to `e`, turns so little from its first
@@ -130,8 +132,15 @@ class SegmentMerger {
     const ZqGeVector2d chord = e - from;
     const ZqGeVector2d last = e - s;
     const double endMitre = after != nullptr ? mitreReach(last, after->startTangent(), distance_) : 0.0;
-    return turnBetween(chord, firstDirection_) * (reach_ + startMitre_) < flatTol_ &&
+    return turnBetween(chord, firstDirection_) * (reach_ + startMitre()) < flatTol_ &&
            turnBetween(chord, last) * (reach_ + endMitre) < flatTol_;
+  }
+
+  // The reach of the mitre at the corner before the last line.
+  double startMitre() const {
+    if (!startMitre_)
+      startMitre_ = before_ != nullptr ? mitreReach(before_->endTangent(), firstDirection_, distance_) : 0.0;
+    return *startMitre_;
   }
 
   static double turnBetween(const ZqGeVector2d& a, const ZqGeVector2d& b) {
@@ -145,9 +154,11 @@ class SegmentMerger {
   double flatTol_;
   double reach_;
   double distance_;
-  // The direction of the last line's first segment, and the mitre's reach at the corner before it.
+  // The direction of the last line's first segment, the source piece before it (null at an open end) and, once
+  // measured, the mitre's reach at the corner between them.
   ZqGeVector2d firstDirection_;
-  double startMitre_ = 0.0;
+  const Piece* before_ = nullptr;
+  mutable std::optional<double> startMitre_;
   static constexpr int kNone = -1;
   // The index of the pending segment in the output, or kNone.
   int pending_ = kNone;

@@ -54,8 +54,10 @@ void keepOffsets(OffsetPieces& offsets, Keep keep) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < offsets.pieces.size(); ++i) {
     if (!keep(i)) continue;
-    offsets.pieces[kept] = offsets.pieces[i];
-    offsets.sourceIndex[kept] = offsets.sourceIndex[i];
+    if (kept != i) {
+      offsets.pieces[kept] = offsets.pieces[i];
+      offsets.sourceIndex[kept] = offsets.sourceIndex[i];
+    }
     ++kept;
   }
   offsets.pieces.resize(kept);

@@ -24,24 +24,6 @@ ZqGeVector2d directionAt(const Outline& source, std::size_t index, double t) {
   return (sum.x == 0.0 && sum.y == 0.0) ? own : sum;
 }
 
-// The quadrant of a direction: 0 for x > 0 and y >= 0, then counter-clockwise; the zero vector counts as 0.
-int quadrantOf(const ZqGeVector2d& v) {
-  if (v.x > 0.0 && v.y >= 0.0) return 0;
-  if (v.x <= 0.0 && v.y > 0.0) return 1;
-  if (v.x < 0.0 && v.y <= 0.0) return 2;
-  return v.y < 0.0 ? 3 : 0;
-}
-
-// The quarter turns, -2 to 2, by which the direction from a to b turns the shorter way round: where they lie in
-// opposite quadrants the sign of their cross product tells the way.
-int quartersTurned(const ZqGeVector2d& a, const ZqGeVector2d& b) {
-  int quarters = quadrantOf(b) - quadrantOf(a);
-  if (quarters == 3) quarters = -1;
-  if (quarters == -3) quarters = 1;
-  if (quarters == 2 || quarters == -2) quarters = cross(a, b) >= 0.0 ? 2 : -2;
-  return quarters;
-}
-
 // Whether the arc lies to the left of its chord. An arc of less than a whole turn between distinct ends lies to the
 // right of its chord when it turns counter-clockwise, and to the left otherwise: its middle need not be found.
 bool liesLeftOfChord(const Piece& arc, const ZqGeVector2d& chord) {
@@ -85,23 +67,30 @@ int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reac
 }
 
 int windingAbout(const Outline& source, const ZqGePoint2d& p) {
-  // Quarter turns about `p` along the chords of the pieces, and along the gaps between them so that the chords make a
-  // closed polygon; arcs add their whole turns below.
-  int quarters = 0;
-  int turns = 0;
+  // The chords of the pieces, and the gaps between them, make a closed polygon: it winds about `p` as often as its
+  // edges cross the ray from `p` towards +x upwards less often than downwards (an edge crossing upwards has `p` on its
+  // left). Arcs add their whole turns below.
+  int windings = 0;
+  const auto crossRay = [&](const ZqGePoint2d& a, const ZqGePoint2d& b) {
+    if (a.y <= p.y) {
+      if (b.y > p.y && cross(b - a, p - a) > 0.0) ++windings;
+    } else if (b.y <= p.y && cross(b - a, p - a) < 0.0) {
+      --windings;
+    }
+  };
   const std::size_t count = source.pieces.size();
   for (std::size_t i = 0; i < count; ++i) {
     const Piece& piece = source.pieces[i];
-    quarters += quartersTurned(piece.start - p, piece.end - p);
-    // A chain without a gap here turns by nothing.
+    crossRay(piece.start, piece.end);
+    // A chain without a gap here has no edge to add.
     const ZqGePoint2d& next = source.pieces[(i + 1) % count].start;
-    if (next.x != piece.end.x || next.y != piece.end.y) quarters += quartersTurned(piece.end - p, next - p);
+    if (next.x != piece.end.x || next.y != piece.end.y) crossRay(piece.end, next);
     if (!piece.isArc() || !insideCircle(p, piece)) continue;
     // An arc winds once more about the points between it and its chord.
     const ZqGeVector2d chord = piece.end - piece.start;
-    if ((cross(chord, p - piece.start) > 0.0) == liesLeftOfChord(piece, chord)) turns += piece.turn() > 0.0 ? 1 : -1;
+    if ((cross(chord, p - piece.start) > 0.0) == liesLeftOfChord(piece, chord)) windings += piece.turn() > 0.0 ? 1 : -1;
   }
-  return static_cast<int>(std::lround(quarters / 4.0)) + turns;
+  return windings;
 }
 
 }  // namespace offset

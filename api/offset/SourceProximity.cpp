@@ -87,8 +87,9 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
 
 bool SourceProximity::isNearer(const ZqGePoint2d& p, double reach, int keepsDistance) const {
   if (entries_.empty() || !(reach > 0.0)) return false;
-  const double column = std::floor((p.x - origin_.x) / cell_);
-  const double row = std::floor((p.y - origin_.y) / cell_);
+  // Truncating a number of cells that is not negative floors it.
+  const double column = (p.x - origin_.x) / cell_;
+  const double row = (p.y - origin_.y) / cell_;
   if (!(column >= 0.0 && row >= 0.0 && column < columns_ && row < rows_)) return false;
   const std::size_t cell = static_cast<std::size_t>(row) * columns_ + static_cast<std::size_t>(column);
   const double limit = limitAt(p, reach);
