@@ -364,4 +364,13 @@ double distanceBetween(const Piece& a, const Piece& b) {
                    innerDistance(a, b), innerDistance(b, a)});
 }
 
+bool comeWithin(const Piece& a, const Piece& b, double reach) {
+  const CarrierCrossings crossings = crossCarriers(a, b);
+  for (int i = 0; i < crossings.count; ++i)
+    if (holdsCarrierPoint(a, crossings.points[i]) && holdsCarrierPoint(b, crossings.points[i])) return reach > 0.0;
+  // The distances of distanceBetween, cheapest first, until one is nearer than the reach.
+  return b.distanceTo(a.start) < reach || b.distanceTo(a.end) < reach || a.distanceTo(b.start) < reach ||
+         a.distanceTo(b.end) < reach || innerDistance(a, b) < reach || innerDistance(b, a) < reach;
+}
+
 }  // namespace offset

@@ -136,5 +136,7 @@ bool crossingOnPieces(const Piece& a, const Piece& b, const ZqGePoint2d& point, 
 
 /// The least distance between a point of a and a point of b: zero where they cross.
 double distanceBetween(const Piece& a, const Piece& b);
+/// Whether distanceBetween(a, b) < reach, told without measuring the rest once one distance is nearer.
+bool comeWithin(const Piece& a, const Piece& b, double reach);
 
 }  // namespace offset

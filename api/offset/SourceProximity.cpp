@@ -170,7 +170,7 @@ bool SourceProximity::isNearer(const Piece& piece, double reach) const {
         if (!box.overlaps(pieceBoxes_[index], limit)) continue;
         const Piece& source = source_.pieces[index];
         if (keepsApart(piece, source, reach)) continue;
-        if (distanceBetween(piece, source) < reach) return true;
+        if (comeWithin(piece, source, reach)) return true;
       }
     }
   }

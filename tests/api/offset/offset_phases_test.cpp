@@ -366,3 +366,37 @@ TEST(OffsetPhases, NearnessAndWindingOfTheSourceAgreeWithEveryPieceMeasured) {
   EXPECT_GT(nearSeen, kCases * kProbes / 16);
   EXPECT_GT(windingsSeen, kCases * kProbes / 2);
 }
+
+// Two pieces come within a reach of each other exactly when a fine walk along one finds a point within it of the
+// other, whichever of the two is asked first: tried just beyond and just short of the least distance found.
+TEST(OffsetPhases, PiecesComeWithinAReachWhereAWalkAlongOneFindsAPointThatNearToTheOther) {
+  kvge_test::Generator random(20261233);
+  // The walk's steps are at most 10 / kWalkSteps long: its least distance exceeds the true one by less than this.
+  constexpr double kWalkError = 1e-2;
+  constexpr int kPairs = 600;
+  int crossing = 0;
+  for (int k = 0; k < kPairs; ++k) {
+    SCOPED_TRACE(testing::Message() << "pair " << k);
+    const Drawn a = drawPieceNear(random, Point(kvge_test::Uniform(random, -6, 6), kvge_test::Uniform(random, -6, 6)));
+    // The second near the first or up to a few lengths away from it.
+    const Point near = a.seg.at(kvge_test::Uniform(random, 0, 1)) +
+                       std::polar(kvge_test::LogUniform(random, 0.01, 8.0), kvge_test::RandomAngle(random));
+    const Drawn b = drawPieceNear(random, near);
+    double least = INFINITY;
+    for (int step = 0; step <= kWalkSteps; ++step)
+      least = std::min(least, b.seg.dist(a.seg.at(static_cast<double>(step) / kWalkSteps)));
+    if (least < kWalkError) {
+      ++crossing;
+      EXPECT_TRUE(offset::comeWithin(a.piece, b.piece, least + kWalkError));
+      continue;
+    }
+    for (const double reach : {least + kWalkError, least - kWalkError}) {
+      EXPECT_EQ(offset::comeWithin(a.piece, b.piece, reach), reach > least) << "reach " << reach;
+      EXPECT_EQ(offset::comeWithin(b.piece, a.piece, reach), reach > least) << "reach " << reach;
+      EXPECT_EQ(offset::distanceBetween(a.piece, b.piece) < reach, reach > least) << "reach " << reach;
+    }
+  }
+  // Both near and far pairs were tried.
+  EXPECT_GT(crossing, kPairs / 10);
+  EXPECT_LT(crossing, kPairs * 9 / 10);
+}
