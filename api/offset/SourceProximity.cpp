@@ -78,10 +78,14 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
   // Each cell's count, summed up to the end of its list; filling every list from its end leaves each count at the
   // start of its list. The order within a cell decides no answer.
   starts_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
-  forEachCell(reach, [&](std::size_t cell, int) { ++starts_[cell]; });
+  // Each piece's cells are found once, for both passes.
+  std::vector<CellRange> ranges;
+  ranges.reserve(count);
+  for (const Box& pieceBox : pieceBoxes_) ranges.push_back(cellsCovering(grown(pieceBox, reach)));
+  forEachCell(ranges, [&](std::size_t cell, int) { ++starts_[cell]; });
   for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
   entries_.resize(starts_.back());
-  forEachCell(reach, [&](std::size_t cell, int piece) { entries_[--starts_[cell]] = piece; });
+  forEachCell(ranges, [&](std::size_t cell, int piece) { entries_[--starts_[cell]] = piece; });
   seenBy_.assign(count, 0u);
 }
 
@@ -190,16 +194,17 @@ int SourceProximity::cellOf(double value, double from, int cells) const {
   return cell < cells - 1 ? static_cast<int>(cell) : cells - 1;
 }
 
+SourceProximity::CellRange SourceProximity::cellsCovering(const Box& box) const {
+  return {cellOf(box.xMin, origin_.x, columns_), cellOf(box.xMax, origin_.x, columns_),
+          cellOf(box.yMin, origin_.y, rows_), cellOf(box.yMax, origin_.y, rows_)};
+}
+
 template <typename Visit>
-void SourceProximity::forEachCell(double reach, Visit visit) const {
-  for (int piece = 0; piece < static_cast<int>(pieceBoxes_.size()); ++piece) {
-    const Box box = grown(pieceBoxes_[piece], reach);
-    const int c0 = cellOf(box.xMin, origin_.x, columns_);
-    const int c1 = cellOf(box.xMax, origin_.x, columns_);
-    const int r0 = cellOf(box.yMin, origin_.y, rows_);
-    const int r1 = cellOf(box.yMax, origin_.y, rows_);
-    for (int r = r0; r <= r1; ++r)
-      for (int c = c0; c <= c1; ++c) visit(static_cast<std::size_t>(r) * columns_ + c, piece);
+void SourceProximity::forEachCell(const std::vector<CellRange>& ranges, Visit visit) const {
+  for (int piece = 0; piece < static_cast<int>(ranges.size()); ++piece) {
+    const CellRange& range = ranges[piece];
+    for (int r = range.r0; r <= range.r1; ++r)
+      for (int c = range.c0; c <= range.c1; ++c) visit(static_cast<std::size_t>(r) * columns_ + c, piece);
   }
 }
 

@@ -37,9 +37,14 @@ class SourceProximity {
   // Whether source piece `index` lies nearer than the reach to `p`, where `limit` (the reach and a little) bounds the
   // distance from `p` to the source's box that is worth measuring.
   bool pieceIsNearer(int index, const ZqGePoint2d& p, double reach, double limit) const;
-  // Visits each cell that the box of a source piece, grown by `reach`, covers, with the piece's index.
+  // The columns c0 to c1 and rows r0 to r1 of the cells that a box covers.
+  struct CellRange {
+    int c0, c1, r0, r1;
+  };
+  CellRange cellsCovering(const Box& box) const;
+  // Visits each cell of each piece's range, with the piece's index.
   template <typename Visit>
-  void forEachCell(double reach, Visit visit) const;
+  void forEachCell(const std::vector<CellRange>& ranges, Visit visit) const;
 
   const Outline& source_;
   ZqGePoint2d origin_;
