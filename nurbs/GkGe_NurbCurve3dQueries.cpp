@@ -84,9 +84,16 @@ constexpr int kSampledTurns = 2;
 // near control points whose weights lie below this are evaluated on a copy with heavier weights.
 constexpr double kLightWeight = 0x1p-30;
 
-// The lightest weight of a rational record that its point at t (within its range) depends on: those of the knot span
-// that holds t, and the next one's, for the library moves a parameter within its resolution of a knot onto the knot.
-// The weight sum there is a mean of these weights, and no smaller than the lightest.
+// The lightest weight of a rational record, and the lightest that its point at t (within its range) depends on: those
+// of the knot span that holds t, and the next one's, for the library moves a parameter within its resolution of a knot
+// onto the knot. The weight sum there is a mean of these weights, and no smaller than the lightest.
+double lightestWeight(const sisl::CurveData& d) {
+  double lightest = std::numeric_limits<double>::infinity();
+  for (int j = 0; j < d.count; ++j)
+    lightest = std::min(lightest, d.weighted[static_cast<std::ptrdiff_t>(j) * (d.dimension + 1) + d.dimension]);
+  return lightest;
+}
+
 double lightestWeightNear(const sisl::CurveData& d, double t) {
   const int p = d.order - 1;
   const double* u = d.knots;
@@ -96,6 +103,19 @@ double lightestWeightNear(const sisl::CurveData& d, double t) {
   for (int j = i - p; j <= std::min(i + 1, d.count - 1); ++j)
     lightest = std::min(lightest, d.weighted[static_cast<std::ptrdiff_t>(j) * (d.dimension + 1) + d.dimension]);
   return lightest;
+}
+
+// A copy of a rational record whose weights are scaled by a power of two so that `lightest` becomes at least 1: a
+// common factor of the weights leaves the curve as it is, and a power of two changes only their exponents. Null
+// where `lightest` is not light, or where the heavier weights would overflow.
+sisl::Curve heavierCopy(const sisl::CurveData& d, double lightest) {
+  if (!d.rational || !(lightest < kLightWeight) || !(lightest > 0.0)) return sisl::Curve();
+  const int exponent = -std::ilogb(lightest);
+  const int stride = d.dimension + 1;
+  std::vector<double> heavier(d.weighted, d.weighted + static_cast<std::ptrdiff_t>(d.count) * stride);
+  for (double& c : heavier) c = std::ldexp(c, exponent);
+  if (!std::all_of(heavier.begin(), heavier.end(), [](double c) { return std::isfinite(c); })) return sisl::Curve();
+  return sisl::create(d.count, d.order, d.knots, heavier.data(), true, d.dimension);
 }
 
 bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -219,20 +239,7 @@ GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter) const {
 void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* values) const {
   const sisl::CurveData d = sisl::data(*record_);
   int hint = 0;
-  const double lightest = d.rational ? lightestWeightNear(d, t) : 1.0;
-  if (!(lightest < kLightWeight) || !(lightest > 0.0)) {
-    sisl::evaluate(*record_, derivatives, t, hint, values);
-    return;
-  }
-  // A common factor of the weights leaves the curve as it is, and a power of two changes only their exponents: the
-  // lightest of them becomes at least 1. Where the heavier weights would overflow, the library's answer is kept.
-  const int exponent = -std::ilogb(lightest);
-  const int stride = d.dimension + 1;
-  std::vector<double> heavier(d.weighted, d.weighted + static_cast<std::ptrdiff_t>(d.count) * stride);
-  for (double& c : heavier) c = std::ldexp(c, exponent);
-  const bool finite = std::all_of(heavier.begin(), heavier.end(), [](double c) { return std::isfinite(c); });
-  const sisl::Curve copy =
-      finite ? sisl::create(d.count, d.order, d.knots, heavier.data(), true, d.dimension) : sisl::Curve();
+  const sisl::Curve copy = d.rational ? heavierCopy(d, lightestWeightNear(d, t)) : sisl::Curve();
   sisl::evaluate(copy ? *copy : *record_, derivatives, t, hint, values);
 }
 
@@ -678,7 +685,10 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
   }
   if (!(to - from > 1e-10)) return 0.0;
 
-  const SISLCurve& curve = *record_;
+  // Weights so light that the library would leave points undivided are scaled up on a copy, as in evaluation.
+  const sisl::CurveData recorded = sisl::data(*record_);
+  const sisl::Curve heavier = recorded.rational ? heavierCopy(recorded, lightestWeight(recorded)) : sisl::Curve();
+  const SISLCurve& curve = heavier ? *heavier : *record_;
   int hint = 0;
   const auto speed = [&](double u) {
     double values[6] = {0, 0, 0, 0, 0, 0};

@@ -820,7 +820,8 @@ constexpr Placement kPlacements[] = {{"as found", 1, 0, 0, 0},
 // A rational segment whose end weight is 6e-14 beside 2.25: the spline library takes a weight sum that small for
 // zero, so its end point came back undivided by it, next to the origin and 14 from the true end, and so did the
 // last sample point. Points and first derivatives follow the closed form of the rational line, P(t) = (w0 (1 - t)
-// P0 + w1 t P1) / w(t) and P'(t) = w0 w1 (P1 - P0) / w(t)^2, and every sample point is its own closest point.
+// P0 + w1 t P1) / w(t) and P'(t) = w0 w1 (P1 - P0) / w(t)^2, lengths along it its distances from the start, and every
+// sample point is its own closest point.
 TEST(NurbCurve2d, PointsBesideAVeryLightWeightAreDividedByIt) {
   constexpr double w0 = 2.25, w1 = 6.1385319485670062e-14;
   constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
@@ -847,6 +848,9 @@ TEST(NurbCurve2d, PointsBesideAVeryLightWeightAreDividedByIt) {
       EXPECT_TRUE(ok);
       EXPECT_NEAR(derivative.x, speed * (p1.x - p0.x), slack);
       EXPECT_NEAR(derivative.y, speed * (p1.y - p0.y), slack);
+      // Along a straight curve the length is the distance from the start.
+      EXPECT_NEAR(curve.distanceOfParam(t, &ok), (expected - p0).length(), 1e-9 * size);
+      EXPECT_TRUE(ok);
     }
     ZqArray<ZqGePoint2d> points;
     ZqArray<double> params;
