@@ -434,7 +434,7 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   double polishedFoot(const GkGePoint3d& point, double u) const;
   // The record's point and `derivatives` derivatives at `t` (clamped to its range) into `values`, as the library
   // evaluates them; where the curve's weight sum at `t` is so small that the library would leave the point undivided
-  // by it, on a copy whose weights are scaled up by a power of two. Needs a record.
+  // by it, with the record's weights scaled up by a power of two for the call (and back). Needs a record.
   void evaluateRecord(int derivatives, double t, double* values) const;
   // The record cut to [knot degree, knot count] when its ends are not clamped; null when a cut gives no piece.
   sisl::Curve clampEnds(sisl::Curve curve) const;

@@ -239,8 +239,26 @@ GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter) const {
 void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* values) const {
   const sisl::CurveData d = sisl::data(*record_);
   int hint = 0;
-  const sisl::Curve copy = d.rational ? heavierCopy(d, lightestWeightNear(d, t)) : sisl::Curve();
-  sisl::evaluate(copy ? *copy : *record_, derivatives, t, hint, values);
+  const double lightest = d.rational ? lightestWeightNear(d, t) : 1.0;
+  if (!(lightest < kLightWeight) || !(lightest > 0.0)) {
+    sisl::evaluate(*record_, derivatives, t, hint, values);
+    return;
+  }
+  // A common factor of the weights leaves the curve as it is, and a power of two changes only their exponents, and
+  // changes them back exactly: the record's weighted points are scaled so that the lightest weight becomes at least
+  // 1, evaluated and scaled back, without a copy. Where the heavier weights would overflow, the library's answer is
+  // kept.
+  const int exponent = -std::ilogb(lightest);
+  double* const first = d.weighted;
+  double* const last = d.weighted + static_cast<std::ptrdiff_t>(d.count) * (d.dimension + 1);
+  double largest = 0.0;
+  for (const double* c = first; c != last; ++c) largest = std::max(largest, std::abs(*c));
+  const bool scalable = std::isfinite(std::ldexp(largest, exponent));
+  if (scalable)
+    for (double* c = first; c != last; ++c) *c = std::ldexp(*c, exponent);
+  sisl::evaluate(*record_, derivatives, t, hint, values);
+  if (scalable)
+    for (double* c = first; c != last; ++c) *c = std::ldexp(*c, -exponent);
 }
 
 GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter, int derivativeCount,
