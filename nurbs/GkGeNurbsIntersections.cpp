@@ -675,6 +675,9 @@ bool GkGe_NurbCurve3dImpl::lineCrossings2d(const double (&point)[2], const doubl
   const bool far = std::max(std::abs(centre[0]), std::abs(centre[1])) > reach;
   const double given = std::max({farthest(*record_), std::abs(point[0]), std::abs(point[1])});
   if (!far) centre[0] = centre[1] = 0.0;
+  // No farther than a pair of curves goes (kLargestReach): beyond, the library subdivided a curve that runs to and
+  // fro across the line without end.
+  if (!((far ? reach : given) <= kLargestReach)) return false;
   const double scale = unitScale(reach);
   const double dx = direction[0] / length;  // divided first, so that the length neither overflows nor vanishes
   const double dy = direction[1] / length;

@@ -417,7 +417,8 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   // The parameter nearest to `point` by samples, 32 to a knot span, and golden-section steps between the neighbours
   // of the best one: for curves whose knots the library's searches cannot take. Needs a record.
   double nearestSample(const GkGePoint3d& point) const;
-  // `u`, or a parameter nearer to `point` found along the curve's own sampling to `eps`, whose chords follow the curve
+  // `u`, or a parameter nearer to `point` found along the curve's own sampling to `eps` (however small beside unit
+  // size, so that the search is as fine on small curves as on others), whose chords follow the curve
   // however fast it runs through a span: the foot on the nearest chord, polished by golden-section steps between the
   // chords next to it. Even samples miss the stretch where a span races out to a far control point and back. Needs a
   // record.
@@ -431,6 +432,10 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   // The parameter near `u` whose point is nearest to `point`: `u` moved by steps that only come nearer. Needs a
   // record.
   double polishedFoot(const GkGePoint3d& point, double u) const;
+  // The record's point and `derivatives` derivatives at `t` (clamped to its range) into `values`, as the library
+  // evaluates them; where the curve's weight sum at `t` is so small that the library would leave the point undivided
+  // by it, with the record's weights scaled up by a power of two for the call (and back). Needs a record.
+  void evaluateRecord(int derivatives, double t, double* values) const;
   // The record cut to [knot degree, knot count] when its ends are not clamped; null when a cut gives no piece.
   sisl::Curve clampEnds(sisl::Curve curve) const;
   // The distinct knots strictly between `from` and `to`, ascending. Needs a record.

@@ -40,12 +40,13 @@ constexpr double kChordRoundings = 16.0;
 constexpr int kSlowestScanStepsPerOrder = 4;
 constexpr int kSlowestHalvings = 60;
 // The point search scales a copy of the curve about the point to unit size, and then works to at least this
-// tolerance. Knots closer than the second (relative to their range) are crowded for the library's searches, and
-// weights below the third times the largest vanish for them; the curve then replaces them by this many samples a
-// knot span and golden-section steps about the best.
+// tolerance. Knots closer than the second (relative to their range) are crowded for the library's searches; the
+// curve then replaces them by this many samples a knot span and golden-section steps about the best. So it does
+// when its weights lie so far apart that, with the heaviest scaled to the third (a power of two, which keeps the
+// weighted coordinates of the unit-size copy far from overflow), the lightest would vanish for the library.
 constexpr double kSmallestScaledEps = 1e-15;
 constexpr double kCrowdedKnots = 1e-9;
-constexpr double kVanishingWeight = 1e-100;
+constexpr int kMostSearchedWeightExponent = 64;
 constexpr int kSamplesPerSpan = 32;
 constexpr int kGoldenSteps = 60;
 // The library's search for all nearest points overlooks a stretch of the curve much smaller than the whole (a tail
@@ -77,6 +78,45 @@ constexpr double kBoxUnitSize = 1.0;
 // that rests on repeated control points and then leaves them): where a chord passes over knots, each knot span under
 // it is sampled on its own, over the record's range and over one period beyond it for a closed curve.
 constexpr int kSampledTurns = 2;
+
+// The spline library takes a weight sum within 1e-12 of zero for zero and then leaves the point undivided by it (the
+// weighted point comes back, far from the curve, as the last point of a span whose end weight is 6e-14). Points
+// near control points whose weights lie below this are evaluated on a copy with heavier weights.
+constexpr double kLightWeight = 0x1p-30;
+
+// The lightest weight of a rational record, and the lightest that its point at t (within its range) depends on: those
+// of the knot span that holds t, and the next one's, for the library moves a parameter within its resolution of a knot
+// onto the knot. The weight sum there is a mean of these weights, and no smaller than the lightest.
+double lightestWeight(const sisl::CurveData& d) {
+  double lightest = std::numeric_limits<double>::infinity();
+  for (int j = 0; j < d.count; ++j)
+    lightest = std::min(lightest, d.weighted[static_cast<std::ptrdiff_t>(j) * (d.dimension + 1) + d.dimension]);
+  return lightest;
+}
+
+double lightestWeightNear(const sisl::CurveData& d, double t) {
+  const int p = d.order - 1;
+  const double* u = d.knots;
+  // The span [u[i], u[i + 1]) holding t, with p <= i < count.
+  const int i = std::clamp(static_cast<int>(std::upper_bound(u + p + 1, u + d.count, t) - u) - 1, p, d.count - 1);
+  double lightest = std::numeric_limits<double>::infinity();
+  for (int j = i - p; j <= std::min(i + 1, d.count - 1); ++j)
+    lightest = std::min(lightest, d.weighted[static_cast<std::ptrdiff_t>(j) * (d.dimension + 1) + d.dimension]);
+  return lightest;
+}
+
+// A copy of a rational record whose weights are scaled by a power of two so that `lightest` becomes at least 1: a
+// common factor of the weights leaves the curve as it is, and a power of two changes only their exponents. Null
+// where `lightest` is not light, or where the heavier weights would overflow.
+sisl::Curve heavierCopy(const sisl::CurveData& d, double lightest) {
+  if (!d.rational || !(lightest < kLightWeight) || !(lightest > 0.0)) return sisl::Curve();
+  const int exponent = -std::ilogb(lightest);
+  const int stride = d.dimension + 1;
+  std::vector<double> heavier(d.weighted, d.weighted + static_cast<std::ptrdiff_t>(d.count) * stride);
+  for (double& c : heavier) c = std::ldexp(c, exponent);
+  if (!std::all_of(heavier.begin(), heavier.end(), [](double c) { return std::isfinite(c); })) return sisl::Curve();
+  return sisl::create(d.count, d.order, d.knots, heavier.data(), true, d.dimension);
+}
 
 bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -192,9 +232,33 @@ GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter) const {
   ensureRecord();
   if (!record_ || !std::isfinite(parameter)) return GkGePoint3d();
   double values[3] = {0.0, 0.0, 0.0};
-  int hint = 0;
-  sisl::evaluate(*record_, 0, clampParam(parameter), hint, values);
+  evaluateRecord(0, clampParam(parameter), values);
   return {values[0], values[1], dimension_ == 3 ? values[2] : 0.0};
+}
+
+void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* values) const {
+  const sisl::CurveData d = sisl::data(*record_);
+  int hint = 0;
+  const double lightest = d.rational ? lightestWeightNear(d, t) : 1.0;
+  if (!(lightest < kLightWeight) || !(lightest > 0.0)) {
+    sisl::evaluate(*record_, derivatives, t, hint, values);
+    return;
+  }
+  // A common factor of the weights leaves the curve as it is, and a power of two changes only their exponents, and
+  // changes them back exactly: the record's weighted points are scaled so that the lightest weight becomes at least
+  // 1, evaluated and scaled back, without a copy. Where the heavier weights would overflow, the library's answer is
+  // kept.
+  const int exponent = -std::ilogb(lightest);
+  double* const first = d.weighted;
+  double* const last = d.weighted + static_cast<std::ptrdiff_t>(d.count) * (d.dimension + 1);
+  double largest = 0.0;
+  for (const double* c = first; c != last; ++c) largest = std::max(largest, std::abs(*c));
+  const bool scalable = std::isfinite(std::ldexp(largest, exponent));
+  if (scalable)
+    for (double* c = first; c != last; ++c) *c = std::ldexp(*c, exponent);
+  sisl::evaluate(*record_, derivatives, t, hint, values);
+  if (scalable)
+    for (double* c = first; c != last; ++c) *c = std::ldexp(*c, -exponent);
 }
 
 GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter, int derivativeCount,
@@ -219,8 +283,7 @@ GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter, int derivativeCoun
     large.assign((static_cast<std::size_t>(derivativeCount) + 1) * static_cast<std::size_t>(dim), 0.0);
     values = large.data();
   }
-  int hint = 0;
-  sisl::evaluate(*record_, derivativeCount, clampParam(parameter), hint, values);
+  evaluateRecord(derivativeCount, clampParam(parameter), values);
   derivatives.setLogicalLength(derivativeCount);
   for (int i = 1; i <= derivativeCount; ++i) {
     const double* v = values + static_cast<std::ptrdiff_t>(i) * dim;
@@ -280,11 +343,17 @@ bool hasCrowdedKnots(const std::vector<double>& knots) {
   return false;
 }
 
-// Whether a weight is so small beside the largest that the library's division by the weight sum fails.
-bool hasVanishingWeight(const std::vector<double>& weights) {
-  if (weights.empty()) return false;
+// Scales the weights by a power of two (a common factor leaves the curve as it is) so that the lightest lies in
+// [1, 2), or, where that would take the heaviest past 2^kMostSearchedWeightExponent, so that the heaviest lies there.
+// False when the lightest then vanishes for the library, which would leave points undivided by their weight sum.
+bool scaleWeightsForSearch(std::vector<double>& weights) {
+  if (weights.empty()) return true;
   const auto [low, high] = std::minmax_element(weights.begin(), weights.end());
-  return *low < kVanishingWeight * *high;
+  int exponent = -std::ilogb(*low);
+  if (std::ilogb(*high) + exponent > kMostSearchedWeightExponent)
+    exponent = kMostSearchedWeightExponent - std::ilogb(*high);
+  for (double& weight : weights) weight = std::ldexp(weight, exponent);
+  return !(*std::min_element(weights.begin(), weights.end()) < kLightWeight);
 }
 
 // Evenly spaced samples of `distance` over [from, to]: a sample nearer than `bestDistance` becomes `best`, and `low`
@@ -341,13 +410,10 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
   if (deg == 0) return nearestSpanStart(t, p, point);
 
   // The search runs on a copy moved so that the point is the origin: the library's steps then measure the distance
-  // itself and not the coordinates. Its weights are divided by the heaviest (a common factor leaves the curve as
-  // it is), so that the weighted coordinates the library works on cannot overflow: heavy weights made its
-  // evaluation fail inside the search, and lose memory there.
-  if (!w.empty()) {
-    const double heaviest = *std::max_element(w.begin(), w.end());
-    for (double& weight : w) weight /= heaviest;
-  }
+  // itself and not the coordinates. Its weights are scaled so that the weighted coordinates the library works on
+  // cannot overflow (heavy weights made its evaluation fail inside the search, and lose memory there), nor its weight
+  // sums come near zero (where the library leaves its points undivided by them, far off the curve).
+  const bool searchable = scaleWeightsForSearch(w);
   double largest = 0.0;
   for (GkGePoint3d& q : p) {
     q -= point.asVector();
@@ -359,17 +425,15 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
   // the nearest point. The copy is scaled about the point by a power of two to unit size, which keeps the parameters
   // of the nearest points; it is searched as closely as a unit-size curve is, or to the tolerance scaled with it
   // where that is finer.
+  double scale = 1.0;
   if (largest > 0.0 && std::isfinite(largest)) {
-    const double scale = std::ldexp(1.0, -std::ilogb(largest));
+    scale = std::ldexp(1.0, -std::ilogb(largest));
     for (GkGePoint3d& q : p) q = GkGePoint3d(q.x * scale, q.y * scale, q.z * scale);
     eps = std::max(std::min(eps, eps * scale), kSmallestScaledEps);
   }
   // The library's searches fail on crowded knots and on weights next to zero, and lose memory on the way: samples
-  // stand in.
-  if (hasCrowdedKnots(t) || hasVanishingWeight(w)) {
-    const double sampling = tol.equalPoint() > 0.0 ? tol.equalPoint() : GkGeContext::gTol.equalPoint();
-    return searchedChords(point, nearestSample(point), sampling);
-  }
+  // stand in, as fine as the copy's search would be.
+  if (hasCrowdedKnots(t) || !searchable) return searchedChords(point, nearestSample(point), eps / scale);
   // Its parameter resolution is absolute as well: on knots that run to 1e16 its steps stop far from the nearest point,
   // and on knots near 1e300 it loses memory. The copy's knots run from 0 over about one unit, scaled by a power of
   // two; its parameters are mapped back.
@@ -481,7 +545,7 @@ double GkGe_NurbCurve3dImpl::searchedChords(const GkGePoint3d& point, double u, 
   double bestDistance = distance(u);
   GkArray<GkGePoint3d> samples;
   GkArray<double> parameters;
-  appendSamples(curveStartParam(), curveEndParam(), eps, samples, &parameters);
+  appendSamples(curveStartParam(), curveEndParam(), -eps, samples, &parameters);
   const int n = samples.length();
   int nearest = 0;
   double nearestDistance = std::numeric_limits<double>::infinity();
@@ -639,7 +703,10 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
   }
   if (!(to - from > 1e-10)) return 0.0;
 
-  const SISLCurve& curve = *record_;
+  // Weights so light that the library would leave points undivided are scaled up on a copy, as in evaluation.
+  const sisl::CurveData recorded = sisl::data(*record_);
+  const sisl::Curve heavier = recorded.rational ? heavierCopy(recorded, lightestWeight(recorded)) : sisl::Curve();
+  const SISLCurve& curve = heavier ? *heavier : *record_;
   int hint = 0;
   const auto speed = [&](double u) {
     double values[6] = {0, 0, 0, 0, 0, 0};

@@ -796,3 +796,97 @@ TEST(NurbCurve2d, KnotsNearTheLargestDoubleSampleAndProjectOnTheCurve) {
     EXPECT_GT(checked, 10);
   }
 }
+
+namespace {
+
+// Where a finding is placed again: as found, small and turned, moved far and turned, large.
+struct Placement {
+  const char* name;
+  double scale, angle, dx, dy;
+
+  ZqGePoint2d operator()(const ZqGePoint2d& p) const {
+    const double c = std::cos(angle), s = std::sin(angle);
+    return {dx + scale * (c * p.x - s * p.y), dy + scale * (s * p.x + c * p.y)};
+  }
+};
+
+constexpr Placement kPlacements[] = {{"as found", 1, 0, 0, 0},
+                                     {"small, turned", 1e-6, 2.1, 0, 0},
+                                     {"moved, turned", 1, 0.7, 3e6, -1e6},
+                                     {"scaled up", 1e3, 4.0, 0, 0}};
+
+}  // namespace
+
+// A rational segment whose end weight is 6e-14 beside 2.25: the spline library takes a weight sum that small for
+// zero, so its end point came back undivided by it, next to the origin and 14 from the true end, and so did the
+// last sample point. Points and first derivatives follow the closed form of the rational line, P(t) = (w0 (1 - t)
+// P0 + w1 t P1) / w(t) and P'(t) = w0 w1 (P1 - P0) / w(t)^2, lengths along it its distances from the start, and every
+// sample point is its own closest point.
+TEST(NurbCurve2d, PointsBesideAVeryLightWeightAreDividedByIt) {
+  constexpr double w0 = 2.25, w1 = 6.1385319485670062e-14;
+  constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+  for (const Placement& at : kPlacements) {
+    SCOPED_TRACE(at.name);
+    const ZqGePoint2d p0 = at({-1.25e-5, 10}), p1 = at({-14.25, 0.01});
+    ZqGeNurbCurve2d curve;
+    curve.set(1, arrayOf({0, 0, 1, 1}), arrayOf({p0, p1}), arrayOf({w0, w1}), false);
+    const double size = 14.25 * at.scale;
+    const double tol = 1e-12 * size + 1e-15 * std::max(std::abs(at.dx), std::abs(at.dy));
+    for (const double t : {0.0, 0.5, 1 - 1e-6, 1 - 1e-12, 1.0}) {
+      SCOPED_TRACE(t);
+      const double a = w0 * (1 - t), b = w1 * t, w = a + b;
+      const ZqGePoint2d expected((a * p0.x + b * p1.x) / w, (a * p0.y + b * p1.y) / w);
+      bool ok = false;
+      EXPECT_THAT(curve.evalPoint(t, &ok), IsNear(expected, tol));
+      EXPECT_TRUE(ok);
+      // The derivative is a difference of terms of the size of the coordinates over the weight sum, and rounds as
+      // they do.
+      const double speed = w0 * w1 / (w * w);
+      const double magnitude = std::max({std::abs(p0.x), std::abs(p0.y), std::abs(p1.x), std::abs(p1.y)});
+      const double slack = 1e-9 * speed * size + 64 * kEpsilon * (w0 + w1) * magnitude / w;
+      const ZqGeVector2d derivative = curve.getFirstDeriv(t, &ok);
+      EXPECT_TRUE(ok);
+      EXPECT_NEAR(derivative.x, speed * (p1.x - p0.x), slack);
+      EXPECT_NEAR(derivative.y, speed * (p1.y - p0.y), slack);
+      // Along a straight curve the length is the distance from the start.
+      EXPECT_NEAR(curve.distanceOfParam(t, &ok), (expected - p0).length(), 1e-9 * size);
+      EXPECT_TRUE(ok);
+    }
+    ZqArray<ZqGePoint2d> points;
+    ZqArray<double> params;
+    curve.InnerGetSamplePoints(1e-6 * size, points, params);
+    ASSERT_GE(points.length(), 2);
+    EXPECT_THAT(points[points.length() - 1], IsNear(p1, tol));
+    for (const ZqGePoint2d& p : points) {
+      bool ok = false;
+      EXPECT_THAT(curve.closestPointTo(p, ZqGeContext::gTol, &ok), IsNear(p, 1e-9 * size + tol));
+      EXPECT_TRUE(ok);
+    }
+  }
+}
+
+// A periodic rational cubic whose first weight is 4e-79 beside weights of 0.25 to 0.75: the spline library's point
+// search, on a copy whose weights were divided by the heaviest, saw weight sums near zero, and paramOf answered a
+// parameter whose point lay 34 from the point asked for. Every point of the curve maps back to itself.
+TEST(NurbCurve2d, ParamOfBesideAVanishingWeightFindsThePoint) {
+  const std::vector<ZqGePoint2d> unit{{-23.5, -21.75}, {-29.5, -23.5},  {-29.5, -23.5}, {-29.5, -23.5},
+                                      {-29.5, -23.5},  {-23.5, -21.75}, {-23.5, -21.75}};
+  for (const Placement& at : kPlacements) {
+    SCOPED_TRACE(at.name);
+    std::vector<ZqGePoint2d> points;
+    for (const ZqGePoint2d& p : unit) points.push_back(at(p));
+    ZqGeNurbCurve2d curve;
+    curve.set(3, arrayOf({0, 0, 0, 0, 0.5, 0.5, 0.5, 6.75, 6.75, 6.75, 6.75}), arrayOf(points),
+              arrayOf({4.2438935595217375e-79, 0.25, 0.5, 0.75, 0.75, 0.75, 0.75}), true);
+    const double size = 6 * at.scale;
+    const double tol = 1e-9 * size + 1e-15 * std::max(std::abs(at.dx), std::abs(at.dy));
+    for (const double t : paramsAcross(curve.startParam(), curve.endParam(), 24)) {
+      SCOPED_TRACE(t);
+      const ZqGePoint2d p = curve.evalPoint(t);
+      bool ok = false;
+      const double back = curve.paramOf(p, ZqGeContext::gTol, &ok);
+      EXPECT_TRUE(ok);
+      EXPECT_THAT(curve.evalPoint(back), IsNear(p, tol));
+    }
+  }
+}

@@ -113,23 +113,29 @@ TEST(NurbCurve3dQueries, LengthAgreesWithClosedFormsAndChords) {
   EXPECT_NEAR(folded.length(0, 1, 1e-6), 2.635231, 1e-6);
   // A rational segment whose weights lie 9e6 apart runs nearly all its length in a sliver of its parameters next to
   // the light end, which the rule's nodes missed: the whole measured 0.88e6 of its 9.1e6 (a fuzz finding). Its
-  // pieces are straight: each measures its chord, moved, turned and scaled.
+  // pieces are straight: each measures its chord, moved, turned and scaled. The same weights times 1e-14 make the
+  // same curve, where the spline library takes weight sums below 1e-12 for zero: its points there came back
+  // undivided by them, next to the origin.
   for (const double scale : {1e-6, 1.0, 1e2})
-    for (const double offset : {0.0, 1e6}) {
-      SCOPED_TRACE(scale);
-      SCOPED_TRACE(offset);
-      Definition segment;
-      segment.degree = 1;
-      segment.knots = {0, 0, 0.5, 0.5};
-      for (const GkGePoint3d& p : {GkGePoint3d(-2e-5, 9e6, -2e-5), GkGePoint3d(-1.5e6, -31, -1.5e6)})
-        segment.points.push_back(placed(p, 0.4, scale, GkGeVector3d(offset, -offset, 0)));
-      segment.weights = {9e6, 1};
-      const GkGe_NurbCurve3dImpl curve = makeCurve(segment);
-      for (const auto& [a, b] : {std::pair{0.0, 0.5}, std::pair{0.0, 0.3}, std::pair{0.3, 0.5}, std::pair{0.49, 0.5}}) {
-        const double chord = segment.at(a).distanceTo(segment.at(b));
-        EXPECT_NEAR(curve.length(a, b, 1e-6), chord, 1e-8 * chord + 1e-9 * offset) << a << " " << b;
+    for (const double offset : {0.0, 1e6})
+      for (const double factor : {1.0, 1e-14}) {
+        SCOPED_TRACE(scale);
+        SCOPED_TRACE(offset);
+        SCOPED_TRACE(factor);
+        Definition segment;
+        segment.degree = 1;
+        segment.knots = {0, 0, 0.5, 0.5};
+        for (const GkGePoint3d& p : {GkGePoint3d(-2e-5, 9e6, -2e-5), GkGePoint3d(-1.5e6, -31, -1.5e6)})
+          segment.points.push_back(placed(p, 0.4, scale, GkGeVector3d(offset, -offset, 0)));
+        segment.weights = {9e6 * factor, factor};
+        const GkGe_NurbCurve3dImpl curve = makeCurve(segment);
+        for (const auto& [a, b] :
+             {std::pair{0.0, 0.5}, std::pair{0.0, 0.3}, std::pair{0.3, 0.5}, std::pair{0.49, 0.5}}) {
+          const double chord = segment.at(a).distanceTo(segment.at(b));
+          EXPECT_NEAR(curve.length(a, b, 1e-6), chord, 1e-8 * chord + 1e-9 * offset) << a << " " << b;
+          EXPECT_LE(curve.evalPoint(b).distanceTo(segment.at(b)), 1e-12 * (1e7 * scale + offset)) << b;
+        }
       }
-    }
   // Two straight pieces with a jump between them, at a knot of full multiplicity. A stretch that ends at the jump
   // took as its shortest length the chord to the point after the jump: the piece of a split from 4.6 to the end
   // measured 33.4 instead of 14.6 (a fuzz finding). Each stretch measures its pieces before and after the jump,
