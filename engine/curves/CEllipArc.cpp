@@ -438,7 +438,9 @@ GeoStatus CEllipArc::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, 
     const double along = offset.dotProduct(u_) / b, across = offset.dotProduct(v_) / c;
     double angle = 0.0;
     if (std::abs(along) <= kNoComponent && std::abs(across) <= kNoComponent) {
-      angle = 0.5 * (start_ + end_);  // q at the centre: every point is as near
+      // q at the centre: every point is as near. The middle of the arc, or of its first turn when it winds more
+      // often, whose angles are those that evaluate.
+      angle = start_ + 0.5 * std::min(end_ - start_, kTwoPi);
     } else {
       angle = std::atan2(across, along);
       if (!NormalizeParameter(angle) && !SnapOntoEnd(start_, end_, DirectionRounding(centre_, q, b), angle))

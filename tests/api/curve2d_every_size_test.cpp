@@ -201,6 +201,45 @@ TEST(Curve2dEverySize, EllipticalArcs) {
   }
 }
 
+// An elliptical arc may wind far more often than its angles can be evaluated (beyond a thousand radians they are
+// refused): its points are those of its first turn, and every parameter that a query reports lies where the arc
+// evaluates, the centre's among them, about which every point is as near. The last arc came from the fuzz program:
+// its radius is far below the rounding of its centre, so that all its points are the centre.
+TEST(Curve2dEverySize, ArcsThatWindManyTurnsAnswerWithinTheirFirstTurn) {
+  constexpr double kStart = 0.2;
+  constexpr double kEnd = 1e154;
+  for (const Place& place : EveryPlace()) {
+    for (const double ratio : {1.0, 2.0}) {
+      SCOPED_TRACE(place.Name() + " ratio " + std::to_string(ratio));
+      const ZqGeVector2d major = place.Vector(1, 0) / place.size, minor = place.Vector(0, 1) / place.size;
+      const ZqGeEllipArc2d arc(place.Point(0, 0), major, minor, ratio * place.size, place.size, kStart, kEnd);
+      const auto at = [&](double a) { return place.Point(ratio * std::cos(a), std::sin(a)); };
+      bool ok = false;
+      const ZqGePoint2d atCentre = arc.evalPoint(arc.paramOf(place.Point(0, 0), place.Tol(), &ok), &ok);
+      EXPECT_TRUE(ok);
+      EXPECT_NEAR(atCentre.distanceTo(place.Point(0, 0)),
+                  sampledDistance(at, kStart, kStart + 2 * std::numbers::pi, place.Point(0, 0)), place.Slack(1e-9));
+      for (const ZqGePoint2d& q : {place.Point(0, 0), place.Point(3, 1.5), place.Point(0.5, 0.2)}) {
+        const ZqGePoint2d closest = arc.closestPointTo(q, place.Tol(), &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_NEAR(closest.distanceTo(q), sampledDistance(at, kStart, kStart + 2 * std::numbers::pi, q),
+                    place.Slack(1e-9));
+        EXPECT_THAT(arc.evalPoint(arc.paramOf(closest, place.Tol(), &ok), &ok), IsNear(closest, place.Slack(1e-9)));
+        EXPECT_TRUE(ok);
+      }
+    }
+  }
+  const ZqGePoint2d centre(5.1608132128437808e83, 23750000);
+  const ZqGeEllipArc2d speck(centre, ZqGeVector2d(1e-9, 31750000), ZqGeVector2d(1.075e155, 5.25), 5.25, 5.25, 5.25,
+                             kEnd);
+  bool ok = false;
+  const ZqGePoint2d closest = speck.closestPointTo(ZqGePoint2d(-7, 5.25), ZqGeContext::gTol, &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_THAT(closest, IsNear(centre, 5.25));
+  EXPECT_THAT(speck.evalPoint(speck.paramOf(closest, ZqGeContext::gTol, &ok), &ok), IsNear(closest, 2 * 5.25));
+  EXPECT_TRUE(ok);
+}
+
 // The kernel's samples of `curve` lie on the engine's curve, the two agree on its start, and the engine's closest
 // points are those of brute force on `at` over [a, b], the curve's closed form (when one is given).
 void ExpectOneCurve(const ZqGeCurve2d& curve, const std::function<ZqGePoint2d(double)>& at, double a, double b,

@@ -206,7 +206,8 @@ TEST(CEllipArc, ProjectPointOnCirclesIsTheRadialFoot) {
     EXPECT_NEAR((foot - centre).length(), size, 1e-9 * size);
     EXPECT_NEAR((foot - centre).crossProduct(q - centre).length() / (q - centre).length(), 0.0, 1e-9 * size);
   }
-  // Outside a partial arc there is no foot; the centre gives the middle of the arc.
+  // Outside a partial arc there is no foot; the centre gives the middle of the arc, and of the first turn of an arc
+  // that winds so often that its middle has no point.
   GeoStatus status = -1;
   const CEllipArc arc(1.0, ZqGePoint3d(), 0.0, std::numbers::pi / 2, status);
   ZqGePoint3d foot;
@@ -214,6 +215,11 @@ TEST(CEllipArc, ProjectPointOnCirclesIsTheRadialFoot) {
   EXPECT_EQ(arc.ProjectPoint(ZqGePoint3d(-1, -1, 0), foot, t, distance, 1e-9, kGeoInfinity), kGeoNoResult);
   ASSERT_EQ(arc.ProjectPoint(ZqGePoint3d(), foot, t, distance, 1e-9, kGeoInfinity), kGeoOk);
   EXPECT_DOUBLE_EQ(t, std::numbers::pi / 4);
+  const CEllipArc winding(2.0, ZqGePoint3d(3, 4, 0), 0.5, 1e154, status);
+  ASSERT_EQ(winding.ProjectPoint(ZqGePoint3d(3, 4, 0), foot, t, distance, 1e-9, kGeoInfinity), kGeoOk);
+  EXPECT_DOUBLE_EQ(t, 0.5 + std::numbers::pi);
+  EXPECT_THAT(At(winding, t), IsNear(ZqGePoint3d(3 - 2 * std::cos(0.5), 4 - 2 * std::sin(0.5), 0), 1e-15));
+  EXPECT_NEAR(distance, 2.0, 1e-15);
 }
 
 TEST(CEllipArc, ProjectPointOnEllipsesFindsTheNearestFoot) {
