@@ -74,6 +74,12 @@ bool GkGeCircArc3dImpl::intersectWith(const GkGeLinearEnt3dImpl& line, int& coun
 
 bool GkGeCircArc3dImpl::intersectWith(const GkGeCircArc3dImpl& other, int& count, GkGePoint3d& point1,
                                       GkGePoint3d& point2, const GkGeTol& tol) const {
+  // The common points are placed on the circle whose coordinates resolve them better: one far from the origin or
+  // large knows its points only to the rounding of its centre and radius, which may exceed the other circle's size.
+  const auto reach = [](const GkGeCircArc3dImpl& arc) {
+    return arc.centre_.largestCoordinate() + std::abs(arc.radius_);
+  };
+  if (reach(other) < reach(*this)) return other.intersectWith(*this, count, point1, point2, tol);
   clear(count, point1, point2);
   const double rA = std::abs(radius_);
   const double rB = std::abs(other.radius_);
@@ -89,8 +95,12 @@ bool GkGeCircArc3dImpl::intersectWith(const GkGeCircArc3dImpl& other, int& count
   const double z = offset.dotProduct(normal_);
   const bool parallelPlanes = normal_.isParallelTo(other.normal_, tol);
 
+  // A candidate in this circle's plane, put on the circle itself: where the other circle is much larger, the offsets
+  // along its centre line carry its rounding.
   const auto candidate = [&](double u, double v) {
-    const GkGePoint3d point = centre_ + xAxis * u + yAxis * v;
+    const double length = std::hypot(u, v);
+    const double onCircle = length > 0.0 ? rA / length : 1.0;
+    const GkGePoint3d point = centre_ + xAxis * (u * onCircle) + yAxis * (v * onCircle);
     keep(point, isOn(point, tol) && other.isOn(point, tol), count, point1, point2);
   };
   if (rB >= std::abs(z)) {
