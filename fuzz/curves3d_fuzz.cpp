@@ -296,7 +296,24 @@ void intersectCounted(const Curve& a, const Curve& b, const GkGePlane& plane) {
   }
 }
 
-void intersectGeneral(const GkGeCurve3d& a, const GkGeCurve3d& b) {
+// The rounding of a curve's own numbers beyond the input's: an arc through three nearly collinear points has a
+// centre and a radius far larger than the points, and its points are known only to their rounding.
+double ownRounding(const Curve& curve) {
+  constexpr double kJudgedRoundings = 64;
+  const double reach = std::visit(
+      [](const auto& c) -> double {
+        if constexpr (requires { c.radius(); })
+          return largestCoordinate(c.center()) + std::abs(c.radius());
+        else
+          return 0.0;
+      },
+      curve);
+  return kJudgedRoundings * std::numeric_limits<double>::epsilon() * reach;
+}
+
+void intersectGeneral(const Curve& first, const Curve& second) {
+  const GkGeCurve3d& a = base(first);
+  const GkGeCurve3d& b = base(second);
   GkArray<GkGePoint3d> points;
   GkArray<double> paramsOnA, paramsOnB;
   GkArray<GkGeInterval> overlapsOnA, overlapsOnB;
@@ -306,8 +323,8 @@ void intersectGeneral(const GkGeCurve3d& a, const GkGeCurve3d& b) {
     // Each crossing lies on both curves, at its parameter on each.
     if (!isJudged()) return;
     for (int i = 0; i < points.length(); ++i) {
-      FUZZ_CHECK_LE(distance(a.evalPoint(paramsOnA[i]), points[i]), tolerance(points[i]));
-      FUZZ_CHECK_LE(distance(b.evalPoint(paramsOnB[i]), points[i]), tolerance(points[i]));
+      FUZZ_CHECK_LE(distance(a.evalPoint(paramsOnA[i]), points[i]), tolerance(points[i]) + ownRounding(first));
+      FUZZ_CHECK_LE(distance(b.evalPoint(paramsOnB[i]), points[i]), tolerance(points[i]) + ownRounding(second));
     }
   }
 }
@@ -343,7 +360,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const GkError&) {
     }
     try {
-      if (general) intersectGeneral(base(*first), base(*second));
+      if (general) intersectGeneral(*first, *second);
     } catch (const GkError&) {
     }
   }
