@@ -67,8 +67,11 @@ bool GkGeCircArc3dImpl::intersectWith(const GkGeLinearEnt3dImpl& line, int& coun
   int found = 0;
   GkGePoint3d a, b;
   if (!sphere.intersectWith(line, found, a, b, tol)) return false;
-  keep(a, found > 0 && isOn(a, tol) && line.isOn(a, tol), count, point1, point2);
-  keep(b, found > 1 && isOn(b, tol) && line.isOn(b, tol), count, point1, point2);
+  // A point of the sphere's line is placed along it only to the rounding of the circle's centre and radius, which for
+  // a circle far larger than a segment or a ray may exceed their length: an accepted point is the straight curve's
+  // own point nearest to it.
+  keep(line.closestPointTo(a, tol), found > 0 && isOn(a, tol) && line.isOn(a, tol), count, point1, point2);
+  keep(line.closestPointTo(b, tol), found > 1 && isOn(b, tol) && line.isOn(b, tol), count, point1, point2);
   return count > 0;
 }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -151,8 +152,8 @@ TEST(CircArc3dArc, CoplanarCasesByTheirDistance) {
 
 // Beside an arc whose centre and radius are so large that their rounding exceeds the other arc's size, the other arc
 // is a dot at the large one's resolution: their common points, in either order, lie on the small arc itself, at its
-// parameters there. The arcs run as given, moved and turned.
-TEST(CircArc3dArc, ASmallArcMeetsAnArcTooLargeToResolveItOnlyOnItself) {
+// parameters there; a segment's common points with it lie on the segment. The curves run as given, moved and turned.
+TEST(CircArc3dArc, SmallCurvesMeetAnArcTooLargeToResolveThemOnlyOnThemselves) {
   const auto throughThree = [](const GkGePoint3d& p1, const GkGePoint3d& p2, const GkGePoint3d& p3) {
     GkGeCircArc3d arc(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 1.0, 0.0, 1.0);
     ZqGe::ErrorCondition status = ZqGe::kOk;
@@ -193,6 +194,30 @@ TEST(CircArc3dArc, ASmallArcMeetsAnArcTooLargeToResolveItOnlyOnItself) {
         EXPECT_LE(std::abs(outOfPlane), 64 * rounding);
         EXPECT_NEAR(inPlane, a.radius(), 64 * rounding);
         EXPECT_THAT(a.evalPoint(onSmall[i]), IsNear(points[i], 64 * rounding));
+      }
+    }
+    // A segment through the meeting point, short beside the large arc's rounding: whatever it reports lies on it.
+    GkGePoint3d from = meeting - GkGeVector3d(1e6, 2e6, 0), to = meeting + GkGeVector3d(1e6, 2e6, 0);
+    from.transformBy(placement);
+    to.transformBy(placement);
+    const GkGeLineSeg3d segment(from, to);
+    const double segmentRounding =
+        std::numeric_limits<double>::epsilon() * std::max(from.asVector().length(), to.asVector().length());
+    for (const bool segmentFirst : {true, false}) {
+      SCOPED_TRACE(segmentFirst ? "segment first" : "large arc first");
+      GkArray<GkGePoint3d> points;
+      GkArray<double> paramsOnFirst, paramsOnSecond;
+      GkArray<GkGeInterval> overlapsOnFirst, overlapsOnSecond;
+      const GkGeCurve3d& first = segmentFirst ? static_cast<const GkGeCurve3d&>(segment) : b;
+      const GkGeCurve3d& second = segmentFirst ? static_cast<const GkGeCurve3d&>(b) : segment;
+      ASSERT_TRUE(
+          first.intersectWith(second, points, paramsOnFirst, paramsOnSecond, overlapsOnFirst, overlapsOnSecond));
+      EXPECT_GE(points.length(), 1);
+      for (const GkGePoint3d& p : points) {
+        // The nearest point of the segment, by the projection clamped to its ends.
+        const GkGeVector3d along = to - from;
+        const double share = std::clamp((p - from).dotProduct(along) / along.lengthSqrd(), 0.0, 1.0);
+        EXPECT_THAT(p, IsNear(from + along * share, 64 * segmentRounding));
       }
     }
   }
