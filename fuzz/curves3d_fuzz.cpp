@@ -296,18 +296,53 @@ void intersectCounted(const Curve& a, const Curve& b, const GkGePlane& plane) {
   }
 }
 
-void intersectGeneral(const GkGeCurve3d& a, const GkGeCurve3d& b) {
+// The rounding of a curve's own numbers beyond the input's: an arc through three nearly collinear points has a
+// centre and a radius far larger than the points, and its points are known only to their rounding.
+double ownRounding(const Curve& curve) {
+  constexpr double kJudgedRoundings = 64;
+  const double reach = std::visit(
+      [](const auto& c) -> double {
+        if constexpr (requires { c.radius(); })
+          return largestCoordinate(c.center()) + std::abs(c.radius());
+        else
+          return 0.0;
+      },
+      curve);
+  return kJudgedRoundings * std::numeric_limits<double>::epsilon() * reach;
+}
+
+// How far the point at `t` lies beyond the ends of a segment, a ray or a polyline, whose points past their ends are
+// those of their first or last edge carried on: a crossing there is off the curve. Other kinds give 0.
+double beyondEnds(const Curve& curve, double t) {
+  if (!std::holds_alternative<GkGeLineSeg3d>(curve) && !std::holds_alternative<GkGeRay3d>(curve) &&
+      !std::holds_alternative<GkGePolyline3d>(curve))
+    return 0.0;
+  const GkGeCurve3d& c = base(curve);
+  GkGeInterval interval;
+  c.getInterval(interval);
+  if (interval.isBoundedBelow() && t < interval.lowerBound())
+    return distance(c.evalPoint(t), c.evalPoint(interval.lowerBound()));
+  if (interval.isBoundedAbove() && t > interval.upperBound())
+    return distance(c.evalPoint(t), c.evalPoint(interval.upperBound()));
+  return 0.0;
+}
+
+void intersectGeneral(const Curve& first, const Curve& second) {
+  const GkGeCurve3d& a = base(first);
+  const GkGeCurve3d& b = base(second);
   GkArray<GkGePoint3d> points;
   GkArray<double> paramsOnA, paramsOnB;
   GkArray<GkGeInterval> overlapsOnA, overlapsOnB;
   if (a.intersectWith(b, points, paramsOnA, paramsOnB, overlapsOnA, overlapsOnB)) {
     FUZZ_CHECK(paramsOnA.length() == points.length() && paramsOnB.length() == points.length());
     for (const GkGePoint3d& p : points) FUZZ_CHECK(isFinite3d(p));
-    // Each crossing lies on both curves, at its parameter on each.
+    // Each crossing lies on both curves, at its parameter on each, and within the ends of those that have them.
     if (!isJudged()) return;
     for (int i = 0; i < points.length(); ++i) {
-      FUZZ_CHECK_LE(distance(a.evalPoint(paramsOnA[i]), points[i]), tolerance(points[i]));
-      FUZZ_CHECK_LE(distance(b.evalPoint(paramsOnB[i]), points[i]), tolerance(points[i]));
+      FUZZ_CHECK_LE(distance(a.evalPoint(paramsOnA[i]), points[i]), tolerance(points[i]) + ownRounding(first));
+      FUZZ_CHECK_LE(distance(b.evalPoint(paramsOnB[i]), points[i]), tolerance(points[i]) + ownRounding(second));
+      FUZZ_CHECK_LE(beyondEnds(first, paramsOnA[i]), tolerance(points[i]));
+      FUZZ_CHECK_LE(beyondEnds(second, paramsOnB[i]), tolerance(points[i]));
     }
   }
 }
@@ -343,7 +378,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const GkError&) {
     }
     try {
-      if (general) intersectGeneral(base(*first), base(*second));
+      if (general) intersectGeneral(*first, *second);
     } catch (const GkError&) {
     }
   }

@@ -324,7 +324,11 @@ GkGeCircArc3dImpl& GkGeCircArc3dImpl::set(const GkGePoint3d& p1, const GkGePoint
   const GkGeVector3d axb = a.crossProduct(b);
   const GkGePoint3d centre =
       p3 + (b * a.lengthSqrd() - a * b.lengthSqrd()).crossProduct(axb) / (2.0 * axb.lengthSqrd());
-  const GkGeVector3d n = turn / turnLength;
+  // The normal is taken from the same cross product as the centre's offset, so that the radius to the start is
+  // perpendicular to it: for nearly collinear points two cross products of the same sides differ in direction by
+  // far more than a rounding, and a start radius tilted out of the plane gives the start point a parameter other
+  // than its own.
+  const GkGeVector3d n = axb / axb.length();
   const GkGeVector3d toStart = p1 - centre;
   const double radius = toStart.length();
   const GkGeVector3d ref = toStart / radius;

@@ -67,13 +67,22 @@ bool GkGeCircArc3dImpl::intersectWith(const GkGeLinearEnt3dImpl& line, int& coun
   int found = 0;
   GkGePoint3d a, b;
   if (!sphere.intersectWith(line, found, a, b, tol)) return false;
-  keep(a, found > 0 && isOn(a, tol) && line.isOn(a, tol), count, point1, point2);
-  keep(b, found > 1 && isOn(b, tol) && line.isOn(b, tol), count, point1, point2);
+  // A point of the sphere's line is placed along it only to the rounding of the circle's centre and radius, which for
+  // a circle far larger than a segment or a ray may exceed their length: an accepted point is the straight curve's
+  // own point nearest to it.
+  keep(line.closestPointTo(a, tol), found > 0 && isOn(a, tol) && line.isOn(a, tol), count, point1, point2);
+  keep(line.closestPointTo(b, tol), found > 1 && isOn(b, tol) && line.isOn(b, tol), count, point1, point2);
   return count > 0;
 }
 
 bool GkGeCircArc3dImpl::intersectWith(const GkGeCircArc3dImpl& other, int& count, GkGePoint3d& point1,
                                       GkGePoint3d& point2, const GkGeTol& tol) const {
+  // The common points are placed on the circle whose coordinates resolve them better: one far from the origin or
+  // large knows its points only to the rounding of its centre and radius, which may exceed the other circle's size.
+  const auto reach = [](const GkGeCircArc3dImpl& arc) {
+    return arc.centre_.largestCoordinate() + std::abs(arc.radius_);
+  };
+  if (reach(other) < reach(*this)) return other.intersectWith(*this, count, point1, point2, tol);
   clear(count, point1, point2);
   const double rA = std::abs(radius_);
   const double rB = std::abs(other.radius_);
@@ -89,8 +98,12 @@ bool GkGeCircArc3dImpl::intersectWith(const GkGeCircArc3dImpl& other, int& count
   const double z = offset.dotProduct(normal_);
   const bool parallelPlanes = normal_.isParallelTo(other.normal_, tol);
 
+  // A candidate in this circle's plane, put on the circle itself: where the other circle is much larger, the offsets
+  // along its centre line carry its rounding.
   const auto candidate = [&](double u, double v) {
-    const GkGePoint3d point = centre_ + xAxis * u + yAxis * v;
+    const double length = std::hypot(u, v);
+    const double onCircle = length > 0.0 ? rA / length : 1.0;
+    const GkGePoint3d point = centre_ + xAxis * (u * onCircle) + yAxis * (v * onCircle);
     keep(point, isOn(point, tol) && other.isOn(point, tol), count, point1, point2);
   };
   if (rB >= std::abs(z)) {

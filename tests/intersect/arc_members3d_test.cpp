@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -144,6 +146,79 @@ TEST(CircArc3dArc, CoplanarCasesByTheirDistance) {
     EXPECT_EQ(count, c.count);
     if (c.count > 0) {
       EXPECT_THAT(p1, IsNear(c.first, 1e-9));
+    }
+  }
+}
+
+// Beside an arc whose centre and radius are so large that their rounding exceeds the other arc's size, the other arc
+// is a dot at the large one's resolution: their common points, in either order, lie on the small arc itself, at its
+// parameters there; a segment's common points with it lie on the segment. The curves run as given, moved and turned.
+TEST(CircArc3dArc, SmallCurvesMeetAnArcTooLargeToResolveThemOnlyOnThemselves) {
+  const auto throughThree = [](const GkGePoint3d& p1, const GkGePoint3d& p2, const GkGePoint3d& p3) {
+    GkGeCircArc3d arc(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 1.0, 0.0, 1.0);
+    ZqGe::ErrorCondition status = ZqGe::kOk;
+    arc.set(p1, p2, p3, status);
+    EXPECT_EQ(status, ZqGe::kOk);
+    return arc;
+  };
+  // A radius of 3.3e7; the large arc, of radius 2e135, starts at the small one's end and runs out to 4e71.
+  const GkGePoint3d meeting(31750000, 31750000, 31750000);
+  const GkGeCircArc3d small =
+      throughThree(GkGePoint3d(31750000, 31750000, -27000000), GkGePoint3d(31750000, 31.75, 31750000), meeting);
+  const GkGeCircArc3d large = throughThree(meeting, GkGePoint3d(-29, -4.2525583765065142e71, 1.95e-5),
+                                           GkGePoint3d(-1.45e-5, -4.1410478080743383e71, 1.95e-5));
+  const GkGeMatrix3d placements[] = {GkGeMatrix3d(), GkGeMatrix3d::translation(GkGeVector3d(1e6, -2e6, 3e6)),
+                                     GkGeMatrix3d::rotation(0.7, GkGeVector3d(1, -2, 0.5), GkGePoint3d(1, 2, 3))};
+  for (const GkGeMatrix3d& placement : placements) {
+    GkGeCircArc3d a = small, b = large;
+    a.transformBy(placement);
+    b.transformBy(placement);
+    const double rounding =
+        std::numeric_limits<double>::epsilon() * (a.center().asVector().length() + std::abs(a.radius()));
+    for (const bool smallFirst : {true, false}) {
+      SCOPED_TRACE(smallFirst ? "small arc first" : "large arc first");
+      GkArray<GkGePoint3d> points;
+      GkArray<double> paramsOnFirst, paramsOnSecond;
+      GkArray<GkGeInterval> overlapsOnFirst, overlapsOnSecond;
+      const GkGeCircArc3d& first = smallFirst ? a : b;
+      const GkGeCircArc3d& second = smallFirst ? b : a;
+      // The two share the small arc's end.
+      ASSERT_TRUE(
+          first.intersectWith(second, points, paramsOnFirst, paramsOnSecond, overlapsOnFirst, overlapsOnSecond));
+      EXPECT_GE(points.length(), 1);
+      const GkArray<double>& onSmall = smallFirst ? paramsOnFirst : paramsOnSecond;
+      for (int i = 0; i < points.length(); ++i) {
+        const GkGeVector3d radial = points[i] - a.center();
+        const double outOfPlane = radial.dotProduct(a.normal());
+        const double inPlane = (radial - a.normal() * outOfPlane).length();
+        EXPECT_LE(std::abs(outOfPlane), 64 * rounding);
+        EXPECT_NEAR(inPlane, a.radius(), 64 * rounding);
+        EXPECT_THAT(a.evalPoint(onSmall[i]), IsNear(points[i], 64 * rounding));
+      }
+    }
+    // A segment through the meeting point, short beside the large arc's rounding: whatever it reports lies on it.
+    GkGePoint3d from = meeting - GkGeVector3d(1e6, 2e6, 0), to = meeting + GkGeVector3d(1e6, 2e6, 0);
+    from.transformBy(placement);
+    to.transformBy(placement);
+    const GkGeLineSeg3d segment(from, to);
+    const double segmentRounding =
+        std::numeric_limits<double>::epsilon() * std::max(from.asVector().length(), to.asVector().length());
+    for (const bool segmentFirst : {true, false}) {
+      SCOPED_TRACE(segmentFirst ? "segment first" : "large arc first");
+      GkArray<GkGePoint3d> points;
+      GkArray<double> paramsOnFirst, paramsOnSecond;
+      GkArray<GkGeInterval> overlapsOnFirst, overlapsOnSecond;
+      const GkGeCurve3d& first = segmentFirst ? static_cast<const GkGeCurve3d&>(segment) : b;
+      const GkGeCurve3d& second = segmentFirst ? static_cast<const GkGeCurve3d&>(b) : segment;
+      ASSERT_TRUE(
+          first.intersectWith(second, points, paramsOnFirst, paramsOnSecond, overlapsOnFirst, overlapsOnSecond));
+      EXPECT_GE(points.length(), 1);
+      for (const GkGePoint3d& p : points) {
+        // The nearest point of the segment, by the projection clamped to its ends.
+        const GkGeVector3d along = to - from;
+        const double share = std::clamp((p - from).dotProduct(along) / along.lengthSqrd(), 0.0, 1.0);
+        EXPECT_THAT(p, IsNear(from + along * share, 64 * segmentRounding));
+      }
     }
   }
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <numbers>
 #include <tuple>
+#include <vector>
 
 #include "Arc3dTestSupport.h"
 #include "curves/3d/GkGeBoundBlock3d.h"
@@ -244,6 +246,50 @@ TEST(CircArc3d, ThreePoints) {
   ZqGe::ErrorCondition status = ZqGe::kOk;
   arc.set(GkGePoint3d(0, 1, 0), GkGePoint3d(1, 0, 0), GkGePoint3d(0, -1, 0), status);
   EXPECT_THAT(arc.normal(), IsNear(GkGeVector3d(0, 0, -1), 1e-15));
+}
+
+// Through points that are nearly on one line the circle is huge beside them, and its normal is known only to the
+// rounding of a nearly vanishing cross product: the arc's points still come back at their own parameters, within a
+// few roundings of the circle's centre and radius. Each triple runs as given and under every similar map, and the
+// seeded ones span sizes from a centimetre to a thousand kilometres.
+TEST(CircArc3d, NearlyCollinearPointsComeBackAtTheirOwnParameters) {
+  using Triple = std::tuple<GkGePoint3d, GkGePoint3d, GkGePoint3d>;
+  std::vector<Triple> triples = {// The circle's radius is 5.8e13, its centre 4e13 from the origin.
+                                 {GkGePoint3d(31750000, 31750000, 31750000), GkGePoint3d(-19.25, -19.25, -19.25),
+                                  GkGePoint3d(std::numeric_limits<double>::min(), -1.25e-5, -2.225e-5)}};
+  kvge_test::Generator random(611);
+  for (int i = 0; i < 40; ++i) {
+    const double size = LogUniform(random, 1e-2, 1e6);
+    const GkGePoint3d from = RandomPoint<GkGePoint3d>(random, LogUniform(random, 1e-3, 1e3) * size);
+    const GkGeVector3d along = arc3d_test::randomUnit(random) * size;
+    const GkGeVector3d aside = arc3d_test::randomUnit(random).crossProduct(along) * LogUniform(random, 1e-7, 1e-5);
+    triples.emplace_back(from, from + along * Uniform(random, 0.1, 0.9) + aside, from + along);
+  }
+  std::vector<arc3d_test::NamedMap> maps = {{"as given", GkGeMatrix3d(), true}};
+  for (const arc3d_test::NamedMap& map : arc3d_test::kindsOfMaps())
+    if (map.similar) maps.push_back(map);
+  for (const auto& [given1, given2, given3] : triples) {
+    for (const arc3d_test::NamedMap& map : maps) {
+      SCOPED_TRACE(map.name);
+      GkGePoint3d p1 = given1, p2 = given2, p3 = given3;
+      p1.transformBy(map.matrix);
+      p2.transformBy(map.matrix);
+      p3.transformBy(map.matrix);
+      GkGeCircArc3dImpl arc(GkGePoint3d(), GkGeVector3d(0, 0, 1), 1.0);
+      ZqGe::ErrorCondition status = ZqGe::kPointInside;
+      arc.set(p1, p2, p3, status);
+      // Scaled down, the points' distance from one line may fall below the point tolerance.
+      if (status == ZqGe::kPointsCollinear && map.matrix.scale() < 1.0) continue;
+      ASSERT_EQ(status, ZqGe::kOk);
+      const double rounding = std::numeric_limits<double>::epsilon() *
+                              (arc.center().asVector().length() + std::abs(arc.radius()) +
+                               std::max({p1.asVector().length(), p2.asVector().length(), p3.asVector().length()}));
+      for (const GkGePoint3d& p : {p1, p2, p3})
+        EXPECT_THAT(arc.evalPoint(arc.paramOf(p, kTol)), IsNear(p, 64 * rounding));
+      EXPECT_THAT(arc.startPoint(), IsNear(p1, 64 * rounding));
+      EXPECT_THAT(arc.endPoint(), IsNear(p3, 64 * rounding));
+    }
+  }
 }
 
 TEST(CircArc3d, CollinearPointsChangeNothing) {
