@@ -145,6 +145,13 @@ Curve rebuilt(const SISLCurve& curve) {
   return result;
 }
 
+// The record itself when it is clamped, else its clamped form held by `holder`; null when none can be made.
+const SISLCurve* clampedForm(const SISLCurve& curve, Curve& holder) {
+  if (isClamped(curve)) return &curve;
+  holder = rebuilt(curve);
+  return holder.get();
+}
+
 // The library takes a tangent no longer than this (in parameter units) for none, and then marches on by its
 // parameter resolution alone. Speeds within a hundred times of it count as stalled.
 constexpr double kStalledSpeed = 1e-10;
@@ -345,12 +352,8 @@ bool closestPoint(const SISLCurve& curve, const double* point, double eps, doubl
 bool closestPoints(const SISLCurve& curve, const double* point, double eps, std::vector<double>& params) {
   if (!allFinite(point, curve.idim) || !(eps > 0.0) || !std::isfinite(eps)) return false;
   Curve clamped;
-  const SISLCurve* given = &curve;
-  if (!isClamped(curve)) {
-    clamped = rebuilt(curve);
-    if (!clamped) return false;
-    given = clamped.get();
-  }
+  const SISLCurve* given = clampedForm(curve, clamped);
+  if (!given) return false;
   IntersectionResults results;
   int pointCount = 0;
   int status = 0;
@@ -458,15 +461,16 @@ bool intersectLine2d(const SISLCurve& curve, const double point[2], const double
     return false;
   }
   if (direction[0] == 0.0 && direction[1] == 0.0) return false;
-  const Curve fresh = rebuilt(curve);
-  if (!fresh) return false;
+  Curve clamped;
+  const SISLCurve* given = clampedForm(curve, clamped);
+  if (!given) return false;
   IntersectionResults results;
   int pointCount = 0;
   int status = 0;
   {
     std::lock_guard<std::mutex> guard(gIntersectionLock);
-    s1850(fresh.get(), const_cast<double*>(point), const_cast<double*>(direction), 2, 0.0, eps, &pointCount,
-          &results.params1, &results.curveCount, &results.curves, &status);
+    s1850(const_cast<SISLCurve*>(given), const_cast<double*>(point), const_cast<double*>(direction), 2, 0.0, eps,
+          &pointCount, &results.params1, &results.curveCount, &results.curves, &status);
   }
   if (status < 0) return false;
   for (int i = 0; i < pointCount && results.params1; ++i) params.push_back(results.params1[i]);
