@@ -145,6 +145,20 @@ Curve rebuilt(const SISLCurve& curve) {
   return result;
 }
 
+// The library's implicit forms merge knots that lie within this fraction of the range of each other.
+constexpr double kImplicitKnotResolution = 1e-11;
+
+// Whether two knots of the record that differ lie within kImplicitKnotResolution of its range of each other: the
+// library's implicit forms then come out a knot short, fail, and lose the arrays made so far.
+bool hasMergedKnots(const SISLCurve& curve) {
+  const double resolution = (curve.et[curve.in] - curve.et[curve.ik - 1]) * kImplicitKnotResolution;
+  for (int i = 0; i + 1 < curve.in + curve.ik; ++i) {
+    const double gap = curve.et[i + 1] - curve.et[i];
+    if (gap > 0.0 && gap <= resolution) return true;
+  }
+  return false;
+}
+
 // The record itself when it is clamped, else its clamped form held by `holder`; null when none can be made.
 const SISLCurve* clampedForm(const SISLCurve& curve, Curve& holder) {
   if (isClamped(curve)) return &curve;
@@ -353,7 +367,7 @@ bool closestPoints(const SISLCurve& curve, const double* point, double eps, std:
   if (!allFinite(point, curve.idim) || !(eps > 0.0) || !std::isfinite(eps)) return false;
   Curve clamped;
   const SISLCurve* given = clampedForm(curve, clamped);
-  if (!given) return false;
+  if (!given || hasMergedKnots(*given)) return false;
   IntersectionResults results;
   int pointCount = 0;
   int status = 0;
@@ -430,7 +444,10 @@ bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std:
   if (!fresh || !other) return false;
   const Searched a = withoutStillSpans(std::move(fresh), eps);
   const Searched b = withoutStillSpans(std::move(other), eps);
-  if (!a.curve || !b.curve || hasStalledStretch(*a.curve) || hasStalledStretch(*b.curve)) return false;
+  if (!a.curve || !b.curve || hasStalledStretch(*a.curve) || hasStalledStretch(*b.curve) || hasMergedKnots(*a.curve) ||
+      hasMergedKnots(*b.curve)) {
+    return false;
+  }
   IntersectionResults results;
   int pointCount = 0;
   int status = 0;
@@ -463,7 +480,7 @@ bool intersectLine2d(const SISLCurve& curve, const double point[2], const double
   if (direction[0] == 0.0 && direction[1] == 0.0) return false;
   Curve clamped;
   const SISLCurve* given = clampedForm(curve, clamped);
-  if (!given) return false;
+  if (!given || hasMergedKnots(*given)) return false;
   IntersectionResults results;
   int pointCount = 0;
   int status = 0;

@@ -230,6 +230,21 @@ TEST(NurbCurve3dIntersections, UnclampedKnotsAreSearchedAsTheClampedCurve) {
   std::sort(found.begin(), found.end());
   EXPECT_NEAR(found[0], (1 - std::sqrt(0.5)) / 2, 1e-9);
   EXPECT_NEAR(found[1], (1 + std::sqrt(0.5)) / 2, 1e-9);
+
+  // The same parabola with a knot inserted a millionth of a millionth after its start, which the library's implicit
+  // forms merge with the start (found by a fuzzer on a fit through a repeated point): what it answers is right, and
+  // under the address checks nothing is lost.
+  const sisl::Curve merged = sisl::insertKnot(*nurbs_test::makeCurve(parabola()).record(), 1e-12);
+  ASSERT_TRUE(merged);
+  nearest.clear();
+  if (sisl::closestPoints(*merged, above, 1e-9, nearest)) {
+    for (const double t : nearest) EXPECT_NEAR(t, 0.5, 1e-9);
+  }
+  crossings.clear();
+  if (sisl::intersect(*merged, *across, 1e-9, crossings, stretches)) {
+    for (const sisl::CrossingParams& crossing : crossings)
+      EXPECT_NEAR(std::abs(crossing.onFirst - 0.5), std::sqrt(0.5) / 2, 1e-9);
+  }
 }
 
 TEST(NurbCurve3dIntersections, OverlapsAreOrderedOnThisCurveAndMeetTheSameEndsOnTheOther) {
