@@ -2,11 +2,14 @@
 
 #include <sisl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include <KvGe/GkError.h>
 
@@ -104,10 +107,160 @@ bool isPointLike(const SISLCurve& curve, double eps) {
   return true;
 }
 
-// A record with the same arrays and none of the library's caches.
+// Whether the record's knots are order-fold at both ends of its range.
+bool isClamped(const SISLCurve& curve) {
+  return curve.et[0] == curve.et[curve.ik - 1] && curve.et[curve.in] == curve.et[curve.in + curve.ik - 1];
+}
+
+// A record with the same points over the same parameters and none of the library's caches, clamped at both ends.
+// The library's implicit forms of a point or a curve (behind its closest points and its curve/curve search) rebuild
+// the knots from the range on: where the knots before the range differ while no knot lies inside it ({0, 0, 1e-300,
+// 1, 1, 1}), they come out one short, the library fails, and it loses the arrays made so far. End knots within the
+// library's parameter resolution of the range's ends are taken for them (as the library itself takes them, and the
+// curve moves by no more than that resolution relative to its first span); a record still not clamped is cut to its
+// range, and none is made where that cut would fall within the resolution of two knots that differ.
 Curve rebuilt(const SISLCurve& curve) {
   const CurveData d = data(curve);
-  return create(d.count, d.order, d.knots, d.rational ? d.weighted : d.coefficients, d.rational, d.dimension);
+  std::vector<double> knots(d.knots, d.knots + d.count + d.order);
+  const double start = knots[d.order - 1];
+  const double end = knots[d.count];
+  const auto near = [](double a, double b) {
+    return std::fabs(a - b) <= kParameterResolution * std::fmax(std::fmax(std::fabs(a), std::fabs(b)), 1.0);
+  };
+  for (int i = 0; i < d.order - 1; ++i) {
+    if (near(knots[i], start)) knots[i] = start;
+  }
+  for (int i = d.count + 1; i < d.count + d.order; ++i) {
+    if (near(knots[i], end)) knots[i] = end;
+  }
+  Curve made =
+      create(d.count, d.order, knots.data(), d.rational ? d.weighted : d.coefficients, d.rational, d.dimension);
+  if (!made || isClamped(*made)) return made;
+  if (nearDistinctKnots(*made, start) || nearDistinctKnots(*made, end)) return Curve();
+  SISLCurve* part = nullptr;
+  int status = 0;
+  s1712(made.get(), start, end, &part, &status);
+  Curve result = checked(part);
+  if (passOnOutOfMemory(status) < 0) result.reset();
+  return result;
+}
+
+// The library's implicit forms merge knots that lie within this fraction of the range of each other.
+constexpr double kImplicitKnotResolution = 1e-11;
+
+// Whether two knots of the record that differ lie within kImplicitKnotResolution of its range of each other: the
+// library's implicit forms then come out a knot short, fail, and lose the arrays made so far.
+bool hasMergedKnots(const SISLCurve& curve) {
+  const double resolution = (curve.et[curve.in] - curve.et[curve.ik - 1]) * kImplicitKnotResolution;
+  for (int i = 0; i + 1 < curve.in + curve.ik; ++i) {
+    const double gap = curve.et[i + 1] - curve.et[i];
+    if (gap > 0.0 && gap <= resolution) return true;
+  }
+  return false;
+}
+
+// The record itself when it is clamped, else its clamped form held by `holder`; null when none can be made.
+const SISLCurve* clampedForm(const SISLCurve& curve, Curve& holder) {
+  if (isClamped(curve)) return &curve;
+  holder = rebuilt(curve);
+  return holder.get();
+}
+
+// The library takes a tangent no longer than this (in parameter units) for none, and then marches on by its
+// parameter resolution alone. Speeds within a hundred times of it count as stalled.
+constexpr double kStalledSpeed = 1e-10;
+
+// Whether the record has a stretch of its range where its speed stays so low that the library's marching along it,
+// which checks whether two curves coincide between two crossings, takes steps of its parameter resolution and does
+// not end in bounded work. The derivative's coefficients bound the speed: a span whose points coincide (two equal
+// points of a first-degree record) stands still, and two stalled coefficients in a row (three equal points) keep
+// the speed below the library's zero over about a millionth of the range about them (the square root of its
+// zero).
+bool hasStalledStretch(const SISLCurve& curve) {
+  const CurveData d = data(curve);
+  const int degree = d.order - 1;
+  if (degree < 1) return false;
+  const int needed = std::min(2, degree);
+  int run = 0;
+  for (int i = 0; i + 1 < d.count; ++i) {
+    const double span = d.knots[i + d.order] - d.knots[i + 1];
+    if (!(span > 0.0)) {
+      run = 0;
+      continue;
+    }
+    double largest = 0.0;
+    for (int k = 0; k < d.dimension; ++k) {
+      const double step = d.coefficients[(i + 1) * d.dimension + k] - d.coefficients[i * d.dimension + k];
+      largest = std::fmax(largest, std::fabs(step));
+    }
+    run = degree * largest / span <= kStalledSpeed ? run + 1 : 0;
+    if (run >= needed) return true;
+  }
+  return false;
+}
+
+// A record as the curve/curve search can take it: a first-degree record without its spans between points that lie
+// within the tolerance of each other (which stand still, see hasStalledStretch), and the way back to the parameters
+// of the record as given. Dropping such a span moves the curve by no more than the tolerance.
+struct Searched {
+  Curve curve;
+  // Where a span was dropped, in the new parameters, and its length: parameters beyond lie that much further on.
+  std::vector<std::pair<double, double>> drops;
+
+  double original(double t) const {
+    double shift = 0.0;
+    for (const auto& [at, length] : drops) {
+      if (t > at) shift += length;
+    }
+    return t + shift;
+  }
+};
+
+Searched withoutStillSpans(Curve curve, double eps) {
+  Searched searched;
+  const CurveData d = data(*curve);
+  if (d.order != 2) {
+    searched.curve = std::move(curve);
+    return searched;
+  }
+  const int stride = d.rational ? d.dimension + 1 : d.dimension;
+  const double* source = d.rational ? d.weighted : d.coefficients;
+  std::vector<double> knots{d.knots[0], d.knots[1]};
+  std::vector<double> coefficients(source, source + stride);
+  double dropped = 0.0;
+  int kept = 0;  // the last point kept
+  for (int i = 1; i < d.count; ++i) {
+    const double span = d.knots[i + 1] - d.knots[i];
+    double apart = 0.0;
+    for (int k = 0; k < d.dimension; ++k)
+      apart = std::fmax(apart, std::fabs(d.coefficients[i * d.dimension + k] - d.coefficients[kept * d.dimension + k]));
+    // The last point stays, so that the record keeps its end.
+    if (span > 0.0 && apart <= eps && i + 1 < d.count) {
+      searched.drops.emplace_back(d.knots[i] - dropped, span);
+      dropped += span;
+      continue;
+    }
+    if (span > 0.0 && apart <= eps && kept > 0) {
+      // The last span stands still: the point before it goes instead, the end staying where it is.
+      searched.drops.emplace_back(d.knots[i] - dropped, span);
+      dropped += span;
+      coefficients.resize(coefficients.size() - stride);
+      knots.pop_back();
+    }
+    knots.push_back(d.knots[i + 1] - dropped);
+    coefficients.insert(coefficients.end(), source + static_cast<std::ptrdiff_t>(i) * stride,
+                        source + static_cast<std::ptrdiff_t>(i + 1) * stride);
+    kept = i;
+  }
+  if (searched.drops.empty()) {
+    searched.curve = std::move(curve);
+    return searched;
+  }
+  knots.push_back(knots.back());
+  const int count = static_cast<int>(coefficients.size()) / stride;
+  if (count < 2) return searched;
+  searched.curve = create(count, 2, knots.data(), coefficients.data(), d.rational, d.dimension);
+  return searched;
 }
 
 }  // namespace
@@ -212,10 +365,13 @@ bool closestPoint(const SISLCurve& curve, const double* point, double eps, doubl
 
 bool closestPoints(const SISLCurve& curve, const double* point, double eps, std::vector<double>& params) {
   if (!allFinite(point, curve.idim) || !(eps > 0.0) || !std::isfinite(eps)) return false;
+  Curve clamped;
+  const SISLCurve* given = clampedForm(curve, clamped);
+  if (!given || hasMergedKnots(*given)) return false;
   IntersectionResults results;
   int pointCount = 0;
   int status = 0;
-  s1953(const_cast<SISLCurve*>(&curve), const_cast<double*>(point), curve.idim, 0.0, eps, &pointCount, &results.params1,
+  s1953(const_cast<SISLCurve*>(given), const_cast<double*>(point), curve.idim, 0.0, eps, &pointCount, &results.params1,
         &results.curveCount, &results.curves, &status);
   if (passOnOutOfMemory(status) < 0) return false;
   for (int i = 0; i < pointCount && results.params1; ++i) params.push_back(results.params1[i]);
@@ -283,29 +439,35 @@ bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std:
                std::vector<CoincidentStretch>& stretches) {
   if (first.idim != second.idim || !(eps > 0.0) || !std::isfinite(eps)) return false;
   if (isPointLike(first, eps) || isPointLike(second, eps)) return false;
-  Curve a = rebuilt(first);
-  Curve b = rebuilt(second);
-  if (!a || !b) return false;
+  Curve fresh = rebuilt(first);
+  Curve other = rebuilt(second);
+  if (!fresh || !other) return false;
+  const Searched a = withoutStillSpans(std::move(fresh), eps);
+  const Searched b = withoutStillSpans(std::move(other), eps);
+  if (!a.curve || !b.curve || hasStalledStretch(*a.curve) || hasStalledStretch(*b.curve) || hasMergedKnots(*a.curve) ||
+      hasMergedKnots(*b.curve)) {
+    return false;
+  }
   IntersectionResults results;
   int pointCount = 0;
   int status = 0;
   {
     std::lock_guard<std::mutex> guard(gIntersectionLock);
-    s1857(a.get(), b.get(), 0.0, eps, &pointCount, &results.params1, &results.params2, &results.curveCount,
+    s1857(a.curve.get(), b.curve.get(), 0.0, eps, &pointCount, &results.params1, &results.params2, &results.curveCount,
           &results.curves, &status);
   }
   if (status < 0) return false;
   for (int i = 0; i < pointCount && results.params1 && results.params2; ++i) {
-    crossings.push_back({results.params1[i], results.params2[i]});
+    crossings.push_back({a.original(results.params1[i]), b.original(results.params2[i])});
   }
   for (int i = 0; i < results.curveCount && results.curves; ++i) {
     const SISLIntcurve* stretch = results.curves[i];
     if (!stretch || !stretch->epar1 || !stretch->epar2 || stretch->ipoint < 1) continue;
     // A stretch of one guide point starts and ends there.
     const int last = stretch->ipoint > 1 ? 1 : 0;
-    stretches.push_back({{stretch->epar1[0], stretch->epar2[0]},
-                         {stretch->epar1[static_cast<std::ptrdiff_t>(last) * stretch->ipar1],
-                          stretch->epar2[static_cast<std::ptrdiff_t>(last) * stretch->ipar2]}});
+    stretches.push_back({{a.original(stretch->epar1[0]), b.original(stretch->epar2[0])},
+                         {a.original(stretch->epar1[static_cast<std::ptrdiff_t>(last) * stretch->ipar1]),
+                          b.original(stretch->epar2[static_cast<std::ptrdiff_t>(last) * stretch->ipar2])}});
   }
   return true;
 }
@@ -316,12 +478,15 @@ bool intersectLine2d(const SISLCurve& curve, const double point[2], const double
     return false;
   }
   if (direction[0] == 0.0 && direction[1] == 0.0) return false;
+  Curve clamped;
+  const SISLCurve* given = clampedForm(curve, clamped);
+  if (!given || hasMergedKnots(*given)) return false;
   IntersectionResults results;
   int pointCount = 0;
   int status = 0;
   {
     std::lock_guard<std::mutex> guard(gIntersectionLock);
-    s1850(const_cast<SISLCurve*>(&curve), const_cast<double*>(point), const_cast<double*>(direction), 2, 0.0, eps,
+    s1850(const_cast<SISLCurve*>(given), const_cast<double*>(point), const_cast<double*>(direction), 2, 0.0, eps,
           &pointCount, &results.params1, &results.curveCount, &results.curves, &status);
   }
   if (status < 0) return false;

@@ -65,7 +65,9 @@ bool evaluateFromLeft(const SISLCurve& curve, int derivatives, double t, int& hi
 /// input.
 bool closestPoint(const SISLCurve& curve, const double* point, double eps, double& t, double& distance);
 /// The parameters of every closest point the library reports for `point`, appended to `params`: the isolated
-/// points and the guide points of the stretches at equal distance. False on failure or non-finite input.
+/// points and the guide points of the stretches at equal distance. False on failure or non-finite input, and for a
+/// record with two knots that differ by no more than 1e-11 of its range (the library's search fails on them and
+/// loses memory).
 bool closestPoints(const SISLCurve& curve, const double* point, double eps, std::vector<double>& params);
 /// True when the curve collapses to a point within `eps`.
 bool isDegenerate(const SISLCurve& curve, double eps);
@@ -96,8 +98,15 @@ struct CoincidentStretch {
 /// stretches where the curves coincide to `stretches`. The library caches a box in each record it intersects and
 /// trusts it later, so a record changed in place would be missed; it is therefore given fresh copies, and the records
 /// passed here are left untouched. The library keeps process-wide state in this routine: calls are serialised by
-/// one lock. False on failure (nothing appended), for an `eps` that is not positive and finite, and for a record
-/// that lies within a box of about two `eps` (a point at this tolerance, on which the library's search does not end).
+/// one lock. False on failure (nothing appended), for an `eps` that is not positive and finite, for a record
+/// that lies within a box of about two `eps` (a point at this tolerance, on which the library's search does not end),
+/// and for a record that stands still over a stretch of its range, where the library's search creeps on by its
+/// parameter resolution: three equal points in a row, or a span of a first-degree record between two equal points
+/// that is longer than `eps` (its speed, in parameter units, no more than 1e-10 there; the records are meant to come
+/// at about unit size). A first-degree record's spans between points within `eps` of each other are left out of the
+/// search, which moves the curve by no more than `eps`; the parameters reported are those of the record as given.
+/// Records whose knots are not clamped go to the library clamped, over the same parameters; records with two knots
+/// that differ by no more than 1e-11 of their range are refused, as for `closestPoints`.
 bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std::vector<CrossingParams>& crossings,
                std::vector<CoincidentStretch>& stretches);
 /// The crossings of a 2D record with the line through `point` along `direction` (their parameters on the curve

@@ -451,6 +451,120 @@ TEST(CurvePairs3d, ACurveWithinThePairsToleranceIsAPointAndMeetsNothing) {
     }
 }
 
+// Splines that stand still over a stretch of their range, or whose knots are not clamped (found by a fuzzer): a
+// first-degree spline with a repeated point, one of degree five that starts on four equal points, and one whose
+// knots start {0, 0, 1e-300} before its range. The spline library's test for a coincidence between two crossings
+// crept along the still stretches by its parameter resolution and did not end; the unclamped knots made it fail and
+// lose memory. Each pair answers within a second, moved and scaled, and whatever it reports lies on both curves.
+TEST(CurvePairs3d, ASplineThatStandsStillOrIsNotClampedAnswersAtOnce) {
+  constexpr double kLongestSeconds = 1.0;
+  constexpr double P = 31750000;
+  const auto uniform = [](int degree, int count) {
+    GkArray<double> knots;
+    for (int i = 0; i < count + degree + 1; ++i) knots.append(std::clamp(i - degree, 0, count - degree));
+    return knots;
+  };
+  const struct {
+    const char* name;
+    int degree;
+    std::vector<double> knots;  // uniform and clamped when empty
+    std::vector<GkGePoint3d> points;
+    std::vector<GkGePoint3d> other;  // two points: a segment (or a line), three: the circular arc through them
+    bool line = false;
+    std::vector<GkGePoint3d> crossings = {};  // where given, exactly these are found
+  } cases[] = {
+      {"first degree, a repeated end point",
+       1,
+       {},
+       {{-15.75, P, P}, {P, 31.75, P}, {P, P, -250000}, {P, P, P}, {P, P, P}},
+       {{-20.25, P, P}, {P, P, P}}},
+      {"first degree, three equal points near 1e-9",
+       1,
+       {},
+       {{1e-9, 1e-9, 1e-9}, {1e-9, 1e-9, 1e-9}, {1e-9, 1e-9, 1e-9}, {1e-9, 1e-9, 4.9406564584124654e-324}},
+       {{-1.75, 24.25, 1e-9}, {1e-9, 1e-9, 1e-9}},
+       true},
+      {"fifth degree, four equal points at its start",
+       5,
+       {},
+       {{P, P, P},
+        {P, P, P},
+        {P, P, P},
+        {P, P, P},
+        {P, P, 6250000},
+        {P, P, P},
+        {P, -P, -5.3848222586040578e-108},
+        {10.25, 31.75, 28.25}},
+       {{-19750000, 28.25, 27.75}, {P, P, P}, {P, P, 29750000}}},
+      {"knots 0, 0, 1e-300 before the range",
+       2,
+       {-0.0, -0.0, 1e-300, P, P, P},
+       {{P, 29750000, P}, {7750000, 0.25, -17.5}, {P, P, P}},
+       {{P, 27750000, 24750000}, {P, P, P}}},
+      // The span between the repeated points stands still; the crossing beyond it is found where it lies.
+      {"first degree, a repeated inner point, crossed beyond it",
+       1,
+       {},
+       {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 0, 0}},
+       {{2.5, -1, 0}, {2.5, 1, 0}},
+       false,
+       {{2.5, 0.5, 0}}},
+  };
+  for (const auto& c : cases)
+    for (const double scale : {1e-6, 1.0, 1e6})
+      for (const GkGeVector3d shift : {GkGeVector3d(), GkGeVector3d(1e6, -2e6, 3e6)}) {
+        SCOPED_TRACE(testing::Message() << c.name << ", scale " << scale << ", shift " << shift.x);
+        const auto place = [&](const GkGePoint3d& p) {
+          return GkGePoint3d(p.x * scale, p.y * scale, p.z * scale) + shift * scale;
+        };
+        GkArray<GkGePoint3d> points;
+        for (const GkGePoint3d& p : c.points) points.append(place(p));
+        GkArray<double> knots = uniform(c.degree, static_cast<int>(c.points.size()));
+        if (!c.knots.empty()) {
+          knots = GkArray<double>();
+          for (const double k : c.knots) knots.append(k);
+        }
+        const GkGeNurbCurve3d spline(c.degree, GkGeKnotVector(knots, GkGeKnotVector::kDefaultTolerance), points,
+                                     GkArray<double>());
+        std::unique_ptr<GkGeCurve3d> other;
+        if (c.line) {
+          other = std::make_unique<GkGeLine3d>(place(c.other[0]), place(c.other[1]));
+        } else if (c.other.size() == 2) {
+          other = std::make_unique<GkGeLineSeg3d>(place(c.other[0]), place(c.other[1]));
+        } else {
+          auto arc = std::make_unique<GkGeCircArc3d>(GkGePoint3d(), GkGeVector3d(0, 0, 1), GkGeVector3d(1, 0, 0), 1.0,
+                                                     0.0, 1.0);
+          ZqGe::ErrorCondition status;
+          arc->set(place(c.other[0]), place(c.other[1]), place(c.other[2]), status);
+          ASSERT_EQ(status, ZqGe::kOk);
+          other = std::move(arc);
+        }
+        for (const bool splineFirst : {true, false}) {
+          SCOPED_TRACE(splineFirst ? "spline first" : "other first");
+          const GkGeCurve3d& a = splineFirst ? static_cast<const GkGeCurve3d&>(spline) : *other;
+          const GkGeCurve3d& b = splineFirst ? *other : static_cast<const GkGeCurve3d&>(spline);
+          Outputs out;
+          const auto started = std::chrono::steady_clock::now();
+          out.intersect(a, b);
+          EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), kLongestSeconds);
+          EXPECT_TRUE(out.appendedOnly());
+          // A billionth of the pair's own size.
+          double reach = 0.0;
+          for (const auto* set : {&c.points, &c.other})
+            for (const GkGePoint3d& p : *set) reach = std::max({reach, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+          const double tolerance = 1e-9 * reach * scale;
+          for (int k = 1; k < out.points.length(); ++k) {
+            EXPECT_LE(a.evalPoint(out.onA[k]).distanceTo(out.points[k]), tolerance);
+            EXPECT_LE(b.evalPoint(out.onB[k]).distanceTo(out.points[k]), tolerance);
+          }
+          if (c.crossings.empty()) continue;
+          ASSERT_EQ(out.found(), static_cast<int>(c.crossings.size()));
+          for (std::size_t k = 0; k < c.crossings.size(); ++k)
+            EXPECT_LE(out.points[static_cast<int>(k) + 1].distanceTo(place(c.crossings[k])), tolerance);
+        }
+      }
+}
+
 TEST(CurvePairs3d, ARayAndKindsWithoutRoutinesMeetNothing) {
   const GkGeRay3d ray(GkGePoint3d(-5, 0, 0), GkGeVector3d(1, 0, 0));
   for (int i = 0; i < kKinds; ++i) {

@@ -2,6 +2,7 @@
 
 #include <KvGe/GkError.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -203,6 +204,47 @@ TEST(NurbCurve3dIntersections, ACurveIntersectedMovedAndIntersectedAgainIsFound)
   for (int i = 0; i < d.count; ++i) d.coefficients[static_cast<std::ptrdiff_t>(i) * d.dimension] += 100;
   ASSERT_TRUE(sisl::intersect(*moved, *far, 1e-9, crossings, stretches));
   EXPECT_EQ(crossings.size(), 2u);
+}
+
+// Knots that are not clamped, 0, 0 before a range that starts at 1e-300 (found by a fuzzer), made the spline
+// library's implicit forms fail and lose memory. The record is the parabola to within 1e-300: its nearest point to a
+// point above its vertex is the vertex, and it crosses y = 1/2 at x = 1 -+ sqrt(1/2), where t = x / 2.
+TEST(NurbCurve3dIntersections, UnclampedKnotsAreSearchedAsTheClampedCurve) {
+  const double knots[] = {0.0, 0.0, 1e-300, 1.0, 1.0, 1.0};
+  const double points[] = {0, 0, 0, 1, 2, 0, 2, 0, 0};
+  const sisl::Curve record = sisl::create(3, 3, knots, points, false, 3);
+  ASSERT_TRUE(record);
+  const double above[] = {1, 3, 0};
+  std::vector<double> nearest;
+  ASSERT_TRUE(sisl::closestPoints(*record, above, 1e-9, nearest));
+  ASSERT_FALSE(nearest.empty());
+  for (const double t : nearest) EXPECT_NEAR(t, 0.5, 1e-9);
+
+  const sisl::Curve across =
+      sisl::copy(*GkGe_NurbCurve3dImpl(3, GkGeLineSeg3d(GkGePoint3d(-0.5, 0.5, 0), GkGePoint3d(2.5, 0.5, 0))).record());
+  std::vector<sisl::CrossingParams> crossings;
+  std::vector<sisl::CoincidentStretch> stretches;
+  ASSERT_TRUE(sisl::intersect(*record, *across, 1e-9, crossings, stretches));
+  ASSERT_EQ(crossings.size(), 2u);
+  std::vector<double> found{crossings[0].onFirst, crossings[1].onFirst};
+  std::sort(found.begin(), found.end());
+  EXPECT_NEAR(found[0], (1 - std::sqrt(0.5)) / 2, 1e-9);
+  EXPECT_NEAR(found[1], (1 + std::sqrt(0.5)) / 2, 1e-9);
+
+  // The same parabola with a knot inserted a millionth of a millionth after its start, which the library's implicit
+  // forms merge with the start (found by a fuzzer on a fit through a repeated point): what it answers is right, and
+  // under the address checks nothing is lost.
+  const sisl::Curve merged = sisl::insertKnot(*nurbs_test::makeCurve(parabola()).record(), 1e-12);
+  ASSERT_TRUE(merged);
+  nearest.clear();
+  if (sisl::closestPoints(*merged, above, 1e-9, nearest)) {
+    for (const double t : nearest) EXPECT_NEAR(t, 0.5, 1e-9);
+  }
+  crossings.clear();
+  if (sisl::intersect(*merged, *across, 1e-9, crossings, stretches)) {
+    for (const sisl::CrossingParams& crossing : crossings)
+      EXPECT_NEAR(std::abs(crossing.onFirst - 0.5), std::sqrt(0.5) / 2, 1e-9);
+  }
 }
 
 TEST(NurbCurve3dIntersections, OverlapsAreOrderedOnThisCurveAndMeetTheSameEndsOnTheOther) {
