@@ -26,10 +26,8 @@ inline ZqGeVector2d vector(FuzzInput& in) {
 }
 
 // Plain squares: judged geometry is far from their overflow, and the checks run often.
-inline double distance(const ZqGePoint2d& a, const ZqGePoint2d& b) {
-  const double dx = a.x - b.x, dy = a.y - b.y;
-  return std::sqrt(dx * dx + dy * dy);
-}
+// Without overflow, as for the library's own distances.
+inline double distance(const ZqGePoint2d& a, const ZqGePoint2d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 /// How far a right answer may lie from the exact one, for geometry of a given size at a given place. Made from the
 /// points that define the geometry; a geometry that is not finite, or so large that squares of its coordinates

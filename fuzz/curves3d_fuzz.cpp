@@ -64,9 +64,8 @@ double tolerance(const GkGePoint3d& compared = GkGePoint3d(0, 0, 0)) {
          kJudgedRoundings * std::numeric_limits<double>::epsilon() * std::max(gMagnitude, largestCoordinate(compared));
 }
 
-double distance(const GkGePoint3d& a, const GkGePoint3d& b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
-}
+// Without overflow: points near 1e200 that agree to a few roundings lie 1e185 apart, whose square is infinite.
+double distance(const GkGePoint3d& a, const GkGePoint3d& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
 
 // Every number is read in its own statement, so that the input is read in the same order by any compiler.
 GkGePoint3d point(FuzzInput& in) {
