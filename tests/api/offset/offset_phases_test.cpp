@@ -168,8 +168,8 @@ offset_judge::Polyline convexPolygon(kvge_test::Generator& random) {
   return polygon;
 }
 
-// The joined chain of the polygon's offset by `delta` (to the left of its travel, so inwards when positive).
-Outline joinedOffset(const offset_judge::Polyline& polygon, double delta) {
+// The closed outline of a polygon whose last vertex repeats its first.
+Outline outlineOf(const offset_judge::Polyline& polygon) {
   Outline source;
   source.closed = true;
   for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
@@ -178,6 +178,12 @@ Outline joinedOffset(const offset_judge::Polyline& polygon, double delta) {
     source.pieces.push_back(polygon[i].bulge != 0.0 ? Piece::bulgeArc(from, to, polygon[i].bulge)
                                                     : Piece::line(from, to));
   }
+  return source;
+}
+
+// The joined chain of the polygon's offset by `delta` (to the left of its travel, so inwards when positive).
+Outline joinedOffset(const offset_judge::Polyline& polygon, double delta) {
+  const Outline source = outlineOf(polygon);
   offset::OffsetPieces offsets = offset::offsetEachPiece(source, delta);
   offset::removeSwallowedArcs(source, offsets, std::abs(delta));
   const offset::SourceProximity proximity(source, std::abs(delta));
@@ -310,14 +316,7 @@ TEST(OffsetPhases, NearnessAndWindingOfTheSourceAgreeWithEveryPieceMeasured) {
     for (std::size_t i = 0; i + 1 < polygon.size(); ++i)
       if (kvge_test::Uniform(random, 0, 1) < 0.6)
         polygon[i].bulge = std::copysign(kvge_test::LogUniform(random, 0.01, 0.9), kvge_test::Uniform(random, -1, 1));
-    Outline source;
-    source.closed = true;
-    for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
-      const ZqGePoint2d from = toPoint(polygon[i].p);
-      const ZqGePoint2d to = toPoint(polygon[i + 1].p);
-      source.pieces.push_back(polygon[i].bulge != 0.0 ? Piece::bulgeArc(from, to, polygon[i].bulge)
-                                                      : Piece::line(from, to));
-    }
+    const Outline source = outlineOf(polygon);
     const std::vector<Seg> segs = offset_judge::segsOf(polygon);
     std::vector<Point> flat = offset_judge::flattened(segs, 1e-6);
     flat.push_back(flat.front());
