@@ -396,6 +396,27 @@ class NearestCandidate {
   bool found_ = false;
 };
 
+// The parameters in [a, b] where the curve's polynomial pieces meet: every distinct knot value, however close to the
+// next. Each piece then lies in one knot span, which bounds it by that span's control points and gives it that span's
+// polynomial. Knots merged by a width would leave a piece reaching into its neighbour span, which the box does not
+// bound and whose feet only the coarse scan would look for (it takes a curve at rest at the piece's start for a foot).
+void PolynomialBreaks(const CNURBS& curve, double a, double b, CRealArray& breaks) {
+  breaks.Clear();
+  breaks.Add(a);
+  int span = 0;
+  if (!curve.IsEmpty() && b > a && curve.Knots().SpanOf(a, span) == kGeoOk) {
+    const CKnots& knots = curve.Knots();
+    const int most = knots.Count() * 20 + curve.Degree() + 2;
+    for (int i = span + 1, steps = 0; steps < most; ++i, ++steps) {
+      const double knot = knots.KnotAt(i);
+      if (knot >= b) break;
+      if (knot > breaks.Last()) breaks.Add(knot);
+    }
+  }
+  if (b > breaks.Last()) breaks.Add(b);
+  breaks.SetSorted(true);
+}
+
 // Whether the curve jumps at the end u1 of a piece of knot span `span`: a knot of full multiplicity inside the domain.
 bool JumpsAtEnd(const CNURBS& curve, double u1, int span) {
   return u1 < curve.EndParam() && std::abs(curve.Knots().KnotAt(span + 1 + curve.Degree()) - u1) <= kSameKnot;
@@ -504,7 +525,7 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
   if (IsEmpty() || ControlPointCount() == 0) return kGeoInvalid;
   NearestCandidate nearest(*this, q, excluded);
   CRealArray breaks;
-  SpanBreaks(start_, end_, breaks);
+  PolynomialBreaks(*this, start_, end_, breaks);
   const int p = Degree();
   const int pieces = breaks.Count() - 1;
   // Each piece lies in the hull of its span's control points, and so in their box and in the cylinder about them: no

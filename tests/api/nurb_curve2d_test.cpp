@@ -890,3 +890,37 @@ TEST(NurbCurve2d, ParamOfBesideAVanishingWeightFindsThePoint) {
     }
   }
 }
+
+// A periodic rational cubic at rest from its first knot run to a second one 1e-9 after it, then straight over a span
+// of 2e7 towards its start, getting up speed from rest. The point search merged the two runs into one break, scanned
+// the straight span coarsely from the resting end, and took that end for the foot of the points near it: 890 away for
+// a sample point of the curve. Every sample point lies on the segment between the two ends, and is its own closest
+// point.
+TEST(NurbCurve2d, SamplePointsPastAKnotRunAHairAfterAnotherAreTheirOwnClosestPoints) {
+  constexpr double kRun = 1.5000000010000001, kEnd = 19500023.00004416;
+  for (const Placement& at : kPlacements) {
+    SCOPED_TRACE(at.name);
+    const ZqGePoint2d far = at({-20, -1.95e7}), near = at({21.5, 21.5});
+    std::vector<ZqGePoint2d> points(4, far);
+    points.insert(points.end(), 9, near);
+    points.insert(points.end(), 2, far);
+    ZqGeNurbCurve2d curve;
+    curve.set(3, arrayOf({0, 0, 0, 0, 1, 1, 1, 1, 1.5, 1.5, 1.5, 1.5, kRun, kRun, kRun, kEnd, kEnd, kEnd, kEnd}),
+              arrayOf(points), arrayOf({1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2}), true);
+    const double size = 1.95e7 * at.scale;
+    const double tol = 1e-9 * size + 1e-15 * std::max(std::abs(at.dx), std::abs(at.dy));
+    ZqArray<ZqGePoint2d> samples;
+    ZqArray<double> params;
+    curve.InnerGetSamplePoints(1e-6 * size, samples, params);
+    ASSERT_GT(samples.length(), 40);
+    const ZqGeVector2d along = far - near;
+    for (const ZqGePoint2d& p : samples) {
+      const ZqGeVector2d from = p - near;
+      const double f = std::clamp(from.dotProduct(along) / along.dotProduct(along), 0.0, 1.0);
+      EXPECT_THAT(p, IsNear(near + along * f, tol));
+      bool ok = false;
+      EXPECT_THAT(curve.closestPointTo(p, ZqGeContext::gTol, &ok), IsNear(p, tol));
+      EXPECT_TRUE(ok);
+    }
+  }
+}

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 #include "NurbsTestCurves.h"
@@ -115,6 +116,40 @@ TEST(CNURBSProjection, NearestPointOverDegreesAndKnotRuns) {
       if (!cuts) {
         const double expected = BruteForceNearest(*curve, q, curve->StartParam(), curve->EndParam(), 20000);
         EXPECT_NEAR(distance, expected, 1e-8) << "case " << n << "/" << k;
+      }
+    }
+  }
+}
+
+// A cubic at rest up to a knot run at `knot` and over a second run just far enough after it to be a knot of its own,
+// then straight, starting from rest, to the end: each knot span is searched as its own piece, however close its
+// knots, so the feet on the straight span next to the resting end are found (merged with the span before, the
+// straight span was scanned coarsely and its resting end taken for those feet). Points beside the segment have their
+// feet on it at the distance put between.
+TEST(CNURBSProjection, FeetNextToAKnotRunAHairAfterAnother) {
+  for (const auto& [knot, end] :
+       {std::pair{1.5, 19500023.00004416}, std::pair{1.5, 3.0}, std::pair{1.0, 3.0}, std::pair{2.75, 1e4}}) {
+    double next = knot + 1e-9;
+    while (!(next - knot > 1e-9)) next = std::nextafter(next, end);
+    for (const auto& [size, angle, offset] : {std::tuple{1.0, 0.0, 0.0}, std::tuple{1e-3, 2.1, 0.0},
+                                              std::tuple{20.0, 0.7, 1e6}, std::tuple{1e6, 4.0, 0.0}}) {
+      SCOPED_TRACE(testing::Message() << "knot " << knot << " end " << end << " size " << size << " offset " << offset);
+      const ZqGeVector3d along(size * std::cos(angle), size * std::sin(angle), 0);
+      const ZqGeVector3d across(-along.y, along.x, 0);
+      const ZqGePoint3d start(offset, -offset, 0);
+      std::vector<ZqGePoint3d> points(8, start);
+      points.insert(points.end(), 2, start + along);
+      const auto curve = MakeSpline(3, {0, 0, 0, 0, knot, knot, knot, next, next, next}, end, points);
+      ASSERT_TRUE(curve);
+      const double tol = 1e-9 * size + 1e-15 * offset;
+      for (const double f : {1e-4, 3e-3, 0.02, 0.5}) {
+        SCOPED_TRACE(f);
+        const ZqGePoint3d q = start + along * f + across * 0.01;
+        ZqGePoint3d foot;
+        double t = 0, distance = 0;
+        ASSERT_EQ(curve->ProjectPoint(q, foot, t, distance, 1e-9, 1e30), kGeoOk);
+        EXPECT_THAT(foot, IsNear(start + along * f, tol));
+        EXPECT_NEAR(distance, 0.01 * size, tol);
       }
     }
   }
