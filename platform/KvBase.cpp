@@ -61,10 +61,21 @@ int KvT::ComputerIntersectArcAndArc(double cx1, double cy1, double r1, double st
   const double outside = d - (r1 + r2), inside = std::fabs(r1 - r2) - d;
   if (outside > kTangencyTolerance * scale || inside > kTangencyTolerance * scale) return 0;
 
-  // Foot of the common chord on the line of centres, and half the chord.
-  const double along = (d * d + r1 * r1 - r2 * r2) / (2 * d);
-  const bool tangent =
-      std::fabs(outside) <= kTangencyTolerance * scale || std::fabs(inside) <= kTangencyTolerance * scale;
+  // Foot of the common chord on the line of centres, and half the chord. Circles that touch within the tolerance
+  // come nearest on the line of centres, and the point midway between their nearest points lies within half the gap
+  // of both; the chord's foot would not, as it runs off to r^2 / d when the centres are close and the radii nearly
+  // equal.
+  const bool outsideTangent = std::fabs(outside) <= kTangencyTolerance * scale;
+  const bool tangent = outsideTangent || std::fabs(inside) <= kTangencyTolerance * scale;
+  double along = (d * d + r1 * r1 - r2 * r2) / (2 * d);
+  if (tangent) {
+    // Distances along the way from centre 1 to centre 2: the smaller circle touches the larger one inside on the
+    // far side of the larger one's centre, or outside between the centres.
+    const bool firstOuter = r1 >= r2;
+    const double onFirst = outsideTangent || firstOuter ? r1 : -r1;
+    const double onSecond = outsideTangent || !firstOuter ? d - r2 : d + r2;
+    along = (onFirst + onSecond) / 2;
+  }
   const double half = tangent ? 0.0 : std::sqrt(std::fmax(r1 * r1 - along * along, 0.0));
   const double ux = dx / d, uy = dy / d;
   const double fx = cx1 + along * ux, fy = cy1 + along * uy;

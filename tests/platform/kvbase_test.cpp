@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <ostream>
+#include <vector>
 
 #include "platform/GkModule.h"
 #include "platform/GkString.h"
@@ -87,6 +89,47 @@ TEST(KvT, CirclesWhoseCentresMeetWithinTheToleranceDoNotCross) {
               KvT::ComputerIntersectArcAndArc(place, place, size, 0, 2 * pi, cx2, cy2, size, 0, 2 * pi, x1, y1, x2, y2),
               0);
         }
+}
+
+TEST(KvT, NearlyCoincidentCirclesTouchOnBothCircles) {
+  // Circles whose centres and radii differ by a few parts in 1e10 come within the tolerance of touching on the line of
+  // centres; the point reported there lies on both, and not at the foot of their chord, r^2 / d away. First the
+  // circles through three points each, two of which they share (-1.5e6, 3.175e7) and (0, 31.75), then that pair
+  // scaled, moved and turned.
+  struct Pair {
+    double cx1, cy1, r1, cx2, cy2, r2;
+  };
+  std::vector<Pair> pairs = {{15875016.655187258, 16660450.518160025, 23012729.245635591, 15875016.66038217,
+                              16660450.518405454, 23012729.249396913}};
+  for (double size : {1e-6, 1e-3, 1.0, 1e3, 1e6})
+    for (double place : {0.0, 1e6})
+      for (double turn : {0.0, 1.0, 2.5})
+        for (double rounder : {1.0, -1.0}) {
+          // Differences of 1e-10 of the size drown in the roundings of coordinates much larger than the size.
+          if (place > 1e3 * size) continue;
+          // Apart by 2.26e-10 of the radius, radii differing by 1.63e-10: the nearest points are 6e-11 apart.
+          const double apart = 2.26e-10 * size;
+          pairs.push_back({place, place, size, place + apart * std::cos(turn), place + apart * std::sin(turn),
+                           size * (1 + rounder * 1.63e-10)});
+        }
+  for (const Pair& c : pairs) {
+    SCOPED_TRACE(testing::Message() << "circles about (" << c.cx1 << ", " << c.cy1 << ") radius " << c.r1 << " and ("
+                                    << c.cx2 << ", " << c.cy2 << ") radius " << c.r2);
+    double x[2] = {}, y[2] = {};
+    const int bits = KvT::ComputerIntersectArcAndArc(c.cx1, c.cy1, c.r1, 0, 2 * pi, c.cx2, c.cy2, c.r2, 0, 2 * pi, x[0],
+                                                     y[0], x[1], y[1]);
+    ASSERT_NE(bits, 0);
+    // The circles come within 2e-10 of their radius everywhere; a point on both lies within that of each, plus the
+    // roundings of its coordinates.
+    const double allowed = 2e-10 * c.r1 + 16 * std::numeric_limits<double>::epsilon() *
+                                              (std::max(std::fabs(c.cx1), std::fabs(c.cy1)) + c.r1);
+    for (int i = 0; i < 2; ++i) {
+      const int found = i == 0 ? KvT::kFirstPointBits : KvT::kSecondPointBits;
+      if ((bits & found) != found) continue;
+      EXPECT_NEAR(std::hypot(x[i] - c.cx1, y[i] - c.cy1), c.r1, allowed);
+      EXPECT_NEAR(std::hypot(x[i] - c.cx2, y[i] - c.cy2), c.r2, allowed);
+    }
+  }
 }
 
 TEST(KvT, ArcEndPointsCountWithinTheirTolerance) {
