@@ -326,3 +326,32 @@ TEST(NurbCurve3dEditing, SplitOfLightWeightsKeepsItsPoints) {
     }
   }
 }
+
+TEST(NurbCurve3dEditing, SplitOfAStepCurveAtAKnotKeepsEachSide) {
+  // A piecewise constant curve jumps at each inner knot: the first piece ends at the point before the knot, the
+  // second starts at the point after it, and each piece is constant.
+  for (const double scale : {1e-6, 1.0, 1e6}) {
+    for (const GkGeVector3d& move : {GkGeVector3d(), GkGeVector3d(-2.3e6, 5.1e6, 0)}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", moved by " << move.x);
+      Definition d{0, {0, 1.5, 3, 4.5}, {{1, 0, 0}, {2, 3, 0}, {-1, 2, 0}}, {}};
+      for (GkGePoint3d& q : d.points) q = GkGePoint3d(q.x * scale, q.y * scale, 0) + move;
+      const double tol = 1e-12 * d.size();
+      for (const int knot : {1, 2}) {
+        const double cut = d.knots[knot];
+        GkGeCurve3d* first = nullptr;
+        GkGeCurve3d* second = nullptr;
+        makeCurve(d, 2).getSplitCurves(cut, first, second);
+        std::unique_ptr<GkGeCurve3d> own1(first), own2(second);
+        ASSERT_TRUE(first && second);
+        const GkGe_NurbCurve3dImpl& head = static_cast<GkGeNurbCurve3d*>(first)->nurbImpl();
+        const GkGe_NurbCurve3dImpl& tail = static_cast<GkGeNurbCurve3d*>(second)->nurbImpl();
+        EXPECT_EQ(head.endParam(), cut);
+        EXPECT_EQ(tail.startParam(), cut);
+        EXPECT_THAT(head.evalPoint(cut), IsNear(d.points[knot - 1], tol));
+        EXPECT_THAT(tail.evalPoint(cut), IsNear(d.points[knot], tol));
+        EXPECT_THAT(tail.evalPoint(4.5), IsNear(d.points[2], tol));
+        EXPECT_THAT(head.evalPoint(0.0), IsNear(d.points[0], tol));
+      }
+    }
+  }
+}
