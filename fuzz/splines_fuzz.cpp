@@ -222,7 +222,20 @@ void checkSplit(const GkGeNurbCurve2d& curve, double t, const Scale& scale) {
   const GkGePoint2d at = curve.evalPoint(t);
   GkGePoint2d end, start;
   FUZZ_CHECK(before->hasEndPoint(end) && after->hasStartPoint(start));
-  FUZZ_CHECK_LE(distance(end, at), tol);
+  // Where the curve jumps at t (a piecewise constant curve at a knot, or any curve at a knot as many-fold as its
+  // order), the first piece ends at the curve's limit from below: the reversed curve's point at the mirrored
+  // parameter.
+  double endGap = distance(end, at);
+  if (!(endGap <= tol)) {
+    GkGeNurbCurve2d reversed;
+    reversed = curve;
+    reversed.nurbImpl().reverseParam();
+    GkGeInterval whole, mirrored;
+    curve.getInterval(whole);
+    reversed.getInterval(mirrored);
+    endGap = std::min(endGap, distance(end, reversed.evalPoint(mirrored.lowerBound() + (whole.upperBound() - t))));
+  }
+  FUZZ_CHECK_LE(endGap, tol);
   FUZZ_CHECK_LE(distance(start, at), tol);
   FUZZ_CHECK_LE(std::abs(before->length() + after->length() - curve.length()), tol);
   for (const GkGeCurve2d* piece : {before.get(), after.get()}) {

@@ -105,16 +105,31 @@ double lightestWeightNear(const sisl::CurveData& d, double t) {
   return lightest;
 }
 
+// The power of two by which a rational record's weighted points are scaled so that `lightest` becomes at least 1, or
+// as near to 1 as the largest weighted point allows without coming within kHeavierHeadroom binary orders of overflow
+// (a point is a mean of weighted points: weights from 2.25 down to 5e-308 cannot all be scaled by 2^1021, but 2^990
+// lifts the lightest well above the library's zero). Zero where `lightest` is not light or nothing can be scaled.
+constexpr int kHeavierHeadroom = 4;
+
+int heavierExponent(const sisl::CurveData& d, double lightest) {
+  if (!(lightest < kLightWeight) || !(lightest > 0.0)) return 0;
+  double largest = 0.0;
+  const double* const last = d.weighted + static_cast<std::ptrdiff_t>(d.count) * (d.dimension + 1);
+  for (const double* c = d.weighted; c != last; ++c) largest = std::max(largest, std::abs(*c));
+  if (!std::isfinite(largest)) return 0;
+  const int room = std::numeric_limits<double>::max_exponent - 1 - kHeavierHeadroom - std::ilogb(largest);
+  return std::max(0, std::min(-std::ilogb(lightest), room));
+}
+
 // A copy of a rational record whose weights are scaled by a power of two so that `lightest` becomes at least 1: a
 // common factor of the weights leaves the curve as it is, and a power of two changes only their exponents. Null
 // where `lightest` is not light, or where the heavier weights would overflow.
 sisl::Curve heavierCopy(const sisl::CurveData& d, double lightest) {
-  if (!d.rational || !(lightest < kLightWeight) || !(lightest > 0.0)) return sisl::Curve();
-  const int exponent = -std::ilogb(lightest);
+  const int exponent = d.rational ? heavierExponent(d, lightest) : 0;
+  if (exponent <= 0) return sisl::Curve();
   const int stride = d.dimension + 1;
   std::vector<double> heavier(d.weighted, d.weighted + static_cast<std::ptrdiff_t>(d.count) * stride);
   for (double& c : heavier) c = std::ldexp(c, exponent);
-  if (!std::all_of(heavier.begin(), heavier.end(), [](double c) { return std::isfinite(c); })) return sisl::Curve();
   return sisl::create(d.count, d.order, d.knots, heavier.data(), true, d.dimension);
 }
 
@@ -239,26 +254,19 @@ GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter) const {
 void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* values) const {
   const sisl::CurveData d = sisl::data(*record_);
   int hint = 0;
-  const double lightest = d.rational ? lightestWeightNear(d, t) : 1.0;
-  if (!(lightest < kLightWeight) || !(lightest > 0.0)) {
+  const int exponent = d.rational ? heavierExponent(d, lightestWeightNear(d, t)) : 0;
+  if (exponent <= 0) {
     sisl::evaluate(*record_, derivatives, t, hint, values);
     return;
   }
   // A common factor of the weights leaves the curve as it is, and a power of two changes only their exponents, and
-  // changes them back exactly: the record's weighted points are scaled so that the lightest weight becomes at least
-  // 1, evaluated and scaled back, without a copy. Where the heavier weights would overflow, the library's answer is
-  // kept.
-  const int exponent = -std::ilogb(lightest);
+  // changes them back exactly (the exponent keeps every weighted point finite): the
+  // record's weighted points are scaled, evaluated and scaled back, without a copy.
   double* const first = d.weighted;
   double* const last = d.weighted + static_cast<std::ptrdiff_t>(d.count) * (d.dimension + 1);
-  double largest = 0.0;
-  for (const double* c = first; c != last; ++c) largest = std::max(largest, std::abs(*c));
-  const bool scalable = std::isfinite(std::ldexp(largest, exponent));
-  if (scalable)
-    for (double* c = first; c != last; ++c) *c = std::ldexp(*c, exponent);
+  for (double* c = first; c != last; ++c) *c = std::ldexp(*c, exponent);
   sisl::evaluate(*record_, derivatives, t, hint, values);
-  if (scalable)
-    for (double* c = first; c != last; ++c) *c = std::ldexp(*c, -exponent);
+  for (double* c = first; c != last; ++c) *c = std::ldexp(*c, -exponent);
 }
 
 GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter, int derivativeCount,

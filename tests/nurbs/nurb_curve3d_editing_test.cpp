@@ -296,3 +296,62 @@ TEST(NurbCurve3dEditing, ControlPointsComeAndGo) {
 }
 
 }  // namespace
+
+TEST(NurbCurve3dEditing, SplitOfLightWeightsKeepsItsPoints) {
+  // A piecewise constant curve whose last point weighs 5.09e-308 among weights of 2.25 and 0.5: the spline library
+  // takes so light a weight sum for zero and leaves the point undivided, and scaling the weights until the lightest
+  // is 1 would overflow the heaviest, so both the curve's point at the cut and the first piece's end came back at the
+  // origin, 32 from the curve (a fuzz finding). On the last span the curve is its last control point.
+  for (const double scale : {1e-6, 1.0, 1e6}) {
+    for (const GkGeVector3d& move : {GkGeVector3d(), GkGeVector3d(-2.3e6, 5.1e6, 0)}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", moved by " << move.x);
+      Definition d{
+          0, {0, 1.5, 3, 4.5}, {{1e-6, -20, 0}, {-31.75, -12.75, 0}, {-1.275e-5, -32, 0}}, {2.25, 0.5, 5.09e-308}};
+      for (GkGePoint3d& q : d.points) q = GkGePoint3d(q.x * scale, q.y * scale, 0) + move;
+      const GkGePoint3d last = d.points.back();
+      const double tol = 1e-12 * d.size();
+      const double cut = 4.5 * 0.9137;
+      const GkGe_NurbCurve3dImpl curve = makeCurve(d, 2);
+      EXPECT_THAT(curve.evalPoint(cut), IsNear(last, tol));
+      GkGeCurve3d* first = nullptr;
+      GkGeCurve3d* second = nullptr;
+      curve.getSplitCurves(cut, first, second);
+      std::unique_ptr<GkGeCurve3d> own1(first), own2(second);
+      ASSERT_TRUE(first && second);
+      const GkGe_NurbCurve3dImpl& head = static_cast<GkGeNurbCurve3d*>(first)->nurbImpl();
+      const GkGe_NurbCurve3dImpl& tail = static_cast<GkGeNurbCurve3d*>(second)->nurbImpl();
+      EXPECT_THAT(head.evalPoint(head.endParam()), IsNear(last, tol));
+      EXPECT_THAT(head.evalPoint(1.0), IsNear(d.points[0], tol));
+      for (const double u : {cut, 4.3, 4.5}) EXPECT_THAT(tail.evalPoint(u), IsNear(last, tol));
+    }
+  }
+}
+
+TEST(NurbCurve3dEditing, SplitOfAStepCurveAtAKnotKeepsEachSide) {
+  // A piecewise constant curve jumps at each inner knot: the first piece ends at the point before the knot, the
+  // second starts at the point after it, and each piece is constant.
+  for (const double scale : {1e-6, 1.0, 1e6}) {
+    for (const GkGeVector3d& move : {GkGeVector3d(), GkGeVector3d(-2.3e6, 5.1e6, 0)}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", moved by " << move.x);
+      Definition d{0, {0, 1.5, 3, 4.5}, {{1, 0, 0}, {2, 3, 0}, {-1, 2, 0}}, {}};
+      for (GkGePoint3d& q : d.points) q = GkGePoint3d(q.x * scale, q.y * scale, 0) + move;
+      const double tol = 1e-12 * d.size();
+      for (const int knot : {1, 2}) {
+        const double cut = d.knots[knot];
+        GkGeCurve3d* first = nullptr;
+        GkGeCurve3d* second = nullptr;
+        makeCurve(d, 2).getSplitCurves(cut, first, second);
+        std::unique_ptr<GkGeCurve3d> own1(first), own2(second);
+        ASSERT_TRUE(first && second);
+        const GkGe_NurbCurve3dImpl& head = static_cast<GkGeNurbCurve3d*>(first)->nurbImpl();
+        const GkGe_NurbCurve3dImpl& tail = static_cast<GkGeNurbCurve3d*>(second)->nurbImpl();
+        EXPECT_EQ(head.endParam(), cut);
+        EXPECT_EQ(tail.startParam(), cut);
+        EXPECT_THAT(head.evalPoint(cut), IsNear(d.points[knot - 1], tol));
+        EXPECT_THAT(tail.evalPoint(cut), IsNear(d.points[knot], tol));
+        EXPECT_THAT(tail.evalPoint(4.5), IsNear(d.points[2], tol));
+        EXPECT_THAT(head.evalPoint(0.0), IsNear(d.points[0], tol));
+      }
+    }
+  }
+}
