@@ -123,7 +123,7 @@ int heavierExponent(const sisl::CurveData& d, double lightest) {
 
 // A copy of a rational record whose weights are scaled by a power of two so that `lightest` becomes at least 1: a
 // common factor of the weights leaves the curve as it is, and a power of two changes only their exponents. Null
-// where `lightest` is not light, or where the heavier weights would overflow.
+// where `lightest` is not light, or where no weighted point can be scaled up without overflow.
 sisl::Curve heavierCopy(const sisl::CurveData& d, double lightest) {
   const int exponent = d.rational ? heavierExponent(d, lightest) : 0;
   if (exponent <= 0) return sisl::Curve();
@@ -260,8 +260,8 @@ void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* val
     return;
   }
   // A common factor of the weights leaves the curve as it is, and a power of two changes only their exponents, and
-  // changes them back exactly (the exponent keeps every weighted point finite): the
-  // record's weighted points are scaled, evaluated and scaled back, without a copy.
+  // changes them back exactly (the exponent keeps every weighted point finite): the record's weighted points are
+  // scaled, evaluated and scaled back, without a copy.
   double* const first = d.weighted;
   double* const last = d.weighted + static_cast<std::ptrdiff_t>(d.count) * (d.dimension + 1);
   for (double* c = first; c != last; ++c) *c = std::ldexp(*c, exponent);
