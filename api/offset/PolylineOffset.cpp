@@ -137,6 +137,16 @@ OffsetStatus offsetOutline(Outline source, double distance, const ZqGePoint2d& s
       !std::all_of(source.pieces.begin(), source.pieces.end(), [](const Piece& piece) { return isFinite(piece); }))
     return kOffsetBadPiece;
   const Frame frame(source, distance);
+  // A distance within the rounding of the coordinates cannot be told from none: the offset is the source as it lies,
+  // which keeps that distance, rather than what the phases make of an outline that crosses its own offset everywhere.
+  if (std::abs(distance) * frame.scale() <= frame.rounding()) {
+    if (std::none_of(source.pieces.begin(), source.pieces.end(),
+                     [](const Piece& piece) { return piece.length() > 0.0; }))
+      return kOffsetBadPiece;
+    splitWideArcs(source);
+    results.push_back(std::move(source));
+    return kOffsetOk;
+  }
   std::vector<Outline> local;
   const OffsetStatus status = offsetInFrame(frame.toLocal(std::move(source)), distance * frame.scale(),
                                             frame.toLocal(sidePoint), flip, frame.rounding(), frame.sideReach(), local);

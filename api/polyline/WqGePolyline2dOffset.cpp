@@ -27,7 +27,8 @@ constexpr double kClosedGapShare = 1e-6 / offset::kFrameSize;
 constexpr double kRoundings = 8.0;
 
 // The size that the limits follow, as the offset's frame has it (the vertices' extent, or kDistanceSpan distances
-// where that is smaller), and the rounding that the coordinates carry.
+// where that is smaller: none for no distance, whose offset is the outline less only what rounds to nothing), and the
+// rounding that the coordinates carry.
 struct VertexScale {
   double size = 0.0;
   double rounding = 0.0;
@@ -45,8 +46,7 @@ VertexScale scaleOf(const ZqArray<ZqGePoint2d>& vertices, double distance) {
   const double largest = std::max({std::abs(xMin), std::abs(xMax), std::abs(yMin), std::abs(yMax)});
   const double extent = std::max(xMax - xMin, yMax - yMin);
   const double detail = offset::kDistanceSpan * std::abs(distance);
-  return {detail > 0.0 ? std::min(extent, detail) : extent,
-          kRoundings * std::numeric_limits<double>::epsilon() * largest};
+  return {std::min(extent, detail), kRoundings * std::numeric_limits<double>::epsilon() * largest};
 }
 
 // The piece from p to q with `bulge`, from its closed form, which holds at every size; false when it is not finite.

@@ -475,3 +475,38 @@ TEST(PolylineOffsetPlacement, TheTailsOfAnOpenOffsetEndWhereTheyEnterAMitre) {
                                    {{-4.4677, -0.8057}}});
   expectRight({"tail into a mitre", chain, 4.3832, {-6.2020, -0.2615}, true});
 }
+
+TEST(PolylineOffsetPlacement, AnOffsetWithinTheRoundingOfTheCoordinatesIsTheSource) {
+  // Every point of an outline lies at no distance from it, and within the rounding of the coordinates no distance can
+  // be told from none: the offset is the outline itself, closed where it is closed, even where it crosses itself
+  // (the last case, whose offset by 0 came back as two open chains, one of them the tiny loop's neighbour cut short).
+  const std::vector<Polyline> outlines = {
+      polyline({{{0, 0}}, {{1, 0}}, {{1, 1}}, {{0, 1}}, {{0, 0}}}),
+      polyline({{{0, 0}, 0.4}, {{3, 1}, -1.5}, {{2, -2}}, {{5, 0}}}),
+      polyline({{{-32, -29.5}},
+                {{-30.25, -29.5}, -2},
+                {{-29.5, -30.25}},
+                {{-2e6, 1.425e7}, 14.25},
+                {{-3.2e7, 0}},
+                {{0, 0}},
+                {{0, 0}},
+                {{-32, -29.5}}}),
+  };
+  for (const Polyline& outline : outlines) {
+    const std::vector<offset_judge::Seg> source = offset_judge::segsOf(outline);
+    const double tol = 1e-10 * sizeOf(outline);
+    for (const double distance : {0.0, -0.0, 1e-17 * sizeOf(outline)}) {
+      for (const Motion& motion : motionsFor(outline)) {
+        SCOPED_TRACE(describe(motion) + ", distance " + std::to_string(distance));
+        const std::vector<Polyline> results = offset_judge::offsetMoved(outline, distance, {0.5, 0.25}, motion);
+        ASSERT_EQ(results.size(), 1u);
+        const Polyline& result = results.front();
+        EXPECT_EQ(std::abs(result.front().p - result.back().p) <= tol,
+                  std::abs(outline.front().p - outline.back().p) <= tol);
+        const std::vector<offset_judge::Seg> offset = offset_judge::segsOf(result);
+        for (const Point p : offset_judge::samples(offset, 16)) EXPECT_LE(offset_judge::distanceTo(source, p), tol);
+        for (const Point p : offset_judge::samples(source, 16)) EXPECT_LE(offset_judge::distanceTo(offset, p), tol);
+      }
+    }
+  }
+}
