@@ -147,12 +147,14 @@ Piece Piece::arcWithEnds(const ZqGePoint2d& centre, double radius, double startA
 Piece Piece::bulgeArc(const ZqGePoint2d& from, const ZqGePoint2d& to, double bulge) {
   const double sweep = 4.0 * std::atan(bulge);
   const ZqGeVector2d chord = to - from;
-  const double halfChord = 0.5 * norm(chord.x, chord.y);
+  const double chordLength = norm(chord.x, chord.y);
+  const double halfChord = 0.5 * chordLength;
   const double radius = halfChord / std::abs(std::sin(0.5 * sweep));
   // The centre lies on the chord's bisector, to the left of the chord for a counter-clockwise arc of less than a
   // half turn.
   const double towardCentre = halfChord / std::tan(0.5 * sweep);
-  const ZqGePoint2d centre = from + chord * 0.5 + leftOf(unit(chord)) * towardCentre;
+  const ZqGeVector2d along = chordLength > 0.0 ? chord / chordLength : ZqGeVector2d(0.0, 0.0);
+  const ZqGePoint2d centre = from + chord * 0.5 + leftOf(along) * towardCentre;
   return arcWithEnds(centre, radius, std::atan2(from.y - centre.y, from.x - centre.x), sweep, from, to);
 }
 

@@ -25,11 +25,14 @@ bool WqGePolyline2dCurveSeg::IsArc(const ZqGePoint2d& p, const ZqGePoint2d& q, d
 
 WqGePolyline2dCurveSeg::WqGePolyline2dCurveSeg(const ZqGePoint2d& p, const ZqGePoint2d& q, double bulge,
                                                double coincidence) noexcept
-    : p_(p), q_(q), isArc_(IsArc(p, q, bulge, coincidence)) {
-  if (!isArc_) return;
+    : p_(p), q_(q) {
+  // As IsArc tells it, with the chord kept for the radius.
+  if (KvT::IsZero(bulge, KvBase::kDblEpsilon)) return;
   const double cx = q.x - p.x;
   const double cy = q.y - p.y;
   const double chord = std::hypot(cx, cy);
+  isArc_ = !(chord <= coincidence);
+  if (!isArc_) return;
   const double half = 2 * std::atan(bulge);  // half the signed sweep
   const double sinHalf = std::sin(half);
   // The centre lies on the chord's perpendicular bisector, to the left of the chord for a counter-clockwise arc

@@ -84,17 +84,21 @@ bool fillOutline(const WqGePolyline2d& polyline, double distance, offset::Outlin
 std::unique_ptr<ZqGePolyline2d> outlineToPolyline(offset::Outline& outline) {
   if (outline.pieces.empty()) return nullptr;
   const int count = static_cast<int>(outline.pieces.size());
-  ZqArray<ZqGePoint2d> points(count + 1);
-  ZqArray<double> bulges(count + 1);
-  for (const offset::Piece& piece : outline.pieces) {
+  // Both arrays are sized once and written in place.
+  ZqArray<ZqGePoint2d> points;
+  ZqArray<double> bulges;
+  points.setLogicalLength(count + 1);
+  bulges.setLogicalLength(count + 1);
+  for (int i = 0; i < count; ++i) {
+    const offset::Piece& piece = outline.pieces[i];
     // Finite ends a finite step apart, so that the polyline's own measures do not overflow.
     const ZqGeVector2d step = piece.end - piece.start;
     if (!std::isfinite(step.x) || !std::isfinite(step.y) || (step.x == 0.0 && step.y == 0.0)) return nullptr;
-    points.append(piece.start);
-    bulges.append(piece.isArc() ? std::tan(0.25 * piece.sweep) : 0.0);
+    points[i] = piece.start;
+    bulges[i] = piece.isArc() ? std::tan(0.25 * piece.sweep) : 0.0;
   }
-  points.append(outline.closed ? outline.pieces.front().start : outline.pieces.back().end);
-  bulges.append(0.0);
+  points[count] = outline.closed ? outline.pieces.front().start : outline.pieces.back().end;
+  bulges[count] = 0.0;
   std::vector<offset::Piece>().swap(outline.pieces);
   return std::make_unique<ZqGePolyline2d>(ZqGeKnotVector(bulges), points);
 }

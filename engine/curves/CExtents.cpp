@@ -16,15 +16,6 @@ bool RangesOverlap(double aMin, double aMax, double bMin, double bMax) {
 
 }  // namespace
 
-void CExtents::Add(const ZqGePoint3d& point) {
-  xMin_ = std::min(xMin_, point.x);
-  xMax_ = std::max(xMax_, point.x);
-  yMin_ = std::min(yMin_, point.y);
-  yMax_ = std::max(yMax_, point.y);
-  zMin_ = std::min(zMin_, point.z);
-  zMax_ = std::max(zMax_, point.z);
-}
-
 GeoStatus CExtents::Add(const ZqGePoint3d& point, const CTransform* transform) {
   if (transform == nullptr) {
     Add(point);

@@ -2,6 +2,7 @@
 
 #include <KvGe/ZqGePoint3d.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/GeoStatus.h"
@@ -17,8 +18,15 @@ class CExtents {
   CExtents& operator=(const CExtents& other) = default;
   virtual ~CExtents() = default;
 
-  /// Grows the box to contain `point`.
-  void Add(const ZqGePoint3d& point);
+  /// Grows the box to contain `point`. Inline: boxes of many small pieces add points in tight loops.
+  void Add(const ZqGePoint3d& point) {
+    xMin_ = std::min(xMin_, point.x);
+    xMax_ = std::max(xMax_, point.x);
+    yMin_ = std::min(yMin_, point.y);
+    yMax_ = std::max(yMax_, point.y);
+    zMin_ = std::min(zMin_, point.z);
+    zMax_ = std::max(zMax_, point.z);
+  }
   /// Grows the box to contain the image of `point` under `transform` (the point itself when null). A failing
   /// transform adds nothing and its status is returned; else 0.
   GeoStatus Add(const ZqGePoint3d& point, const CTransform* transform);
