@@ -125,8 +125,6 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
   entries_.resize(starts_.back());
   forEachCell(ranges, [&](std::size_t cell, int piece) { entries_[--starts_[cell]] = piece; });
   seenBy_.assign(count, 0u);
-  runs_.push_back(runsOf(pieceBoxes_, kRunPieces));
-  while (runs_.back().size() > 1) runs_.push_back(runsOf(runs_.back(), 2));
 }
 
 bool SourceProximity::isNearer(const ZqGePoint2d& p, double reach, int keepsDistance) const {
@@ -137,12 +135,10 @@ bool SourceProximity::isNearer(const ZqGePoint2d& p, double reach, int keepsDist
   if (!(column >= 0.0 && row >= 0.0 && column < columns_ && row < rows_)) return false;
   const std::size_t cell = static_cast<std::size_t>(row) * columns_ + static_cast<std::size_t>(column);
   const double limit = limitAt(p, reach);
-  const auto isNearerPiece = [&](int index) {
-    ++weighed_;
-    return index != keepsDistance && pieceIsNearer(index, p, reach, limit);
-  };
+  const auto isNearerPiece = [&](int index) { return index != keepsDistance && pieceIsNearer(index, p, reach, limit); };
   if (runsAnswer(starts_[cell + 1] - starts_[cell]))
     return anyInRuns([&](const Box& run) { return mayLieWithin(run, p, limit); }, isNearerPiece);
+  weighed_ += starts_[cell + 1] - starts_[cell];
   for (int i = starts_[cell]; i < starts_[cell + 1]; ++i)
     if (isNearerPiece(entries_[i])) return true;
   return false;
@@ -161,14 +157,15 @@ bool SourceProximity::isNearer(std::span<const ZqGePoint2d> points, double reach
                                                     std::max(std::abs(box.yMin), std::abs(box.yMax)));
   // The limit of the points' box bounds every point's own: it only lets a few more distances be measured.
   const auto isNearerPiece = [&](int index) {
-    ++weighed_;
     if (index == keepsDistance || !mayComeWithin(box, pieceBoxes_[index], boxLimit)) return false;
     return std::any_of(points.begin(), points.end(),
                        [&](const ZqGePoint2d& p) { return pieceIsNearer(index, p, reach, boxLimit); });
   };
   const CellRange range = cellsCovering(box);
-  if (runsAnswer(listedIn(range)))
+  const std::size_t listed = listedIn(range);
+  if (runsAnswer(listed))
     return anyInRuns([&](const Box& run) { return mayComeWithin(box, run, boxLimit); }, isNearerPiece);
+  weighed_ += listed;
   if (++query_ == 0) std::fill(seenBy_.begin(), seenBy_.end(), 0u);
   for (int r = range.r0; r <= range.r1; ++r) {
     for (int c = range.c0; c <= range.c1; ++c) {
@@ -206,14 +203,15 @@ bool SourceProximity::isNearer(const Piece& piece, double reach) const {
     return false;
   const double limit = reach + kReachBoxSlack * (1.0 + reach + std::abs(box.xMin) + std::abs(box.yMax));
   const auto comesWithinPiece = [&](int index) {
-    ++weighed_;
     if (index == piece.origin || !mayComeWithin(box, pieceBoxes_[index], limit)) return false;
     const Piece& source = source_.pieces[index];
     return !keepsApart(piece, source, reach) && comeWithin(piece, source, reach);
   };
   const CellRange range = cellsCovering(box);
-  if (runsAnswer(listedIn(range)))
+  const std::size_t listed = listedIn(range);
+  if (runsAnswer(listed))
     return anyInRuns([&](const Box& run) { return mayComeWithin(box, run, limit); }, comesWithinPiece);
+  weighed_ += listed;
   if (++query_ == 0) std::fill(seenBy_.begin(), seenBy_.end(), 0u);
   for (int r = range.r0; r <= range.r1; ++r) {
     for (int c = range.c0; c <= range.c1; ++c) {
@@ -256,7 +254,15 @@ std::size_t SourceProximity::listedIn(const CellRange& range) const {
   return listed;
 }
 
-bool SourceProximity::runsAnswer(std::size_t listed) const { return listed > kMostListedEntries; }
+bool SourceProximity::runsAnswer(std::size_t listed) const {
+  if (listed <= kMostListedEntries) return false;
+  // The runs are gathered when a query first needs them: most offsets never do.
+  if (runs_.empty()) {
+    runs_.push_back(runsOf(pieceBoxes_, kRunPieces));
+    while (runs_.back().size() > 1) runs_.push_back(runsOf(runs_.back(), 2));
+  }
+  return true;
+}
 
 template <typename MayHold, typename Test>
 bool SourceProximity::anyInRuns(MayHold mayHold, Test test) const {
@@ -279,6 +285,7 @@ bool SourceProximity::anyInRuns(MayHold mayHold, Test test) const {
       continue;
     }
     const int end = std::min(pieces, (run.index + 1) * kRunPieces);
+    weighed_ += end - run.index * kRunPieces;
     for (int index = run.index * kRunPieces; index < end; ++index)
       if (test(index)) return true;
   }

@@ -32,8 +32,8 @@ class SourceProximity {
   /// of is taken to keep the distance.
   bool isNearer(const Piece& piece, double reach) const;
 
-  /// How many source pieces the queries so far have weighed (a piece listed beside a query, or held by a run that
-  /// a query descended to), for judging the work that a query takes.
+  /// How many source pieces the queries so far have weighed (each listing in the cells that a query looks at, and
+  /// each piece of a run that a query descends to), for judging the work that queries take.
   std::size_t weighed() const { return weighed_; }
 
  private:
@@ -54,7 +54,8 @@ class SourceProximity {
   void forEachCell(const std::vector<CellRange>& ranges, Visit visit) const;
   // How many entries the cells of `range` list together, a piece listed in several of them counted in each.
   std::size_t listedIn(const CellRange& range) const;
-  // Whether a query that would look at `listed` entries of the cells does better to descend the runs.
+  // Whether a query that would look at `listed` entries of the cells does better to descend the runs; the runs are
+  // ready when it does.
   bool runsAnswer(std::size_t listed) const;
   // Whether `test` holds for some source piece (by its index) of a run whose box `mayHold` accepts. `mayHold` must
   // accept every box that holds the box of a piece for which `test` holds.
@@ -71,8 +72,9 @@ class SourceProximity {
   // Each source piece's own box: a point farther than the reach from it needs no distance measured.
   std::vector<Box> pieceBoxes_;
   // The boxes of runs of consecutive source pieces, level by level: the lowest level's runs each hold a few pieces,
-  // each run above holds two of the level below, and the top level is one run of the whole source.
-  std::vector<std::vector<Box>> runs_;
+  // each run above holds two of the level below, and the top level is one run of the whole source. Empty until a
+  // query needs them.
+  mutable std::vector<std::vector<Box>> runs_;
   // For each source piece, the last query that looked at it, so that a piece listed in several cells is measured
   // once per query.
   mutable std::vector<unsigned> seenBy_;

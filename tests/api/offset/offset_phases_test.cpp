@@ -434,7 +434,8 @@ TEST(OffsetPhases, NearnessAtAReachAcrossALongOutlineAgreesWithEveryPieceMeasure
   // Probes this close to the reach are up to rounding: they are left out.
   constexpr double kUndecided = 1e-9;
   constexpr int kProbes = 400;
-  // A query may weigh the pieces near its foot and those whose boxes come nearly as near, not the whole ring.
+  // A query may weigh the pieces near its foot and those whose boxes come nearly as near, not a large share of the
+  // ring.
   constexpr std::size_t kMostWeighedShare = 8;
   for (const Point centre : {Point(0, 0), Point(-3.5, 2.25), Point(5, -6)}) {
     SCOPED_TRACE(testing::Message() << "centre " << centre.real() << ", " << centre.imag());
@@ -446,20 +447,27 @@ TEST(OffsetPhases, NearnessAtAReachAcrossALongOutlineAgreesWithEveryPieceMeasure
       const Point p = centre + std::polar(kvge_test::Uniform(random, 0.0, 1.0), kvge_test::RandomAngle(random));
       const Piece piece = Piece::line(toPoint(p), toPoint(p + std::polar(0.01, kvge_test::RandomAngle(random))));
       double nearestToPoint = INFINITY;
+      double nearestToEnd = INFINITY;
       double nearestToPiece = INFINITY;
       for (const Piece& source : ring.pieces) {
         nearestToPoint = std::min(nearestToPoint, source.distanceTo(toPoint(p)));
+        nearestToEnd = std::min(nearestToEnd, source.distanceTo(piece.end));
         nearestToPiece = std::min(nearestToPiece, offset::distanceBetween(piece, source));
       }
       if (std::abs(nearestToPoint - kReach) > kUndecided) {
         ++decided;
         nearSeen += nearestToPoint < kReach;
         EXPECT_EQ(proximity.isNearer(toPoint(p), kReach), nearestToPoint < kReach) << "probe " << k;
-        const ZqGePoint2d both[] = {toPoint(p), piece.end};
-        EXPECT_EQ(proximity.isNearer(std::span<const ZqGePoint2d>(both, 1), kReach), nearestToPoint < kReach);
       }
-      if (std::abs(nearestToPiece - kReach) > kUndecided)
+      const double nearestToEnds = std::min(nearestToPoint, nearestToEnd);
+      if (std::abs(nearestToEnds - kReach) > kUndecided) {
+        const ZqGePoint2d ends[] = {piece.start, piece.end};
+        EXPECT_EQ(proximity.isNearer(std::span<const ZqGePoint2d>(ends), kReach), nearestToEnds < kReach)
+            << "probe " << k;
+      }
+      if (std::abs(nearestToPiece - kReach) > kUndecided) {
         EXPECT_EQ(proximity.isNearer(piece, kReach), nearestToPiece < kReach) << "probe " << k;
+      }
     }
     // Both answers were asked for, and the queries, three per probe, weighed few pieces each.
     EXPECT_GT(nearSeen, kProbes / 10);
