@@ -223,10 +223,14 @@ void checkOffset(const Data& source, double offset, const std::vector<ZqGePolyli
   const double d = std::abs(offset);
   const bool closed = source.vertices[0].x == source.vertices[source.vertices.length() - 1].x &&
                       source.vertices[0].y == source.vertices[source.vertices.length() - 1].y;
-  for (const ZqGePolyline2d* result : results) {
-    const Data data = dataOf(*result);
+  // Each result gives at least its ends and a middle, so of many results only an even spread is judged point by
+  // point, to keep to kMostJudgedPoints.
+  const std::size_t judgedStep = std::max<std::size_t>(1, 3 * results.size() / kMostJudgedPoints);
+  for (std::size_t r = 0; r < results.size(); ++r) {
+    const Data data = dataOf(*results[r]);
     if (closed) FUZZ_CHECK_LE(distance(data.vertices[0], data.vertices[data.vertices.length() - 1]), tol);
-    for (const ZqGePoint2d& p : judgedPoints(piecesOf(data.vertices, data.bulges), results.size())) {
+    if (r % judgedStep != 0) continue;
+    for (const ZqGePoint2d& p : judgedPoints(piecesOf(data.vertices, data.bulges), results.size() / judgedStep)) {
       double error = std::numeric_limits<double>::infinity();
       for (const BulgePiece& piece : pieces)
         error = std::min({error, piece.carrierError(p, d), std::abs(distance(p, piece.start) - d)});

@@ -1,6 +1,7 @@
 #include "api/offset/SourceProximity.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace offset {
@@ -13,6 +14,14 @@ constexpr double kCellsPerPiece = 16.0;
 // A piece's box stands for the piece only when the point lies this much (relative to the sizes involved) beyond
 // the reach from it, so that rounding in the box never decides what the distance would.
 constexpr double kReachBoxSlack = 1e-9;
+// Each run of the lowest level holds this many consecutive source pieces, a few, so that a run's box stays close
+// about them and a descent ends in a short loop.
+constexpr int kRunPieces = 8;
+// A query whose cells list more entries than this descends the runs instead: a descent looks at a few boxes on every
+// level beside the runs within the reach, which the cells of a query that spans few pieces list more cheaply.
+constexpr std::size_t kMostListedEntries = 256;
+// The levels of runs that any number of source pieces needs, each halving the count of the level below.
+constexpr int kMostRunLevels = 64;
 
 // A quick proof that no point of `piece` comes nearer than `reach` to `source`: the piece runs along the source at a
 // distance of at least the reach (parallel segments, concentric arcs), or its ends and middle are so far from the
@@ -50,6 +59,39 @@ Box grown(const Box& box, double reach) {
   return {box.xMin - reach, box.yMin - reach, box.xMax + reach, box.yMax + reach};
 }
 
+// The smallest box that holds both.
+Box joined(const Box& a, const Box& b) {
+  return {std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax), std::max(a.yMax, b.yMax)};
+}
+
+// Whether `p` may lie within `limit` of what `box` holds: false only when it lies farther from the box. A box that
+// holds another is never judged farther than it.
+bool mayLieWithin(const Box& box, const ZqGePoint2d& p, double limit) {
+  const double dx = p.x < box.xMin ? box.xMin - p.x : p.x > box.xMax ? p.x - box.xMax : 0.0;
+  const double dy = p.y < box.yMin ? box.yMin - p.y : p.y > box.yMax ? p.y - box.yMax : 0.0;
+  return dx <= limit && dy <= limit && dx * dx + dy * dy <= limit * limit;
+}
+
+// Whether what the boxes hold may come within `limit` of each other: false only when they lie farther apart. Boxes
+// that hold these are never judged farther apart than they.
+bool mayComeWithin(const Box& a, const Box& b, double limit) {
+  const double dx = std::max({a.xMin - b.xMax, b.xMin - a.xMax, 0.0});
+  const double dy = std::max({a.yMin - b.yMax, b.yMin - a.yMax, 0.0});
+  return dx <= limit && dy <= limit && dx * dx + dy * dy <= limit * limit;
+}
+
+// The boxes of runs of `count` boxes from `boxes`, in order, the last run holding what is left.
+std::vector<Box> runsOf(const std::vector<Box>& boxes, std::size_t count) {
+  std::vector<Box> runs;
+  runs.reserve((boxes.size() + count - 1) / count);
+  for (std::size_t first = 0; first < boxes.size(); first += count) {
+    Box run = boxes[first];
+    for (std::size_t i = first + 1; i < std::min(first + count, boxes.size()); ++i) run = joined(run, boxes[i]);
+    runs.push_back(run);
+  }
+  return runs;
+}
+
 }  // namespace
 
 SourceProximity::SourceProximity(const Outline& source, double reach) : source_(source) {
@@ -58,11 +100,7 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
   pieceBoxes_.reserve(count);
   for (const Piece& piece : source.pieces) pieceBoxes_.push_back(piece.box());
   Box all = grown(pieceBoxes_.front(), reach);
-  for (const Box& pieceBox : pieceBoxes_) {
-    const Box box = grown(pieceBox, reach);
-    all = {std::min(all.xMin, box.xMin), std::min(all.yMin, box.yMin), std::max(all.xMax, box.xMax),
-           std::max(all.yMax, box.yMax)};
-  }
+  for (const Box& pieceBox : pieceBoxes_) all = joined(all, grown(pieceBox, reach));
   origin_ = ZqGePoint2d(all.xMin, all.yMin);
   const double width = all.xMax - all.xMin;
   const double height = all.yMax - all.yMin;
@@ -97,8 +135,12 @@ bool SourceProximity::isNearer(const ZqGePoint2d& p, double reach, int keepsDist
   if (!(column >= 0.0 && row >= 0.0 && column < columns_ && row < rows_)) return false;
   const std::size_t cell = static_cast<std::size_t>(row) * columns_ + static_cast<std::size_t>(column);
   const double limit = limitAt(p, reach);
+  const auto isNearerPiece = [&](int index) { return index != keepsDistance && pieceIsNearer(index, p, reach, limit); };
+  if (runsAnswer(starts_[cell + 1] - starts_[cell]))
+    return anyInRuns([&](const Box& run) { return mayLieWithin(run, p, limit); }, isNearerPiece);
+  weighed_ += starts_[cell + 1] - starts_[cell];
   for (int i = starts_[cell]; i < starts_[cell + 1]; ++i)
-    if (entries_[i] != keepsDistance && pieceIsNearer(entries_[i], p, reach, limit)) return true;
+    if (isNearerPiece(entries_[i])) return true;
   return false;
 }
 
@@ -111,24 +153,28 @@ bool SourceProximity::isNearer(std::span<const ZqGePoint2d> points, double reach
   if (!(box.xMax >= origin_.x && box.yMax >= origin_.y && box.xMin <= origin_.x + columns_ * cell_ &&
         box.yMin <= origin_.y + rows_ * cell_))
     return false;
-  if (++query_ == 0) std::fill(seenBy_.begin(), seenBy_.end(), 0u);
-  const int c0 = cellOf(box.xMin, origin_.x, columns_);
-  const int c1 = cellOf(box.xMax, origin_.x, columns_);
-  const int r0 = cellOf(box.yMin, origin_.y, rows_);
-  const int r1 = cellOf(box.yMax, origin_.y, rows_);
   const double boxLimit = reach + kReachBoxSlack * (1.0 + reach + std::max(std::abs(box.xMin), std::abs(box.xMax)) +
                                                     std::max(std::abs(box.yMin), std::abs(box.yMax)));
-  for (int r = r0; r <= r1; ++r) {
-    for (int c = c0; c <= c1; ++c) {
+  // The limit of the points' box bounds every point's own: it only lets a few more distances be measured.
+  const auto isNearerPiece = [&](int index) {
+    if (index == keepsDistance || !mayComeWithin(box, pieceBoxes_[index], boxLimit)) return false;
+    return std::any_of(points.begin(), points.end(),
+                       [&](const ZqGePoint2d& p) { return pieceIsNearer(index, p, reach, boxLimit); });
+  };
+  const CellRange range = cellsCovering(box);
+  const std::size_t listed = listedIn(range);
+  if (runsAnswer(listed))
+    return anyInRuns([&](const Box& run) { return mayComeWithin(box, run, boxLimit); }, isNearerPiece);
+  weighed_ += listed;
+  if (++query_ == 0) std::fill(seenBy_.begin(), seenBy_.end(), 0u);
+  for (int r = range.r0; r <= range.r1; ++r) {
+    for (int c = range.c0; c <= range.c1; ++c) {
       const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
       for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) {
         const int index = entries_[i];
-        if (seenBy_[index] == query_ || index == keepsDistance) continue;
+        if (seenBy_[index] == query_) continue;
         seenBy_[index] = query_;
-        if (!box.overlaps(pieceBoxes_[index], boxLimit)) continue;
-        // The limit of the points' box bounds every point's own: it only lets a few more distances be measured.
-        for (const ZqGePoint2d& p : points)
-          if (pieceIsNearer(index, p, reach, boxLimit)) return true;
+        if (isNearerPiece(index)) return true;
       }
     }
   }
@@ -140,10 +186,7 @@ double SourceProximity::limitAt(const ZqGePoint2d& p, double reach) const {
 }
 
 bool SourceProximity::pieceIsNearer(int index, const ZqGePoint2d& p, double reach, double limit) const {
-  const Box& box = pieceBoxes_[index];
-  const double dx = p.x < box.xMin ? box.xMin - p.x : p.x > box.xMax ? p.x - box.xMax : 0.0;
-  const double dy = p.y < box.yMin ? box.yMin - p.y : p.y > box.yMax ? p.y - box.yMax : 0.0;
-  if (dx > limit || dy > limit || dx * dx + dy * dy > limit * limit) return false;
+  if (!mayLieWithin(pieceBoxes_[index], p, limit)) return false;
   const Piece& piece = source_.pieces[index];
   // No point of an arc is nearer than its whole circle: most points are told apart without finding their foot, and
   // without a square root, by comparing squares.
@@ -158,23 +201,26 @@ bool SourceProximity::isNearer(const Piece& piece, double reach) const {
   if (!(box.xMax >= origin_.x && box.yMax >= origin_.y && box.xMin <= origin_.x + columns_ * cell_ &&
         box.yMin <= origin_.y + rows_ * cell_))
     return false;
-  if (++query_ == 0) std::fill(seenBy_.begin(), seenBy_.end(), 0u);
-  const int c0 = cellOf(box.xMin, origin_.x, columns_);
-  const int c1 = cellOf(box.xMax, origin_.x, columns_);
-  const int r0 = cellOf(box.yMin, origin_.y, rows_);
-  const int r1 = cellOf(box.yMax, origin_.y, rows_);
   const double limit = reach + kReachBoxSlack * (1.0 + reach + std::abs(box.xMin) + std::abs(box.yMax));
-  for (int r = r0; r <= r1; ++r) {
-    for (int c = c0; c <= c1; ++c) {
+  const auto comesWithinPiece = [&](int index) {
+    if (index == piece.origin || !mayComeWithin(box, pieceBoxes_[index], limit)) return false;
+    const Piece& source = source_.pieces[index];
+    return !keepsApart(piece, source, reach) && comeWithin(piece, source, reach);
+  };
+  const CellRange range = cellsCovering(box);
+  const std::size_t listed = listedIn(range);
+  if (runsAnswer(listed))
+    return anyInRuns([&](const Box& run) { return mayComeWithin(box, run, limit); }, comesWithinPiece);
+  weighed_ += listed;
+  if (++query_ == 0) std::fill(seenBy_.begin(), seenBy_.end(), 0u);
+  for (int r = range.r0; r <= range.r1; ++r) {
+    for (int c = range.c0; c <= range.c1; ++c) {
       const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
       for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) {
         const int index = entries_[i];
-        if (seenBy_[index] == query_ || index == piece.origin) continue;
+        if (seenBy_[index] == query_) continue;
         seenBy_[index] = query_;
-        if (!box.overlaps(pieceBoxes_[index], limit)) continue;
-        const Piece& source = source_.pieces[index];
-        if (keepsApart(piece, source, reach)) continue;
-        if (comeWithin(piece, source, reach)) return true;
+        if (comesWithinPiece(index)) return true;
       }
     }
   }
@@ -197,6 +243,53 @@ int SourceProximity::cellOf(double value, double from, int cells) const {
 SourceProximity::CellRange SourceProximity::cellsCovering(const Box& box) const {
   return {cellOf(box.xMin, origin_.x, columns_), cellOf(box.xMax, origin_.x, columns_),
           cellOf(box.yMin, origin_.y, rows_), cellOf(box.yMax, origin_.y, rows_)};
+}
+
+std::size_t SourceProximity::listedIn(const CellRange& range) const {
+  std::size_t listed = 0;
+  for (int r = range.r0; r <= range.r1; ++r) {
+    const std::size_t row = static_cast<std::size_t>(r) * columns_;
+    listed += starts_[row + range.c1 + 1] - starts_[row + range.c0];
+  }
+  return listed;
+}
+
+bool SourceProximity::runsAnswer(std::size_t listed) const {
+  if (listed <= kMostListedEntries) return false;
+  // The runs are gathered when a query first needs them: most offsets never do.
+  if (runs_.empty()) {
+    runs_.push_back(runsOf(pieceBoxes_, kRunPieces));
+    while (runs_.back().size() > 1) runs_.push_back(runsOf(runs_.back(), 2));
+  }
+  return true;
+}
+
+template <typename MayHold, typename Test>
+bool SourceProximity::anyInRuns(MayHold mayHold, Test test) const {
+  // The runs still to look at, as their level and their index on it, the first of two runs on top. A descent holds
+  // at most one waiting run on each level besides the run it looks at.
+  struct Run {
+    int level, index;
+  };
+  std::array<Run, kMostRunLevels + 1> waiting;
+  int count = 0;
+  waiting[count++] = {static_cast<int>(runs_.size()) - 1, 0};
+  const int pieces = static_cast<int>(pieceBoxes_.size());
+  while (count > 0) {
+    const Run run = waiting[--count];
+    if (!mayHold(runs_[run.level][run.index])) continue;
+    if (run.level > 0) {
+      const int first = 2 * run.index;
+      if (first + 1 < static_cast<int>(runs_[run.level - 1].size())) waiting[count++] = {run.level - 1, first + 1};
+      waiting[count++] = {run.level - 1, first};
+      continue;
+    }
+    const int end = std::min(pieces, (run.index + 1) * kRunPieces);
+    weighed_ += end - run.index * kRunPieces;
+    for (int index = run.index * kRunPieces; index < end; ++index)
+      if (test(index)) return true;
+  }
+  return false;
 }
 
 template <typename Visit>

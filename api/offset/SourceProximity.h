@@ -1,11 +1,14 @@
 #pragma once
 
 // Whether points lie nearer than a reach to an outline, answered through a grid of cells each listing the pieces
-// that come within the largest reach of it, so that a query looks at a few pieces rather than all of them. One grid
-// serves every phase of an offset, each asking with its own reach.
+// that come within the largest reach of it, so that a query looks at a few pieces rather than all of them. Where the
+// reach spans much of the outline, every cell lists most pieces; a query that would look at that many descends boxes
+// of runs of consecutive pieces instead, and passes over each run that lies beyond its reach. One index serves every
+// phase of an offset, each asking with its own reach.
 
 #include <KvGe/ZqGePoint2d.h>
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -29,6 +32,10 @@ class SourceProximity {
   /// of is taken to keep the distance.
   bool isNearer(const Piece& piece, double reach) const;
 
+  /// How many source pieces the queries so far have weighed (each listing in the cells that a query looks at, and
+  /// each piece of a run that a query descends to), for judging the work that queries take.
+  std::size_t weighed() const { return weighed_; }
+
  private:
   int cellsAlong(double extent) const;
   int cellOf(double value, double from, int cells) const;
@@ -45,6 +52,15 @@ class SourceProximity {
   // Visits each cell of each piece's range, with the piece's index.
   template <typename Visit>
   void forEachCell(const std::vector<CellRange>& ranges, Visit visit) const;
+  // How many entries the cells of `range` list together, a piece listed in several of them counted in each.
+  std::size_t listedIn(const CellRange& range) const;
+  // Whether a query that would look at `listed` entries of the cells does better to descend the runs; the runs are
+  // ready when it does.
+  bool runsAnswer(std::size_t listed) const;
+  // Whether `test` holds for some source piece (by its index) of a run whose box `mayHold` accepts. `mayHold` must
+  // accept every box that holds the box of a piece for which `test` holds.
+  template <typename MayHold, typename Test>
+  bool anyInRuns(MayHold mayHold, Test test) const;
 
   const Outline& source_;
   ZqGePoint2d origin_;
@@ -55,10 +71,15 @@ class SourceProximity {
   std::vector<int> entries_;
   // Each source piece's own box: a point farther than the reach from it needs no distance measured.
   std::vector<Box> pieceBoxes_;
+  // The boxes of runs of consecutive source pieces, level by level: the lowest level's runs each hold a few pieces,
+  // each run above holds two of the level below, and the top level is one run of the whole source. Empty until a
+  // query needs them.
+  mutable std::vector<std::vector<Box>> runs_;
   // For each source piece, the last query that looked at it, so that a piece listed in several cells is measured
   // once per query.
   mutable std::vector<unsigned> seenBy_;
   mutable unsigned query_ = 0;
+  mutable std::size_t weighed_ = 0;
 };
 
 }  // namespace offset

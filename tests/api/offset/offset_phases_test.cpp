@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <span>
+#include <tuple>
 #include <vector>
 
 #include "api/offset/OffsetJudge.h"
 #include "api/offset/OffsetPhases.h"
+#include "api/offset/PolylineOffset.h"
 #include "api/offset/SourceProximity.h"
 #include "foundation/values/GkGeAngles.h"
 #include "support/Random.h"
@@ -398,4 +402,138 @@ TEST(OffsetPhases, PiecesComeWithinAReachWhereAWalkAlongOneFindsAPointThatNearTo
   // Both near and far pairs were tried.
   EXPECT_GT(crossing, kPairs / 10);
   EXPECT_LT(crossing, kPairs * 9 / 10);
+}
+
+namespace {
+
+// A closed ring of `count` short segments about `centre` of radius `radius`, each vertex a little off the circle: its
+// offset inwards by nearly the radius is a tangle of thousands of crossings, every point of which lies within the
+// distance's reach of every source piece's box.
+Outline jitteredRing(kvge_test::Generator& random, Point centre, double radius, int count, double jitter) {
+  Outline ring;
+  ring.closed = true;
+  const double turn = kvge_test::RandomAngle(random);
+  std::vector<Point> vertices;
+  for (int i = 0; i < count; ++i)
+    vertices.push_back(centre + std::polar(radius * (1 + kvge_test::Uniform(random, -jitter, jitter)),
+                                           turn + 2 * std::numbers::pi * i / count));
+  for (int i = 0; i < count; ++i)
+    ring.pieces.push_back(Piece::line(toPoint(vertices[i]), toPoint(vertices[(i + 1) % count])));
+  return ring;
+}
+
+}  // namespace
+
+// Where the reach spans a long outline, the nearness of points, of groups of points and of pieces agrees with every
+// source piece measured, and each query weighs a small share of the source's pieces.
+TEST(OffsetPhases, NearnessAtAReachAcrossALongOutlineAgreesWithEveryPieceMeasuredAndWeighsFewPieces) {
+  kvge_test::Generator random(20261233);
+  constexpr int kPieces = 2000;
+  constexpr double kRadius = 7.0;
+  constexpr double kReach = kRadius - 0.5;
+  // Probes this close to the reach are up to rounding: they are left out.
+  constexpr double kUndecided = 1e-9;
+  constexpr int kProbes = 400;
+  // A query may weigh the pieces near its foot and those whose boxes come nearly as near, not a large share of the
+  // ring.
+  constexpr std::size_t kMostWeighedShare = 8;
+  for (const Point centre : {Point(0, 0), Point(-3.5, 2.25), Point(5, -6)}) {
+    SCOPED_TRACE(testing::Message() << "centre " << centre.real() << ", " << centre.imag());
+    const Outline ring = jitteredRing(random, centre, kRadius, kPieces, 1e-5);
+    const offset::SourceProximity proximity(ring, kReach);
+    int nearSeen = 0;
+    int decided = 0;
+    for (int k = 0; k < kProbes; ++k) {
+      const Point p = centre + std::polar(kvge_test::Uniform(random, 0.0, 1.0), kvge_test::RandomAngle(random));
+      const Piece piece = Piece::line(toPoint(p), toPoint(p + std::polar(0.01, kvge_test::RandomAngle(random))));
+      double nearestToPoint = INFINITY;
+      double nearestToEnd = INFINITY;
+      double nearestToPiece = INFINITY;
+      for (const Piece& source : ring.pieces) {
+        nearestToPoint = std::min(nearestToPoint, source.distanceTo(toPoint(p)));
+        nearestToEnd = std::min(nearestToEnd, source.distanceTo(piece.end));
+        nearestToPiece = std::min(nearestToPiece, offset::distanceBetween(piece, source));
+      }
+      if (std::abs(nearestToPoint - kReach) > kUndecided) {
+        ++decided;
+        nearSeen += nearestToPoint < kReach;
+        EXPECT_EQ(proximity.isNearer(toPoint(p), kReach), nearestToPoint < kReach) << "probe " << k;
+      }
+      const double nearestToEnds = std::min(nearestToPoint, nearestToEnd);
+      if (std::abs(nearestToEnds - kReach) > kUndecided) {
+        const ZqGePoint2d ends[] = {piece.start, piece.end};
+        EXPECT_EQ(proximity.isNearer(std::span<const ZqGePoint2d>(ends), kReach), nearestToEnds < kReach)
+            << "probe " << k;
+      }
+      if (std::abs(nearestToPiece - kReach) > kUndecided) {
+        EXPECT_EQ(proximity.isNearer(piece, kReach), nearestToPiece < kReach) << "probe " << k;
+      }
+    }
+    // Both answers were asked for, and the queries, three per probe, weighed few pieces each.
+    EXPECT_GT(nearSeen, kProbes / 10);
+    EXPECT_LT(nearSeen, kProbes * 9 / 10);
+    EXPECT_LT(proximity.weighed(), 3u * kProbes * kPieces / kMostWeighedShare);
+    EXPECT_GT(decided, kProbes / 2);
+  }
+}
+
+// The tangle of a jittered ring's offset inwards by nearly its radius is sorted out weighing far fewer source pieces
+// than the tangle has pieces times the source.
+TEST(OffsetPhases, CuttingTheTangleOfALongRingWeighsFewSourcePieces) {
+  kvge_test::Generator random(20261234);
+  constexpr int kPieces = 2000;
+  constexpr double kRadius = 7.0;
+  constexpr double kDistance = kRadius - 0.3;
+  for (const Point centre : {Point(0, 0), Point(2.5, -1.75)}) {
+    SCOPED_TRACE(testing::Message() << "centre " << centre.real() << ", " << centre.imag());
+    const Outline ring = jitteredRing(random, centre, kRadius, kPieces, 3e-6);
+    // The ring runs counter-clockwise, so its inside lies to the left, where a positive delta moves.
+    offset::OffsetPieces offsets = offset::offsetEachPiece(ring, kDistance);
+    offset::removeSwallowedArcs(ring, offsets, kDistance);
+    const offset::SourceProximity proximity(ring, kDistance);
+    Outline joined = offset::joinNeighbours(ring, std::move(offsets), kDistance, 0.0, proximity).outline;
+    offset::CutSettings settings;
+    settings.delta = kDistance;
+    settings.nearest = kDistance * (1 - 1e-9);
+    settings.keepSide = true;
+    const std::size_t joinedCount = joined.pieces.size();
+    const std::size_t before = proximity.weighed();
+    const std::vector<Outline> chains = offset::cutAndChain(ring, std::move(joined), settings, proximity);
+    const std::size_t weighed = proximity.weighed() - before;
+    std::size_t kept = 0;
+    for (const Outline& chain : chains) kept += chain.pieces.size();
+    EXPECT_GT(kept, 0u);
+    // Telling each part from the source weighs fewer source pieces than one look from each piece of the tangle at
+    // every source piece would.
+    EXPECT_LT(weighed, joinedCount * kPieces);
+  }
+}
+
+// An outward offset of a closed outline always exists, however many its pieces and however far the distance: a
+// regular polygon of many sides gives one loop between the circles at the distance beyond its inner and outer radii.
+TEST(OffsetPhases, ALargeRegularPolygonOffsetOutwardsFarBeyondItsSizeGivesOneLoop) {
+  constexpr int kSides = 20000;
+  constexpr double kDistance = 10.0;
+  const double inner = std::cos(std::numbers::pi / kSides);
+  for (const auto& [scale, shift, turn] : {std::tuple(1.0, Point(0, 0), 0.0), std::tuple(1e-3, Point(3e-2, -1e-2), 0.7),
+                                           std::tuple(1e3, Point(-4e6, 2e6), 2.1)}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    Outline polygon;
+    polygon.closed = true;
+    const auto vertex = [&](int i) {
+      return toPoint(shift + std::polar(scale, turn + 2 * std::numbers::pi * (i % kSides) / kSides));
+    };
+    for (int i = 0; i < kSides; ++i) polygon.pieces.push_back(Piece::line(vertex(i), vertex(i + 1)));
+    std::vector<Outline> results;
+    ASSERT_EQ(offset::offsetOutline(polygon, kDistance * scale, toPoint(shift), true, results), kOffsetOk);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].closed);
+    // The merging of nearly straight runs may move the result by its chord tolerance, a small share of the size.
+    const double tolerance = 1e-4 * scale * (1 + kDistance);
+    for (const Piece& piece : results[0].pieces) {
+      const double radius = std::abs(fromPoint(piece.start) - shift);
+      EXPECT_GT(radius, (inner + kDistance) * scale - tolerance);
+      EXPECT_LT(radius, (1 + kDistance) * scale + tolerance);
+    }
+  }
 }
