@@ -27,8 +27,7 @@ constexpr double kClosedGapShare = 1e-6 / offset::kFrameSize;
 constexpr double kRoundings = 8.0;
 
 // The size that the limits follow, as the offset's frame has it (the vertices' extent, or kDistanceSpan distances
-// where that is smaller: none for no distance, whose offset is the outline less only what rounds to nothing), and the
-// rounding that the coordinates carry.
+// where that is smaller), and the rounding that the coordinates carry.
 struct VertexScale {
   double size = 0.0;
   double rounding = 0.0;
@@ -46,7 +45,8 @@ VertexScale scaleOf(const ZqArray<ZqGePoint2d>& vertices, double distance) {
   const double largest = std::max({std::abs(xMin), std::abs(xMax), std::abs(yMin), std::abs(yMax)});
   const double extent = std::max(xMax - xMin, yMax - yMin);
   const double detail = offset::kDistanceSpan * std::abs(distance);
-  return {std::min(extent, detail), kRoundings * std::numeric_limits<double>::epsilon() * largest};
+  return {detail > 0.0 ? std::min(extent, detail) : extent,
+          kRoundings * std::numeric_limits<double>::epsilon() * largest};
 }
 
 // The piece from p to q with `bulge`, from its closed form, which holds at every size; false when it is not finite.
@@ -108,6 +108,20 @@ std::unique_ptr<ZqGePolyline2d> outlineToPolyline(offset::Outline& outline) {
 bool WqGePolyline2d::offsetCurves(double distance, const ZqGePoint3d& sidePoint, std::vector<ZqGePolyline2d*>& out,
                                   bool flip) const {
   if (!std::isfinite(distance) || !std::isfinite(sidePoint.x) || !std::isfinite(sidePoint.y)) return false;
+  // A distance within the rounding of the coordinates cannot be told from none: the offset is the polyline as it
+  // lies, which keeps that distance, rather than what the offset makes of an outline that crosses its own offset
+  // everywhere.
+  if (std::abs(distance) <= scaleOf(vertices(), distance).rounding) {
+    const ZqArray<ZqGePoint2d>& points = vertices();
+    bool hasLength = false;
+    for (int i = 0; i < pieceCount() && !hasLength; ++i)
+      hasLength = points[i].x != points[i + 1].x || points[i].y != points[i + 1].y;
+    if (!hasLength) return false;
+    auto copy = std::make_unique<ZqGePolyline2d>(ZqGeKnotVector(bulges()), points);
+    out.push_back(copy.get());
+    copy.release();
+    return true;
+  }
   offset::Outline source;
   if (!fillOutline(*this, distance, source)) return false;
   std::vector<offset::Outline> results;

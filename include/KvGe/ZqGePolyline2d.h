@@ -64,9 +64,9 @@ class KVGE_API ZqGePolyline2d : public ZqGeLinearEnt2d {
   /// polyline's box (S) and 16 times the distance, so that a moved, turned or scaled polyline gives the moved, turned
   /// or scaled result: segments shorter than L / 1600 in both coordinates are left out first, and the side point must
   /// lie within 6250 S of the polyline. A distance within a few roundings of the coordinates gives a copy of the
-  /// polyline (less the pieces that round to nothing), however it crosses itself. False, with `out` as it was, when the
-  /// polyline has no pieces, the distance or side point is not finite, the offset finds no result, or a result cannot
-  /// be held as a bulge polyline (its coordinates, or the steps between them, overflow).
+  /// polyline, however it crosses itself. False, with `out` as it was, when the polyline has no pieces, the distance
+  /// or side point is not finite, the offset finds no result, or a result cannot be held as a bulge polyline (its
+  /// coordinates, or the steps between them, overflow).
   bool GetOffsetCurves(double distance, ZqGePoint3d sidePoint, std::vector<ZqGePolyline2d*>& out, bool flip);
 
   /// Maps the vertices through the affine `matrix`; a mirroring matrix (negative determinant) negates the bulges,

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -480,7 +481,7 @@ TEST(PolylineOffsetPlacement, AnOffsetWithinTheRoundingOfTheCoordinatesIsTheSour
   // Every point of an outline lies at no distance from it, and within the rounding of the coordinates no distance can
   // be told from none: the offset is the outline itself, closed where it is closed, even where it crosses itself
   // (the last case, whose offset by 0 came back as two open chains, one of them the tiny loop's neighbour cut short).
-  const std::vector<Polyline> outlines = {
+  std::vector<Polyline> outlines = {
       polyline({{{0, 0}}, {{1, 0}}, {{1, 1}}, {{0, 1}}, {{0, 0}}}),
       polyline({{{0, 0}, 0.4}, {{3, 1}, -1.5}, {{2, -2}}, {{5, 0}}}),
       polyline({{{-32, -29.5}},
@@ -492,9 +493,16 @@ TEST(PolylineOffsetPlacement, AnOffsetWithinTheRoundingOfTheCoordinatesIsTheSour
                 {{0, 0}},
                 {{-32, -29.5}}}),
   };
+  // A fine ring far out, its pieces a few roundings long: none of them may go missing.
+  Polyline ring;
+  for (int i = 0; i < 64; ++i) ring.push_back({Point(1.975e7, 0) + std::polar(3e-7, 2 * std::numbers::pi * i / 64)});
+  ring.push_back(ring.front());
+  outlines.push_back(ring);
   for (const Polyline& outline : outlines) {
     const std::vector<offset_judge::Seg> source = offset_judge::segsOf(outline);
-    const double tol = 1e-10 * sizeOf(outline);
+    double largest = 0.0;
+    for (const auto& vertex : outline) largest = std::max(largest, std::abs(vertex.p));
+    const double tol = 1e-10 * sizeOf(outline) + 16 * std::numeric_limits<double>::epsilon() * largest;
     for (const double distance : {0.0, -0.0, 1e-17 * sizeOf(outline)}) {
       for (const Motion& motion : motionsFor(outline)) {
         SCOPED_TRACE(describe(motion) + ", distance " + std::to_string(distance));
