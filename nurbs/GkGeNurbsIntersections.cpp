@@ -174,11 +174,31 @@ bool hasModerateKnots(const SISLCurve& curve) {
   return std::max(std::abs(start), std::abs(end)) <= kLargestKnot && end - start >= 1 / kLargestKnot;
 }
 
+// The library's search for a curve's crossings with a line squares the weighted coordinates of a rational record: on
+// a curve of unit size they overflow from a weight near 1.3e154 (the square root of the largest double) on, and a
+// single point then lies on every line. Weights heavier than 2^kHeaviestWeightExponent go to it lighter by a common
+// power of two, which leaves the curve as it is, brings the heaviest within a factor of two of that bound (where
+// squares and products of a few stay far from overflow) and keeps the others as far clear of the library's zero as
+// it can.
+constexpr int kHeaviestWeightExponent = 128;
+
+// The power of two (zero or negative) by which the weighted points of `curve` go to that search.
+int weightExponent(const SISLCurve& curve) {
+  const sisl::CurveData d = sisl::data(curve);
+  if (!d.rational) return 0;
+  double heaviest = 0.0;
+  for (int i = 0; i < d.count; ++i)
+    heaviest = std::max(heaviest, std::abs(d.weighted[i * (d.dimension + 1) + d.dimension]));
+  if (!std::isfinite(heaviest) || !(heaviest >= std::ldexp(1.0, kHeaviestWeightExponent + 1))) return 0;
+  return kHeaviestWeightExponent - std::ilogb(heaviest);
+}
+
 // The record carried by -offset and shrunk by `scale` (a power of two, so that the coordinates only change their
 // exponents), and with `unitKnots` its knots mapped linearly onto [0, 1]: the point at u is then the old one at
 // (1 - u) start + u end. The weighted coefficients of a rational record move as the library holds them, by the
-// weight times the offset. Null when the library makes no record.
-sisl::Curve prepared(const SISLCurve& curve, const double (&offset)[3], double scale, bool unitKnots) {
+// weight times the offset, after they are scaled by 2^`weightExponent`. Null when the library makes no record.
+sisl::Curve prepared(const SISLCurve& curve, const double (&offset)[3], double scale, bool unitKnots,
+                     int weightExponent = 0) {
   const sisl::CurveData d = sisl::data(curve);
   std::vector<double> knots(d.knots, d.knots + d.count + d.order);
   if (unitKnots) {
@@ -191,6 +211,9 @@ sisl::Curve prepared(const SISLCurve& curve, const double (&offset)[3], double s
   const int stride = d.rational ? d.dimension + 1 : d.dimension;
   const double* source = d.rational ? d.weighted : d.coefficients;
   std::vector<double> moved(source, source + static_cast<std::ptrdiff_t>(d.count) * stride);
+  if (weightExponent != 0) {
+    for (double& c : moved) c = std::ldexp(c, weightExponent);
+  }
   for (int i = 0; i < d.count; ++i) {
     const double weight = d.rational ? moved[i * stride + d.dimension] : 1.0;
     for (int k = 0; k < d.dimension; ++k) moved[i * stride + k] = (moved[i * stride + k] - offset[k] * weight) / scale;
@@ -689,8 +712,9 @@ bool GkGe_NurbCurve3dImpl::lineCrossings2d(const double (&point)[2], const doubl
   const bool unitKnots = !hasModerateKnots(*record_);
   sisl::Curve moved;
   const SISLCurve* record = record_.get();
-  if (far || scale != 1.0 || unitKnots) {
-    moved = prepared(*record_, centre, scale, unitKnots);
+  const int lighter = weightExponent(*record_);
+  if (far || scale != 1.0 || unitKnots || lighter != 0) {
+    moved = prepared(*record_, centre, scale, unitKnots, lighter);
     record = moved.get();
   }
   if (!record) return false;
