@@ -182,6 +182,10 @@ bool hasModerateKnots(const SISLCurve& curve) {
 // it can.
 constexpr int kHeaviestWeightExponent = 128;
 
+// How far from a line, in tolerances of the search, a crossing that the library reports may lie: its answers come
+// within one, and the point is evaluated again on the record as it is given.
+constexpr double kCrossingSlack = 4.0;
+
 // The power of two (zero or negative) by which the weighted points of `curve` go to that search.
 int weightExponent(const SISLCurve& curve) {
   const sisl::CurveData d = sisl::data(curve);
@@ -732,6 +736,17 @@ bool GkGe_NurbCurve3dImpl::lineCrossings2d(const double (&point)[2], const doubl
     sisl::range(*record_, start, end);
     for (std::size_t i = first; i < params.size(); ++i) params[i] = (1 - params[i]) * start + params[i] * end;
   }
+  // The library judges its crossings on the weighted record, where the distance of a point that rests on a light
+  // weight shrinks by that weight against the heaviest (weights 1e17 apart put the light end on lines 0.01 away),
+  // and a crossing within the rounding of a parameter next to a knot takes the knot's point. What lies farther from
+  // the line than kCrossingSlack tolerances is no crossing.
+  const double allowed = kCrossingSlack * eps * scale;
+  const auto offTheLine = [&](double t) {
+    const GkGePoint3d p = evalPoint(t);
+    return !(std::abs((p.x - point[0]) * u[1] - (p.y - point[1]) * u[0]) <= allowed);
+  };
+  params.erase(std::remove_if(params.begin() + static_cast<std::ptrdiff_t>(first), params.end(), offTheLine),
+               params.end());
   return true;
 }
 
