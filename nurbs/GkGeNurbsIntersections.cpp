@@ -174,11 +174,35 @@ bool hasModerateKnots(const SISLCurve& curve) {
   return std::max(std::abs(start), std::abs(end)) <= kLargestKnot && end - start >= 1 / kLargestKnot;
 }
 
+// The library's search for a curve's crossings with a line squares the weighted coordinates of a rational record: on
+// a curve of unit size they overflow from a weight near 1.3e154 (the square root of the largest double) on, and a
+// single point then lies on every line. Weights heavier than 2^kHeaviestWeightExponent go to it lighter by a common
+// power of two, which leaves the curve as it is, brings the heaviest within a factor of two of that bound (where
+// squares and products of a few stay far from overflow) and keeps the others as far clear of the library's zero as
+// it can.
+constexpr int kHeaviestWeightExponent = 128;
+
+// How far from a line, in tolerances of the search, a crossing that the library reports may lie: its answers come
+// within one, and the point is evaluated again on the record as it is given.
+constexpr double kCrossingSlack = 4.0;
+
+// The power of two (zero or negative) by which the weighted points of `curve` go to that search.
+int weightExponent(const SISLCurve& curve) {
+  const sisl::CurveData d = sisl::data(curve);
+  if (!d.rational) return 0;
+  double heaviest = 0.0;
+  for (int i = 0; i < d.count; ++i)
+    heaviest = std::max(heaviest, std::abs(d.weighted[i * (d.dimension + 1) + d.dimension]));
+  if (!std::isfinite(heaviest) || !(heaviest >= std::ldexp(1.0, kHeaviestWeightExponent + 1))) return 0;
+  return kHeaviestWeightExponent - std::ilogb(heaviest);
+}
+
 // The record carried by -offset and shrunk by `scale` (a power of two, so that the coordinates only change their
 // exponents), and with `unitKnots` its knots mapped linearly onto [0, 1]: the point at u is then the old one at
 // (1 - u) start + u end. The weighted coefficients of a rational record move as the library holds them, by the
-// weight times the offset. Null when the library makes no record.
-sisl::Curve prepared(const SISLCurve& curve, const double (&offset)[3], double scale, bool unitKnots) {
+// weight times the offset, after they are scaled by 2^`weightExponent`. Null when the library makes no record.
+sisl::Curve prepared(const SISLCurve& curve, const double (&offset)[3], double scale, bool unitKnots,
+                     int weightExponent = 0) {
   const sisl::CurveData d = sisl::data(curve);
   std::vector<double> knots(d.knots, d.knots + d.count + d.order);
   if (unitKnots) {
@@ -191,6 +215,9 @@ sisl::Curve prepared(const SISLCurve& curve, const double (&offset)[3], double s
   const int stride = d.rational ? d.dimension + 1 : d.dimension;
   const double* source = d.rational ? d.weighted : d.coefficients;
   std::vector<double> moved(source, source + static_cast<std::ptrdiff_t>(d.count) * stride);
+  if (weightExponent != 0) {
+    for (double& c : moved) c = std::ldexp(c, weightExponent);
+  }
   for (int i = 0; i < d.count; ++i) {
     const double weight = d.rational ? moved[i * stride + d.dimension] : 1.0;
     for (int k = 0; k < d.dimension; ++k) moved[i * stride + k] = (moved[i * stride + k] - offset[k] * weight) / scale;
@@ -689,8 +716,9 @@ bool GkGe_NurbCurve3dImpl::lineCrossings2d(const double (&point)[2], const doubl
   const bool unitKnots = !hasModerateKnots(*record_);
   sisl::Curve moved;
   const SISLCurve* record = record_.get();
-  if (far || scale != 1.0 || unitKnots) {
-    moved = prepared(*record_, centre, scale, unitKnots);
+  const int lighter = weightExponent(*record_);
+  if (far || scale != 1.0 || unitKnots || lighter != 0) {
+    moved = prepared(*record_, centre, scale, unitKnots, lighter);
     record = moved.get();
   }
   if (!record) return false;
@@ -708,6 +736,17 @@ bool GkGe_NurbCurve3dImpl::lineCrossings2d(const double (&point)[2], const doubl
     sisl::range(*record_, start, end);
     for (std::size_t i = first; i < params.size(); ++i) params[i] = (1 - params[i]) * start + params[i] * end;
   }
+  // The library judges its crossings on the weighted record, where the distance of a point that rests on a light
+  // weight shrinks by that weight against the heaviest (weights 1e17 apart put the light end on lines 0.01 away),
+  // and a crossing within the rounding of a parameter next to a knot takes the knot's point. What lies farther from
+  // the line than kCrossingSlack tolerances is no crossing.
+  const double allowed = kCrossingSlack * eps * scale;
+  const auto offTheLine = [&](double t) {
+    const GkGePoint3d p = evalPoint(t);
+    return !(std::abs((p.x - point[0]) * u[1] - (p.y - point[1]) * u[0]) <= allowed);
+  };
+  params.erase(std::remove_if(params.begin() + static_cast<std::ptrdiff_t>(first), params.end(), offTheLine),
+               params.end());
   return true;
 }
 

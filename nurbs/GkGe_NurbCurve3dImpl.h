@@ -299,8 +299,9 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
                       const GkGeTol& tol) const;
   /// For a curve of dimension 2: appends the parameters where it crosses or touches the line through `point` along
   /// `direction` (both of two coordinates, the direction not zero), found within `tolerance`, or within 64
-  /// roundings of the coordinates where that is more; the curve is taken moved and scaled as in `intersectCurve`.
-  /// False when the spline library fails or there is no record.
+  /// roundings of the coordinates where that is more; the curve is taken moved and scaled as in `intersectCurve`, its
+  /// weights lightened by a power of two where they are heavier than 2^128. A crossing whose point lies farther than
+  /// four such tolerances from the line is dropped. False when the spline library fails or there is no record.
   bool lineCrossings2d(const double (&point)[2], const double (&direction)[2], double tolerance,
                        std::vector<double>& params) const;
   /// Appends the crossings with `other`: each point with its parameter on this curve and on `other` (`paramOf`),
