@@ -161,24 +161,8 @@ bool SourceProximity::isNearer(std::span<const ZqGePoint2d> points, double reach
     return std::any_of(points.begin(), points.end(),
                        [&](const ZqGePoint2d& p) { return pieceIsNearer(index, p, reach, boxLimit); });
   };
-  const CellRange range = cellsCovering(box);
-  const std::size_t listed = listedIn(range);
-  if (runsAnswer(listed))
-    return anyInRuns([&](const Box& run) { return mayComeWithin(box, run, boxLimit); }, isNearerPiece);
-  weighed_ += listed;
-  if (++query_ == 0) std::fill(seenBy_.begin(), seenBy_.end(), 0u);
-  for (int r = range.r0; r <= range.r1; ++r) {
-    for (int c = range.c0; c <= range.c1; ++c) {
-      const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
-      for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) {
-        const int index = entries_[i];
-        if (seenBy_[index] == query_) continue;
-        seenBy_[index] = query_;
-        if (isNearerPiece(index)) return true;
-      }
-    }
-  }
-  return false;
+  return anyCandidate(
+      box, [&](const Box& run) { return mayComeWithin(box, run, boxLimit); }, isNearerPiece);
 }
 
 double SourceProximity::limitAt(const ZqGePoint2d& p, double reach) const {
@@ -207,24 +191,8 @@ bool SourceProximity::isNearer(const Piece& piece, double reach) const {
     const Piece& source = source_.pieces[index];
     return !keepsApart(piece, source, reach) && comeWithin(piece, source, reach);
   };
-  const CellRange range = cellsCovering(box);
-  const std::size_t listed = listedIn(range);
-  if (runsAnswer(listed))
-    return anyInRuns([&](const Box& run) { return mayComeWithin(box, run, limit); }, comesWithinPiece);
-  weighed_ += listed;
-  if (++query_ == 0) std::fill(seenBy_.begin(), seenBy_.end(), 0u);
-  for (int r = range.r0; r <= range.r1; ++r) {
-    for (int c = range.c0; c <= range.c1; ++c) {
-      const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
-      for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) {
-        const int index = entries_[i];
-        if (seenBy_[index] == query_) continue;
-        seenBy_[index] = query_;
-        if (comesWithinPiece(index)) return true;
-      }
-    }
-  }
-  return false;
+  return anyCandidate(
+      box, [&](const Box& run) { return mayComeWithin(box, run, limit); }, comesWithinPiece);
 }
 
 int SourceProximity::cellsAlong(double extent) const {
@@ -262,6 +230,27 @@ bool SourceProximity::runsAnswer(std::size_t listed) const {
     while (runs_.back().size() > 1) runs_.push_back(runsOf(runs_.back(), 2));
   }
   return true;
+}
+
+template <typename MayHold, typename Test>
+bool SourceProximity::anyCandidate(const Box& box, MayHold mayHold, Test test) const {
+  const CellRange range = cellsCovering(box);
+  const std::size_t listed = listedIn(range);
+  if (runsAnswer(listed)) return anyInRuns(mayHold, test);
+  weighed_ += listed;
+  if (++query_ == 0) std::fill(seenBy_.begin(), seenBy_.end(), 0u);
+  for (int r = range.r0; r <= range.r1; ++r) {
+    for (int c = range.c0; c <= range.c1; ++c) {
+      const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
+      for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) {
+        const int index = entries_[i];
+        if (seenBy_[index] == query_) continue;
+        seenBy_[index] = query_;
+        if (test(index)) return true;
+      }
+    }
+  }
+  return false;
 }
 
 template <typename MayHold, typename Test>

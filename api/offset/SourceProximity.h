@@ -57,6 +57,10 @@ class SourceProximity {
   // Whether a query that would look at `listed` entries of the cells does better to descend the runs; the runs are
   // ready when it does.
   bool runsAnswer(std::size_t listed) const;
+  // Whether `test` holds for some source piece (by its index) that the cells of `box` list, each tested once, or, where
+  // those list too many, for one of a run whose box `mayHold` accepts (see anyInRuns).
+  template <typename MayHold, typename Test>
+  bool anyCandidate(const Box& box, MayHold mayHold, Test test) const;
   // Whether `test` holds for some source piece (by its index) of a run whose box `mayHold` accepts. `mayHold` must
   // accept every box that holds the box of a piece for which `test` holds.
   template <typename MayHold, typename Test>
