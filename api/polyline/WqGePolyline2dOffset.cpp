@@ -103,6 +103,30 @@ std::unique_ptr<ZqGePolyline2d> outlineToPolyline(offset::Outline& outline) {
   return std::make_unique<ZqGePolyline2d>(ZqGeKnotVector(bulges), points);
 }
 
+// The polyline as its own offset by no distance: its vertices and its pieces' bulges, as a result of the offset
+// holds them. Null where a result could not hold them: a vertex, a bulge or a step between vertices is not finite,
+// or no piece has length.
+std::unique_ptr<ZqGePolyline2d> copyOf(const WqGePolyline2d& polyline) {
+  const ZqArray<ZqGePoint2d>& vertices = polyline.vertices();
+  const int count = polyline.pieceCount();
+  ZqArray<ZqGePoint2d> points;
+  ZqArray<double> bulges;
+  points.setLogicalLength(count + 1);
+  bulges.setLogicalLength(count + 1);
+  bool hasLength = false;
+  for (int i = 0; i <= count; ++i) {
+    points[i] = vertices[i];
+    bulges[i] = i < count ? polyline.bulgeAt(i) : 0.0;
+    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) || !std::isfinite(bulges[i])) return nullptr;
+    if (i == 0) continue;
+    const ZqGeVector2d step = points[i] - points[i - 1];
+    if (!std::isfinite(step.x) || !std::isfinite(step.y)) return nullptr;
+    hasLength = hasLength || step.x != 0.0 || step.y != 0.0;
+  }
+  if (!hasLength) return nullptr;
+  return std::make_unique<ZqGePolyline2d>(ZqGeKnotVector(bulges), points);
+}
+
 }  // namespace
 
 bool WqGePolyline2d::offsetCurves(double distance, const ZqGePoint3d& sidePoint, std::vector<ZqGePolyline2d*>& out,
@@ -112,12 +136,8 @@ bool WqGePolyline2d::offsetCurves(double distance, const ZqGePoint3d& sidePoint,
   // lies, which keeps that distance, rather than what the offset makes of an outline that crosses its own offset
   // everywhere.
   if (std::abs(distance) <= scaleOf(vertices(), distance).rounding) {
-    const ZqArray<ZqGePoint2d>& points = vertices();
-    bool hasLength = false;
-    for (int i = 0; i < pieceCount() && !hasLength; ++i)
-      hasLength = points[i].x != points[i + 1].x || points[i].y != points[i + 1].y;
-    if (!hasLength) return false;
-    auto copy = std::make_unique<ZqGePolyline2d>(ZqGeKnotVector(bulges()), points);
+    std::unique_ptr<ZqGePolyline2d> copy = copyOf(*this);
+    if (!copy) return false;
     out.push_back(copy.get());
     copy.release();
     return true;

@@ -518,3 +518,30 @@ TEST(PolylineOffsetPlacement, AnOffsetWithinTheRoundingOfTheCoordinatesIsTheSour
     }
   }
 }
+
+TEST(PolylineOffsetPlacement, AnOffsetByNoDistanceHoldsOnlyTheBulgesOfItsPieces) {
+  // Bulges beyond the last piece are never read, and the copy that an offset by no distance gives holds none of them;
+  // a bulge that is not a number on a piece of the polyline leaves no offset at all.
+  const auto offsetByNothing = [](std::initializer_list<double> bulges) {
+    ZqArray<ZqGePoint2d> vertices;
+    for (const ZqGePoint2d& p : {ZqGePoint2d(0, -16.75), ZqGePoint2d(-2.25, 31.25), ZqGePoint2d(0, -18.5)})
+      vertices.append(p);
+    ZqArray<double> given;
+    for (const double bulge : bulges) given.append(bulge);
+    ZqGePolyline2d polyline(ZqGeKnotVector(given), vertices);
+    std::vector<ZqGePolyline2d*> out;
+    const bool ok = polyline.GetOffsetCurves(0.0, ZqGePoint3d(0, 0, 0), out, false);
+    ZqArray<ZqGePoint2d> points;
+    ZqArray<double> resultBulges;
+    if (ok && out.size() == 1) out.front()->GetData(points, resultBulges);
+    for (ZqGePolyline2d* result : out) delete result;
+    return std::make_pair(ok, resultBulges);
+  };
+  const auto [ok, bulges] = offsetByNothing({-0.140625, 0.0, NAN, -1.4287003285088048e22});
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(bulges.length(), 3);
+  EXPECT_EQ(bulges[0], -0.140625);
+  EXPECT_EQ(bulges[1], 0.0);
+  EXPECT_EQ(bulges[2], 0.0);
+  EXPECT_FALSE(offsetByNothing({-0.140625, NAN}).first);
+}
