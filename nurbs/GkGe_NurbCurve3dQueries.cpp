@@ -33,12 +33,18 @@ constexpr std::array<double, 7> kGaussWeights = {0.1294849661688697, 0.279705391
 constexpr double kLengthRelative = 1e-14;
 constexpr double kSpeedRoundings = 64.0;
 constexpr int kLengthMaxDepth = 12;
+// The length asks for the speed and for its change (where the curve slows down most).
+constexpr int kLengthDerivatives = 2;
 // A piece's chord is known to this many roundings of its ends' coordinates.
 constexpr double kChordRoundings = 16.0;
 // The slowest points of a knot span are looked for in this many steps per order, and placed by this many halvings
 // (past the 53 bits of a double's mantissa).
 constexpr int kSlowestScanStepsPerOrder = 4;
 constexpr int kSlowestHalvings = 60;
+// The library takes two parameters for one when they differ by no more than the first, relative to the larger of
+// their magnitudes and 1; a slowest point is kept this many such resolutions off the ends of its span.
+constexpr double kLibraryParameterResolution = 1e-12;
+constexpr double kResolutionsOffTheEnds = 2.0;
 // The point search scales a copy of the curve about the point to unit size, and then works to at least this
 // tolerance. Knots closer than the second (relative to their range) are crowded for the library's searches; the
 // curve then replaces them by this many samples a knot span and golden-section steps about the best. So it does
@@ -84,6 +90,13 @@ constexpr int kSampledTurns = 2;
 // near control points whose weights lie below this are evaluated on a copy with heavier weights.
 constexpr double kLightWeight = 0x1p-30;
 
+// The knot span [u[i], u[i + 1]) of a record that holds t (within its range), with p <= i < count.
+int spanHolding(const sisl::CurveData& d, double t) {
+  const int p = d.order - 1;
+  const double* u = d.knots;
+  return std::clamp(static_cast<int>(std::upper_bound(u + p + 1, u + d.count, t) - u) - 1, p, d.count - 1);
+}
+
 // The lightest weight of a rational record, and the lightest that its point at t (within its range) depends on: those
 // of the knot span that holds t, and the next one's, for the library moves a parameter within its resolution of a knot
 // onto the knot. The weight sum there is a mean of these weights, and no smaller than the lightest.
@@ -95,37 +108,76 @@ double lightestWeight(const sisl::CurveData& d) {
 }
 
 double lightestWeightNear(const sisl::CurveData& d, double t) {
-  const int p = d.order - 1;
-  const double* u = d.knots;
-  // The span [u[i], u[i + 1]) holding t, with p <= i < count.
-  const int i = std::clamp(static_cast<int>(std::upper_bound(u + p + 1, u + d.count, t) - u) - 1, p, d.count - 1);
+  const int i = spanHolding(d, t);
   double lightest = std::numeric_limits<double>::infinity();
-  for (int j = i - p; j <= std::min(i + 1, d.count - 1); ++j)
+  for (int j = i - (d.order - 1); j <= std::min(i + 1, d.count - 1); ++j)
     lightest = std::min(lightest, d.weighted[static_cast<std::ptrdiff_t>(j) * (d.dimension + 1) + d.dimension]);
   return lightest;
+}
+
+// The narrowest knot span that is not empty among the spans from the one holding `from` to the one holding `to`
+// (both within the range); infinity where all are empty.
+double narrowestSpan(const sisl::CurveData& d, double from, double to) {
+  double narrowest = std::numeric_limits<double>::infinity();
+  for (int i = spanHolding(d, from); i <= spanHolding(d, to); ++i) {
+    const double width = d.knots[i + 1] - d.knots[i];
+    if (width > 0.0) narrowest = std::min(narrowest, width);
+  }
+  return narrowest;
+}
+
+// The narrowest span that the point at t and its derivatives depend on: the one holding t and the next one, as for
+// the lightest weight.
+double narrowestSpanNear(const sisl::CurveData& d, double t) {
+  const int i = spanHolding(d, t);
+  return narrowestSpan(d, d.knots[i], d.knots[std::min(i + 1, d.count - 1)]);
 }
 
 // The power of two by which a rational record's weighted points are scaled so that `lightest` becomes at least 1, or
 // as near to 1 as the largest weighted point allows without coming within kHeavierHeadroom binary orders of overflow
 // (a point is a mean of weighted points: weights from 2.25 down to 5e-308 cannot all be scaled by 2^1021, but 2^990
 // lifts the lightest well above the library's zero). Zero where `lightest` is not light or nothing can be scaled.
+//
+// The library's derivatives of a rational curve start from those of its weighted points, which are differences of
+// weighted points over the knot spans, times the degree, once per derivative: on spans no narrower than `narrowest`,
+// each derivative is at most 2 x degree / narrowest times the one before. It then takes away products of the weight
+// sum's derivatives with the curve's point, which lies among the control points. Room is left for both, for up to
+// `derivatives` derivatives, or the scaled derivatives overflow and the curve's come back as NaN (a weight of 7.5e-310
+// beside one of 3.4e-5, on a span 1.5e-5 wide, scaled by 2^1027 to bring the lightest to 1).
 constexpr int kHeavierHeadroom = 4;
 
-int heavierExponent(const sisl::CurveData& d, double lightest) {
+int heavierExponent(const sisl::CurveData& d, double lightest, int derivatives = 0,
+                    double narrowest = std::numeric_limits<double>::infinity()) {
   if (!(lightest < kLightWeight) || !(lightest > 0.0)) return 0;
-  double largest = 0.0;
-  const double* const last = d.weighted + static_cast<std::ptrdiff_t>(d.count) * (d.dimension + 1);
-  for (const double* c = d.weighted; c != last; ++c) largest = std::max(largest, std::abs(*c));
+  const int stride = d.dimension + 1;
+  double largest = 0.0, heaviest = 0.0, farthest = 0.0;
+  for (int j = 0; j < d.count; ++j) {
+    const double* c = d.weighted + static_cast<std::ptrdiff_t>(j) * stride;
+    for (int a = 0; a < stride; ++a) largest = std::max(largest, std::abs(c[a]));
+    heaviest = std::max(heaviest, c[d.dimension]);
+    for (int a = 0; a < d.dimension; ++a)
+      farthest = std::max(farthest, std::abs(d.coefficients[static_cast<std::ptrdiff_t>(j) * d.dimension + a]));
+  }
+  // Beyond the degree the weighted points' derivatives vanish.
+  const int orders = std::min(derivatives, d.order - 1);
+  if (orders > 0) largest = std::max(largest, heaviest * farthest);
   if (!std::isfinite(largest)) return 0;
-  const int room = std::numeric_limits<double>::max_exponent - 1 - kHeavierHeadroom - std::ilogb(largest);
+  int room = std::numeric_limits<double>::max_exponent - 1 - kHeavierHeadroom - std::ilogb(largest);
+  if (orders > 0) {
+    if (!std::isfinite(narrowest)) return 0;
+    // Binary orders gained per derivative, rounded up: the exponent of 2 x degree, plus one, less that of the span.
+    const int growth = std::ilogb(2.0 * (d.order - 1)) + 1 - std::ilogb(narrowest);
+    for (int k = 0; k < orders && room > 0; ++k) room -= growth;
+  }
   return std::max(0, std::min(-std::ilogb(lightest), room));
 }
 
-// A copy of a rational record whose weights are scaled by a power of two so that `lightest` becomes at least 1: a
-// common factor of the weights leaves the curve as it is, and a power of two changes only their exponents. Null
-// where `lightest` is not light, or where no weighted point can be scaled up without overflow.
-sisl::Curve heavierCopy(const sisl::CurveData& d, double lightest) {
-  const int exponent = d.rational ? heavierExponent(d, lightest) : 0;
+// A copy of a rational record whose weights are scaled by a power of two so that `lightest` becomes at least 1 (room
+// left for `derivatives` derivatives on spans no narrower than `narrowest`): a common factor of the weights leaves the
+// curve as it is, and a power of two changes only their exponents. Null where `lightest` is not light, or where no
+// weighted point can be scaled up without overflow.
+sisl::Curve heavierCopy(const sisl::CurveData& d, double lightest, int derivatives, double narrowest) {
+  const int exponent = d.rational ? heavierExponent(d, lightest, derivatives, narrowest) : 0;
   if (exponent <= 0) return sisl::Curve();
   const int stride = d.dimension + 1;
   std::vector<double> heavier(d.weighted, d.weighted + static_cast<std::ptrdiff_t>(d.count) * stride);
@@ -254,7 +306,10 @@ GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter) const {
 void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* values) const {
   const sisl::CurveData d = sisl::data(*record_);
   int hint = 0;
-  const int exponent = d.rational ? heavierExponent(d, lightestWeightNear(d, t)) : 0;
+  const int exponent =
+      d.rational ? heavierExponent(d, lightestWeightNear(d, t), derivatives,
+                                   derivatives > 0 ? narrowestSpanNear(d, t) : std::numeric_limits<double>::infinity())
+                 : 0;
   if (exponent <= 0) {
     sisl::evaluate(*record_, derivatives, t, hint, values);
     return;
@@ -711,9 +766,12 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
   }
   if (!(to - from > 1e-10)) return 0.0;
 
-  // Weights so light that the library would leave points undivided are scaled up on a copy, as in evaluation.
+  // Weights so light that the library would leave points undivided are scaled up on a copy, as in evaluation, with
+  // room for the speed and its change on the spans measured.
   const sisl::CurveData recorded = sisl::data(*record_);
-  const sisl::Curve heavier = recorded.rational ? heavierCopy(recorded, lightestWeight(recorded)) : sisl::Curve();
+  const sisl::Curve heavier = recorded.rational ? heavierCopy(recorded, lightestWeight(recorded), kLengthDerivatives,
+                                                              narrowestSpan(recorded, from, to))
+                                                : sisl::Curve();
   const SISLCurve& curve = heavier ? *heavier : *record_;
   int hint = 0;
   const auto speed = [&](double u) {
@@ -755,7 +813,10 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
 
   // Where the curve slows down and turns (a hairpin), the speed has a dip far narrower than any piece, which the
   // halving may take for a smooth stretch: the span is cut at its slowest points, so that every dip lies at the end
-  // of a piece, where the rule's nodes crowd. They are the roots at which C' . C'' rises through zero.
+  // of a piece, where the rule's nodes crowd. They are the roots at which C' . C'' rises through zero. A root within
+  // the library's parameter resolution of the span's ends makes no cut: the library takes every node of the sliver
+  // between them for the end and measures the speed there, which weights far apart make as much as 1e305 where the
+  // curve leaves the end within 1e-300 of its parameters (a length of 1e290 for a segment of 2e-5).
   const auto slowing = [&](double u) {
     double values[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     sisl::evaluate(curve, 2, u, hint, values);
@@ -779,7 +840,9 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
           if (!(m > lo && m < hi)) break;
           (slowing(m) < 0.0 ? lo : hi) = m;
         }
-        if (hi > a && hi < b) cuts.push_back(hi);
+        const double resolution =
+            kResolutionsOffTheEnds * kLibraryParameterResolution * std::max({std::abs(a), std::abs(b), 1.0});
+        if (hi - a > resolution && b - hi > resolution) cuts.push_back(hi);
       }
       previous = u;
       before = now;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "NurbsTestSupport.h"
@@ -323,6 +324,53 @@ TEST(NurbCurve3dEditing, SplitOfLightWeightsKeepsItsPoints) {
       EXPECT_THAT(head.evalPoint(head.endParam()), IsNear(last, tol));
       EXPECT_THAT(head.evalPoint(1.0), IsNear(d.points[0], tol));
       for (const double u : {cut, 4.3, 4.5}) EXPECT_THAT(tail.evalPoint(u), IsNear(last, tol));
+    }
+  }
+}
+
+TEST(NurbCurve3dEditing, SplitOfASegmentWithASubnormalWeightAddsUp) {
+  // A first-degree rational segment is the straight segment between its control points whatever its weights, and so
+  // is each piece of a split: the pieces' lengths are their chords and add up to the whole. With a weight of 7.5e-310
+  // beside 2.25 the curve stays at the heavy end but for the last 1e-310 of its range at the light end, so a cut
+  // anywhere else lies at the heavy point. A piece at the light end that spans 1.5e-5 of the parameters measured NaN:
+  // the weights were scaled until the lightest reached 1, and the speed's differences over the short span overflowed
+  // (a fuzz finding). With the light weight first, the whole curve measured NaN, or 1e290 at size 1e-6. Both ways
+  // round.
+  const GkGeMatrix3d turn = GkGeMatrix3d::rotation(0.7, GkGeVector3d(0, 0, 1), GkGePoint3d());
+  for (const double scale : {1e-6, 1.0, 1e6}) {
+    for (const GkGeVector3d& move : {GkGeVector3d(), GkGeVector3d(-2.3e6, 5.1e6, 0)}) {
+      for (const bool lightLast : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale << ", moved by " << move.x << ", light last "
+                                        << lightLast);
+        Definition d{
+            1, {-24.25, -24.25, -23.25, -23.25}, {{23.5, 2.35e-5, 0}, {2.35e-5, 2.35e-5, 0}}, {2.25, 7.5e-310}};
+        if (!lightLast) {
+          std::swap(d.points[0], d.points[1]);
+          std::swap(d.weights[0], d.weights[1]);
+        }
+        for (GkGePoint3d& q : d.points) q = (GkGePoint3d(q.x * scale, q.y * scale, 0) + move).transformBy(turn);
+        const GkGePoint3d heavy = d.points[lightLast ? 0 : 1];
+        // The record keeps the light point multiplied by its weight, which lies among the denormals and is rounded to
+        // their spacing: the light end is known to half that spacing over the weight, in each coordinate.
+        const double stored = 2.0 * std::numeric_limits<double>::denorm_min() / std::min(d.weights[0], d.weights[1]);
+        const double tol = 1e-12 * d.size() + stored;
+        const GkGe_NurbCurve3dImpl curve = makeCurve(d, 2);
+        for (const double fraction : {1.53e-5, 0.5, 0.9999847}) {
+          SCOPED_TRACE(testing::Message() << "cut at " << fraction);
+          GkGeCurve3d* first = nullptr;
+          GkGeCurve3d* second = nullptr;
+          curve.getSplitCurves(d.start() + fraction, first, second);
+          std::unique_ptr<GkGeCurve3d> own1(first), own2(second);
+          ASSERT_TRUE(first && second);
+          const GkGe_NurbCurve3dImpl& head = static_cast<GkGeNurbCurve3d*>(first)->nurbImpl();
+          const GkGe_NurbCurve3dImpl& tail = static_cast<GkGeNurbCurve3d*>(second)->nurbImpl();
+          EXPECT_THAT(head.endPoint(), IsNear(heavy, tol));
+          EXPECT_THAT(tail.startPoint(), IsNear(heavy, tol));
+          EXPECT_NEAR(head.length(head.startParam(), head.endParam(), 1e-6), d.points[0].distanceTo(heavy), tol);
+          EXPECT_NEAR(tail.length(tail.startParam(), tail.endParam(), 1e-6), d.points[1].distanceTo(heavy), tol);
+        }
+        EXPECT_NEAR(curve.length(d.start(), d.end(), 1e-6), d.points[0].distanceTo(d.points[1]), tol);
+      }
     }
   }
 }
