@@ -185,6 +185,63 @@ sisl::Curve heavierCopy(const sisl::CurveData& d, double lightest, int derivativ
   return sisl::create(d.count, d.order, d.knots, heavier.data(), true, d.dimension);
 }
 
+// The point and velocity at u of the piece of a record over its knot span [knots[k], knots[k + 1]] (a span of
+// positive width), by de Boor's algorithm on the weighted points; at the span's ends, the limits from within it.
+// Each blend takes both of its factors as quotients of knot differences, so that every term keeps its relative
+// precision and the weight sum, a sum of positive terms, never cancels. The spline library's basis values are off by
+// a rounding of 1, which weights lying farther apart than the precision magnify beyond the curve: a quadratic whose
+// middle weight is 1e155 times its ends' starts there at its middle control point, and has the speed of its start
+// at parameters up to 1e138 of a range of 3e155. The velocity is p / width (w0 / w) (w1 / w) (Q1 - Q0), where Q0
+// and Q1 are the last two de Boor points, w0 and w1 their weights and w the point's: it forms no difference of
+// weighted points and no square of a weight.
+struct SpanJet {
+  std::array<double, 3> point{};
+  std::array<double, 3> velocity{};
+};
+
+constexpr int kJetOrderOnStack = 16;
+
+SpanJet jetInSpan(const sisl::CurveData& d, int k, double u) {
+  using Weighted = std::array<double, 4>;  // weighted coordinates, then the weight
+  const int p = d.order - 1;
+  const int stride = d.rational ? d.dimension + 1 : d.dimension;
+  const double* const source = d.rational ? d.weighted : d.coefficients;
+  const double* const t = d.knots;
+  std::array<Weighted, kJetOrderOnStack> onStack;
+  std::vector<Weighted> large;
+  Weighted* h = onStack.data();
+  if (d.order > kJetOrderOnStack) {
+    large.resize(static_cast<std::size_t>(d.order));
+    h = large.data();
+  }
+  for (int j = 0; j <= p; ++j) {
+    const double* c = source + static_cast<std::ptrdiff_t>(k - p + j) * stride;
+    h[j] = {0.0, 0.0, 0.0, d.rational ? c[d.dimension] : 1.0};
+    for (int a = 0; a < d.dimension; ++a) h[j][a] = c[a];
+  }
+  SpanJet jet;
+  Weighted before{}, after{};
+  for (int r = 1; r <= p; ++r) {
+    if (r == p) {
+      before = h[p - 1];
+      after = h[p];
+    }
+    for (int j = p; j >= r; --j) {
+      const int i = k - p + j;
+      const double width = t[i + p + 1 - r] - t[i];
+      const double alpha = (u - t[i]) / width;
+      const double beta = (t[i + p + 1 - r] - u) / width;
+      for (int a = 0; a < 4; ++a) h[j][a] = beta * h[j - 1][a] + alpha * h[j][a];
+    }
+  }
+  const double w = h[p][3];
+  for (int a = 0; a < d.dimension; ++a) jet.point[a] = h[p][a] / w;
+  if (p == 0) return jet;
+  const double rate = p / (t[k + 1] - t[k]) * (before[3] / w) * (after[3] / w);
+  for (int a = 0; a < d.dimension; ++a) jet.velocity[a] = rate * (after[a] / after[3] - before[a] / before[3]);
+  return jet;
+}
+
 bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 void appendSample(const GkGePoint3d& point, double parameter, GkArray<GkGePoint3d>& points,
@@ -773,12 +830,13 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
                                                               narrowestSpan(recorded, from, to))
                                                 : sisl::Curve();
   const SISLCurve& curve = heavier ? *heavier : *record_;
+  const sisl::CurveData d = sisl::data(curve);
   int hint = 0;
+  // Points and speeds are those of the knot span at hand: its ends are the limits from within.
+  int span = 0;
   const auto speed = [&](double u) {
-    double values[6] = {0, 0, 0, 0, 0, 0};
-    sisl::evaluate(curve, 1, u, hint, values);
-    const double* d = values + dimension_;
-    return GkGeVector3d(d[0], d[1], dimension_ == 3 ? d[2] : 0.0).length();  // scaled: no overflow
+    const std::array<double, 3> v = jetInSpan(d, span, u).velocity;
+    return GkGeVector3d(v[0], v[1], v[2]).length();  // scaled: no overflow
   };
   const auto gauss = [&](double a, double b) {
     const double half = 0.5 * (b - a), mid = 0.5 * (a + b);
@@ -787,27 +845,27 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     return sum * half;
   };
   // The chord between two parameters, less the rounding of its ends' coordinates: no arc between them is shorter.
-  // The end is taken from below: where the piece ends at a knot at which the curve jumps, the point after the jump
-  // is not on the piece.
+  // The end is the span's: where the piece ends at a knot at which the curve jumps, the point after the jump is not
+  // on the piece.
   const auto shortestArc = [&](double a, double b) {
-    double p[3] = {0, 0, 0}, q[3] = {0, 0, 0};
-    sisl::evaluate(curve, 0, a, hint, p);
-    sisl::evaluateFromLeft(curve, 0, b, hint, q);
+    const std::array<double, 3> p = jetInSpan(d, span, a).point;
+    const std::array<double, 3> q = jetInSpan(d, span, b).point;
     double magnitude = 0.0;
     for (int j = 0; j < dimension_; ++j) magnitude = std::max({magnitude, std::abs(p[j]), std::abs(q[j])});
     return std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]) -
            kChordRoundings * std::numeric_limits<double>::epsilon() * magnitude;
   };
   // Adaptive halving of one span, bounded in depth; `noise` is the rounding of the speed in the span. Where weights
-  // far apart crowd nearly all of a piece's length into a sliver of its parameters, the rule's nodes and the halves
-  // all miss it and agree: no piece is taken shorter than its chord.
+  // far apart crowd nearly all of a piece's length into a sliver of its parameters, the rule's nodes miss it: no
+  // piece is taken shorter than its chord, and the halves are compared with the whole as such, so that a piece
+  // whose slivers lie on either side of a corner is halved until its chords follow the corner.
   double noise = 0.0;
+  const auto measured = [&](double a, double b) { return std::max(gauss(a, b), shortestArc(a, b)); };
   const auto adaptive = [&](auto&& self, double a, double b, double whole, int depth) -> double {
     const double m = 0.5 * (a + b);
-    const double left = gauss(a, m), right = gauss(m, b);
+    const double left = measured(a, m), right = measured(m, b);
     const double agreed = std::max(kLengthRelative * std::abs(left + right), noise * (b - a));
-    if (depth >= kLengthMaxDepth || std::abs(left + right - whole) <= agreed)
-      return std::max(left + right, shortestArc(a, b));
+    if (depth >= kLengthMaxDepth || std::abs(left + right - whole) <= agreed) return left + right;
     return self(self, a, m, left, depth + 1) + self(self, m, b, right, depth + 1);
   };
 
@@ -850,7 +908,6 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
   };
 
   // Span by span: the speed is smooth inside each knot interval.
-  const sisl::CurveData d = sisl::data(curve);
   std::vector<double> cuts;
   double largest = 0.0;
   for (int i = 0; i < d.count * d.dimension; ++i) largest = std::max(largest, std::abs(d.coefficients[i]));
@@ -859,13 +916,14 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
   for (int i = d.order; i <= d.count && a < to; ++i) {
     const double b = std::min(d.knots[i], to);
     if (b > a) {
+      span = i - 1;
       const double width = d.knots[i] - d.knots[i - 1];
       noise = kSpeedRoundings * std::numeric_limits<double>::epsilon() * largest * (d.order - 1) / width;
       cuts.clear();
       slowestPoints(a, b, cuts);
       cuts.push_back(b);
       for (const double cut : cuts) {
-        total += adaptive(adaptive, a, cut, gauss(a, cut), 0);
+        total += adaptive(adaptive, a, cut, measured(a, cut), 0);
         a = cut;
       }
     }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -513,6 +514,50 @@ TEST(NurbCurve3dQueries, LengthThroughAHairpinIsTheClosedForm) {
         EXPECT_NEAR(curve.length(u, 1, 1e-6), whole - quadraticLength(hairpin, u), slack);
       }
     }
+}
+
+// A rational quadratic whose middle weight outweighs its ends by more than the precision runs along its control
+// polygon, turning at the middle point within a sliver of its parameters next to each end (a fuzz finding: knots
+// 0 and 3.125e155, weights 0.75, 1e155 and 0.5). The spline library's basis values are off by a rounding of 1,
+// which the heavy weight magnified: the curve began at its middle point and measured only its second leg, and the
+// first piece of a split had the speed of its start at parameters 1e138 on and measured 1e141. No arc is longer than
+// its control polygon, and the curve passes within 1e-18 of its size of the middle point: whole and split, at any
+// knot range, its lengths are those of the legs it follows, turned, at every size and place.
+TEST(NurbCurve3dQueries, LengthOfAHeavyCornerFollowsItsLegs) {
+  const std::vector<GkGePoint3d> corner = {{-10, 20.25, 0}, {31.75, -9.75, 0}, {30.5, 31.5, 0}};
+  for (const double range : {1.0, 1.1, 3.125e155, 1e300})
+    for (const double heavy : {1e20, 1e155})
+      for (const double centre : {0.0, 1e6})
+        for (const double size : {1e-6, 1.0, 1e6}) {
+          SCOPED_TRACE(testing::Message()
+                       << "range " << range << ", weight " << heavy << ", at " << centre << ", size " << size);
+          Definition d{2, {0, 0, 0, range, range, range}, {}, {0.75, heavy, 0.5}};
+          for (const GkGePoint3d& p : corner)
+            d.points.push_back(placed(p, 0.4, size, GkGeVector3d(centre, -centre, 0)));
+          const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+          const double first = d.points[0].distanceTo(d.points[1]), second = d.points[1].distanceTo(d.points[2]);
+          // A relative error of the method, or the rounding of the coordinates that the chord of each leg allows.
+          const double slack =
+              1e-12 * (first + second) + 32 * std::numeric_limits<double>::epsilon() * (centre + 50 * size);
+          EXPECT_NEAR(curve.length(0, range, 1e-6), first + second, slack);
+          for (const double fraction : {0.3, 0.8274383544921875}) {
+            SCOPED_TRACE(fraction);
+            const double cut = fraction * range;
+            const double before = first + d.points[1].distanceTo(d.at(cut));
+            const double after = d.at(cut).distanceTo(d.points[2]);
+            EXPECT_NEAR(curve.length(0, cut, 1e-6), before, slack);
+            EXPECT_NEAR(curve.length(cut, range, 1e-6), after, slack);
+            GkGeCurve3d* head = nullptr;
+            GkGeCurve3d* tail = nullptr;
+            curve.getSplitCurves(cut, head, tail);
+            const std::unique_ptr<GkGeCurve3d> own1(head), own2(tail);
+            ASSERT_TRUE(head && tail);
+            const GkGe_NurbCurve3dImpl& headCurve = static_cast<GkGeNurbCurve3d*>(head)->nurbImpl();
+            const GkGe_NurbCurve3dImpl& tailCurve = static_cast<GkGeNurbCurve3d*>(tail)->nurbImpl();
+            EXPECT_NEAR(headCurve.length(headCurve.startParam(), headCurve.endParam(), 1e-6), before, slack);
+            EXPECT_NEAR(tailCurve.length(tailCurve.startParam(), tailCurve.endParam(), 1e-6), after, slack);
+          }
+        }
 }
 
 // A cubic of 1,600 spans with its control points unevenly along a line, turned, at every size and place: its length
