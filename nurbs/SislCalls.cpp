@@ -347,13 +347,6 @@ bool evaluate(const SISLCurve& curve, int derivatives, double t, int& hint, doub
   return status >= 0;
 }
 
-bool evaluateFromLeft(const SISLCurve& curve, int derivatives, double t, int& hint, double* values) {
-  if (!std::isfinite(t) || derivatives < 0) return false;
-  int status = 0;
-  s1227(const_cast<SISLCurve*>(&curve), derivatives, t, &hint, values, &status);
-  return status >= 0;
-}
-
 bool closestPoint(const SISLCurve& curve, const double* point, double eps, double& t, double& distance) {
   if (!allFinite(point, curve.idim) || !(eps > 0.0) || !std::isfinite(eps)) return false;
   int status = 0;

@@ -58,9 +58,6 @@ bool isClosed(const SISLCurve& curve, double eps);
 /// (derivatives + 1) * dimension values. `hint` speeds up the search of the knot interval; start it at 0. False (and
 /// `values` untouched) for a non-finite t or a failure.
 bool evaluate(const SISLCurve& curve, int derivatives, double t, int& hint, double* values);
-/// As `evaluate`, but at a knot the values are the limits from below: the end of the span that the knot closes, which
-/// differs from its start where the curve is not smooth there or jumps.
-bool evaluateFromLeft(const SISLCurve& curve, int derivatives, double t, int& hint, double* values);
 /// A local closest point to `point` (dimension values): its parameter and distance. False on failure or non-finite
 /// input.
 bool closestPoint(const SISLCurve& curve, const double* point, double eps, double& t, double& distance);
