@@ -104,11 +104,12 @@ std::unique_ptr<ZqGePolyline2d> outlineToPolyline(offset::Outline& outline) {
 }
 
 // The polyline as its own offset by no distance: its vertices and its pieces' bulges, as a result of the offset
-// holds them. Null where a result could not hold them: a vertex, a bulge or a step between vertices is not finite,
-// or no piece has length.
+// holds them. Null where a result could not hold them: there is no piece, a vertex, a bulge or a step between
+// vertices is not finite, or no piece has length.
 std::unique_ptr<ZqGePolyline2d> copyOf(const WqGePolyline2d& polyline) {
   const ZqArray<ZqGePoint2d>& vertices = polyline.vertices();
   const int count = polyline.pieceCount();
+  if (count == 0) return nullptr;
   ZqArray<ZqGePoint2d> points;
   ZqArray<double> bulges;
   points.setLogicalLength(count + 1);

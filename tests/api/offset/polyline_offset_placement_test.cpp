@@ -544,4 +544,13 @@ TEST(PolylineOffsetPlacement, AnOffsetByNoDistanceHoldsOnlyTheBulgesOfItsPieces)
   EXPECT_EQ(bulges[1], 0.0);
   EXPECT_EQ(bulges[2], 0.0);
   EXPECT_FALSE(offsetByNothing({-0.140625, NAN}).first);
+  // No vertex, or one: no piece to copy.
+  for (const int count : {0, 1}) {
+    ZqArray<ZqGePoint2d> vertices;
+    for (int i = 0; i < count; ++i) vertices.append(ZqGePoint2d(1, 2));
+    ZqGePolyline2d polyline(vertices);
+    std::vector<ZqGePolyline2d*> out;
+    EXPECT_FALSE(polyline.GetOffsetCurves(0.0, ZqGePoint3d(0, 0, 0), out, false));
+    EXPECT_TRUE(out.empty());
+  }
 }
