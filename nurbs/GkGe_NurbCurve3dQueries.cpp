@@ -207,7 +207,7 @@ SpanJet jetInSpan(const sisl::CurveData& d, int k, double u) {
   const int stride = d.rational ? d.dimension + 1 : d.dimension;
   const double* const source = d.rational ? d.weighted : d.coefficients;
   const double* const t = d.knots;
-  std::array<Weighted, kJetOrderOnStack> onStack;
+  std::array<Weighted, kJetOrderOnStack> onStack{};
   std::vector<Weighted> large;
   Weighted* h = onStack.data();
   if (d.order > kJetOrderOnStack) {
