@@ -137,6 +137,9 @@ OffsetStatus offsetOutline(Outline source, double distance, const ZqGePoint2d& s
       !std::all_of(source.pieces.begin(), source.pieces.end(), [](const Piece& piece) { return isFinite(piece); }))
     return kOffsetBadPiece;
   const Frame frame(source, distance);
+  // An outline so small that no double scales it to the frame's size (its coordinates below the smallest normal
+  // double) has no offset that its limits could tell.
+  if (!std::isfinite(frame.scale())) return kOffsetBadPiece;
   // A distance within the rounding of the coordinates cannot be told from none: the offset is the source as it lies,
   // which keeps that distance, rather than what the phases make of an outline that crosses its own offset everywhere.
   if (std::abs(distance) * frame.scale() <= frame.rounding()) {

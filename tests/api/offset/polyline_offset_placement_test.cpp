@@ -519,6 +519,18 @@ TEST(PolylineOffsetPlacement, AnOffsetWithinTheRoundingOfTheCoordinatesIsTheSour
   }
 }
 
+TEST(PolylineOffsetPlacement, AnOutlineTooSmallForItsFrameIsNotItsOwnOffset) {
+  // A long polygon whose coordinates lie below the smallest normal double cannot be scaled to the offset's frame; its
+  // offset by 32 came back as the polygon itself, 32 from where it should lie. Either an answer at the distance or
+  // none.
+  Polyline tiny;
+  for (int i = 0; i < 300; ++i) tiny.push_back({std::polar(2e-311, 2 * std::numbers::pi * i / 300)});
+  tiny.push_back(tiny.front());
+  for (const double distance : {32.0, -32.0})
+    for (const Polyline& result : offset_judge::offsetMoved(tiny, distance, {0, 0}))
+      for (const Point p : offset_judge::samples(offset_judge::segsOf(result), 4)) EXPECT_NEAR(std::abs(p), 32, 1e-9);
+}
+
 TEST(PolylineOffsetPlacement, AnOffsetByNoDistanceHoldsOnlyTheBulgesOfItsPieces) {
   // Bulges beyond the last piece are never read, and the copy that an offset by no distance gives holds none of them;
   // a bulge that is not a number on a piece of the polyline leaves no offset at all.
