@@ -44,15 +44,26 @@ struct SampleRun {
   }
 };
 
-// True when the curve between a and b lies within `eps` of the chord at its middle and at the two inner points.
-bool isFlat(const GkGeCurve3dImpl& curve, double a, double b, const GkGePoint3d& pa, const GkGePoint3d& pb,
+// True when the curve between a and b lies within `eps` of the chord at its middle and at the two inner points. Each
+// point is compared with the chord at the fraction of the parameter it was evaluated at, not the fraction asked for:
+// far from zero the parameters lie on a coarse grid (a piece of width 0.5 near 1.2e9 holds about two million), and the
+// curve at a rounded parameter strays from the chord at the fraction asked for by its speed times the rounding, more
+// than any fine tolerance, so that no piece would ever be flat. The comparison lets each coordinate be off by a few of
+// its roundings whatever the tolerance.
+bool isFlat(const GkGeCurve3dImpl& curve, double a, double b, double m, const GkGePoint3d& pa, const GkGePoint3d& pb,
             const GkGePoint3d& pm, double eps) {
   const GkGeTol tol(eps, eps);
   const GkGeVector3d chord = pb - pa;
-  if (!pm.isEqualTo(pa + chord * 0.5, tol)) return false;
-  if (!curve.evalPoint(kInnerFraction * a + kOuterFraction * b).isEqualTo(pa + chord * kOuterFraction, tol))
-    return false;
-  return curve.evalPoint(kOuterFraction * a + kInnerFraction * b).isEqualTo(pa + chord * kInnerFraction, tol);
+  // Halved before the differences, which stay finite for parameters near the largest double.
+  const double halfWidth = 0.5 * b - 0.5 * a;
+  const auto onChord = [&](double u, const GkGePoint3d& p) {
+    return p.isEqualTo(pa + chord * ((0.5 * u - 0.5 * a) / halfWidth), tol);
+  };
+  if (!onChord(m, pm)) return false;
+  const double inner = kInnerFraction * a + kOuterFraction * b;
+  if (!onChord(inner, curve.evalPoint(inner))) return false;
+  const double outer = kOuterFraction * a + kInnerFraction * b;
+  return onChord(outer, curve.evalPoint(outer));
 }
 
 bool isFinitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -68,7 +79,7 @@ void subdivide(const GkGeCurve3dImpl& curve, double a, double b, const GkGePoint
   if (m == a || m == b) return;
   const GkGePoint3d pm = curve.evalPoint(m);
   if (!isFinitePoint(pm)) return;
-  if (isFlat(curve, a, b, pa, pb, pm, eps)) return;
+  if (isFlat(curve, a, b, m, pa, pb, pm, eps)) return;
   subdivide(curve, a, m, pa, pm, eps, depth + 1, run);
   run.add(pm, m);
   subdivide(curve, m, b, pm, pb, eps, depth + 1, run);

@@ -363,6 +363,42 @@ TEST(NurbCurve3dQueries, ParamOfInvertsEvaluation) {
   for (int i = 0; i <= 20000; ++i) nearest = std::min(nearest, faint.at(i / 10000.0).distanceTo(q));
   EXPECT_LE(faint.at(makeCurve(faint).paramOf(q, kTol)).distanceTo(q), nearest + 1e-9);
 
+  // A closed rational cubic whose first knot span is 0.5 wide near -1.2e9 and whose second runs to 5e153, with control
+  // points out to 5e153 (a fuzz finding: the search by samples halved the short span to its greatest depth, two
+  // million points, and took a minute in the fuzz build). Points on it and off it find their nearest points, as far
+  // as dense sampling can tell, and by few samples.
+  Definition wide;
+  const double first = -1191705599, second = -1191705598.5, last = 5.0000000000000002e+153;
+  wide.knots = {first, first, first, first, second, second, second, last, last, last, last};
+  const GkGePoint3d home(23812500.002499998, -187499.99750000003, 0);
+  wide.points = {home,
+                 {11906250.00625, -93749.993750000009, 0},
+                 {2.0499999999999998, 1.6666666666666667e+153, 0},
+                 {6.1299999999999999, 5.0000000000000002e+153, 0},
+                 {6.1299999999999999, 5.0000000000000002e+153, 0},
+                 home,
+                 home};
+  wide.weights = {1.5, 1, 0.75, 0.75, 0.75, 0.75, 0.75};
+  const GkGe_NurbCurve3dImpl wideCurve(2, wide.degree, wide.knotVector(), wide.pointArray(), wide.weightArray(), true);
+  std::vector<GkGePoint3d> probes = {{31750000, -250000, 0}, {16250000, 0.01, 0}, {0, 0, 0}, {7, 2e153, 0}};
+  for (const double u : {-1191705598.9, -1191705598.75, -1191705598.51, 1e150, 2.5e153}) probes.push_back(wide.at(u));
+  for (const GkGePoint3d& q : probes) {
+    SCOPED_TRACE(q.y);
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int span = 3; span <= 6; span += 3)
+      for (int i = 0; i <= 20000; ++i) {
+        const double from = wide.knots[span], to = wide.knots[span + 1];
+        nearest = std::min(nearest, wide.at(from + (to - from) * i / 20000).distanceTo(q));
+      }
+    const double found = wideCurve.paramOf(q, kTol);
+    const double slack = 64 * std::numeric_limits<double>::epsilon() * std::max(std::abs(q.x), std::abs(q.y));
+    EXPECT_LE(wide.at(found).distanceTo(q), nearest + slack);
+  }
+  // The search samples the curve as finely as its sampling goes: a few thousand points, not two million.
+  GkArray<GkGePoint3d> wideSamples;
+  wideCurve.appendSamples(wide.start(), wide.end(), -1.0, wideSamples, nullptr);
+  EXPECT_LT(wideSamples.length(), 100000);
+
   // Degree 0: one point per knot span, polynomial and rational (a fuzz finding: the library's search failed, lost
   // memory, and the answer was the start whatever the point).
   Definition steps;
@@ -465,6 +501,32 @@ TEST(NurbCurve3dQueries, SamplesLieOnTheCurveInOrder) {
       for (int i = 0; i < points.length(); i += 7) EXPECT_THAT(points[i] / s, IsNear(d.at(params[i]) / s, 1e-13));
     }
   }
+
+  // A rational cubic on knots near -1.2e9, where its span of 0.5 holds only about two million parameters: the curve at
+  // a parameter rounded to them strays from the chord at the fraction asked for by more than the tolerance, and the
+  // sampling halved to its greatest depth. It samples as the same curve on knots from 0 does, at every size and place.
+  for (const double scale : {1e-6, 1.0, 1e6})
+    for (const GkGeVector3d move : {GkGeVector3d(), GkGeVector3d(1e6, -1e6, 5e5)}) {
+      SCOPED_TRACE(scale);
+      SCOPED_TRACE(move.x);
+      Definition nearZero{3, {0, 0, 0, 0, 0.5, 0.5, 0.5, 0.5}, {}, {1.5, 1, 0.75, 0.75}};
+      for (const GkGePoint3d& p :
+           {GkGePoint3d(0, 0, 0), GkGePoint3d(1, 2, 0), GkGePoint3d(3, 3, 1), GkGePoint3d(9, 0, 0)})
+        nearZero.points.push_back(placed(p, 0.4, scale, move));
+      Definition farOut = nearZero;
+      for (double& knot : farOut.knots) knot -= 1191705599.0;
+      const double eps = 1e-7 * scale;
+      GkArray<GkGePoint3d> nearPoints, farPoints;
+      GkArray<double> nearParams, farParams;
+      makeCurve(nearZero).appendSamples(nearZero.start(), nearZero.end(), eps, nearPoints, &nearParams);
+      makeCurve(farOut).appendSamples(farOut.start(), farOut.end(), eps, farPoints, &farParams);
+      ASSERT_GT(nearPoints.length(), 20);
+      EXPECT_LE(farPoints.length(), 2 * nearPoints.length());
+      EXPECT_GE(2 * farPoints.length(), nearPoints.length());
+      const double rounding = 64 * std::numeric_limits<double>::epsilon() * (move.length() + 10 * scale);
+      for (int i = 0; i < farPoints.length(); ++i)
+        EXPECT_THAT(farPoints[i], IsNear(farOut.at(farParams[i]), rounding + 1e-12 * scale));
+    }
 
   // The box holds the curve.
   const Definition d = nurbs_test::spaceCubic();
