@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -301,6 +302,60 @@ int windingOnSide(const Outline& source, double delta, double rounding) {
   return windingAbout(source, probe);
 }
 
+// The area that a closed chain encloses, positive when it runs counter-clockwise: each piece's chord seen from the
+// chain's first point, and each arc's segment beyond its chord.
+double enclosedArea(const Outline& chain) {
+  const ZqGePoint2d origin = chain.pieces.front().start;
+  double area = 0.0;
+  for (const Piece& piece : chain.pieces) {
+    area += 0.5 * cross(piece.start - origin, piece.end - origin);
+    if (piece.isArc()) area += 0.5 * piece.radius * piece.radius * (piece.sweep - std::sin(piece.sweep));
+  }
+  return area;
+}
+
+// How often a loop winds about `p`. The winding reads each arc against its chord: a loop of arcs wider than a half
+// turn (a whole circle, as the offset of a circle is) is read with those arcs halved.
+int loopWindingAbout(const Outline& loop, const ZqGePoint2d& p) {
+  const auto isWide = [](const Piece& piece) { return piece.isArc() && std::abs(piece.sweep) > std::numbers::pi; };
+  if (std::none_of(loop.pieces.begin(), loop.pieces.end(), isWide)) return windingAbout(loop, p);
+  Outline halved;
+  halved.closed = true;
+  for (const Piece& piece : loop.pieces) {
+    if (!isWide(piece)) {
+      halved.pieces.push_back(piece);
+      continue;
+    }
+    const double half = 0.5 * piece.endParam();
+    halved.pieces.push_back(piece.between(0.0, half));
+    halved.pieces.push_back(piece.between(half, piece.endParam()));
+  }
+  return windingAbout(halved, p);
+}
+
+// Loops of a closed outline's offset that are none: where offset pieces that nearly coincide cross each other again
+// and again, the stretches between their crossings close into slivers and into loops that run round the wrong way,
+// each keeping the distance up to the nearness slack. A loop whose area is no more than its length times that slack
+// is a sliver. Every offset piece has its source piece on the far side from `delta`, so a loop that runs
+// counter-clockwise has the source outside when it offsets to the left and inside when it offsets to the right (the
+// other way round for a clockwise loop), and the source, which the loop never comes near, lies wholly on that side.
+void dropFalseLoops(const Outline& source, const CutSettings& settings, std::vector<Outline>& chains) {
+  const double slack = std::abs(settings.delta) - settings.nearest;
+  // The middle of a piece: a vertex of the source lies on the normals where the offsets of its pieces end, and so on
+  // the chord of an offset half circle.
+  const Piece& first = source.pieces.front();
+  const ZqGePoint2d sourcePoint = first.pointAt(0.5 * first.endParam());
+  std::erase_if(chains, [&](const Outline& chain) {
+    if (!chain.closed) return false;
+    const double area = enclosedArea(chain);
+    double length = 0.0;
+    for (const Piece& piece : chain.pieces) length += piece.length();
+    if (std::abs(area) <= length * slack) return true;
+    const bool sourceInside = loopWindingAbout(chain, sourcePoint) != 0;
+    return sourceInside != (area * settings.delta < 0.0);
+  });
+}
+
 void dropTinyPieces(Outline& part) {
   std::erase_if(part.pieces, [](const Piece& piece) { return piece.length() <= kTinyPiece; });
 }
@@ -540,6 +595,7 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
     const int winding = windingOnSide(source, settings.delta, settings.rounding);
     std::erase_if(chains, [&](const Outline& chain) { return windingAbout(source, middleOf(chain)) != winding; });
   }
+  if (source.closed) dropFalseLoops(source, settings, chains);
   // A stretch of a closed outline's offset that no other part joins into a loop, where loops were found, is a
   // remnant of an overshooting part that its crossings cut apart.
   if (source.closed && std::any_of(chains.begin(), chains.end(), [](const Outline& chain) { return chain.closed; }))

@@ -2,6 +2,7 @@
 // went wrong at some place, turn or size, each judged from geometry as it is and moved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -282,6 +283,16 @@ TEST(PolylineOffsetPlacement, LongNoisyOutlinesAreOffset) {
   expectRight({"wavy, outwards", wavy, 0.5, {20, 0}, false, 2e-4});
 }
 
+// The area that a closed polyline encloses, positive counter-clockwise: its chords and the segments of its arcs.
+double areaOf(const Polyline& loop) {
+  double area = 0.0;
+  for (const offset_judge::Seg& seg : offset_judge::segsOf(loop)) {
+    area += 0.5 * offset_judge::cross(seg.a - loop.front().p, seg.b - loop.front().p);
+    if (seg.arc) area += 0.5 * seg.r * seg.r * (seg.sweep - std::sin(seg.sweep));
+  }
+  return area;
+}
+
 // A closed wavy circle whose vertices are jittered by a fixed sequence, as the fuzzing draws long outlines.
 struct NoisyWave {
   int pieces;
@@ -394,6 +405,34 @@ TEST(PolylineOffsetPlacement, ArcsFlatterThanTheTolerancesAreSegments) {
         EXPECT_LT(offset_judge::distanceTo(reference, p), 1e-6) << describe(motion);
     }
   }
+}
+
+TEST(PolylineOffsetPlacement, NearlyCoincidentOffsetPiecesMakeNoFalseLoops) {
+  // A near-circle of 2057 pieces, radius 29.5, its vertices jittered by 8e-5, offset inwards by 28.25: the offsets of
+  // its pieces lie nearly on each other and cross thousands of times. Between the crossings lay slivers of no area
+  // and a second loop that ran clockwise, each keeping the distance up to the slack; the offset is the one loop of
+  // radius 1.25.
+  for (const std::uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    const Polyline circle = noisyWave({2057, {0, 0}, 29.5, 0, 0.0, 5.4e-6, seed}, 0.0);
+    for (const Motion& motion : motionsFor(circle)) {
+      const std::vector<Polyline> results = offset_judge::offsetMoved(circle, 28.25, {0, 0}, motion);
+      ASSERT_EQ(results.size(), 1u) << describe(motion);
+      EXPECT_NEAR(areaOf(results[0]), std::numbers::pi * 1.25 * 1.25, 2e-3 * std::numbers::pi * 1.25 * 1.25)
+          << describe(motion);
+    }
+  }
+  expectRight({"near-circle", noisyWave({2057, {0, 0}, 29.5, 0, 0.0, 5.4e-6, 1}, 0.0), 28.25, {0, 0}, true});
+  // Right loops stay: the offset of a circle of two half circles, clockwise, whose halves' chords pass through the
+  // source's vertices, of a lens and of a peanut.
+  const Polyline halves = polyline({{{-1, 0}, -1}, {{1, 0}, -1}, {{-1, 0}}});
+  expectRight({"half circles, outwards", halves, 0.3, {0, 1.5}, true});
+  expectRight({"half circles, inwards", halves, 0.3, {0, 0.5}, false});
+  const Polyline lens = polyline({{{0, 0}, -0.5}, {{16, 0}, -0.5}, {{0, 0}}});
+  expectRight({"lens, outwards", lens, 1.7, {8, 9}, true});
+  expectRight({"lens, inwards", lens, 1, {8, 0}, false});
+  const Polyline peanut = polyline({{{0, 2}, -4}, {{0, -2}, -4}, {{0, 2}}});
+  expectRight({"peanut, outwards", peanut, 0.3, {7, 2.7}, false});
 }
 
 }  // namespace
