@@ -40,11 +40,12 @@ constexpr double kProbeRoundings = 16.0;
 constexpr double kCrossingSlack = 1e-9;
 // Segments whose ends lie this near the other's line lie on one line.
 constexpr double kCollinear = 1e-9;
-// Each crossing makes a part that is measured against the source, up to every source piece where the distance spans
-// the outline: a chain whose crossings times the source's pieces pass this is a
-// tangle of mitres that would take seconds to sort out, and is refused. A star of 200 notched pieces offset outwards
-// across its notches needs a hundredth of it.
-constexpr std::size_t kMostCrossingWork = 100'000'000;
+// Each crossing makes a part that is cut out, measured against the source and chained. A long noisy outline offset
+// beyond its noise has each piece crossed by a few dozen others; a tangle of mitres, where each piece is crossed by
+// hundreds, would take seconds to sort out and is refused. Chains of any kind may have this many crossings,
+constexpr std::size_t kFewCrossings = 100'000;
+// and beyond those, this many for each of their pieces.
+constexpr std::size_t kMostCrossingsPerPiece = 100;
 
 // What the direction of the crossing at a cut says of the parts on either side of it.
 enum class Verdict : unsigned char { kNone, kDropPartStartingHere, kDropPartEndingHere };
@@ -530,7 +531,7 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
   if (joined.pieces.empty()) return {};
   std::vector<Cut> cuts;
   std::vector<Overlap> overlaps;
-  const std::size_t mostCuts = kMostCrossingWork / std::max<std::size_t>(1, source.pieces.size());
+  const std::size_t mostCuts = std::max(kFewCrossings, kMostCrossingsPerPiece * joined.pieces.size());
   addSelfCrossings(joined, settings.delta, settings.rounding, mostCuts, cuts, overlaps);
   if (cuts.empty() && settings.keepUncrossedWhole) return {std::move(joined)};
   if (settings.cutAtSourceBand) addBandCrossings(source, joined, settings.delta, settings.rounding, cuts);
@@ -590,16 +591,22 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
     kept.add(std::move(part));
   }
   std::vector<Outline> chains = cuts.empty() ? kept.release() : chainParts(kept.release());
-  // A chain keeps the distance from the source, so it lies wholly on one side of it.
-  if (settings.keepSide) {
-    const int winding = windingOnSide(source, settings.delta, settings.rounding);
-    std::erase_if(chains, [&](const Outline& chain) { return windingAbout(source, middleOf(chain)) != winding; });
-  }
   if (source.closed) dropFalseLoops(source, settings, chains);
+  // A chain keeps the distance from the source, so it lies wholly on one side of it. The loops are placed first: where
+  // one is left, the open chains go anyway, and the many remnants of a long outline's offset need no winding.
+  const int winding = settings.keepSide ? windingOnSide(source, settings.delta, settings.rounding) : 0;
+  const auto dropWrongSide = [&](bool closed) {
+    if (!settings.keepSide) return;
+    std::erase_if(chains, [&](const Outline& chain) {
+      return chain.closed == closed && windingAbout(source, middleOf(chain)) != winding;
+    });
+  };
+  dropWrongSide(true);
   // A stretch of a closed outline's offset that no other part joins into a loop, where loops were found, is a
   // remnant of an overshooting part that its crossings cut apart.
   if (source.closed && std::any_of(chains.begin(), chains.end(), [](const Outline& chain) { return chain.closed; }))
     std::erase_if(chains, [](const Outline& chain) { return !chain.closed; });
+  dropWrongSide(false);
   return chains;
 }
 

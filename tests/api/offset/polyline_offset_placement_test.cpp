@@ -281,6 +281,9 @@ TEST(PolylineOffsetPlacement, LongNoisyOutlinesAreOffset) {
   wavy.push_back(wavy.front());
   expectRight({"wavy, inwards", wavy, 0.5, {0, 0}, true, 2e-4});
   expectRight({"wavy, outwards", wavy, 0.5, {20, 0}, false, 2e-4});
+  // Beyond its noise each piece's offset crosses dozens of others, and the stretches between those crossings that
+  // keep the distance up to the nearness slack closed into slivers; the outward offset of a closed outline is one loop
+  // round it all the same.
 }
 
 // The area that a closed polyline encloses, positive counter-clockwise: its chords and the segments of its arcs.
@@ -291,6 +294,46 @@ double areaOf(const Polyline& loop) {
     if (seg.arc) area += 0.5 * seg.r * seg.r * (seg.sweep - std::sin(seg.sweep));
   }
   return area;
+}
+
+TEST(PolylineOffsetPlacement, LongNoisyOutlinesHaveOneOutwardLoopAtAnyDistance) {
+  // Wavy circles of 3000 and of 20000 vertices, jittered as above (the longer one farther than its pieces are long):
+  // the outward offset is one loop that encloses the outline and keeps the distance from it at every point sampled,
+  // the source measured whole.
+  for (const int vertices : {3000, 20000}) {
+    kvge_test::Generator random(18);
+    Polyline wavy;
+    for (int i = 0; i < vertices; ++i) {
+      const double a = 2 * std::numbers::pi * i / vertices;
+      wavy.push_back({std::polar(10 + 0.15 * std::sin(13 * a), a) +
+                      std::polar(0.004 * Uniform(random, 0, 1), RandomAngle(random))});
+    }
+    wavy.push_back(wavy.front());
+    const std::vector<offset_judge::Seg> source = offset_judge::segsOf(wavy);
+    for (const double distance : {0.5, 3.0, 9.0, 30.0}) {
+      for (const Motion& motion : motionsFor(wavy)) {
+        SCOPED_TRACE(describe(motion) + ", distance " + std::to_string(distance));
+        const std::vector<Polyline> results = offset_judge::offsetMoved(wavy, distance, {50, 0}, motion);
+        ASSERT_EQ(results.size(), 1u);
+        const Polyline& loop = results[0];
+        EXPECT_LE(std::abs(loop.front().p - loop.back().p), 1e-9 * (10 + distance));
+        // It runs round the outline as the outline runs, counter-clockwise, and encloses it.
+        EXPECT_GT(areaOf(loop), std::numbers::pi * 10 * 10);
+        const std::vector<offset_judge::Seg> segs = offset_judge::segsOf(loop);
+        const std::vector<Point> points = offset_judge::samples(segs, 1);
+        // Every point sampled keeps the distance and lies on the offset of a piece, a mitre's too.
+        const double tol = 2e-4 * (20 + distance);
+        const auto onAnOffset = [&](Point p) {
+          return std::any_of(source.begin(), source.end(),
+                             [&](const offset_judge::Seg& seg) { return std::abs(seg.left(p) + distance) <= tol; });
+        };
+        for (std::size_t k = 0; k < points.size(); k += 1 + points.size() / 500) {
+          ASSERT_GE(offset_judge::distanceTo(source, points[k]), distance - tol) << points[k];
+          ASSERT_TRUE(onAnOffset(points[k])) << points[k];
+        }
+      }
+    }
+  }
 }
 
 // A closed wavy circle whose vertices are jittered by a fixed sequence, as the fuzzing draws long outlines.
