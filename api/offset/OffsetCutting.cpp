@@ -44,8 +44,9 @@ constexpr double kCollinear = 1e-9;
 // beyond its noise has each piece crossed by a few dozen others; a tangle of mitres, where each piece is crossed by
 // hundreds, would take seconds to sort out and is refused. Chains of any kind may have this many crossings,
 constexpr std::size_t kFewCrossings = 100'000;
-// and beyond those, this many for each of their pieces.
+// and beyond those, this many for each of their pieces, but never more than the most, however long the chain.
 constexpr std::size_t kMostCrossingsPerPiece = 100;
+constexpr std::size_t kMostCrossings = 1'000'000;
 
 // What the direction of the crossing at a cut says of the parts on either side of it.
 enum class Verdict : unsigned char { kNone, kDropPartStartingHere, kDropPartEndingHere };
@@ -531,7 +532,8 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
   if (joined.pieces.empty()) return {};
   std::vector<Cut> cuts;
   std::vector<Overlap> overlaps;
-  const std::size_t mostCuts = std::max(kFewCrossings, kMostCrossingsPerPiece * joined.pieces.size());
+  const std::size_t mostCuts =
+      std::min(kMostCrossings, std::max(kFewCrossings, kMostCrossingsPerPiece * joined.pieces.size()));
   addSelfCrossings(joined, settings.delta, settings.rounding, mostCuts, cuts, overlaps);
   if (cuts.empty() && settings.keepUncrossedWhole) return {std::move(joined)};
   if (settings.cutAtSourceBand) addBandCrossings(source, joined, settings.delta, settings.rounding, cuts);
