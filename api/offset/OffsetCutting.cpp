@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -316,25 +315,6 @@ double enclosedArea(const Outline& chain) {
   return area;
 }
 
-// How often a loop winds about `p`. The winding reads each arc against its chord: a loop of arcs wider than a half
-// turn (a whole circle, as the offset of a circle is) is read with those arcs halved.
-int loopWindingAbout(const Outline& loop, const ZqGePoint2d& p) {
-  const auto isWide = [](const Piece& piece) { return piece.isArc() && std::abs(piece.sweep) > std::numbers::pi; };
-  if (std::none_of(loop.pieces.begin(), loop.pieces.end(), isWide)) return windingAbout(loop, p);
-  Outline halved;
-  halved.closed = true;
-  for (const Piece& piece : loop.pieces) {
-    if (!isWide(piece)) {
-      halved.pieces.push_back(piece);
-      continue;
-    }
-    const double half = 0.5 * piece.endParam();
-    halved.pieces.push_back(piece.between(0.0, half));
-    halved.pieces.push_back(piece.between(half, piece.endParam()));
-  }
-  return windingAbout(halved, p);
-}
-
 // Loops of a closed outline's offset that are none: where offset pieces that nearly coincide cross each other again
 // and again, the stretches between their crossings close into slivers and into loops that run round the wrong way,
 // each keeping the distance up to the nearness slack. A loop whose area is no more than its length times that slack
@@ -343,8 +323,9 @@ int loopWindingAbout(const Outline& loop, const ZqGePoint2d& p) {
 // other way round for a clockwise loop), and the source, which the loop never comes near, lies wholly on that side.
 void dropFalseLoops(const Outline& source, const CutSettings& settings, std::vector<Outline>& chains) {
   const double slack = std::abs(settings.delta) - settings.nearest;
-  // The middle of a piece: a vertex of the source lies on the normals where the offsets of its pieces end, and so on
-  // the chord of an offset half circle.
+  // The winding reads each arc of a loop against its chord, and a vertex of the source lies on the normals where the
+  // offsets of its pieces end, so on the line of such a chord where two arcs meet there (two half circles, a peanut):
+  // the middle of a piece is asked instead.
   const Piece& first = source.pieces.front();
   const ZqGePoint2d sourcePoint = first.pointAt(0.5 * first.endParam());
   std::erase_if(chains, [&](const Outline& chain) {
@@ -353,7 +334,7 @@ void dropFalseLoops(const Outline& source, const CutSettings& settings, std::vec
     double length = 0.0;
     for (const Piece& piece : chain.pieces) length += piece.length();
     if (std::abs(area) <= length * slack) return true;
-    const bool sourceInside = loopWindingAbout(chain, sourcePoint) != 0;
+    const bool sourceInside = windingAbout(chain, sourcePoint) != 0;
     return sourceInside != (area * settings.delta < 0.0);
   });
 }
