@@ -39,11 +39,13 @@ constexpr double kProbeRoundings = 16.0;
 constexpr double kCrossingSlack = 1e-9;
 // Segments whose ends lie this near the other's line lie on one line.
 constexpr double kCollinear = 1e-9;
-// Each crossing makes a part that is measured against the source, up to every source piece where the distance spans
-// the outline: a chain whose crossings times the source's pieces pass this is a
-// tangle of mitres that would take seconds to sort out, and is refused. A star of 200 notched pieces offset outwards
-// across its notches needs a hundredth of it.
-constexpr std::size_t kMostCrossingWork = 100'000'000;
+// Each crossing makes a part that is cut out, measured against the source and chained. A long noisy outline offset
+// beyond its noise has each piece crossed by a few dozen others; a tangle of mitres, where each piece is crossed by
+// hundreds, would take seconds to sort out and is refused. Chains of any kind may have this many crossings,
+constexpr std::size_t kFewCrossings = 100'000;
+// and beyond those, this many for each of their pieces, but never more than the most, however long the chain.
+constexpr std::size_t kMostCrossingsPerPiece = 100;
+constexpr std::size_t kMostCrossings = 1'000'000;
 
 // What the direction of the crossing at a cut says of the parts on either side of it.
 enum class Verdict : unsigned char { kNone, kDropPartStartingHere, kDropPartEndingHere };
@@ -301,6 +303,42 @@ int windingOnSide(const Outline& source, double delta, double rounding) {
   return windingAbout(source, probe);
 }
 
+// The area that a closed chain encloses, positive when it runs counter-clockwise: each piece's chord seen from the
+// chain's first point, and each arc's segment beyond its chord.
+double enclosedArea(const Outline& chain) {
+  const ZqGePoint2d origin = chain.pieces.front().start;
+  double area = 0.0;
+  for (const Piece& piece : chain.pieces) {
+    area += 0.5 * cross(piece.start - origin, piece.end - origin);
+    if (piece.isArc()) area += 0.5 * piece.radius * piece.radius * (piece.sweep - std::sin(piece.sweep));
+  }
+  return area;
+}
+
+// Loops of a closed outline's offset that are none: where offset pieces that nearly coincide cross each other again
+// and again, the stretches between their crossings close into slivers and into loops that run round the wrong way,
+// each keeping the distance up to the nearness slack. A loop whose area is no more than its length times that slack
+// is a sliver. Every offset piece has its source piece on the far side from `delta`, so a loop that runs
+// counter-clockwise has the source outside when it offsets to the left and inside when it offsets to the right (the
+// other way round for a clockwise loop), and the source, which the loop never comes near, lies wholly on that side.
+void dropFalseLoops(const Outline& source, const CutSettings& settings, std::vector<Outline>& chains) {
+  const double slack = std::abs(settings.delta) - settings.nearest;
+  // The winding reads each arc of a loop against its chord, and a vertex of the source lies on the normals where the
+  // offsets of its pieces end, so on the line of such a chord where two arcs meet there (two half circles, a peanut):
+  // the middle of a piece is asked instead.
+  const Piece& first = source.pieces.front();
+  const ZqGePoint2d sourcePoint = first.pointAt(0.5 * first.endParam());
+  std::erase_if(chains, [&](const Outline& chain) {
+    if (!chain.closed) return false;
+    const double area = enclosedArea(chain);
+    double length = 0.0;
+    for (const Piece& piece : chain.pieces) length += piece.length();
+    if (std::abs(area) <= length * slack) return true;
+    const bool sourceInside = windingAbout(chain, sourcePoint) != 0;
+    return sourceInside != (area * settings.delta < 0.0);
+  });
+}
+
 void dropTinyPieces(Outline& part) {
   std::erase_if(part.pieces, [](const Piece& piece) { return piece.length() <= kTinyPiece; });
 }
@@ -475,7 +513,8 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
   if (joined.pieces.empty()) return {};
   std::vector<Cut> cuts;
   std::vector<Overlap> overlaps;
-  const std::size_t mostCuts = kMostCrossingWork / std::max<std::size_t>(1, source.pieces.size());
+  const std::size_t mostCuts =
+      std::min(kMostCrossings, std::max(kFewCrossings, kMostCrossingsPerPiece * joined.pieces.size()));
   addSelfCrossings(joined, settings.delta, settings.rounding, mostCuts, cuts, overlaps);
   if (cuts.empty() && settings.keepUncrossedWhole) return {std::move(joined)};
   if (settings.cutAtSourceBand) addBandCrossings(source, joined, settings.delta, settings.rounding, cuts);
@@ -535,15 +574,22 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
     kept.add(std::move(part));
   }
   std::vector<Outline> chains = cuts.empty() ? kept.release() : chainParts(kept.release());
-  // A chain keeps the distance from the source, so it lies wholly on one side of it.
-  if (settings.keepSide) {
-    const int winding = windingOnSide(source, settings.delta, settings.rounding);
-    std::erase_if(chains, [&](const Outline& chain) { return windingAbout(source, middleOf(chain)) != winding; });
-  }
+  if (source.closed) dropFalseLoops(source, settings, chains);
+  // A chain keeps the distance from the source, so it lies wholly on one side of it. The loops are placed first: where
+  // one is left, the open chains go anyway, and the many remnants of a long outline's offset need no winding.
+  const int winding = settings.keepSide ? windingOnSide(source, settings.delta, settings.rounding) : 0;
+  const auto dropWrongSide = [&](bool closed) {
+    if (!settings.keepSide) return;
+    std::erase_if(chains, [&](const Outline& chain) {
+      return chain.closed == closed && windingAbout(source, middleOf(chain)) != winding;
+    });
+  };
+  dropWrongSide(true);
   // A stretch of a closed outline's offset that no other part joins into a loop, where loops were found, is a
   // remnant of an overshooting part that its crossings cut apart.
   if (source.closed && std::any_of(chains.begin(), chains.end(), [](const Outline& chain) { return chain.closed; }))
     std::erase_if(chains, [](const Outline& chain) { return !chain.closed; });
+  dropWrongSide(false);
   return chains;
 }
 

@@ -2,6 +2,7 @@
 // went wrong at some place, turn or size, each judged from geometry as it is and moved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -281,6 +282,59 @@ TEST(PolylineOffsetPlacement, LongNoisyOutlinesAreOffset) {
   wavy.push_back(wavy.front());
   expectRight({"wavy, inwards", wavy, 0.5, {0, 0}, true, 2e-4});
   expectRight({"wavy, outwards", wavy, 0.5, {20, 0}, false, 2e-4});
+  // Beyond its noise each piece's offset crosses dozens of others, and the stretches between those crossings that
+  // keep the distance up to the nearness slack closed into slivers; the outward offset of a closed outline is one loop
+  // round it all the same.
+}
+
+// The area that a closed polyline encloses, positive counter-clockwise: its chords and the segments of its arcs.
+double areaOf(const Polyline& loop) {
+  double area = 0.0;
+  for (const offset_judge::Seg& seg : offset_judge::segsOf(loop)) {
+    area += 0.5 * offset_judge::cross(seg.a - loop.front().p, seg.b - loop.front().p);
+    if (seg.arc) area += 0.5 * seg.r * seg.r * (seg.sweep - std::sin(seg.sweep));
+  }
+  return area;
+}
+
+TEST(PolylineOffsetPlacement, LongNoisyOutlinesHaveOneOutwardLoopAtAnyDistance) {
+  // Wavy circles of 3000 and of 20000 vertices, jittered as above (the longer one farther than its pieces are long):
+  // the outward offset is one loop that encloses the outline and keeps the distance from it at every point sampled,
+  // the source measured whole.
+  for (const int vertices : {3000, 20000}) {
+    kvge_test::Generator random(18);
+    Polyline wavy;
+    for (int i = 0; i < vertices; ++i) {
+      const double a = 2 * std::numbers::pi * i / vertices;
+      wavy.push_back({std::polar(10 + 0.15 * std::sin(13 * a), a) +
+                      std::polar(0.004 * Uniform(random, 0, 1), RandomAngle(random))});
+    }
+    wavy.push_back(wavy.front());
+    const std::vector<offset_judge::Seg> source = offset_judge::segsOf(wavy);
+    for (const double distance : {0.5, 3.0, 9.0, 30.0}) {
+      for (const Motion& motion : motionsFor(wavy)) {
+        SCOPED_TRACE(describe(motion) + ", distance " + std::to_string(distance));
+        const std::vector<Polyline> results = offset_judge::offsetMoved(wavy, distance, {50, 0}, motion);
+        ASSERT_EQ(results.size(), 1u);
+        const Polyline& loop = results[0];
+        EXPECT_LE(std::abs(loop.front().p - loop.back().p), 1e-9 * (10 + distance));
+        // It runs round the outline as the outline runs, counter-clockwise, and encloses it.
+        EXPECT_GT(areaOf(loop), std::numbers::pi * 10 * 10);
+        const std::vector<offset_judge::Seg> segs = offset_judge::segsOf(loop);
+        const std::vector<Point> points = offset_judge::samples(segs, 1);
+        // Every point sampled keeps the distance and lies on the offset of a piece, a mitre's too.
+        const double tol = 2e-4 * (20 + distance);
+        const auto onAnOffset = [&](Point p) {
+          return std::any_of(source.begin(), source.end(),
+                             [&](const offset_judge::Seg& seg) { return std::abs(seg.left(p) + distance) <= tol; });
+        };
+        for (std::size_t k = 0; k < points.size(); k += 1 + points.size() / 500) {
+          ASSERT_GE(offset_judge::distanceTo(source, points[k]), distance - tol) << points[k];
+          ASSERT_TRUE(onAnOffset(points[k])) << points[k];
+        }
+      }
+    }
+  }
 }
 
 // A closed wavy circle whose vertices are jittered by a fixed sequence, as the fuzzing draws long outlines.
@@ -395,6 +449,34 @@ TEST(PolylineOffsetPlacement, ArcsFlatterThanTheTolerancesAreSegments) {
         EXPECT_LT(offset_judge::distanceTo(reference, p), 1e-6) << describe(motion);
     }
   }
+}
+
+TEST(PolylineOffsetPlacement, NearlyCoincidentOffsetPiecesMakeNoFalseLoops) {
+  // A near-circle of 2057 pieces, radius 29.5, its vertices jittered by 8e-5, offset inwards by 28.25: the offsets of
+  // its pieces lie nearly on each other and cross thousands of times. Between the crossings lay slivers of no area
+  // and a second loop that ran clockwise, each keeping the distance up to the slack; the offset is the one loop of
+  // radius 1.25.
+  for (const std::uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    const Polyline circle = noisyWave({2057, {0, 0}, 29.5, 0, 0.0, 5.4e-6, seed}, 0.0);
+    for (const Motion& motion : motionsFor(circle)) {
+      const std::vector<Polyline> results = offset_judge::offsetMoved(circle, 28.25, {0, 0}, motion);
+      ASSERT_EQ(results.size(), 1u) << describe(motion);
+      EXPECT_NEAR(areaOf(results[0]), std::numbers::pi * 1.25 * 1.25, 2e-3 * std::numbers::pi * 1.25 * 1.25)
+          << describe(motion);
+    }
+  }
+  expectRight({"near-circle", noisyWave({2057, {0, 0}, 29.5, 0, 0.0, 5.4e-6, 1}, 0.0), 28.25, {0, 0}, true});
+  // Right loops stay: the offset of a circle of two half circles, clockwise, whose halves' chords pass through the
+  // source's vertices, of a lens and of a peanut.
+  const Polyline halves = polyline({{{-1, 0}, -1}, {{1, 0}, -1}, {{-1, 0}}});
+  expectRight({"half circles, outwards", halves, 0.3, {0, 1.5}, true});
+  expectRight({"half circles, inwards", halves, 0.3, {0, 0.5}, false});
+  const Polyline lens = polyline({{{0, 0}, -0.5}, {{16, 0}, -0.5}, {{0, 0}}});
+  expectRight({"lens, outwards", lens, 1.7, {8, 9}, true});
+  expectRight({"lens, inwards", lens, 1, {8, 0}, false});
+  const Polyline peanut = polyline({{{0, 2}, -4}, {{0, -2}, -4}, {{0, 2}}});
+  expectRight({"peanut, outwards", peanut, 0.3, {7, 2.7}, false});
 }
 
 }  // namespace
