@@ -55,6 +55,11 @@ constexpr double kCrowdedKnots = 1e-9;
 constexpr int kMostSearchedWeightExponent = 64;
 constexpr int kSamplesPerSpan = 32;
 constexpr int kGoldenSteps = 60;
+// A rational span whose weights lie far apart makes its moves next to its ends, within parameters that shrink with
+// the ratio of the weights (a quadratic whose middle weight is 1e7 times its first goes most of the way to its middle
+// control point within 1e-7 of its range, and rests there): evenly spaced samples miss them. Where its weights differ
+// by more than this factor, a span is also sampled at halving distances from each end.
+constexpr double kEvenlySampledWeightRatio = 1024.0;
 // The library's search for all nearest points overlooks a stretch of the curve much smaller than the whole (a tail
 // that leaves three equal control points of a cubic, a hundred-thousandth of the curve long): every knot span whose
 // control points' box comes nearer to the point than the answer, by more than this many roundings of their
@@ -113,6 +118,19 @@ double lightestWeightNear(const sisl::CurveData& d, double t) {
   for (int j = i - (d.order - 1); j <= std::min(i + 1, d.count - 1); ++j)
     lightest = std::min(lightest, d.weighted[static_cast<std::ptrdiff_t>(j) * (d.dimension + 1) + d.dimension]);
   return lightest;
+}
+
+// The ratio of the heaviest to the lightest weight that the knot span holding t depends on; 1 for a polynomial.
+double weightRatioNear(const sisl::CurveData& d, double t) {
+  if (!d.rational) return 1.0;
+  const int i = spanHolding(d, t);
+  double lightest = std::numeric_limits<double>::infinity(), heaviest = 0.0;
+  for (int j = i - (d.order - 1); j <= i; ++j) {
+    const double w = d.weighted[static_cast<std::ptrdiff_t>(j) * (d.dimension + 1) + d.dimension];
+    lightest = std::min(lightest, w);
+    heaviest = std::max(heaviest, w);
+  }
+  return heaviest / lightest;
 }
 
 // The narrowest knot span that is not empty among the spans from the one holding `from` to the one holding `to`
@@ -493,6 +511,27 @@ void sampleSpan(const Distance& distance, double from, double to, double& best, 
   }
 }
 
+// Samples of `distance` at halving distances from each end of [from, to], down to the fraction `deepest` of the
+// width or the parameters' resolution, as sampleSpan updates `best`, `low` and `high` with the neighbouring samples.
+template <class Distance>
+void sampleTowardsEnds(const Distance& distance, double from, double to, double deepest, double& best,
+                       double& bestDistance, double& low, double& high) {
+  const double width = to - from;
+  for (const bool atStart : {true, false}) {
+    const auto at = [&](double fraction) { return atStart ? from + width * fraction : to - width * fraction; };
+    for (double fraction = 0.5; fraction >= deepest && at(fraction) != (atStart ? from : to); fraction *= 0.5) {
+      const double u = at(fraction);
+      const double sample = distance(u);
+      if (sample < bestDistance) {
+        bestDistance = sample;
+        best = u;
+        low = std::min(at(2.0 * fraction), at(0.5 * fraction));
+        high = std::max(at(2.0 * fraction), at(0.5 * fraction));
+      }
+    }
+  }
+}
+
 // Golden-section steps between `low` and `high` for the least of `distance`; `best` keeps the best point seen.
 template <class Distance>
 void goldenSteps(const Distance& distance, double low, double high, double& best, double& bestDistance) {
@@ -655,6 +694,13 @@ std::pair<double, double> GkGe_NurbCurve3dImpl::nearestInSpan(const GkGePoint3d&
   double low = from;
   double high = from;
   sampleSpan(distance, from, to, best, bestDistance, low, high);
+  // An end's move lies at fractions of the width about the ratio of its weight to its neighbour's; far below that
+  // (by the precision) the curve's point is the end's to the rounding.
+  const double ratio = weightRatioNear(sisl::data(*record_), from);
+  if (ratio > kEvenlySampledWeightRatio) {
+    const double deepest = std::numeric_limits<double>::epsilon() / ratio;
+    sampleTowardsEnds(distance, from, to, deepest, best, bestDistance, low, high);
+  }
   goldenSteps(distance, low, high, best, bestDistance);
   return {best, bestDistance};
 }

@@ -720,3 +720,26 @@ TEST(NurbCurve3dQueries, ClosestPointAndBoxSeeAnExcursionAfterARest) {
         EXPECT_LE(low.z, lowest + 1e-6 * std::min(64 * scale, 1.0) + 1e-8 * 64 * scale + slack);
       }
 }
+
+// A quadratic whose middle weight is 1e7 times its first and 1e12 times its last: it runs to its middle control point
+// within 1e-6 of its range, rests there, and leaves for its end within 1e-11. The library's searches stalled on the
+// rest, and the evenly spaced samples after them all fell on it or at the ends, so a point of the first leg came back
+// at the end, 18 away (a fuzz finding). Points along both legs, at parameters whose points are far apart, map back
+// to themselves; moved, turned and scaled.
+TEST(NurbCurve3dQueries, ParamOfFindsTheQuickLegsOfWeightsFarApart) {
+  for (const double scale : {1e-6, 1.0, 1e6})
+    for (const double offset : {0.0, 1e6}) {
+      SCOPED_TRACE(testing::Message() << "size " << scale << ", at " << offset);
+      Definition d{2, {0, 0, 0, 3, 3, 3}, {}, {1.75, 19500000, 2.35e-05}};
+      for (const GkGePoint3d& p : {GkGePoint3d(-10, 20.25, 0), GkGePoint3d(-25, -27.5, 0), GkGePoint3d(-25, -20.5, 0)})
+        d.points.push_back(placed(p, 0.4, scale, GkGeVector3d(offset, -offset, 0)));
+      const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+      // A relative error of the search on a curve of size about 50, or a few roundings of the coordinates.
+      const double slack = 50 * (1e-9 * scale + 64 * std::numeric_limits<double>::epsilon() * (offset + scale));
+      for (const double u : {4e-8, 1e-7, 3e-7, 3 - 1e-12, 3 - 3e-13}) {
+        SCOPED_TRACE(u);
+        const GkGePoint3d at = d.at(u);
+        EXPECT_LE(d.at(curve.paramOf(at, kTol)).distanceTo(at), slack);
+      }
+    }
+}
