@@ -41,9 +41,9 @@ constexpr double kCrossingSlack = 1e-9;
 constexpr double kCollinear = 1e-9;
 // Each crossing makes a part that is cut out, measured against the source and chained. A long noisy outline offset
 // beyond its noise has each piece crossed by a few dozen others; a tangle of mitres, where each piece is crossed by
-// hundreds, would take seconds to sort out and is refused. Chains of any kind may have this many crossings,
+// hundreds, would take seconds to sort out and is refused. A chain may have kFewCrossings crossings whatever its
+// length, or kMostCrossingsPerPiece for each of its pieces where that is more, but never more than kMostCrossings.
 constexpr std::size_t kFewCrossings = 100'000;
-// and beyond those, this many for each of their pieces, but never more than the most, however long the chain.
 constexpr std::size_t kMostCrossingsPerPiece = 100;
 constexpr std::size_t kMostCrossings = 1'000'000;
 
