@@ -92,6 +92,12 @@ bool WqGePolylineCompanion::replace(ZqGeEntity2d& target, const WqGePolyline2d& 
   return true;
 }
 
+std::unique_ptr<ZqGePolyline2d> WqGePolylineCompanion::adopt(std::unique_ptr<WqGePolyline2d> geometry) {
+  auto polyline = std::make_unique<ZqGePolyline2d>();
+  polyline->companion_ = std::move(geometry);
+  return polyline;
+}
+
 bool assignPolylineCompanion(ZqGeEntity2d& target, const ZqGeEntity2d& source) {
   const WqGePolyline2d* from = WqGePolylineCompanion::of(source);
   return from != nullptr && WqGePolylineCompanion::replace(target, *from);

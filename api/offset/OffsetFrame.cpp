@@ -15,16 +15,17 @@ constexpr double kRoundings = 8.0;
 
 Frame::Frame(const Outline& source, double distance) {
   Box box;
-  double largest = 0.0;
   for (const Piece& piece : source.pieces) {
     const Box own = piece.box();
     box = box.xMin > box.xMax ? own
                               : Box{std::min(box.xMin, own.xMin), std::min(box.yMin, own.yMin),
                                     std::max(box.xMax, own.xMax), std::max(box.yMax, own.yMax)};
-    largest = std::max({largest, std::abs(own.xMin), std::abs(own.yMin), std::abs(own.xMax), std::abs(own.yMax)});
   }
+  // The largest coordinate of any piece's box is one of the whole box's bounds.
+  double largest = 0.0;
   double extent = 0.0;
   if (box.xMin <= box.xMax) {
+    largest = std::max({std::abs(box.xMin), std::abs(box.yMin), std::abs(box.xMax), std::abs(box.yMax)});
     centre_ = ZqGePoint2d(0.5 * box.xMin + 0.5 * box.xMax, 0.5 * box.yMin + 0.5 * box.yMax);
     extent = std::max(box.xMax - box.xMin, box.yMax - box.yMin);
   }

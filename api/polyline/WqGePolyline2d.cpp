@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "engine/curves/CExtents.h"
 #include "platform/KvBase.h"
@@ -72,6 +73,11 @@ WqGePolyline2d::WqGePolyline2d() = default;
 
 WqGePolyline2d::WqGePolyline2d(const ZqArray<ZqGePoint2d>& vertices, const ZqArray<double>& bulges)
     : vertices_(vertices), bulges_(bulges) {
+  measure();
+}
+
+WqGePolyline2d::WqGePolyline2d(ZqArray<ZqGePoint2d>&& vertices, ZqArray<double>&& bulges)
+    : vertices_(std::move(vertices)), bulges_(std::move(bulges)) {
   measure();
 }
 

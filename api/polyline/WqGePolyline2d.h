@@ -41,6 +41,8 @@ class WqGePolyline2d : public CCurve {
   WqGePolyline2d();
   /// Copies of both arrays.
   WqGePolyline2d(const ZqArray<ZqGePoint2d>& vertices, const ZqArray<double>& bulges);
+  /// Takes over both arrays, which are left empty.
+  WqGePolyline2d(ZqArray<ZqGePoint2d>&& vertices, ZqArray<double>&& bulges);
   /// Copies of both arrays; no cached box.
   WqGePolyline2d(const WqGePolyline2d& other);
   /// Copies both arrays and drops the cached box.

@@ -2,7 +2,6 @@
 // the outline of those, and every resulting outline becomes a new polyline through its pieces' starts and bulges.
 // Nothing is allocated per piece but the outlines' own arrays.
 
-#include <KvGe/ZqGeKnotVector.h>
 #include <KvGe/ZqGePolyline2d.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "api/offset/OffsetFrame.h"
 #include "api/offset/PolylineOffset.h"
 #include "api/polyline/WqGePolyline2d.h"
+#include "api/polyline/WqGePolylineCompanion.h"
 #include "platform/KvBase.h"
 
 namespace {
@@ -100,7 +100,8 @@ std::unique_ptr<ZqGePolyline2d> outlineToPolyline(offset::Outline& outline) {
   points[count] = outline.closed ? outline.pieces.front().start : outline.pieces.back().end;
   bulges[count] = 0.0;
   std::vector<offset::Piece>().swap(outline.pieces);
-  return std::make_unique<ZqGePolyline2d>(ZqGeKnotVector(bulges), points);
+  // The arrays become the polyline's own, without a copy.
+  return WqGePolylineCompanion::adopt(std::make_unique<WqGePolyline2d>(std::move(points), std::move(bulges)));
 }
 
 // The polyline as its own offset by no distance: its vertices and its pieces' bulges, as a result of the offset
@@ -125,7 +126,7 @@ std::unique_ptr<ZqGePolyline2d> copyOf(const WqGePolyline2d& polyline) {
     hasLength = hasLength || step.x != 0.0 || step.y != 0.0;
   }
   if (!hasLength) return nullptr;
-  return std::make_unique<ZqGePolyline2d>(ZqGeKnotVector(bulges), points);
+  return WqGePolylineCompanion::adopt(std::make_unique<WqGePolyline2d>(std::move(points), std::move(bulges)));
 }
 
 }  // namespace

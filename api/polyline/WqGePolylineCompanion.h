@@ -11,6 +11,7 @@
 #include <KvGe/ZqGeEntity2d.h>
 #include <KvGe/ZqGePolyline2d.h>
 
+#include <memory>
 #include <optional>
 
 #include "api/polyline/WqGePolyline2d.h"
@@ -20,6 +21,9 @@ class WqGePolylineCompanion {
   /// Gives the polyline handle `target` a copy of `geometry` in place of its companion; false, nothing done, when
   /// `target` is not a polyline handle. The copy is made first: running out of memory changes nothing.
   static bool replace(ZqGeEntity2d& target, const WqGePolyline2d& geometry);
+
+  /// A polyline handle whose companion is `geometry`, taken over as it stands.
+  static std::unique_ptr<ZqGePolyline2d> adopt(std::unique_ptr<WqGePolyline2d> geometry);
 
   /// The companion of `entity` when it is a polyline handle, else null. The entity keeps it.
   static const WqGePolyline2d* of(const ZqGeEntity2d& entity) noexcept;
