@@ -1,4 +1,5 @@
 // Choosing the side of the source that a point lies on, and how often a closed source winds about a point.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -42,6 +43,21 @@ bool insideCircle(const ZqGePoint2d& p, const Piece& arc) {
   return distance(p, arc.centre) < arc.radius;
 }
 
+// Whether every point of a segment lies farther than `reach` from `p`, told from its box without finding its foot:
+// a point found on the segment strays from the box by no more than a rounding of the coordinates, which the slack
+// covers many times over.
+constexpr double kBoxSlack = 1e-12;
+bool segmentLiesBeyond(const Piece& segment, const ZqGePoint2d& p, double reach) {
+  const double gapX =
+      std::max(std::min(segment.start.x, segment.end.x) - p.x, p.x - std::max(segment.start.x, segment.end.x));
+  const double gapY =
+      std::max(std::min(segment.start.y, segment.end.y) - p.y, p.y - std::max(segment.start.y, segment.end.y));
+  const double magnitude = std::abs(p.x) + std::abs(p.y) +
+                           std::max(std::abs(segment.start.x), std::abs(segment.end.x)) +
+                           std::max(std::abs(segment.start.y), std::abs(segment.end.y));
+  return std::max(gapX, gapY) > reach + kBoxSlack * (reach + magnitude);
+}
+
 }  // namespace
 
 int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reach) {
@@ -52,6 +68,7 @@ int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reac
     const Piece& piece = source.pieces[i];
     // No point of an arc is nearer than its whole circle: most arcs are passed over without finding their foot.
     if (piece.isArc() && std::abs(distance(sidePoint, piece.centre) - piece.radius) >= nearestDistance) continue;
+    if (!piece.isArc() && segmentLiesBeyond(piece, sidePoint, nearestDistance)) continue;
     const double t = piece.closestParam(sidePoint);
     const double d = distance(sidePoint, piece.pointAt(t));
     if (d < nearestDistance) {
@@ -83,7 +100,7 @@ int windingAbout(const Outline& source, const ZqGePoint2d& p) {
     const Piece& piece = source.pieces[i];
     crossRay(piece.start, piece.end);
     // A chain without a gap here has no edge to add.
-    const ZqGePoint2d& next = source.pieces[(i + 1) % count].start;
+    const ZqGePoint2d& next = source.pieces[i + 1 < count ? i + 1 : 0].start;
     if (next.x != piece.end.x || next.y != piece.end.y) crossRay(piece.end, next);
     if (!piece.isArc() || !insideCircle(p, piece)) continue;
     // An arc winds once more about the points between it and its chord.
