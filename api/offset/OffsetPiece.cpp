@@ -349,6 +349,41 @@ double innerDistance(const Piece& a, const Piece& b) {
   return nearest;
 }
 
+// Whether every point of `piece` lies at least `reach` from the line through `segment`, all on one side of it: then no
+// point of the two comes within the reach of the other. Along the line's normal a segment is extreme at its ends and
+// an arc at its ends or where it faces the normal straight on. The slack covers the rounding of the heights, and of
+// the distances that would otherwise be measured, many times over.
+constexpr double kApartSlack = 1e-12;
+bool liesBeyondLineOf(const Piece& piece, const Piece& segment, double reach) {
+  const ZqGeVector2d along = unit(segment.end - segment.start);
+  if (along.x == 0.0 && along.y == 0.0) return false;
+  const auto height = [&](const ZqGePoint2d& p) { return cross(along, p - segment.start); };
+  double size = std::max({std::abs(piece.start.x), std::abs(piece.start.y), std::abs(piece.end.x),
+                          std::abs(piece.end.y), std::abs(segment.start.x), std::abs(segment.start.y)});
+  if (piece.isArc())
+    size = std::max({size, std::abs(piece.centre.x) + piece.radius, std::abs(piece.centre.y) + piece.radius});
+  const double clearance = reach + kApartSlack * (reach + size);
+  const double startHeight = height(piece.start);
+  const double endHeight = height(piece.end);
+  // An arc reaches beyond its ends only where it faces the normal on the side that its ends lie on.
+  const ZqGeVector2d normal = leftOf(along);
+  if (startHeight >= clearance && endHeight >= clearance)
+    return !piece.isArc() || !piece.sweepsDirection(-normal) || height(piece.centre) - piece.radius >= clearance;
+  if (startHeight <= -clearance && endHeight <= -clearance)
+    return !piece.isArc() || !piece.sweepsDirection(normal) || height(piece.centre) + piece.radius <= -clearance;
+  return false;
+}
+
+// Whether the circles of two arcs lie at least `reach` apart, one inside the other or each outside the other, which
+// keeps the arcs that far apart too; the slack as for a line.
+bool circlesLieApart(const Piece& a, const Piece& b, double reach) {
+  const double between = distance(a.centre, b.centre);
+  const double size = std::max(
+      {std::abs(a.centre.x), std::abs(a.centre.y), std::abs(b.centre.x), std::abs(b.centre.y), a.radius, b.radius});
+  const double clearance = reach + kApartSlack * (reach + size);
+  return std::abs(a.radius - b.radius) - between >= clearance || between - a.radius - b.radius >= clearance;
+}
+
 // Whether `p`, a point of the piece's carrier, lies on the piece itself.
 bool holdsCarrierPoint(const Piece& piece, const ZqGePoint2d& p) {
   if (piece.isArc()) return piece.sweepsDirection(p - piece.centre);
@@ -367,6 +402,14 @@ double distanceBetween(const Piece& a, const Piece& b) {
 }
 
 bool comeWithin(const Piece& a, const Piece& b, double reach) {
+  // Most pieces that are far apart lie beyond the line of one of them, or on circles that keep apart, which tells it
+  // without a distance.
+  if (reach > 0.0) {
+    if (a.isArc() && b.isArc()
+            ? circlesLieApart(a, b, reach)
+            : (!b.isArc() && liesBeyondLineOf(a, b, reach)) || (!a.isArc() && liesBeyondLineOf(b, a, reach)))
+      return false;
+  }
   const CarrierCrossings crossings = crossCarriers(a, b);
   for (int i = 0; i < crossings.count; ++i)
     if (holdsCarrierPoint(a, crossings.points[i]) && holdsCarrierPoint(b, crossings.points[i])) return reach > 0.0;
