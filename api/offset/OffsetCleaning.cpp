@@ -88,7 +88,8 @@ class SegmentMerger {
 
  private:
   void startCone(const ZqGeVector2d& direction) {
-    base_ = unit(direction);
+    // Only the chord test measures angles from the first direction.
+    if (chordTol_ > 0.0) base_ = unit(direction);
     low_ = -INFINITY;
     high_ = INFINITY;
   }
