@@ -301,18 +301,21 @@ TEST(OffsetPhases, MergingStraightRunsLeavesOneSegmentPerRunAndEveryArcAsItWas) 
   }
 }
 
-// The source's nearness and its winding, asked about points all round it and about points just inside and outside
-// the rings about its arcs' circles at the reach (on and off the arcs), agree with every piece measured and with the
-// winding of its finely flattened polygon.
-TEST(OffsetPhases, NearnessAndWindingOfTheSourceAgreeWithEveryPieceMeasured) {
+// The source's nearness, its winding and the side of a point, asked about points all round it and about points just
+// inside and outside the rings about its arcs' circles at the reach (on and off the arcs), agree with every piece
+// measured and with the winding of its finely flattened polygon.
+TEST(OffsetPhases, NearnessWindingAndSideOfTheSourceAgreeWithEveryPieceMeasured) {
   kvge_test::Generator random(20261232);
   // Points this close to the reach, or to the source, are up to rounding: they are left out.
   constexpr double kUndecided = 1e-7;
   constexpr int kCases = 300;
   constexpr int kProbes = 64;
   constexpr int kSpan = 4;
+  // A side is asked only where the nearest piece is nearer than the others by this much.
+  constexpr double kClearOfOthers = 1e-3;
   int nearSeen = 0;
   int windingsSeen = 0;
+  int sidesSeen = 0;
   for (int k = 0; k < kCases; ++k) {
     SCOPED_TRACE(testing::Message() << "case " << k);
     offset_judge::Polyline polygon = convexPolygon(random);
@@ -359,6 +362,18 @@ TEST(OffsetPhases, NearnessAndWindingOfTheSourceAgreeWithEveryPieceMeasured) {
         if (d < 1e3 * kUndecided) continue;
         ++windingsSeen;
         EXPECT_EQ(offset::windingAbout(source, toPoint(p)), offset_judge::winding(flat, p)) << "probe " << i;
+        // Beside the inside of one piece, clearly nearer than its ends and than every other piece, the point lies on
+        // that piece's side.
+        const auto nearest = std::min_element(segs.begin(), segs.end(),
+                                              [&](const Seg& a, const Seg& b) { return a.dist(p) < b.dist(p); });
+        const double clear = d + kClearOfOthers;
+        if (std::min(std::abs(p - nearest->a), std::abs(p - nearest->b)) < clear ||
+            std::any_of(segs.begin(), segs.end(),
+                        [&](const Seg& other) { return &other != &*nearest && other.dist(p) < clear; }))
+          continue;
+        ++sidesSeen;
+        EXPECT_EQ(offset::sideOfPoint(source, toPoint(p), offset::kSideReach), nearest->left(p) > 0.0 ? 1 : -1)
+            << "probe " << i;
       }
       if (spanDecided) {
         EXPECT_EQ(proximity.isNearer(span, reach), spanNear) << "probes from " << start;
@@ -368,6 +383,7 @@ TEST(OffsetPhases, NearnessAndWindingOfTheSourceAgreeWithEveryPieceMeasured) {
   // Both answers were seen often.
   EXPECT_GT(nearSeen, kCases * kProbes / 16);
   EXPECT_GT(windingsSeen, kCases * kProbes / 2);
+  EXPECT_GT(sidesSeen, kCases * kProbes / 4);
 }
 
 // Two pieces come within a reach of each other exactly when a fine walk along one finds a point within it of the
