@@ -424,15 +424,6 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   // chords next to it. Even samples miss the stretch where a span races out to a far control point and back. Needs a
   // record.
   double searchedChords(const GkGePoint3d& point, double u, double eps) const;
-  // The parameter in the knot span [from, to] nearest to `point`, by samples and golden-section steps as above, and
-  // its distance. Needs a record.
-  std::pair<double, double> nearestInSpan(const GkGePoint3d& point, double from, double to) const;
-  // `u`, or a parameter nearer to `point` in a knot span that could hold one: those whose control points' box is
-  // nearer than the point at `u`. Needs a record.
-  double searchedOverlookedSpans(const GkGePoint3d& point, double u) const;
-  // The parameter near `u` whose point is nearest to `point`: `u` moved by steps that only come nearer. Needs a
-  // record.
-  double polishedFoot(const GkGePoint3d& point, double u) const;
   // The record's point and `derivatives` derivatives at `t` (clamped to its range) into `values`, as the library
   // evaluates them; where the curve's weight sum at `t` is so small that the library would leave the point undivided
   // by it, with the record's weights scaled up by a power of two for the call (and back). Needs a record.

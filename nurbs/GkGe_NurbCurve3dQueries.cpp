@@ -45,11 +45,10 @@ constexpr int kSlowestHalvings = 60;
 // their magnitudes and 1; a slowest point is kept this many such resolutions off the ends of its span.
 constexpr double kLibraryParameterResolution = 1e-12;
 constexpr double kResolutionsOffTheEnds = 2.0;
-// The point search scales a copy of the curve about the point to unit size, and then works to at least this
-// tolerance. Knots closer than the second (relative to their range) are crowded for the library's searches; the
-// curve then replaces them by this many samples a knot span and golden-section steps about the best. So it does
-// when its weights lie so far apart that, with the heaviest scaled to the third (a power of two, which keeps the
-// weighted coordinates of the unit-size copy far from overflow), the lightest would vanish for the library.
+// Knots closer than the second (relative to their range) are crowded; the point search then follows the curve's own
+// sampling, as closely as on a copy of unit size scaled about the point, and at least to the first tolerance. So it
+// does when the curve's weights lie so far apart that, with the heaviest scaled to the third (a power of two), the
+// lightest would be taken for zero. Elsewhere it samples each knot span this many times.
 constexpr double kSmallestScaledEps = 1e-15;
 constexpr double kCrowdedKnots = 1e-9;
 constexpr int kMostSearchedWeightExponent = 64;
@@ -60,17 +59,17 @@ constexpr int kGoldenSteps = 60;
 // control point within 1e-7 of its range, and rests there): evenly spaced samples miss them. Where its weights differ
 // by more than this factor, a span is also sampled at halving distances from each end.
 constexpr double kEvenlySampledWeightRatio = 1024.0;
-// The library's search for all nearest points overlooks a stretch of the curve much smaller than the whole (a tail
-// that leaves three equal control points of a cubic, a hundred-thousandth of the curve long): every knot span whose
-// control points' box comes nearer to the point than the answer, by more than this many roundings of their
-// coordinates, is searched on its own by samples as above.
+// The search for a foot samples each knot span that could hold a nearer point than the best foot so far (its
+// control points' box comes nearer to the point, by more than this many roundings of their coordinates, than that
+// foot) and steps to the feet between its samples by the tangent. It needs no allocation: the spline library's
+// searches lose memory when one of their allocations fails, and take the failure for a fault of their own. It stops
+// after this many steps: halving the bracket about a foot at least every other step, it reaches the resolution of
+// the parameters within about a hundred.
 constexpr double kBoxDistanceRoundings = 64.0;
-// The library's point searches step by the slope of the distance, which vanishes with the speed where the curve
-// stops (three equal control points of a cubic): they end there with the parameter far off. Their answer is polished
-// by steps along the parameter that start at this fraction of the range, double while they come nearer and halve
-// while they do not, until they no longer move the parameter; at most this many.
-constexpr double kFirstPolishStep = 0x1p-20;
-constexpr int kMostPolishSteps = 400;
+constexpr int kMostFootSteps = 240;
+// A gap between two samples over which the curve turns by more than a quarter turn is halved, at most this many times
+// over (a cusp or a stop keeps turning however closely it is looked at).
+constexpr int kMostTurnHalvings = 40;
 // Control points farther from the origin than this (squared) are sampled moved next to it, and a curve whose
 // control points span more than the second (where the sampling's squares of lengths overflow) scaled to unit size.
 constexpr double kFarSquared = 1e20;
@@ -391,12 +390,22 @@ void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* val
   }
   // A common factor of the weights leaves the curve as it is, and a power of two changes only their exponents, and
   // changes them back exactly (the exponent keeps every weighted point finite): the record's weighted points are
-  // scaled, evaluated and scaled back, without a copy.
-  double* const first = d.weighted;
-  double* const last = d.weighted + static_cast<std::ptrdiff_t>(d.count) * (d.dimension + 1);
-  for (double* c = first; c != last; ++c) *c = std::ldexp(*c, exponent);
+  // scaled, evaluated and scaled back, without a copy; also when memory runs out during the evaluation.
+  struct ScaledWeights {
+    double* first;
+    double* last;
+    int exponent;
+    ScaledWeights(double* from, double* to, int by) : first(from), last(to), exponent(by) { scale(exponent); }
+    ~ScaledWeights() { scale(-exponent); }
+    ScaledWeights(const ScaledWeights&) = delete;
+    ScaledWeights& operator=(const ScaledWeights&) = delete;
+    void scale(int by) const {
+      for (double* c = first; c != last; ++c) *c = std::ldexp(*c, by);
+    }
+  };
+  const ScaledWeights scaled(d.weighted, d.weighted + static_cast<std::ptrdiff_t>(d.count) * (d.dimension + 1),
+                             exponent);
   sisl::evaluate(*record_, derivatives, t, hint, values);
-  for (double* c = first; c != last; ++c) *c = std::ldexp(*c, -exponent);
 }
 
 GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter, int derivativeCount,
@@ -511,27 +520,6 @@ void sampleSpan(const Distance& distance, double from, double to, double& best, 
   }
 }
 
-// Samples of `distance` at halving distances from each end of [from, to], down to the fraction `deepest` of the
-// width or the parameters' resolution, as sampleSpan updates `best`, `low` and `high` with the neighbouring samples.
-template <class Distance>
-void sampleTowardsEnds(const Distance& distance, double from, double to, double deepest, double& best,
-                       double& bestDistance, double& low, double& high) {
-  const double width = to - from;
-  for (const bool atStart : {true, false}) {
-    const auto at = [&](double fraction) { return atStart ? from + width * fraction : to - width * fraction; };
-    for (double fraction = 0.5; fraction >= deepest && at(fraction) != (atStart ? from : to); fraction *= 0.5) {
-      const double u = at(fraction);
-      const double sample = distance(u);
-      if (sample < bestDistance) {
-        bestDistance = sample;
-        best = u;
-        low = std::min(at(2.0 * fraction), at(0.5 * fraction));
-        high = std::max(at(2.0 * fraction), at(0.5 * fraction));
-      }
-    }
-  }
-}
-
 // Golden-section steps between `low` and `high` for the least of `distance`; `best` keeps the best point seen.
 template <class Distance>
 void goldenSteps(const Distance& distance, double low, double high, double& best, double& bestDistance) {
@@ -556,6 +544,200 @@ void goldenSteps(const Distance& distance, double low, double high, double& best
   }
 }
 
+// How far the box of the control points of the knot span [knots[i], knots[i + 1]] lies from `point`, less the
+// rounding of the coordinates involved: no point of the span (the weights are positive) is nearer than that.
+double boxDistanceBelow(const sisl::CurveData& d, int i, const GkGePoint3d& point) {
+  const int dim = d.dimension;
+  const auto coordinate = [&](int j, int axis) {
+    return axis < dim ? d.coefficients[static_cast<std::ptrdiff_t>(j) * dim + axis] : 0.0;
+  };
+  const double target[3] = {point.x, point.y, point.z};
+  double boxSquared = 0.0;
+  double largest = std::max({std::abs(point.x), std::abs(point.y), std::abs(point.z)});
+  for (int axis = 0; axis < 3; ++axis) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (int j = i - d.order + 1; j <= i; ++j) {
+      low = std::min(low, coordinate(j, axis));
+      high = std::max(high, coordinate(j, axis));
+    }
+    largest = std::max({largest, std::abs(low), std::abs(high)});
+    const double gap = std::max({low - target[axis], target[axis] - high, 0.0});
+    boxSquared += gap * gap;
+  }
+  return std::sqrt(boxSquared) - kBoxDistanceRoundings * std::numeric_limits<double>::epsilon() * largest;
+}
+
+// The curve at a parameter of a knot span as the search for a foot sees it: the distance from the point, the sign of
+// the slope of that distance (negative where the curve comes nearer as the parameter grows), and the parameter step
+// that the tangent proposes towards the foot (Newton's step on the slope of the squared distance, without the
+// curvature's term). The offset from the point and the velocity are scaled by powers of two before they are
+// multiplied, so that no square overflows.
+struct FootProbe {
+  double distance = 0.0;
+  double slope = 0.0;
+  double step = 0.0;
+  std::array<double, 3> heading{};  // the velocity scaled by a power of two; zero where the curve stops
+};
+
+FootProbe probeAt(const sisl::CurveData& d, int k, double u, const GkGePoint3d& point) {
+  const SpanJet jet = jetInSpan(d, k, u);
+  const std::array<double, 3> offset = {jet.point[0] - point.x, jet.point[1] - point.y, jet.point[2] - point.z};
+  const double reach = std::max({std::abs(offset[0]), std::abs(offset[1]), std::abs(offset[2])});
+  const double speed = std::max({std::abs(jet.velocity[0]), std::abs(jet.velocity[1]), std::abs(jet.velocity[2])});
+  FootProbe probe;
+  if (!std::isfinite(reach) || !std::isfinite(speed)) {
+    probe.distance = std::numeric_limits<double>::infinity();
+    return probe;
+  }
+  const int reachExponent = reach > 0.0 ? std::ilogb(reach) : 0;
+  const int speedExponent = speed > 0.0 ? std::ilogb(speed) : 0;
+  double squared = 0.0, dot = 0.0, speedSquared = 0.0;
+  for (int a = 0; a < 3; ++a) {
+    const double o = std::ldexp(offset[a], -reachExponent);
+    const double v = std::ldexp(jet.velocity[a], -speedExponent);
+    probe.heading[a] = v;
+    squared += o * o;
+    dot += o * v;
+    speedSquared += v * v;
+  }
+  probe.distance = std::ldexp(std::sqrt(squared), reachExponent);
+  if (speed == 0.0 || reach == 0.0) return probe;
+  probe.slope = dot;
+  probe.step = std::ldexp(-dot / speedSquared, reachExponent - speedExponent);
+  return probe;
+}
+
+// Steps from `u` (an end of the bracket [a, b], on which the slope of the distance rises through zero; `at` the probe
+// there) to the foot: the tangent's step while it stays within the bracket and halves it at least every other step,
+// else the bracket's middle; until the bracket or the step no longer moves. `best` and `bestDistance` keep the
+// nearest point seen.
+template <class Probe>
+void stepWithin(const Probe& probe, double a, double b, double u, FootProbe at, double& best, double& bestDistance) {
+  double widthBefore = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < kMostFootSteps; ++i) {
+    const double width = b - a;
+    double next = u + at.step;
+    if (!(next > a && next < b) || width > 0.5 * widthBefore) next = a + 0.5 * width;
+    if (next == u || !(next > a && next < b)) break;
+    widthBefore = width;
+    at = probe(next);
+    u = next;
+    if (at.distance < bestDistance) {
+      bestDistance = at.distance;
+      best = u;
+    }
+    if (at.slope < 0.0) {
+      a = u;
+    } else if (at.slope > 0.0) {
+      b = u;
+    } else {
+      break;
+    }
+  }
+}
+
+// A sample of a knot span for the search of a foot.
+struct FootSample {
+  double u;
+  FootProbe probe;
+};
+
+// Whether the curve turns by more than a quarter turn from one sample to the next: the distance from a point can then
+// fall, rise and fall again between them (by a hairpin), unseen by the samples.
+bool turnsBetween(const FootSample& a, const FootSample& b) {
+  double dot = 0.0;
+  for (int i = 0; i < 3; ++i) dot += a.probe.heading[i] * b.probe.heading[i];
+  return dot < 0.0;
+}
+
+// The samples of the knot span k for the search of a foot of `point`, in order: evenly spaced, towards each end where
+// the span's weights lie far apart, and halving every gap over which the curve turns by more than a quarter turn.
+std::vector<FootSample> footSamples(const sisl::CurveData& d, int k, const GkGePoint3d& point) {
+  const double from = d.knots[k];
+  const double to = d.knots[k + 1];
+  std::vector<double> parameters;
+  for (int j = 0; j <= kSamplesPerSpan; ++j)
+    parameters.push_back(j == kSamplesPerSpan ? to : from + (to - from) * j / kSamplesPerSpan);
+  const double ratio = weightRatioNear(d, from);
+  if (ratio > kEvenlySampledWeightRatio) {
+    const double deepest = std::numeric_limits<double>::epsilon() / ratio;
+    for (double fraction = 0.5; fraction >= deepest; fraction *= 0.5) {
+      const double nearStart = from + (to - from) * fraction;
+      const double nearEnd = to - (to - from) * fraction;
+      if (nearStart != from) parameters.push_back(nearStart);
+      if (nearEnd != to) parameters.push_back(nearEnd);
+    }
+    std::sort(parameters.begin(), parameters.end());
+    parameters.erase(std::unique(parameters.begin(), parameters.end()), parameters.end());
+  }
+  std::vector<FootSample> samples;
+  for (double u : parameters) samples.push_back({u, probeAt(d, k, u, point)});
+  std::vector<FootSample> refined{samples.front()};
+  for (std::size_t j = 1; j < samples.size(); ++j) {
+    // The gaps still to look at, the nearest to the last refined sample on top.
+    std::vector<std::pair<FootSample, int>> pending{{samples[j], 0}};
+    while (!pending.empty()) {
+      const auto [next, depth] = pending.back();
+      const FootSample& last = refined.back();
+      const double middle = last.u + 0.5 * (next.u - last.u);
+      if (depth < kMostTurnHalvings && middle > last.u && middle < next.u && turnsBetween(last, next)) {
+        pending.push_back({{middle, probeAt(d, k, middle, point)}, depth + 1});
+        continue;
+      }
+      refined.push_back(next);
+      pending.pop_back();
+    }
+  }
+  return refined;
+}
+
+// The nearest point to `point` of the knot span k: its nearest sample, or the foot between two neighbouring samples
+// on which the slope of the distance rises through zero, stepped to from the nearer end. Where the curve stops at a
+// sample (its speed vanishes, and with it the slope), the foot may lie on either side of it.
+std::pair<double, double> nearestInSpan(const std::vector<FootSample>& samples, const sisl::CurveData& d, int k,
+                                        const GkGePoint3d& point) {
+  const auto probe = [&](double u) { return probeAt(d, k, u, point); };
+  double best = samples.front().u;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  for (const FootSample& s : samples) {
+    if (s.probe.distance < bestDistance) {
+      bestDistance = s.probe.distance;
+      best = s.u;
+    }
+  }
+  for (std::size_t j = 1; j < samples.size() && bestDistance > 0.0; ++j) {
+    const FootSample& a = samples[j - 1];
+    const FootSample& b = samples[j];
+    const bool rises = (a.probe.slope < 0.0 && b.probe.slope >= 0.0) || (a.probe.slope <= 0.0 && b.probe.slope > 0.0);
+    if (!rises) continue;
+    const FootSample& start = a.probe.distance <= b.probe.distance ? a : b;
+    stepWithin(probe, a.u, b.u, start.u, start.probe, best, bestDistance);
+  }
+  return {best, bestDistance};
+}
+
+// The parameter of the point of the record nearest to `point`: the knot spans are sampled and searched for their
+// feet in the order of the distance of their control points' boxes from the point, until a box lies no nearer than
+// the best foot so far.
+double nearestByTangentSteps(const sisl::CurveData& d, const GkGePoint3d& point) {
+  std::vector<std::pair<double, int>> spans;
+  for (int k = d.order - 1; k < d.count; ++k)
+    if (d.knots[k + 1] > d.knots[k]) spans.push_back({boxDistanceBelow(d, k, point), k});
+  std::sort(spans.begin(), spans.end());
+  double best = d.knots[d.order - 1];
+  double bestDistance = std::numeric_limits<double>::infinity();
+  for (const auto& [box, k] : spans) {
+    if (!(box < bestDistance)) break;
+    const auto [u, distance] = nearestInSpan(footSamples(d, k, point), d, k, point);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = u;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& tol) const {
@@ -565,144 +747,24 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
   std::vector<double> t, w;
   std::vector<GkGePoint3d> p;
   readDefinition(deg, t, p, w);
-  // The library's point search needs a derivative.
+  // The search steps along the tangent, which a curve of degree 0 has not.
   if (deg == 0) return nearestSpanStart(t, p, point);
 
-  // The search runs on a copy moved so that the point is the origin: the library's steps then measure the distance
-  // itself and not the coordinates. Its weights are scaled so that the weighted coordinates the library works on
-  // cannot overflow (heavy weights made its evaluation fail inside the search, and lose memory there), nor its weight
-  // sums come near zero (where the library leaves its points undivided by them, far off the curve).
-  const bool searchable = scaleWeightsForSearch(w);
-  double largest = 0.0;
-  for (GkGePoint3d& q : p) {
-    q -= point.asVector();
-    largest = std::max({largest, std::abs(q.x), std::abs(q.y), std::abs(q.z)});
-  }
-  double eps = tol.equalPoint() > 0.0 ? tol.equalPoint() : GkGeContext::gTol.equalPoint();
-  // The library multiplies up to four lengths together; where that overflows its searches fail, and lose memory on
-  // the way; and its own thresholds are absolute, so that on a copy much smaller than unit size it stops far from
-  // the nearest point. The copy is scaled about the point by a power of two to unit size, which keeps the parameters
-  // of the nearest points; it is searched as closely as a unit-size curve is, or to the tolerance scaled with it
-  // where that is finer.
-  double scale = 1.0;
-  if (largest > 0.0 && std::isfinite(largest)) {
-    scale = std::ldexp(1.0, -std::ilogb(largest));
-    for (GkGePoint3d& q : p) q = GkGePoint3d(q.x * scale, q.y * scale, q.z * scale);
-    eps = std::max(std::min(eps, eps * scale), kSmallestScaledEps);
-  }
-  // The library's searches fail on crowded knots and on weights next to zero, and lose memory on the way: samples
-  // stand in, as fine as the copy's search would be.
-  if (hasCrowdedKnots(t) || !searchable) return searchedChords(point, nearestSample(point), eps / scale);
-  // Its parameter resolution is absolute as well: on knots that run to 1e16 its steps stop far from the nearest point,
-  // and on knots near 1e300 it loses memory. The copy's knots run from 0 over about one unit, scaled by a power of
-  // two; its parameters are mapped back.
-  const double firstKnot = t.front();
-  const double knotRange = t.back() - t.front();
-  const double knotScale = std::isfinite(knotRange) && knotRange > 0.0 ? std::ldexp(1.0, -std::ilogb(knotRange)) : 1.0;
-  for (double& knot : t) knot = (knot - firstKnot) * knotScale;
-  const auto original = [&](double u) { return firstKnot + u / knotScale; };
-  const sisl::Curve moved = makeRecord(deg, t, p, w.empty() ? nullptr : &w);
-  if (!moved) return 0.0;
-  const double origin[3] = {0.0, 0.0, 0.0};
-
-  std::vector<double> candidates;
-  double local = 0.0, distance = 0.0;
-  if (sisl::closestPoint(*moved, origin, eps, local, distance)) {
-    candidates.push_back(local);
-    if (distance <= eps) return std::clamp(original(local), curveStartParam(), curveEndParam());
-  }
-  sisl::closestPoints(*moved, origin, eps, candidates);
-  if (candidates.empty()) return 0.0;
-  for (double& c : candidates) c = std::clamp(original(c), curveStartParam(), curveEndParam());
-  double best = candidates.front();
-  double bestDistance = evalPoint(best).distanceTo(point);
-  for (double c : candidates) {
-    const double d = evalPoint(c).distanceTo(point);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = c;
+  // Where knots crowd, or weights lie so far apart that the lightest vanishes beside the heaviest, a span can race out
+  // to a far control point and back between even samples: the search follows the curve's own sampling there, to the
+  // tolerance, or where that is finer, as closely as on a copy scaled about the point to unit size.
+  if (hasCrowdedKnots(t) || !scaleWeightsForSearch(w)) {
+    double largest = 0.0;
+    for (const GkGePoint3d& q : p)
+      largest = std::max({largest, std::abs(q.x - point.x), std::abs(q.y - point.y), std::abs(q.z - point.z)});
+    double eps = tol.equalPoint() > 0.0 ? tol.equalPoint() : GkGeContext::gTol.equalPoint();
+    if (largest > 0.0 && std::isfinite(largest)) {
+      const double scale = std::ldexp(1.0, -std::ilogb(largest));
+      eps = std::max(std::min(eps, eps * scale), kSmallestScaledEps) / scale;
     }
+    return searchedChords(point, nearestSample(point), eps);
   }
-  return searchedOverlookedSpans(point, polishedFoot(point, best));
-}
-
-double GkGe_NurbCurve3dImpl::searchedOverlookedSpans(const GkGePoint3d& point, double u) const {
-  const sisl::CurveData d = sisl::data(*record_);
-  const auto distance = [&](double v) { return evalPoint(v).distanceTo(point); };
-  double bestDistance = distance(u);
-  const int dim = d.dimension;
-  const auto coordinate = [&](int i, int axis) {
-    return axis < dim ? d.coefficients[static_cast<std::ptrdiff_t>(i) * dim + axis] : 0.0;
-  };
-  const double target[3] = {point.x, point.y, point.z};
-  for (int i = d.order - 1; i < d.count; ++i) {
-    const double from = d.knots[i];
-    const double to = d.knots[i + 1];
-    if (!(to > from)) continue;
-    // The span lies in the box of its control points (the weights are positive): no point of it is nearer than the
-    // box, whose distance is known to the rounding of the coordinates involved.
-    double boxSquared = 0.0;
-    double largest = std::max({std::abs(point.x), std::abs(point.y), std::abs(point.z)});
-    for (int axis = 0; axis < 3; ++axis) {
-      double low = std::numeric_limits<double>::infinity();
-      double high = -low;
-      for (int j = i - d.order + 1; j <= i; ++j) {
-        low = std::min(low, coordinate(j, axis));
-        high = std::max(high, coordinate(j, axis));
-      }
-      largest = std::max({largest, std::abs(low), std::abs(high)});
-      const double gap = std::max({low - target[axis], target[axis] - high, 0.0});
-      boxSquared += gap * gap;
-    }
-    const double slack = kBoxDistanceRoundings * std::numeric_limits<double>::epsilon() * largest;
-    if (!(std::sqrt(boxSquared) + slack < bestDistance)) continue;
-    const auto [nearest, nearestDistance] = nearestInSpan(point, from, to);
-    if (nearestDistance < bestDistance) {
-      u = nearest;
-      bestDistance = nearestDistance;
-    }
-  }
-  return u;
-}
-
-double GkGe_NurbCurve3dImpl::polishedFoot(const GkGePoint3d& point, double u) const {
-  const double from = curveStartParam();
-  const double to = curveEndParam();
-  const auto distance = [&](double v) { return evalPoint(v).distanceTo(point); };
-  double best = distance(u);
-  double step = (to - from) * kFirstPolishStep;
-  for (int i = 0; i < kMostPolishSteps && std::isfinite(step) && u + step != u; ++i) {
-    const double up = std::min(u + step, to);
-    const double down = std::max(u - step, from);
-    const double dUp = distance(up);
-    const double dDown = distance(down);
-    if (dUp < best || dDown < best) {
-      u = dUp <= dDown ? up : down;
-      best = std::min(dUp, dDown);
-      step *= 2.0;
-    } else {
-      step *= 0.5;
-    }
-  }
-  return u;
-}
-
-std::pair<double, double> GkGe_NurbCurve3dImpl::nearestInSpan(const GkGePoint3d& point, double from, double to) const {
-  const auto distance = [&](double u) { return evalPoint(u).distanceTo(point); };
-  double best = from;
-  double bestDistance = std::numeric_limits<double>::infinity();
-  double low = from;
-  double high = from;
-  sampleSpan(distance, from, to, best, bestDistance, low, high);
-  // An end's move lies at fractions of the width about the ratio of its weight to its neighbour's; far below that
-  // (by the precision) the curve's point is the end's to the rounding.
-  const double ratio = weightRatioNear(sisl::data(*record_), from);
-  if (ratio > kEvenlySampledWeightRatio) {
-    const double deepest = std::numeric_limits<double>::epsilon() / ratio;
-    sampleTowardsEnds(distance, from, to, deepest, best, bestDistance, low, high);
-  }
-  goldenSteps(distance, low, high, best, bestDistance);
-  return {best, bestDistance};
+  return nearestByTangentSteps(sisl::data(*record_), point);
 }
 
 double GkGe_NurbCurve3dImpl::searchedChords(const GkGePoint3d& point, double u, double eps) const {

@@ -340,20 +340,53 @@ bool isClosed(const SISLCurve& curve, double eps) {
   return status == 1;
 }
 
-bool evaluate(const SISLCurve& curve, int derivatives, double t, int& hint, double* values) {
-  if (!std::isfinite(t) || derivatives < 0) return false;
+// The library evaluates a rational record with two blocks of memory and loses the first when the second cannot be
+// had; a polynomial record takes one. A rational record is evaluated as the polynomial curve of its weighted points
+// (one dimension more, the weight last), viewed in place, and its point and derivatives follow by the quotient rule:
+// with A the weighted point and w the weight, C^(k) = (A^(k) - sum over i = 1..k of binomial(k, i) w^(i) C^(k-i)) / w.
+bool evaluateWeighted(const SISLCurve& curve, int derivatives, double t, int& hint, double* values) {
+  const int dim = curve.idim;
+  const int stride = dim + 1;
+  SISLCurve weighted = curve;
+  weighted.ikind = curve.ikind - 1;
+  weighted.idim = stride;
+  weighted.ecoef = curve.rcoef;
+  weighted.rcoef = nullptr;
+  constexpr std::size_t kOnStack = 64;
+  const auto count = static_cast<std::size_t>(derivatives + 1) * static_cast<std::size_t>(stride);
+  double small[kOnStack];
+  std::vector<double> large;
+  double* h = small;
+  if (count > kOnStack) {
+    large.resize(count);
+    h = large.data();
+  }
   int status = 0;
-  s1221(const_cast<SISLCurve*>(&curve), derivatives, t, &hint, values, &status);
-  return status >= 0;
+  s1221(&weighted, derivatives, t, &hint, h, &status);
+  if (passOnOutOfMemory(status) < 0) return false;
+  const double w = h[dim];
+  for (int k = 0; k <= derivatives; ++k) {
+    double* c = values + static_cast<std::ptrdiff_t>(k) * dim;
+    for (int a = 0; a < dim; ++a) c[a] = h[static_cast<std::ptrdiff_t>(k) * stride + a];
+    double binomial = 1.0;
+    for (int i = 1; i <= k; ++i) {
+      binomial = binomial * (k - i + 1) / i;
+      const double wi = h[static_cast<std::ptrdiff_t>(i) * stride + dim];
+      const double* before = values + static_cast<std::ptrdiff_t>(k - i) * dim;
+      for (int a = 0; a < dim; ++a) c[a] -= binomial * wi * before[a];
+    }
+    for (int a = 0; a < dim; ++a) c[a] /= w;
+  }
+  return true;
 }
 
-bool closestPoint(const SISLCurve& curve, const double* point, double eps, double& t, double& distance) {
-  if (!allFinite(point, curve.idim) || !(eps > 0.0) || !std::isfinite(eps)) return false;
+bool evaluate(const SISLCurve& curve, int derivatives, double t, int& hint, double* values) {
+  if (!std::isfinite(t) || derivatives < 0) return false;
+  if ((curve.ikind == 2 || curve.ikind == 4) && curve.rcoef != nullptr)
+    return evaluateWeighted(curve, derivatives, t, hint, values);
   int status = 0;
-  t = 0.0;
-  distance = 0.0;
-  s1957(const_cast<SISLCurve*>(&curve), const_cast<double*>(point), curve.idim, 0.0, eps, &t, &distance, &status);
-  return passOnOutOfMemory(status) >= 0 && std::isfinite(t) && std::isfinite(distance);
+  s1221(const_cast<SISLCurve*>(&curve), derivatives, t, &hint, values, &status);
+  return passOnOutOfMemory(status) >= 0;
 }
 
 bool closestPoints(const SISLCurve& curve, const double* point, double eps, std::vector<double>& params) {

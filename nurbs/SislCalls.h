@@ -56,11 +56,9 @@ void range(const SISLCurve& curve, double& start, double& end);
 bool isClosed(const SISLCurve& curve, double eps);
 /// Position and `derivatives` derivatives at `t` (which must lie in the range) into `values`, position first,
 /// (derivatives + 1) * dimension values. `hint` speeds up the search of the knot interval; start it at 0. False (and
-/// `values` untouched) for a non-finite t or a failure.
+/// `values` untouched) for a non-finite t or a failure; throws GkError(kGeOutOfMemory) when the library's memory
+/// ran out (it allocates for a rational record).
 bool evaluate(const SISLCurve& curve, int derivatives, double t, int& hint, double* values);
-/// A local closest point to `point` (dimension values): its parameter and distance. False on failure or non-finite
-/// input.
-bool closestPoint(const SISLCurve& curve, const double* point, double eps, double& t, double& distance);
 /// The parameters of every closest point the library reports for `point`, appended to `params`: the isolated
 /// points and the guide points of the stretches at equal distance. False on failure or non-finite input, and for a
 /// record with two knots that differ by no more than 1e-11 of its range (the library's search fails on them and

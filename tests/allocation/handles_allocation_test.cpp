@@ -228,10 +228,10 @@ TEST(HandleAllocationFailure, QueriesReportOutOfMemoryOrAnswerAsWithMemoryToSpar
   failEachAllocationOfQueries(Heap::kWhole, QueriedCurves::kAllButSpline);
 }
 
-// Disabled while the spline library's own nearest-point searches fail under it: s1957 (through s1771 and s1221) loses
-// a block or two when one of its allocations fails, and s1953 reports a failed allocation in s1370 as that routine's
-// error -171, not as memory, so that the foot found without its candidates lies a few roundings away.
-TEST(HandleAllocationFailure, DISABLED_SplineQueriesReportOutOfMemoryOrAnswerAsWithMemoryToSpare) {
+// The spline's queries with every allocation of the C heap failing in turn, the spline library's among them: its
+// evaluation of a rational curve loses a block when its second allocation fails, and its nearest-point searches lose
+// blocks and take a failed allocation for an error of their own.
+TEST(HandleAllocationFailure, SplineQueriesReportOutOfMemoryOrAnswerAsWithMemoryToSpare) {
   failEachAllocationOfQueries(Heap::kWhole, QueriedCurves::kSplineOnly);
 }
 
