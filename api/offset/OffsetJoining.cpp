@@ -100,11 +100,14 @@ double paramSpan(const Piece& piece, double length) {
 // Where the carriers of prev and next cross nearest to prev's end, as parameters on both. A trim that leaves no more
 // than kVanishingRest or `rounding` (a length) of a piece makes it vanish: which way a crossing at an end falls is up
 // to rounding. `prevOwnStart` is where prev's own offset starts: a crossing before it leaves nothing of that offset,
-// even where the joint before lengthened prev (a mitre) past it.
+// even where the joint before lengthened prev (a mitre) past it. A segment's carrier is that of its own offset, from
+// `prevOwnStart`: a far mitre at its start carries the rounding of its reach, which a crossing near its end would
+// turn into a tilt of the next piece, and a far mitre of that piece would carry the tilt far off its carrier.
 Trim findTrim(const Piece& prev, const Piece& next, double rounding, const ZqGePoint2d& prevOwnStart) {
   Trim trim;
   const double rest = std::max(kVanishingRest, rounding);
-  const CarrierCrossings crossings = crossCarriers(prev, next, rounding);
+  const Piece prevCarrier = prev.isArc() ? prev : Piece::line(prevOwnStart, prev.end);
+  const CarrierCrossings crossings = crossCarriers(prevCarrier, next, rounding);
   // A carrier that only touches a circle gives no corner to trim to: such a joint is bridged instead.
   const bool touchesOnly = crossings.count == 1 && (prev.isArc() || next.isArc());
   if (crossings.count == 0 || touchesOnly) return trim;

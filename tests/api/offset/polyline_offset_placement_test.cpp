@@ -648,3 +648,42 @@ TEST(PolylineOffsetPlacement, AnOffsetByNoDistanceHoldsOnlyTheBulgesOfItsPieces)
     EXPECT_TRUE(out.empty());
   }
 }
+
+TEST(PolylineOffsetPlacement, AFarMitreDoesNotTiltTheNextPiece) {
+  // Each open outline has a U-turn short of a reversal by a little, whose mitre reaches hundreds of thousands of times
+  // the distance, and further on another beyond a convex corner and pieces too short to keep. The crossing at that
+  // corner was taken on the first mitre's line from its far end, which carried the rounding of its reach; the piece
+  // after the corner then ran from that crossing turned by it, and the second mitre carried the turn 1e7 off its
+  // carrier.
+  const Polyline twoTurns = polyline({{{-27.5, 3.175e7}},
+                                      {{0, 8.75e6}, -1.46875},
+                                      {{-32, 0}, -0.734375},
+                                      {{-2.85e7, -27.5}, -1},
+                                      {{8.75, -11.75}, -0.734375},
+                                      {{-2.85e7, -27.5}, 0.640625},
+                                      {{-11.75, -27.5}},
+                                      {{3.175e7, 0}},
+                                      {{-16, -26.5}, -1.46875},
+                                      {{0.01, 0.01}},
+                                      {{-1.175e7, -2.85e7}},
+                                      {{-9.25, -23.5}},
+                                      {{-2.85e7, -27.5}, -1},
+                                      {{8.75, -11.75}}});
+  const Polyline loops = polyline({{{-27.5, 3.175e7}},
+                                   {{0, 8.75e6}, -1.46875},
+                                   {{-23.5, 1e-9}, -1.515625},
+                                   {{2.95e-5, -31.75}},
+                                   {{0, 0.01}, -27.5},
+                                   {{-16, 8.75}, -0.734375},
+                                   {{0, 0}},
+                                   {{0, 2}},
+                                   {{31.75, -3.025e7}},
+                                   {{-16.25, 0}},
+                                   {{3.175e7, 3.175e7}},
+                                   {{31.75, 8.75}, -0.734375},
+                                   {{-1.175e7, -2.6e7}, -0.734375},
+                                   {{-2.85e7, -27.5}}});
+  // Above the two legs of the first U-turn, nearer to the returning one.
+  expectRight({"two U-turns", twoTurns, 1.75e7, {1e7, 1e6}, false});
+  expectRight({"U-turns among loops", loops, 3.175e7, {-1.175e7, 0}, true});
+}
