@@ -57,9 +57,12 @@ constexpr int kSamplesPerSpan = 32;
 constexpr int kGoldenSteps = 60;
 // A rational span whose weights lie far apart makes its moves next to its ends, within parameters that shrink with
 // the ratio of the weights (a quadratic whose middle weight is 1e7 times its first goes most of the way to its middle
-// control point within 1e-7 of its range, and rests there): evenly spaced samples miss them. Where its weights differ
-// by more than this factor, a span is also sampled at halving distances from each end.
-constexpr double kEvenlySampledWeightRatio = 1024.0;
+// control point within 1e-7 of its range, and rests there): evenly spaced samples miss them. Already a ratio of 40
+// puts the move into the last hundredth of a span, between its last two evenly spaced samples. Where its weights
+// differ by more than this factor, a span is also sampled at shrinking distances from each end, eight to a halving:
+// a move that spans a few halvings then gets samples all along it, not two or three.
+constexpr double kEvenlySampledWeightRatio = 4.0;
+constexpr double kTowardsEndsStep = 0.91700404320467122;  // 2^(-1/8)
 // The library's search for all nearest points overlooks a stretch of the curve much smaller than the whole (a tail
 // that leaves three equal control points of a cubic, a hundred-thousandth of the curve long): every knot span whose
 // control points' box comes nearer to the point than the answer, by more than this many roundings of their
@@ -511,22 +514,24 @@ void sampleSpan(const Distance& distance, double from, double to, double& best, 
   }
 }
 
-// Samples of `distance` at halving distances from each end of [from, to], down to the fraction `deepest` of the
-// width or the parameters' resolution, as sampleSpan updates `best`, `low` and `high` with the neighbouring samples.
+// Samples of `distance` at distances from each end of [from, to] that shrink by kTowardsEndsStep, from half the width
+// down to the fraction `deepest` of it or the parameters' resolution; as sampleSpan, a sample nearer than
+// `bestDistance` becomes `best`, and `low` and `high` its neighbouring samples.
 template <class Distance>
 void sampleTowardsEnds(const Distance& distance, double from, double to, double deepest, double& best,
                        double& bestDistance, double& low, double& high) {
   const double width = to - from;
   for (const bool atStart : {true, false}) {
     const auto at = [&](double fraction) { return atStart ? from + width * fraction : to - width * fraction; };
-    for (double fraction = 0.5; fraction >= deepest && at(fraction) != (atStart ? from : to); fraction *= 0.5) {
+    for (double fraction = 0.5; fraction >= deepest && at(fraction) != (atStart ? from : to);
+         fraction *= kTowardsEndsStep) {
       const double u = at(fraction);
       const double sample = distance(u);
       if (sample < bestDistance) {
         bestDistance = sample;
         best = u;
-        low = std::min(at(2.0 * fraction), at(0.5 * fraction));
-        high = std::max(at(2.0 * fraction), at(0.5 * fraction));
+        low = std::min(at(fraction / kTowardsEndsStep), at(fraction * kTowardsEndsStep));
+        high = std::max(at(fraction / kTowardsEndsStep), at(fraction * kTowardsEndsStep));
       }
     }
   }
