@@ -56,9 +56,12 @@ constexpr int kSamplesPerSpan = 32;
 constexpr int kGoldenSteps = 60;
 // A rational span whose weights lie far apart makes its moves next to its ends, within parameters that shrink with
 // the ratio of the weights (a quadratic whose middle weight is 1e7 times its first goes most of the way to its middle
-// control point within 1e-7 of its range, and rests there): evenly spaced samples miss them. Where its weights differ
-// by more than this factor, a span is also sampled at halving distances from each end.
-constexpr double kEvenlySampledWeightRatio = 1024.0;
+// control point within 1e-7 of its range, and rests there): evenly spaced samples miss them. Already a ratio of 40
+// puts the move into the last hundredth of a span, between its last two evenly spaced samples. Where its weights
+// differ by more than this factor, a span is also sampled at shrinking distances from each end, eight to a halving:
+// a move that spans a few halvings then gets samples all along it, not two or three.
+constexpr double kEvenlySampledWeightRatio = 4.0;
+constexpr double kTowardsEndsStep = 0.91700404320467122;  // 2^(-1/8)
 // The search for a foot samples each knot span that could hold a nearer point than the best foot so far (its
 // control points' box comes nearer to the point, by more than this many roundings of their coordinates, than that
 // foot) and steps to the feet between its samples by the tangent. It needs no allocation: the spline library's
@@ -662,7 +665,7 @@ std::vector<FootSample> footSamples(const sisl::CurveData& d, int k, const GkGeP
   const double ratio = weightRatioNear(d, from);
   if (ratio > kEvenlySampledWeightRatio) {
     const double deepest = std::numeric_limits<double>::epsilon() / ratio;
-    for (double fraction = 0.5; fraction >= deepest; fraction *= 0.5) {
+    for (double fraction = 0.5; fraction >= deepest; fraction *= kTowardsEndsStep) {
       const double nearStart = from + (to - from) * fraction;
       const double nearEnd = to - (to - from) * fraction;
       if (nearStart != from) parameters.push_back(nearStart);

@@ -743,3 +743,53 @@ TEST(NurbCurve3dQueries, ParamOfFindsTheQuickLegsOfWeightsFarApart) {
       }
     }
 }
+
+// Rational spans whose weights differ forty-fold and more make their moves within about a hundredth of their width of
+// their ends, or less, between the evenly spaced samples that stand in for the library's search where that misses
+// them. A point of the closed periodic quadratic with weights {0.75, 2.25, 31.25, 0.75}, 0.016 short of the seam,
+// came back at 0.40, 4.1 away (a fuzz finding). The second curve wraps round its four control points (the spline's
+// own form: the last two ahead of all four, and the knots extended by the spans at the other end). The cubic's last
+// weight is 4000 times lighter than the one before it, and it makes its last move over a few halvings of the
+// distance to its end: one sample a halving left the point 1.0596 at 0.028, 0.6 away. Points on both sides of the
+// seam, next to the heavy weights and along the last move map back to themselves, moved, turned and scaled.
+TEST(NurbCurve3dQueries, ParamOfFindsTheMovesOfSpansWithWeightsFarApart) {
+  const std::vector<GkGePoint3d> closed = {{-25, -2.5e-05, 0}, {-10, 20.25, 0}, {-25, -25, 0}, {-25, -2.5e-05, 0}};
+  const std::vector<GkGePoint3d> loop = {{0, 0, 0}, {20, 3, 0}, {14, 25, 0}, {-6, 18, 0}};
+  const std::vector<double> loopWeights = {1, 40, 1, 1.5};
+  const double end = 1.0598268042112882;
+  const std::vector<GkGePoint3d> leap = {{9.7721301670176288, -24.209220919787569, 0},
+                                         {-10.999446919236885, 11.934692068439134, 0},
+                                         {-18.490976718432901, 1.9215412927287687, 0},
+                                         {2.5031198866157993, 18.38020306498413, 0}};
+  for (const double scale : {1e-6, 1.0, 1e6})
+    for (const double offset : {0.0, 1e6}) {
+      SCOPED_TRACE(testing::Message() << "size " << scale << ", at " << offset);
+      const GkGeVector3d move(offset, -offset, 0);
+      // Each curve as the kernel is given it, and as the independent evaluation reads it.
+      Definition given{2, {0, 0, 0, 0.5, 2, 2, 2}, {}, {0.75, 2.25, 31.25, 0.75}};
+      for (const GkGePoint3d& p : closed) given.points.push_back(placed(p, 0.4, scale, move));
+      Definition wrapGiven{2, {0, 1, 2, 3, 4}, {}, loopWeights};
+      for (const GkGePoint3d& p : loop) wrapGiven.points.push_back(placed(p, 0.4, scale, move));
+      Definition wrapped{2, {-2, -1, 0, 1, 2, 3, 4, 5, 6}, {}, {}};
+      for (const int i : {2, 3, 0, 1, 2, 3}) {
+        wrapped.points.push_back(placed(loop[i], 0.4, scale, move));
+        wrapped.weights.push_back(loopWeights[i]);
+      }
+      Definition cubic{3, {0, 0, 0, 0, end, end, end, end}, {}, {0.042, 5.0, 79.75, 0.0197}};
+      for (const GkGePoint3d& p : leap) cubic.points.push_back(placed(p, 0.4, scale, move));
+      // A relative error of the search on a curve of size about 50, or a few roundings of the coordinates.
+      const double slack = 50 * (1e-9 * scale + 64 * std::numeric_limits<double>::epsilon() * (offset + scale));
+      const auto mapsBack = [&](const Definition& kernelForm, const Definition& d, bool periodic,
+                                const std::vector<double>& at) {
+        const GkGe_NurbCurve3dImpl curve(2, d.degree, kernelForm.knotVector(), kernelForm.pointArray(),
+                                         kernelForm.weightArray(), periodic);
+        for (const double u : at) {
+          SCOPED_TRACE(u);
+          EXPECT_LE(d.at(curve.paramOf(d.at(u), kTol)).distanceTo(d.at(u)), slack);
+        }
+      };
+      mapsBack(given, given, true, {1.984344482421875, 1.99, 1.997, 1.9995, 0.0005, 0.003, 0.01, 1.0, 0.5});
+      mapsBack(wrapGiven, wrapped, true, {0.99, 0.997, 1.003, 1.01, 1.5, 3.995, 0.005, 2.0});
+      mapsBack(cubic, cubic, false, {end - 1.8e-4, end - 6.9e-4, end - 3e-5, end - 3e-3, 0.5});
+    }
+}
