@@ -176,25 +176,32 @@ bool hasModerateKnots(const SISLCurve& curve) {
 
 // The library's search for a curve's crossings with a line squares the weighted coordinates of a rational record: on
 // a curve of unit size they overflow from a weight near 1.3e154 (the square root of the largest double) on, and a
-// single point then lies on every line. Weights heavier than 2^kHeaviestWeightExponent go to it lighter by a common
-// power of two, which leaves the curve as it is, brings the heaviest within a factor of two of that bound (where
-// squares and products of a few stay far from overflow) and keeps the others as far clear of the library's zero as
-// it can.
+// single point then lies on every line; and where every weight is light (a point of weight 1e-300) its subdivision
+// goes on without end. So the weights go to it scaled by a common power of two, which leaves the curve as it is:
+// heavier than 2^kHeaviestWeightExponent, the heaviest to within a factor of two of that bound (where squares and
+// products of a few stay far from overflow); lighter than 2^kLightestWeightExponent, the lightest to [1, 2), as far
+// as that bound on the heaviest allows.
 constexpr int kHeaviestWeightExponent = 128;
+constexpr int kLightestWeightExponent = -30;
 
 // How far from a line, in tolerances of the search, a crossing that the library reports may lie: its answers come
 // within one, and the point is evaluated again on the record as it is given.
 constexpr double kCrossingSlack = 4.0;
 
-// The power of two (zero or negative) by which the weighted points of `curve` go to that search.
+// The power of two by which the weighted points of `curve` go to that search.
 int weightExponent(const SISLCurve& curve) {
   const sisl::CurveData d = sisl::data(curve);
   if (!d.rational) return 0;
+  double lightest = std::numeric_limits<double>::infinity();
   double heaviest = 0.0;
-  for (int i = 0; i < d.count; ++i)
-    heaviest = std::max(heaviest, std::abs(d.weighted[i * (d.dimension + 1) + d.dimension]));
-  if (!std::isfinite(heaviest) || !(heaviest >= std::ldexp(1.0, kHeaviestWeightExponent + 1))) return 0;
-  return kHeaviestWeightExponent - std::ilogb(heaviest);
+  for (int i = 0; i < d.count; ++i) {
+    const double w = d.weighted[i * (d.dimension + 1) + d.dimension];
+    lightest = std::min(lightest, w);
+    heaviest = std::max(heaviest, w);
+  }
+  if (!(lightest > 0.0) || !std::isfinite(heaviest)) return 0;
+  const int exponent = std::ilogb(lightest) < kLightestWeightExponent ? -std::ilogb(lightest) : 0;
+  return std::min(exponent, kHeaviestWeightExponent - std::ilogb(heaviest));
 }
 
 // The record carried by -offset and shrunk by `scale` (a power of two, so that the coordinates only change their
@@ -716,9 +723,9 @@ bool GkGe_NurbCurve3dImpl::lineCrossings2d(const double (&point)[2], const doubl
   const bool unitKnots = !hasModerateKnots(*record_);
   sisl::Curve moved;
   const SISLCurve* record = record_.get();
-  const int lighter = weightExponent(*record_);
-  if (far || scale != 1.0 || unitKnots || lighter != 0) {
-    moved = prepared(*record_, centre, scale, unitKnots, lighter);
+  const int weighed = weightExponent(*record_);
+  if (far || scale != 1.0 || unitKnots || weighed != 0) {
+    moved = prepared(*record_, centre, scale, unitKnots, weighed);
     record = moved.get();
   }
   if (!record) return false;
