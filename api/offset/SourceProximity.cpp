@@ -3,14 +3,25 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace offset {
 namespace {
 
-// Each axis has at most this many cells, whatever the outline's spread.
-constexpr int kMostCellsAlong = 4096;
-// The grid has at most about this many cells per source piece.
-constexpr double kCellsPerPiece = 16.0;
+// Each axis has at most this many cells, whatever the outline's spread, so that a cell's column and row are ints.
+constexpr double kMostCellsAlong = 1e9;
+// The cells list each source piece about this many times at most, all pieces together.
+constexpr double kListingsPerPiece = 32.0;
+// The key of a slot that holds no cell.
+constexpr std::uint64_t kNoCell = ~std::uint64_t{0};
+
+// Spreads the bits of a cell's key over the slots.
+std::size_t hashed(std::uint64_t key) {
+  key ^= key >> 33;
+  key *= 0xff51afd7ed558ccdULL;
+  key ^= key >> 33;
+  return static_cast<std::size_t>(key);
+}
 // A piece's box stands for the piece only when the point lies this much (relative to the sizes involved) beyond
 // the reach from it, so that rounding in the box never decides what the distance would.
 constexpr double kReachBoxSlack = 1e-9;
@@ -104,27 +115,69 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
   origin_ = ZqGePoint2d(all.xMin, all.yMin);
   const double width = all.xMax - all.xMin;
   const double height = all.yMax - all.yMin;
-  // An outline fills a thin band of its box, so the cells are about as large as its pieces, none smaller than the
-  // reach, and at most kCellsPerPiece per piece over the whole box.
+  // An outline fills a thin band of its box, and only the cells that it passes are kept, so the cells are about as
+  // large as its pieces and none smaller than the reach, however much of its box the outline leaves empty.
   double pieceExtents = 0.0;
   for (const Box& box : pieceBoxes_) pieceExtents += std::max(box.xMax - box.xMin, box.yMax - box.yMin);
-  cell_ = std::max({reach, pieceExtents / static_cast<double>(count),
-                    std::sqrt(width * height / (kCellsPerPiece * static_cast<double>(count))), 1e-300});
-  columns_ = std::min(cellsAlong(width), kMostCellsAlong);
-  rows_ = std::min(cellsAlong(height), kMostCellsAlong);
-  cell_ = std::max({cell_, width / columns_, height / rows_});
-  // Each cell's count, summed up to the end of its list; filling every list from its end leaves each count at the
+  cell_ = std::max({reach, 2.0 * pieceExtents / static_cast<double>(count), width / kMostCellsAlong,
+                    height / kMostCellsAlong, 1e-300});
+  // Each piece's cells are found once, for both passes. A few long pieces among many short ones would each be listed
+  // in very many cells: the cells grow until the listings are a few per piece.
+  std::vector<CellRange> ranges(count);
+  const double mostListings = kListingsPerPiece * static_cast<double>(count);
+  while (true) {
+    columns_ = cellsAlong(width);
+    rows_ = cellsAlong(height);
+    cell_ = std::max({cell_, width / columns_, height / rows_});
+    double listings = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+      ranges[i] = cellsCovering(grown(pieceBoxes_[i], reach));
+      listings += (ranges[i].c1 - ranges[i].c0 + 1.0) * (ranges[i].r1 - ranges[i].r0 + 1.0);
+    }
+    if (listings <= mostListings) {
+      // A table of at least twice as many slots as cells listed, so that a search for a cell ends after a few.
+      std::size_t slots = 16;
+      while (slots <= static_cast<std::size_t>(listings)) slots *= 2;
+      keys_.assign(slots, kNoCell);
+      break;
+    }
+    cell_ *= 2.0;
+  }
+  // Each slot's count, summed up to the end of its list; filling every list from its end leaves each count at the
   // start of its list. The order within a cell decides no answer.
-  starts_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
-  // Each piece's cells are found once, for both passes.
-  std::vector<CellRange> ranges;
-  ranges.reserve(count);
-  for (const Box& pieceBox : pieceBoxes_) ranges.push_back(cellsCovering(grown(pieceBox, reach)));
-  forEachCell(ranges, [&](std::size_t cell, int) { ++starts_[cell]; });
+  starts_.assign(keys_.size() + 1, 0);
+  std::vector<std::size_t> slots;
+  slots.reserve(keys_.size() / 2);
+  forEachCell(ranges, [&](std::uint64_t key, int) {
+    const std::size_t slot = slotFor(key);
+    slots.push_back(slot);
+    ++starts_[slot];
+  });
   for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
   entries_.resize(starts_.back());
-  forEachCell(ranges, [&](std::size_t cell, int piece) { entries_[--starts_[cell]] = piece; });
+  std::size_t next = 0;
+  forEachCell(ranges, [&](std::uint64_t, int piece) { entries_[--starts_[slots[next++]]] = piece; });
   seenBy_.assign(count, 0u);
+}
+
+std::size_t SourceProximity::slotFor(std::uint64_t key) {
+  const std::size_t mask = keys_.size() - 1;
+  for (std::size_t slot = hashed(key) & mask;; slot = (slot + 1) & mask) {
+    if (keys_[slot] == key) return slot;
+    if (keys_[slot] == kNoCell) {
+      keys_[slot] = key;
+      return slot;
+    }
+  }
+}
+
+std::pair<int, int> SourceProximity::listing(int column, int row) const {
+  const std::uint64_t key = keyOf(column, row);
+  const std::size_t mask = keys_.size() - 1;
+  for (std::size_t slot = hashed(key) & mask;; slot = (slot + 1) & mask) {
+    if (keys_[slot] == key) return {starts_[slot], starts_[slot + 1]};
+    if (keys_[slot] == kNoCell) return {0, 0};
+  }
 }
 
 bool SourceProximity::isNearer(const ZqGePoint2d& p, double reach, int keepsDistance) const {
@@ -133,13 +186,13 @@ bool SourceProximity::isNearer(const ZqGePoint2d& p, double reach, int keepsDist
   const double column = (p.x - origin_.x) / cell_;
   const double row = (p.y - origin_.y) / cell_;
   if (!(column >= 0.0 && row >= 0.0 && column < columns_ && row < rows_)) return false;
-  const std::size_t cell = static_cast<std::size_t>(row) * columns_ + static_cast<std::size_t>(column);
+  const auto [first, end] = listing(static_cast<int>(column), static_cast<int>(row));
   const double limit = limitAt(p, reach);
   const auto isNearerPiece = [&](int index) { return index != keepsDistance && pieceIsNearer(index, p, reach, limit); };
-  if (runsAnswer(starts_[cell + 1] - starts_[cell]))
+  if (runsAnswer(end - first))
     return anyInRuns([&](const Box& run) { return mayLieWithin(run, p, limit); }, isNearerPiece);
-  weighed_ += starts_[cell + 1] - starts_[cell];
-  for (int i = starts_[cell]; i < starts_[cell + 1]; ++i)
+  weighed_ += end - first;
+  for (int i = first; i < end; ++i)
     if (isNearerPiece(entries_[i])) return true;
   return false;
 }
@@ -198,7 +251,7 @@ bool SourceProximity::isNearer(const Piece& piece, double reach) const {
 int SourceProximity::cellsAlong(double extent) const {
   // Spreads too wide to measure (infinite or NaN ratios) get one cell.
   const double cells = std::ceil(extent / cell_);
-  return cells > 1.0 ? static_cast<int>(std::min(cells, 1e9)) : 1;
+  return cells > 1.0 ? static_cast<int>(std::min(cells, kMostCellsAlong)) : 1;
 }
 
 int SourceProximity::cellOf(double value, double from, int cells) const {
@@ -216,8 +269,10 @@ SourceProximity::CellRange SourceProximity::cellsCovering(const Box& box) const 
 std::size_t SourceProximity::listedIn(const CellRange& range) const {
   std::size_t listed = 0;
   for (int r = range.r0; r <= range.r1; ++r) {
-    const std::size_t row = static_cast<std::size_t>(r) * columns_;
-    listed += starts_[row + range.c1 + 1] - starts_[row + range.c0];
+    for (int c = range.c0; c <= range.c1; ++c) {
+      const auto [first, end] = listing(c, r);
+      listed += end - first;
+    }
   }
   return listed;
 }
@@ -241,8 +296,8 @@ bool SourceProximity::anyCandidate(const Box& box, MayHold mayHold, Test test) c
   if (++query_ == 0) std::fill(seenBy_.begin(), seenBy_.end(), 0u);
   for (int r = range.r0; r <= range.r1; ++r) {
     for (int c = range.c0; c <= range.c1; ++c) {
-      const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
-      for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) {
+      const auto [first, end] = listing(c, r);
+      for (int i = first; i < end; ++i) {
         const int index = entries_[i];
         if (seenBy_[index] == query_) continue;
         seenBy_[index] = query_;
@@ -286,7 +341,7 @@ void SourceProximity::forEachCell(const std::vector<CellRange>& ranges, Visit vi
   for (int piece = 0; piece < static_cast<int>(ranges.size()); ++piece) {
     const CellRange& range = ranges[piece];
     for (int r = range.r0; r <= range.r1; ++r)
-      for (int c = range.c0; c <= range.c1; ++c) visit(static_cast<std::size_t>(r) * columns_ + c, piece);
+      for (int c = range.c0; c <= range.c1; ++c) visit(keyOf(c, r), piece);
   }
 }
 

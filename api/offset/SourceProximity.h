@@ -9,7 +9,9 @@
 #include <KvGe/ZqGePoint2d.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "api/offset/OffsetPhases.h"
@@ -49,7 +51,15 @@ class SourceProximity {
     int c0, c1, r0, r1;
   };
   CellRange cellsCovering(const Box& box) const;
-  // Visits each cell of each piece's range, with the piece's index.
+  static std::uint64_t keyOf(int column, int row) {
+    return static_cast<std::uint64_t>(row) << 32 | static_cast<std::uint32_t>(column);
+  }
+  // The slot of the table that holds the cell of `key`, taken for it when no slot does yet.
+  std::size_t slotFor(std::uint64_t key);
+  // The first and the end of the entries that the cell of `column` and `row` lists; none for a cell that no piece
+  // comes within the reach of.
+  std::pair<int, int> listing(int column, int row) const;
+  // Visits each cell of each piece's range, by its key, with the piece's index.
   template <typename Visit>
   void forEachCell(const std::vector<CellRange>& ranges, Visit visit) const;
   // How many entries the cells of `range` list together, a piece listed in several of them counted in each.
@@ -71,6 +81,9 @@ class SourceProximity {
   double cell_ = 1.0;
   int columns_ = 0;
   int rows_ = 0;
+  // The cells that list some piece, in a table of open slots searched from a hash of their keys (kNoCell in a free
+  // slot), and the start of each slot's list in the entries, the lists one after another in the order of the slots.
+  std::vector<std::uint64_t> keys_;
   std::vector<int> starts_;
   std::vector<int> entries_;
   // Each source piece's own box: a point farther than the reach from it needs no distance measured.
