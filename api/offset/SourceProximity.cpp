@@ -125,6 +125,7 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
   // in very many cells: the cells grow until the listings are a few per piece.
   std::vector<CellRange> ranges(count);
   const double mostListings = kListingsPerPiece * static_cast<double>(count);
+  std::size_t listed = 0;
   while (true) {
     columns_ = cellsAlong(width);
     rows_ = cellsAlong(height);
@@ -135,9 +136,11 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
       listings += (ranges[i].c1 - ranges[i].c0 + 1.0) * (ranges[i].r1 - ranges[i].r0 + 1.0);
     }
     if (listings <= mostListings) {
-      // A table of at least twice as many slots as cells listed, so that a search for a cell ends after a few.
+      // More slots than cells listed, so that a free slot ends every search; as a piece's cells are listed next to
+      // those of its neighbours, most cells are listed several times and most slots stay free.
+      listed = static_cast<std::size_t>(listings);
       std::size_t slots = 16;
-      while (slots <= static_cast<std::size_t>(listings)) slots *= 2;
+      while (slots <= listed) slots *= 2;
       keys_.assign(slots, kNoCell);
       break;
     }
@@ -147,7 +150,7 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
   // start of its list. The order within a cell decides no answer.
   starts_.assign(keys_.size() + 1, 0);
   std::vector<std::size_t> slots;
-  slots.reserve(keys_.size() / 2);
+  slots.reserve(listed);
   forEachCell(ranges, [&](std::uint64_t key, int) {
     const std::size_t slot = slotFor(key);
     slots.push_back(slot);
