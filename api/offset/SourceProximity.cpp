@@ -10,6 +10,10 @@ namespace {
 
 // Each axis has at most this many cells, whatever the outline's spread, so that a cell's column and row are ints.
 constexpr double kMostCellsAlong = 1e9;
+// Where every cell of the outline's box is kept, there are at most about this many per source piece,
+constexpr double kCellsPerPiece = 16.0;
+// and they are kept only where that leaves them at most this many times as large as the pieces.
+constexpr double kLargestCellsToKeep = 2.0;
 // The cells list each source piece about this many times at most, all pieces together.
 constexpr double kListingsPerPiece = 32.0;
 // The key of a slot that holds no cell.
@@ -115,12 +119,18 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
   origin_ = ZqGePoint2d(all.xMin, all.yMin);
   const double width = all.xMax - all.xMin;
   const double height = all.yMax - all.yMin;
-  // An outline fills a thin band of its box, and only the cells that it passes are kept, so the cells are about as
-  // large as its pieces and none smaller than the reach, however much of its box the outline leaves empty.
+  // The cells are about as large as the pieces and none smaller than the reach. An outline fills a thin band of its
+  // box: where the box holds few such cells (a short outline, or one that fills its box) they are all kept, each found
+  // by its place, and made larger where at most kCellsPerPiece per piece would not fill the box. Where those would be
+  // much larger than the pieces (a long ring, whose box is mostly empty), only the cells that the outline passes are
+  // kept, each found by a search of a table; these are twice as large as the pieces, so that fewer are searched for.
   double pieceExtents = 0.0;
   for (const Box& box : pieceBoxes_) pieceExtents += std::max(box.xMax - box.xMin, box.yMax - box.yMin);
-  cell_ = std::max({reach, 2.0 * pieceExtents / static_cast<double>(count), width / kMostCellsAlong,
-                    height / kMostCellsAlong, 1e-300});
+  const double pieceSize = std::max({reach, pieceExtents / static_cast<double>(count), 1e-300});
+  const double everyCellSize =
+      std::max(pieceSize, std::sqrt(width * height / (kCellsPerPiece * static_cast<double>(count))));
+  const bool everyCell = everyCellSize <= kLargestCellsToKeep * pieceSize;
+  cell_ = std::max({everyCell ? everyCellSize : 2.0 * pieceSize, width / kMostCellsAlong, height / kMostCellsAlong});
   // Each piece's cells are found once, for both passes. A few long pieces among many short ones would each be listed
   // in very many cells: the cells grow until the listings are a few per piece.
   std::vector<CellRange> ranges(count);
@@ -136,30 +146,40 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
       listings += (ranges[i].c1 - ranges[i].c0 + 1.0) * (ranges[i].r1 - ranges[i].r0 + 1.0);
     }
     if (listings <= mostListings) {
-      // More slots than cells listed, so that a free slot ends every search; as a piece's cells are listed next to
-      // those of its neighbours, most cells are listed several times and most slots stay free.
       listed = static_cast<std::size_t>(listings);
-      std::size_t slots = 16;
-      while (slots <= listed) slots *= 2;
-      keys_.assign(slots, kNoCell);
       break;
     }
     cell_ *= 2.0;
   }
+  if (everyCell) {
+    starts_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
+  } else {
+    // More slots than cells listed, so that a free slot ends every search; as a piece's cells are listed next to
+    // those of its neighbours, most cells are listed several times and most slots stay free.
+    std::size_t slots = 16;
+    while (slots <= listed) slots *= 2;
+    keys_.assign(slots, kNoCell);
+    starts_.assign(slots + 1, 0);
+  }
   // Each slot's count, summed up to the end of its list; filling every list from its end leaves each count at the
-  // start of its list. The order within a cell decides no answer.
-  starts_.assign(keys_.size() + 1, 0);
+  // start of its list. The order within a cell decides no answer. Where only the cells listed are kept, the slot of
+  // each listing is kept for the second pass.
   std::vector<std::size_t> slots;
-  slots.reserve(listed);
-  forEachCell(ranges, [&](std::uint64_t key, int) {
-    const std::size_t slot = slotFor(key);
-    slots.push_back(slot);
-    ++starts_[slot];
+  if (!keys_.empty()) slots.reserve(listed);
+  forEachCell(ranges, [&](int column, int row, int) {
+    if (keys_.empty()) {
+      ++starts_[static_cast<std::size_t>(row) * columns_ + column];
+      return;
+    }
+    slots.push_back(slotFor(keyOf(column, row)));
+    ++starts_[slots.back()];
   });
   for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
   entries_.resize(starts_.back());
   std::size_t next = 0;
-  forEachCell(ranges, [&](std::uint64_t, int piece) { entries_[--starts_[slots[next++]]] = piece; });
+  forEachCell(ranges, [&](int column, int row, int piece) {
+    entries_[--starts_[keys_.empty() ? static_cast<std::size_t>(row) * columns_ + column : slots[next++]]] = piece;
+  });
   seenBy_.assign(count, 0u);
 }
 
@@ -174,7 +194,7 @@ std::size_t SourceProximity::slotFor(std::uint64_t key) {
   }
 }
 
-std::pair<int, int> SourceProximity::listing(int column, int row) const {
+std::pair<int, int> SourceProximity::searchedListing(int column, int row) const {
   const std::uint64_t key = keyOf(column, row);
   const std::size_t mask = keys_.size() - 1;
   for (std::size_t slot = hashed(key) & mask;; slot = (slot + 1) & mask) {
@@ -271,6 +291,14 @@ SourceProximity::CellRange SourceProximity::cellsCovering(const Box& box) const 
 
 std::size_t SourceProximity::listedIn(const CellRange& range) const {
   std::size_t listed = 0;
+  if (keys_.empty()) {
+    // The lists of a row's cells follow one another.
+    for (int r = range.r0; r <= range.r1; ++r) {
+      const std::size_t row = static_cast<std::size_t>(r) * columns_;
+      listed += starts_[row + range.c1 + 1] - starts_[row + range.c0];
+    }
+    return listed;
+  }
   for (int r = range.r0; r <= range.r1; ++r) {
     for (int c = range.c0; c <= range.c1; ++c) {
       const auto [first, end] = listing(c, r);
@@ -344,7 +372,7 @@ void SourceProximity::forEachCell(const std::vector<CellRange>& ranges, Visit vi
   for (int piece = 0; piece < static_cast<int>(ranges.size()); ++piece) {
     const CellRange& range = ranges[piece];
     for (int r = range.r0; r <= range.r1; ++r)
-      for (int c = range.c0; c <= range.c1; ++c) visit(keyOf(c, r), piece);
+      for (int c = range.c0; c <= range.c1; ++c) visit(c, r, piece);
   }
 }
 

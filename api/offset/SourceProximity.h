@@ -58,8 +58,14 @@ class SourceProximity {
   std::size_t slotFor(std::uint64_t key);
   // The first and the end of the entries that the cell of `column` and `row` lists; none for a cell that no piece
   // comes within the reach of.
-  std::pair<int, int> listing(int column, int row) const;
-  // Visits each cell of each piece's range, by its key, with the piece's index.
+  std::pair<int, int> listing(int column, int row) const {
+    if (!keys_.empty()) return searchedListing(column, row);
+    const std::size_t cell = static_cast<std::size_t>(row) * columns_ + column;
+    return {starts_[cell], starts_[cell + 1]};
+  }
+  // The same, where only the cells listed are kept.
+  std::pair<int, int> searchedListing(int column, int row) const;
+  // Visits each cell of each piece's range, by its column and row, with the piece's index.
   template <typename Visit>
   void forEachCell(const std::vector<CellRange>& ranges, Visit visit) const;
   // How many entries the cells of `range` list together, a piece listed in several of them counted in each.
@@ -81,8 +87,9 @@ class SourceProximity {
   double cell_ = 1.0;
   int columns_ = 0;
   int rows_ = 0;
-  // The cells that list some piece, in a table of open slots searched from a hash of their keys (kNoCell in a free
-  // slot), and the start of each slot's list in the entries, the lists one after another in the order of the slots.
+  // Either every cell, row by row, with `keys_` empty, or only the cells that list some piece, in a table of open
+  // slots searched from a hash of their keys (kNoCell in a free slot); and the start of each slot's list in the
+  // entries, the lists one after another in the order of the slots.
   std::vector<std::uint64_t> keys_;
   std::vector<int> starts_;
   std::vector<int> entries_;
