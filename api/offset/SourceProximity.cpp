@@ -112,10 +112,15 @@ std::vector<Box> runsOf(const std::vector<Box>& boxes, std::size_t count) {
 SourceProximity::SourceProximity(const Outline& source, double reach) : source_(source) {
   const std::size_t count = source.pieces.size();
   if (count == 0 || !(reach > 0.0)) return;
+  // One pass over the pieces finds their boxes, the box of all that lies within the reach of them, and their extents.
   pieceBoxes_.reserve(count);
-  for (const Piece& piece : source.pieces) pieceBoxes_.push_back(piece.box());
-  Box all = grown(pieceBoxes_.front(), reach);
-  for (const Box& pieceBox : pieceBoxes_) all = joined(all, grown(pieceBox, reach));
+  Box all = grown(source.pieces.front().box(), reach);
+  double pieceExtents = 0.0;
+  for (const Piece& piece : source.pieces) {
+    const Box& box = pieceBoxes_.emplace_back(piece.box());
+    all = joined(all, grown(box, reach));
+    pieceExtents += std::max(box.xMax - box.xMin, box.yMax - box.yMin);
+  }
   origin_ = ZqGePoint2d(all.xMin, all.yMin);
   const double width = all.xMax - all.xMin;
   const double height = all.yMax - all.yMin;
@@ -124,8 +129,6 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
   // by its place, and made larger where at most kCellsPerPiece per piece would not fill the box. Where those would be
   // much larger than the pieces (a long ring, whose box is mostly empty), only the cells that the outline passes are
   // kept, each found by a search of a table; these are twice as large as the pieces, so that fewer are searched for.
-  double pieceExtents = 0.0;
-  for (const Box& box : pieceBoxes_) pieceExtents += std::max(box.xMax - box.xMin, box.yMax - box.yMin);
   const double pieceSize = std::max({reach, pieceExtents / static_cast<double>(count), 1e-300});
   const double everyCellSize =
       std::max(pieceSize, std::sqrt(width * height / (kCellsPerPiece * static_cast<double>(count))));
@@ -143,7 +146,7 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
     double listings = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
       ranges[i] = cellsCovering(grown(pieceBoxes_[i], reach));
-      listings += (ranges[i].c1 - ranges[i].c0 + 1.0) * (ranges[i].r1 - ranges[i].r0 + 1.0);
+      listings += cellsIn(ranges[i]);
     }
     if (listings <= mostListings) {
       listed = static_cast<std::size_t>(listings);
@@ -151,36 +154,45 @@ SourceProximity::SourceProximity(const Outline& source, double reach) : source_(
     }
     cell_ *= 2.0;
   }
-  if (everyCell) {
-    starts_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
-  } else {
-    // More slots than cells listed, so that a free slot ends every search; as a piece's cells are listed next to
-    // those of its neighbours, most cells are listed several times and most slots stay free.
-    std::size_t slots = 16;
-    while (slots <= listed) slots *= 2;
-    keys_.assign(slots, kNoCell);
-    starts_.assign(slots + 1, 0);
-  }
-  // Each slot's count, summed up to the end of its list; filling every list from its end leaves each count at the
-  // start of its list. The order within a cell decides no answer. Where only the cells listed are kept, the slot of
-  // each listing is kept for the second pass.
+  if (everyCell)
+    listEveryCell(ranges);
+  else
+    listCellsPassed(ranges, listed);
+  seenBy_.assign(count, 0u);
+}
+
+// Each cell's count, summed up to the end of its list; filling every list from its end leaves each count at the start
+// of its list. The order within a cell decides no answer.
+void SourceProximity::listEveryCell(const std::vector<CellRange>& ranges) {
+  const std::size_t columns = columns_;
+  starts_.assign(columns * rows_ + 1, 0);
+  forEachCell(ranges, [&](int column, int row, int) { ++starts_[row * columns + column]; });
+  for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+  entries_.resize(starts_.back());
+  forEachCell(ranges, [&](int column, int row, int piece) { entries_[--starts_[row * columns + column]] = piece; });
+}
+
+// The same for the slots of the table, with the slot of each listing kept for the second pass.
+void SourceProximity::listCellsPassed(const std::vector<CellRange>& ranges, std::size_t listed) {
+  // More slots than cells listed, so that a free slot ends every search; as a piece's cells are listed next to those
+  // of its neighbours, most cells are listed several times and most slots stay free.
+  std::size_t tableSize = 16;
+  while (tableSize <= listed) tableSize *= 2;
+  keys_.assign(tableSize, kNoCell);
+  starts_.assign(tableSize + 1, 0);
   std::vector<std::size_t> slots;
-  if (!keys_.empty()) slots.reserve(listed);
+  slots.reserve(listed);
   forEachCell(ranges, [&](int column, int row, int) {
-    if (keys_.empty()) {
-      ++starts_[static_cast<std::size_t>(row) * columns_ + column];
-      return;
-    }
     slots.push_back(slotFor(keyOf(column, row)));
     ++starts_[slots.back()];
   });
   for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
   entries_.resize(starts_.back());
   std::size_t next = 0;
-  forEachCell(ranges, [&](int column, int row, int piece) {
-    entries_[--starts_[keys_.empty() ? static_cast<std::size_t>(row) * columns_ + column : slots[next++]]] = piece;
-  });
-  seenBy_.assign(count, 0u);
+  for (int piece = 0; piece < static_cast<int>(ranges.size()); ++piece) {
+    for (const std::size_t end = next + static_cast<std::size_t>(cellsIn(ranges[piece])); next < end; ++next)
+      entries_[--starts_[slots[next]]] = piece;
+  }
 }
 
 std::size_t SourceProximity::slotFor(std::uint64_t key) {

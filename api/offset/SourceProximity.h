@@ -51,9 +51,14 @@ class SourceProximity {
     int c0, c1, r0, r1;
   };
   CellRange cellsCovering(const Box& box) const;
+  static double cellsIn(const CellRange& range) { return (range.c1 - range.c0 + 1.0) * (range.r1 - range.r0 + 1.0); }
   static std::uint64_t keyOf(int column, int row) {
     return static_cast<std::uint64_t>(row) << 32 | static_cast<std::uint32_t>(column);
   }
+  // Lists each piece in the cells of its range (`ranges`, by piece), keeping every cell of the grid, or only the
+  // cells listed (`listed` listings in all) in a table.
+  void listEveryCell(const std::vector<CellRange>& ranges);
+  void listCellsPassed(const std::vector<CellRange>& ranges, std::size_t listed);
   // The slot of the table that holds the cell of `key`, taken for it when no slot does yet.
   std::size_t slotFor(std::uint64_t key);
   // The first and the end of the entries that the cell of `column` and `row` lists; none for a cell that no piece
