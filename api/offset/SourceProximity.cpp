@@ -174,18 +174,15 @@ void SourceProximity::listEveryCell(const std::vector<CellRange>& ranges) {
 
 // The same for the slots of the table, with the slot of each listing kept for the second pass.
 void SourceProximity::listCellsPassed(const std::vector<CellRange>& ranges, std::size_t listed) {
-  // More slots than cells listed, so that a free slot ends every search; as a piece's cells are listed next to those
-  // of its neighbours, most cells are listed several times and most slots stay free.
+  // As a piece's cells are listed next to those of its neighbours, most cells are listed several times: the table
+  // starts with about half a slot per listing, and starts again twice as large where the cells would fill more than
+  // three quarters of it, so that a free slot ends every search soon.
   std::size_t tableSize = 16;
-  while (tableSize <= listed) tableSize *= 2;
-  keys_.assign(tableSize, kNoCell);
-  starts_.assign(tableSize + 1, 0);
+  while (2 * tableSize <= listed) tableSize *= 2;
   std::vector<std::size_t> slots;
   slots.reserve(listed);
-  forEachCell(ranges, [&](int column, int row, int) {
-    slots.push_back(slotFor(keyOf(column, row)));
-    ++starts_[slots.back()];
-  });
+  while (!slotsFound(ranges, tableSize, slots)) tableSize *= 2;
+  for (const std::size_t slot : slots) ++starts_[slot];
   for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
   entries_.resize(starts_.back());
   std::size_t next = 0;
@@ -195,15 +192,28 @@ void SourceProximity::listCellsPassed(const std::vector<CellRange>& ranges, std:
   }
 }
 
-std::size_t SourceProximity::slotFor(std::uint64_t key) {
-  const std::size_t mask = keys_.size() - 1;
-  for (std::size_t slot = hashed(key) & mask;; slot = (slot + 1) & mask) {
-    if (keys_[slot] == key) return slot;
-    if (keys_[slot] == kNoCell) {
-      keys_[slot] = key;
-      return slot;
+bool SourceProximity::slotsFound(const std::vector<CellRange>& ranges, std::size_t tableSize,
+                                 std::vector<std::size_t>& slots) {
+  keys_.assign(tableSize, kNoCell);
+  starts_.assign(tableSize + 1, 0);
+  slots.clear();
+  const std::size_t mask = tableSize - 1;
+  std::size_t mostCells = tableSize / 4 * 3;
+  for (const CellRange& range : ranges) {
+    for (int r = range.r0; r <= range.r1; ++r) {
+      for (int c = range.c0; c <= range.c1; ++c) {
+        const std::uint64_t key = keyOf(c, r);
+        std::size_t slot = hashed(key) & mask;
+        while (keys_[slot] != key && keys_[slot] != kNoCell) slot = (slot + 1) & mask;
+        if (keys_[slot] == kNoCell) {
+          if (mostCells-- == 0) return false;
+          keys_[slot] = key;
+        }
+        slots.push_back(slot);
+      }
     }
   }
+  return true;
 }
 
 std::pair<int, int> SourceProximity::searchedListing(int column, int row) const {

@@ -59,8 +59,9 @@ class SourceProximity {
   // cells listed (`listed` listings in all) in a table.
   void listEveryCell(const std::vector<CellRange>& ranges);
   void listCellsPassed(const std::vector<CellRange>& ranges, std::size_t listed);
-  // The slot of the table that holds the cell of `key`, taken for it when no slot does yet.
-  std::size_t slotFor(std::uint64_t key);
+  // Fills a table of `tableSize` slots with the cells of `ranges`, and `slots` with the slot of each listing, unless
+  // the cells would take more than three quarters of the slots.
+  bool slotsFound(const std::vector<CellRange>& ranges, std::size_t tableSize, std::vector<std::size_t>& slots);
   // The first and the end of the entries that the cell of `column` and `row` lists; none for a cell that no piece
   // comes within the reach of.
   std::pair<int, int> listing(int column, int row) const {
