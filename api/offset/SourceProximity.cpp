@@ -3,14 +3,29 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace offset {
 namespace {
 
-// Each axis has at most this many cells, whatever the outline's spread.
-constexpr int kMostCellsAlong = 4096;
-// The grid has at most about this many cells per source piece.
+// Each axis has at most this many cells, whatever the outline's spread, so that a cell's column and row are ints.
+constexpr double kMostCellsAlong = 1e9;
+// Where every cell of the outline's box is kept, there are at most about this many per source piece,
 constexpr double kCellsPerPiece = 16.0;
+// and they are kept only where that leaves them at most this many times as large as the pieces.
+constexpr double kLargestCellsToKeep = 2.0;
+// The cells list each source piece about this many times at most, all pieces together.
+constexpr double kListingsPerPiece = 32.0;
+// The key of a slot that holds no cell.
+constexpr std::uint64_t kNoCell = ~std::uint64_t{0};
+
+// Spreads the bits of a cell's key over the slots.
+std::size_t hashed(std::uint64_t key) {
+  key ^= key >> 33;
+  key *= 0xff51afd7ed558ccdULL;
+  key ^= key >> 33;
+  return static_cast<std::size_t>(key);
+}
 // A piece's box stands for the piece only when the point lies this much (relative to the sizes involved) beyond
 // the reach from it, so that rounding in the box never decides what the distance would.
 constexpr double kReachBoxSlack = 1e-9;
@@ -97,34 +112,117 @@ std::vector<Box> runsOf(const std::vector<Box>& boxes, std::size_t count) {
 SourceProximity::SourceProximity(const Outline& source, double reach) : source_(source) {
   const std::size_t count = source.pieces.size();
   if (count == 0 || !(reach > 0.0)) return;
+  // One pass over the pieces finds their boxes, the box of all that lies within the reach of them, and their extents.
   pieceBoxes_.reserve(count);
-  for (const Piece& piece : source.pieces) pieceBoxes_.push_back(piece.box());
-  Box all = grown(pieceBoxes_.front(), reach);
-  for (const Box& pieceBox : pieceBoxes_) all = joined(all, grown(pieceBox, reach));
+  Box all = grown(source.pieces.front().box(), reach);
+  double pieceExtents = 0.0;
+  for (const Piece& piece : source.pieces) {
+    const Box& box = pieceBoxes_.emplace_back(piece.box());
+    all = joined(all, grown(box, reach));
+    pieceExtents += std::max(box.xMax - box.xMin, box.yMax - box.yMin);
+  }
   origin_ = ZqGePoint2d(all.xMin, all.yMin);
   const double width = all.xMax - all.xMin;
   const double height = all.yMax - all.yMin;
-  // An outline fills a thin band of its box, so the cells are about as large as its pieces, none smaller than the
-  // reach, and at most kCellsPerPiece per piece over the whole box.
-  double pieceExtents = 0.0;
-  for (const Box& box : pieceBoxes_) pieceExtents += std::max(box.xMax - box.xMin, box.yMax - box.yMin);
-  cell_ = std::max({reach, pieceExtents / static_cast<double>(count),
-                    std::sqrt(width * height / (kCellsPerPiece * static_cast<double>(count))), 1e-300});
-  columns_ = std::min(cellsAlong(width), kMostCellsAlong);
-  rows_ = std::min(cellsAlong(height), kMostCellsAlong);
-  cell_ = std::max({cell_, width / columns_, height / rows_});
-  // Each cell's count, summed up to the end of its list; filling every list from its end leaves each count at the
-  // start of its list. The order within a cell decides no answer.
-  starts_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
-  // Each piece's cells are found once, for both passes.
-  std::vector<CellRange> ranges;
-  ranges.reserve(count);
-  for (const Box& pieceBox : pieceBoxes_) ranges.push_back(cellsCovering(grown(pieceBox, reach)));
-  forEachCell(ranges, [&](std::size_t cell, int) { ++starts_[cell]; });
+  // The cells are about as large as the pieces and none smaller than the reach. An outline fills a thin band of its
+  // box: where the box holds few such cells (a short outline, or one that fills its box) they are all kept, each found
+  // by its place, and made larger where at most kCellsPerPiece per piece would not fill the box. Where those would be
+  // much larger than the pieces (a long ring, whose box is mostly empty), only the cells that the outline passes are
+  // kept, each found by a search of a table; these are twice as large as the pieces, so that fewer are searched for.
+  const double pieceSize = std::max({reach, pieceExtents / static_cast<double>(count), 1e-300});
+  const double everyCellSize =
+      std::max(pieceSize, std::sqrt(width * height / (kCellsPerPiece * static_cast<double>(count))));
+  const bool everyCell = everyCellSize <= kLargestCellsToKeep * pieceSize;
+  cell_ = std::max({everyCell ? everyCellSize : 2.0 * pieceSize, width / kMostCellsAlong, height / kMostCellsAlong});
+  // Each piece's cells are found once, for both passes. A few long pieces among many short ones would each be listed
+  // in very many cells: the cells grow until the listings are a few per piece.
+  std::vector<CellRange> ranges(count);
+  const double mostListings = kListingsPerPiece * static_cast<double>(count);
+  std::size_t listed = 0;
+  while (true) {
+    columns_ = cellsAlong(width);
+    rows_ = cellsAlong(height);
+    cell_ = std::max({cell_, width / columns_, height / rows_});
+    double listings = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+      ranges[i] = cellsCovering(grown(pieceBoxes_[i], reach));
+      listings += cellsIn(ranges[i]);
+    }
+    if (listings <= mostListings) {
+      listed = static_cast<std::size_t>(listings);
+      break;
+    }
+    cell_ *= 2.0;
+  }
+  if (everyCell)
+    listEveryCell(ranges);
+  else
+    listCellsPassed(ranges, listed);
+  seenBy_.assign(count, 0u);
+}
+
+// Each cell's count, summed up to the end of its list; filling every list from its end leaves each count at the start
+// of its list. The order within a cell decides no answer.
+void SourceProximity::listEveryCell(const std::vector<CellRange>& ranges) {
+  const std::size_t columns = columns_;
+  starts_.assign(columns * rows_ + 1, 0);
+  forEachCell(ranges, [&](int column, int row, int) { ++starts_[row * columns + column]; });
   for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
   entries_.resize(starts_.back());
-  forEachCell(ranges, [&](std::size_t cell, int piece) { entries_[--starts_[cell]] = piece; });
-  seenBy_.assign(count, 0u);
+  forEachCell(ranges, [&](int column, int row, int piece) { entries_[--starts_[row * columns + column]] = piece; });
+}
+
+// The same for the slots of the table, with the slot of each listing kept for the second pass.
+void SourceProximity::listCellsPassed(const std::vector<CellRange>& ranges, std::size_t listed) {
+  // As a piece's cells are listed next to those of its neighbours, most cells are listed several times: the table
+  // starts with about half a slot per listing, and starts again twice as large where the cells would fill more than
+  // three quarters of it, so that a free slot ends every search soon.
+  std::size_t tableSize = 16;
+  while (2 * tableSize <= listed) tableSize *= 2;
+  std::vector<std::size_t> slots;
+  slots.reserve(listed);
+  while (!slotsFound(ranges, tableSize, slots)) tableSize *= 2;
+  for (const std::size_t slot : slots) ++starts_[slot];
+  for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+  entries_.resize(starts_.back());
+  std::size_t next = 0;
+  for (int piece = 0; piece < static_cast<int>(ranges.size()); ++piece) {
+    for (const std::size_t end = next + static_cast<std::size_t>(cellsIn(ranges[piece])); next < end; ++next)
+      entries_[--starts_[slots[next]]] = piece;
+  }
+}
+
+bool SourceProximity::slotsFound(const std::vector<CellRange>& ranges, std::size_t tableSize,
+                                 std::vector<std::size_t>& slots) {
+  keys_.assign(tableSize, kNoCell);
+  starts_.assign(tableSize + 1, 0);
+  slots.clear();
+  const std::size_t mask = tableSize - 1;
+  std::size_t mostCells = tableSize / 4 * 3;
+  for (const CellRange& range : ranges) {
+    for (int r = range.r0; r <= range.r1; ++r) {
+      for (int c = range.c0; c <= range.c1; ++c) {
+        const std::uint64_t key = keyOf(c, r);
+        std::size_t slot = hashed(key) & mask;
+        while (keys_[slot] != key && keys_[slot] != kNoCell) slot = (slot + 1) & mask;
+        if (keys_[slot] == kNoCell) {
+          if (mostCells-- == 0) return false;
+          keys_[slot] = key;
+        }
+        slots.push_back(slot);
+      }
+    }
+  }
+  return true;
+}
+
+std::pair<int, int> SourceProximity::searchedListing(int column, int row) const {
+  const std::uint64_t key = keyOf(column, row);
+  const std::size_t mask = keys_.size() - 1;
+  for (std::size_t slot = hashed(key) & mask;; slot = (slot + 1) & mask) {
+    if (keys_[slot] == key) return {starts_[slot], starts_[slot + 1]};
+    if (keys_[slot] == kNoCell) return {0, 0};
+  }
 }
 
 bool SourceProximity::isNearer(const ZqGePoint2d& p, double reach, int keepsDistance) const {
@@ -133,13 +231,13 @@ bool SourceProximity::isNearer(const ZqGePoint2d& p, double reach, int keepsDist
   const double column = (p.x - origin_.x) / cell_;
   const double row = (p.y - origin_.y) / cell_;
   if (!(column >= 0.0 && row >= 0.0 && column < columns_ && row < rows_)) return false;
-  const std::size_t cell = static_cast<std::size_t>(row) * columns_ + static_cast<std::size_t>(column);
+  const auto [first, end] = listing(static_cast<int>(column), static_cast<int>(row));
   const double limit = limitAt(p, reach);
   const auto isNearerPiece = [&](int index) { return index != keepsDistance && pieceIsNearer(index, p, reach, limit); };
-  if (runsAnswer(starts_[cell + 1] - starts_[cell]))
+  if (runsAnswer(end - first))
     return anyInRuns([&](const Box& run) { return mayLieWithin(run, p, limit); }, isNearerPiece);
-  weighed_ += starts_[cell + 1] - starts_[cell];
-  for (int i = starts_[cell]; i < starts_[cell + 1]; ++i)
+  weighed_ += end - first;
+  for (int i = first; i < end; ++i)
     if (isNearerPiece(entries_[i])) return true;
   return false;
 }
@@ -198,7 +296,7 @@ bool SourceProximity::isNearer(const Piece& piece, double reach) const {
 int SourceProximity::cellsAlong(double extent) const {
   // Spreads too wide to measure (infinite or NaN ratios) get one cell.
   const double cells = std::ceil(extent / cell_);
-  return cells > 1.0 ? static_cast<int>(std::min(cells, 1e9)) : 1;
+  return cells > 1.0 ? static_cast<int>(std::min(cells, kMostCellsAlong)) : 1;
 }
 
 int SourceProximity::cellOf(double value, double from, int cells) const {
@@ -215,9 +313,19 @@ SourceProximity::CellRange SourceProximity::cellsCovering(const Box& box) const 
 
 std::size_t SourceProximity::listedIn(const CellRange& range) const {
   std::size_t listed = 0;
+  if (keys_.empty()) {
+    // The lists of a row's cells follow one another.
+    for (int r = range.r0; r <= range.r1; ++r) {
+      const std::size_t row = static_cast<std::size_t>(r) * columns_;
+      listed += starts_[row + range.c1 + 1] - starts_[row + range.c0];
+    }
+    return listed;
+  }
   for (int r = range.r0; r <= range.r1; ++r) {
-    const std::size_t row = static_cast<std::size_t>(r) * columns_;
-    listed += starts_[row + range.c1 + 1] - starts_[row + range.c0];
+    for (int c = range.c0; c <= range.c1; ++c) {
+      const auto [first, end] = listing(c, r);
+      listed += end - first;
+    }
   }
   return listed;
 }
@@ -241,8 +349,8 @@ bool SourceProximity::anyCandidate(const Box& box, MayHold mayHold, Test test) c
   if (++query_ == 0) std::fill(seenBy_.begin(), seenBy_.end(), 0u);
   for (int r = range.r0; r <= range.r1; ++r) {
     for (int c = range.c0; c <= range.c1; ++c) {
-      const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
-      for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) {
+      const auto [first, end] = listing(c, r);
+      for (int i = first; i < end; ++i) {
         const int index = entries_[i];
         if (seenBy_[index] == query_) continue;
         seenBy_[index] = query_;
@@ -286,7 +394,7 @@ void SourceProximity::forEachCell(const std::vector<CellRange>& ranges, Visit vi
   for (int piece = 0; piece < static_cast<int>(ranges.size()); ++piece) {
     const CellRange& range = ranges[piece];
     for (int r = range.r0; r <= range.r1; ++r)
-      for (int c = range.c0; c <= range.c1; ++c) visit(static_cast<std::size_t>(r) * columns_ + c, piece);
+      for (int c = range.c0; c <= range.c1; ++c) visit(c, r, piece);
   }
 }
 

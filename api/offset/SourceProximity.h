@@ -9,7 +9,9 @@
 #include <KvGe/ZqGePoint2d.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "api/offset/OffsetPhases.h"
@@ -49,7 +51,27 @@ class SourceProximity {
     int c0, c1, r0, r1;
   };
   CellRange cellsCovering(const Box& box) const;
-  // Visits each cell of each piece's range, with the piece's index.
+  static double cellsIn(const CellRange& range) { return (range.c1 - range.c0 + 1.0) * (range.r1 - range.r0 + 1.0); }
+  static std::uint64_t keyOf(int column, int row) {
+    return static_cast<std::uint64_t>(row) << 32 | static_cast<std::uint32_t>(column);
+  }
+  // Lists each piece in the cells of its range (`ranges`, by piece), keeping every cell of the grid, or only the
+  // cells listed (`listed` listings in all) in a table.
+  void listEveryCell(const std::vector<CellRange>& ranges);
+  void listCellsPassed(const std::vector<CellRange>& ranges, std::size_t listed);
+  // Fills a table of `tableSize` slots with the cells of `ranges`, and `slots` with the slot of each listing, unless
+  // the cells would take more than three quarters of the slots.
+  bool slotsFound(const std::vector<CellRange>& ranges, std::size_t tableSize, std::vector<std::size_t>& slots);
+  // The first and the end of the entries that the cell of `column` and `row` lists; none for a cell that no piece
+  // comes within the reach of.
+  std::pair<int, int> listing(int column, int row) const {
+    if (!keys_.empty()) return searchedListing(column, row);
+    const std::size_t cell = static_cast<std::size_t>(row) * columns_ + column;
+    return {starts_[cell], starts_[cell + 1]};
+  }
+  // The same, where only the cells listed are kept.
+  std::pair<int, int> searchedListing(int column, int row) const;
+  // Visits each cell of each piece's range, by its column and row, with the piece's index.
   template <typename Visit>
   void forEachCell(const std::vector<CellRange>& ranges, Visit visit) const;
   // How many entries the cells of `range` list together, a piece listed in several of them counted in each.
@@ -71,6 +93,10 @@ class SourceProximity {
   double cell_ = 1.0;
   int columns_ = 0;
   int rows_ = 0;
+  // Either every cell, row by row, with `keys_` empty, or only the cells that list some piece, in a table of open
+  // slots searched from a hash of their keys (kNoCell in a free slot); and the start of each slot's list in the
+  // entries, the lists one after another in the order of the slots.
+  std::vector<std::uint64_t> keys_;
   std::vector<int> starts_;
   std::vector<int> entries_;
   // Each source piece's own box: a point farther than the reach from it needs no distance measured.

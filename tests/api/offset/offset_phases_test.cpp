@@ -10,6 +10,7 @@
 #include <numbers>
 #include <span>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "api/offset/OffsetJudge.h"
@@ -551,5 +552,59 @@ TEST(OffsetPhases, ALargeRegularPolygonOffsetOutwardsFarBeyondItsSizeGivesOneLoo
       EXPECT_GT(radius, (inner + kDistance) * scale - tolerance);
       EXPECT_LT(radius, (1 + kDistance) * scale + tolerance);
     }
+  }
+}
+
+// Where a long piece runs among many short ones, the cells grow until the pieces' listings stay few, and the nearness
+// of points and of pieces still agrees with every piece measured, near the short pieces and along the long one, as
+// it is, scaled and moved.
+TEST(OffsetPhases, NearnessWhereALongPieceRunsAmongManyShortOnesAgreesWithEveryPieceMeasured) {
+  kvge_test::Generator random(20261235);
+  constexpr int kShortPieces = 600;
+  constexpr int kProbes = 600;
+  // Probes this close to the reach, relative to the size, are up to rounding: they are left out.
+  constexpr double kUndecided = 1e-9;
+  for (const auto& [scale, shift] :
+       {std::pair(1.0, Point(0, 0)), std::pair(1e-3, Point(2e-1, -3e-1)), std::pair(1e4, Point(-3e6, 4e6))}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    // A small wiggly ring of short pieces, left along one long diagonal piece.
+    Outline source;
+    std::vector<Point> vertices;
+    for (int i = 0; i <= kShortPieces; ++i) {
+      const double angle = 2 * std::numbers::pi * i / kShortPieces;
+      vertices.push_back(shift + scale * std::polar(1.0 + 0.02 * (i % 2), angle));
+    }
+    vertices.push_back(shift + scale * Point(1000, 1000));
+    for (std::size_t i = 0; i + 1 < vertices.size(); ++i)
+      source.pieces.push_back(Piece::line(toPoint(vertices[i]), toPoint(vertices[i + 1])));
+    const double reach = 0.05 * scale;
+    const offset::SourceProximity proximity(source, reach);
+    int nearSeen = 0;
+    for (int k = 0; k < kProbes; ++k) {
+      // Near the ring, or beside a random point of the long piece.
+      Point probe = shift + scale * std::polar(kvge_test::Uniform(random, 0.0, 1.2), kvge_test::RandomAngle(random));
+      if (k % 2 == 1) {
+        const Point a = vertices[kShortPieces];
+        const Point b = vertices[kShortPieces + 1];
+        probe = a + (b - a) * kvge_test::Uniform(random, 0.0, 1.0) +
+                std::polar(2 * reach * kvge_test::Uniform(random, 0.0, 1.0), kvge_test::RandomAngle(random));
+      }
+      const Piece stroke =
+          Piece::line(toPoint(probe), toPoint(probe + std::polar(0.1 * scale, kvge_test::RandomAngle(random))));
+      double nearest = INFINITY;
+      double nearestToStroke = INFINITY;
+      for (const Piece& piece : source.pieces) {
+        nearest = std::min(nearest, piece.distanceTo(toPoint(probe)));
+        nearestToStroke = std::min(nearestToStroke, offset::distanceBetween(stroke, piece));
+      }
+      const double undecided = kUndecided * (reach + std::abs(shift));
+      if (std::abs(nearestToStroke - reach) > undecided) {
+        EXPECT_EQ(proximity.isNearer(stroke, reach), nearestToStroke < reach) << "probe " << k;
+      }
+      if (std::abs(nearest - reach) <= undecided) continue;
+      nearSeen += nearest < reach;
+      EXPECT_EQ(proximity.isNearer(toPoint(probe), reach), nearest < reach) << "probe " << k;
+    }
+    EXPECT_GT(nearSeen, kProbes / 20);
   }
 }
