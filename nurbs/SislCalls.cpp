@@ -199,6 +199,39 @@ bool hasStalledStretch(const SISLCurve& curve) {
   return false;
 }
 
+// Whether a first-degree record runs back along itself: two of its spans in a row point opposite ways and the
+// shorter lies within `eps` of the longer one's line. The library's curve/curve search takes each stretch where the
+// curves coincide to run one way along both; along such a fold the stretches it follows overlap on the record, so it
+// reports stretches that shrink to a point or crossings in their place, and where the other curve folds back along
+// the same line too its subdivision does not end. Spans between points within `eps` of each other are gone by then
+// (see withoutStillSpans), so both spans at a point have a direction.
+bool foldsBack(const SISLCurve& curve, double eps) {
+  const CurveData d = data(curve);
+  if (d.order != 2) return false;
+  const auto at = [&](int i, int k) { return d.coefficients[i * d.dimension + k]; };
+  for (int i = 1; i + 1 < d.count; ++i) {
+    double before[3] = {0.0, 0.0, 0.0};
+    double after[3] = {0.0, 0.0, 0.0};
+    for (int k = 0; k < d.dimension; ++k) {
+      before[k] = at(i, k) - at(i - 1, k);
+      after[k] = at(i + 1, k) - at(i, k);
+    }
+    const double beforeLength = std::hypot(before[0], before[1], before[2]);
+    const double afterLength = std::hypot(after[0], after[1], after[2]);
+    // The longer span's direction, and the shorter span itself: its far end's distance from the longer one's line.
+    const double* longer = beforeLength >= afterLength ? before : after;
+    const double* shorter = beforeLength >= afterLength ? after : before;
+    const double length = std::fmax(beforeLength, afterLength);
+    if (!(length > 0.0)) continue;
+    const double u[3] = {longer[0] / length, longer[1] / length, longer[2] / length};
+    const double along = u[0] * shorter[0] + u[1] * shorter[1] + u[2] * shorter[2];
+    const double off = std::hypot(u[1] * shorter[2] - u[2] * shorter[1], u[2] * shorter[0] - u[0] * shorter[2],
+                                  u[0] * shorter[1] - u[1] * shorter[0]);
+    if (along < 0.0 && off <= eps) return true;
+  }
+  return false;
+}
+
 // A record as the curve/curve search can take it: a first-degree record without its spans between points that lie
 // within the tolerance of each other (which stand still, see hasStalledStretch), and the way back to the parameters
 // of the record as given. Dropping such a span moves the curve by no more than the tolerance.
@@ -471,7 +504,7 @@ bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std:
   const Searched a = withoutStillSpans(std::move(fresh), eps);
   const Searched b = withoutStillSpans(std::move(other), eps);
   if (!a.curve || !b.curve || hasStalledStretch(*a.curve) || hasStalledStretch(*b.curve) || hasMergedKnots(*a.curve) ||
-      hasMergedKnots(*b.curve)) {
+      hasMergedKnots(*b.curve) || foldsBack(*a.curve, eps) || foldsBack(*b.curve, eps)) {
     return false;
   }
   IntersectionResults results;

@@ -100,6 +100,9 @@ struct CoincidentStretch {
 /// that is longer than `eps` (its speed, in parameter units, no more than 1e-10 there; the records are meant to come
 /// at about unit size). A first-degree record's spans between points within `eps` of each other are left out of the
 /// search, which moves the curve by no more than `eps`; the parameters reported are those of the record as given.
+/// A first-degree record that runs back along itself (two spans in a row pointing opposite ways, the shorter within
+/// `eps` of the longer one's line) is refused: the library's stretches there shrink to points, and against another
+/// such record its search may not end.
 /// Records whose knots are not clamped go to the library clamped, over the same parameters; records with two knots
 /// that differ by no more than 1e-11 of their range are refused, as for `closestPoints`.
 bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std::vector<CrossingParams>& crossings,

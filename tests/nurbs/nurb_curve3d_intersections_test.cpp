@@ -399,6 +399,72 @@ TEST(NurbCurve3dIntersections, DegenerateInputGivesFalseWithoutTouchingTheOutput
   }
 }
 
+// First-degree curves that run back along themselves (found by a fuzzer: two such curves folding back and forth on
+// one line kept the spline library's subdivision going for good) are refused at once, whatever their size and
+// place; a sharp turn that does not come back onto its way crosses as its geometry says.
+TEST(NurbCurve3dIntersections, ACurveRunningBackAlongItselfIsRefusedAndASharpTurnIsNot) {
+  const auto straight = [](std::vector<GkGePoint3d> points) {
+    std::vector<double> knots{0};
+    for (std::size_t i = 0; i < points.size(); ++i) knots.push_back(double(i));
+    knots.push_back(double(points.size() - 1));
+    return Definition{1, knots, points, {}};
+  };
+  // Back and forth along y = 1: one curve from x = -1 to 1 and half way back, then off the line and back onto it; the
+  // other from 1.1 to -0.9, back to -0.3 and on to 1.1.
+  const Definition folded = straight({{-1, 1, 0}, {1, 1, 0}, {0.5, 1, 0}, {1, -1, 0}, {1, 1, 0}});
+  const Definition foldedToo = straight({{1.1, 1, 0}, {-0.9, 1, 0}, {-0.3, 1, 0}, {1.1, 1, 0}});
+  const Definition across = straight({{0, -1, 0}, {0, 2, 0}});
+  // Out to (4, 0) and back to (0, 1/2), crossing x = 1 at (1, 0) and, three quarters of the way back, at (1, 3/8).
+  const Definition turn = straight({{0, 0, 0}, {4, 0, 0}, {0, 0.5, 0}});
+  const Definition atOne = straight({{1, -1, 0}, {1, 1, 0}});
+
+  // The fuzzer's pair, near 3e7, on which the library did not come back.
+  constexpr double f = 31750000;
+  const Definition fuzzed =
+      straight({{-5e5, f, f}, {31.75, f, f}, {f, f, f}, {23750000, f, f}, {f, 31.75, f}, {f, f, f}, {f, f, f}});
+  const Definition fuzzedToo =
+      straight({{f, f, f}, {31.75, f, f}, {10250000, f, f}, {f, f, f}, {25250000, f, f}, {f, f, f}, {f, f, f}});
+  {
+    GkArray<GkGePoint3d> points;
+    GkArray<double> onThis, onOther;
+    GkArray<GkGeInterval> overlapsThis, overlapsOther;
+    EXPECT_FALSE(
+        nurbsOf(fuzzed).intersectWith(nurbsOf(fuzzedToo), points, onThis, onOther, overlapsThis, overlapsOther, kTol));
+  }
+
+  for (const double size : {1e-6, 1.0, 1e6}) {
+    SCOPED_TRACE(size);
+    const GkGeMatrix3d placement = GkGeMatrix3d::translation(GkGeVector3d(120, -40, 75) * size) *
+                                   GkGeMatrix3d::rotation(0.7, GkGeVector3d(1, 2, -0.5)) * GkGeMatrix3d::scaling(size);
+    const GkGeTol tol(1e-9 * size, 1e-9 * size);
+    const auto placed = [&](const Definition& d) {
+      GkGeNurbCurve3d curve = nurbsOf(d);
+      curve.transformBy(placement);
+      return curve;
+    };
+    for (const auto& [first, second] :
+         {std::pair{&folded, &foldedToo}, std::pair{&foldedToo, &folded}, std::pair{&folded, &across}}) {
+      GkArray<GkGePoint3d> points;
+      GkArray<double> onThis, onOther;
+      GkArray<GkGeInterval> overlapsThis, overlapsOther;
+      EXPECT_FALSE(
+          placed(*first).intersectWith(placed(*second), points, onThis, onOther, overlapsThis, overlapsOther, tol));
+      EXPECT_EQ(points.length() + overlapsThis.length() + overlapsOther.length(), 0);
+    }
+
+    const GkGeNurbCurve3d curve = placed(turn);
+    GkArray<GkGePoint3d> points;
+    GkArray<double> onThis, onOther;
+    GkArray<GkGeInterval> overlapsThis, overlapsOther;
+    ASSERT_TRUE(curve.intersectWith(placed(atOne), points, onThis, onOther, overlapsThis, overlapsOther, tol));
+    ASSERT_EQ(points.length(), 2);
+    EXPECT_EQ(overlapsThis.length(), 0);
+    for (GkGePoint3d p : {GkGePoint3d(1, 0, 0), GkGePoint3d(1, 0.375, 0)})
+      EXPECT_GE(indexOfNear(points, p.transformBy(placement), 1e-9 * size), 0);
+    for (int i = 0; i < points.length(); ++i) EXPECT_THAT(curve.evalPoint(onThis[i]), IsNear(points[i], 1e-9 * size));
+  }
+}
+
 // --- Conversion ---
 
 TEST(NurbCurve3dConversion, ASegmentBecomesAStraightCurveWithItsParameters) {
