@@ -45,6 +45,10 @@ constexpr double kSlopeRoundings = 16.0;
 constexpr int kMostParts = 1024;
 // Halvings and Newton steps allowed to polish a foot point; far more than the 53 bits of a double need.
 constexpr int kMostRefinements = 80;
+// A foot is placed to this many roundings of the parameter (of 1 below unit size), and the nearest then polished by
+// the distance in at most this many steps.
+constexpr double kRefinedRoundings = 4.0;
+constexpr int kMostPolishSteps = 400;
 // Weight sums below this cannot be divided out.
 constexpr double kSmallestWeight = 1e-9;
 // The tessellation never takes more samples per span than this many over four times the control points.
@@ -346,7 +350,8 @@ double RefineFoot(const DistanceSlope& slope, double lo, double hi, double slope
       hi = x;
     double next = change > 0.0 ? x - value / change : Midway(lo, hi);
     if (!(next > lo && next < hi)) next = Midway(lo, hi);
-    if (std::abs(next - x) <= 4.0 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(x))) return next;
+    if (std::abs(next - x) <= kRefinedRoundings * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(x)))
+      return next;
     x = next;
   }
   return x;
@@ -395,6 +400,27 @@ class NearestCandidate {
   double param_ = 0.0;
   bool found_ = false;
 };
+
+// Moves the nearest parameter found, unless it is an end of [from, to], to the nearest that steps from it reach: steps
+// that start at the feet's resolution, double while they come nearer and halve while they do not, until they no
+// longer move it. The feet are placed to a few roundings of the parameter by the slope's sign, which is as good as a
+// parameter gets where the curve's speed is of the size of the curve; but a rational span whose weights lie far apart
+// makes its moves within a minute part of its range (a segment with weights 1 and 1.25e7 over a range of 2.8e-5 near
+// -29 moves 2.7e-4 per rounding of the parameter), and there a point of the curve came back as a neighbouring one,
+// 2.5e-4 from itself. An end stays: it answers as an end, and moving it could
+// only walk towards an excluded parameter.
+void PolishNearest(double from, double to, NearestCandidate& nearest) {
+  if (!nearest.Found() || nearest.Param() == from || nearest.Param() == to) return;
+  double step = kRefinedRoundings * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(nearest.Param()));
+  for (int i = 0; i < kMostPolishSteps; ++i) {
+    const double u = nearest.Param();
+    if (!std::isfinite(step) || !(u + step != u || u - step != u)) break;
+    const double before = nearest.BestSquared();
+    nearest.Offer(std::min(u + step, to));
+    nearest.Offer(std::max(u - step, from));
+    step = nearest.BestSquared() < before ? 2.0 * step : 0.5 * step;
+  }
+}
 
 // The parameters in [a, b] where the curve's polynomial pieces meet: every distinct knot value, however close to the
 // next. Each piece then lies in one knot span, which bounds it by that span's control points and gives it that span's
@@ -572,6 +598,7 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
     if (!inSpan || !OfferFeet(slope, breaks[piece], breaks[piece + 1], span, slack, nearest))
       ScanPiece(slope, breaks[piece], breaks[piece + 1], span, nearest);
   }
+  PolishNearest(start_, end_, nearest);
   if (!nearest.Found()) return kGeoNoResult;
   point = nearest.Point();
   t = nearest.Param();

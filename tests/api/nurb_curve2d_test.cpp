@@ -891,36 +891,106 @@ TEST(NurbCurve2d, ParamOfBesideAVanishingWeightFindsThePoint) {
   }
 }
 
-// A periodic rational cubic at rest from its first knot run to a second one 1e-9 after it, then straight over a span
-// of 2e7 towards its start, getting up speed from rest. The point search merged the two runs into one break, scanned
-// the straight span coarsely from the resting end, and took that end for the foot of the points near it: 890 away for
-// a sample point of the curve. Every sample point lies on the segment between the two ends, and is its own closest
-// point.
-TEST(NurbCurve2d, SamplePointsPastAKnotRunAHairAfterAnotherAreTheirOwnClosestPoints) {
+// Splines whose control points all lie on one segment, found lying off themselves. A periodic rational cubic at rest
+// from its first knot run to a second one 1e-9 after it, then straight over a span of 2e7 towards its start, getting
+// up speed from rest: the point search merged the two runs into one break, scanned the straight span coarsely from the
+// resting end, and took that end for the foot of the points near it, 890 away for a sample point of the curve. A
+// rational segment with weights 1 and 1.25e7 over a range of 2.8e-5 near -29 runs most of its length within 1e-12 of
+// its start, where a rounding of the parameter moves its point by 2.7e-4: the search placed the feet of its sample
+// points to a few roundings of the parameter, and answered a point 2.5e-4 away. So do quadratics and cubics with the
+// same weights, open and periodic. Every sample point lies on the segment, as do the points of the curve at the
+// parameters asked for, and each is its own closest point; moved, turned and at sizes 1e-6 to 1e6.
+TEST(NurbCurve2d, PointsOfSplinesAlongASegmentAreTheirOwnClosestPoints) {
   constexpr double kRun = 1.5000000010000001, kEnd = 19500023.00004416;
-  for (const Placement& at : kPlacements) {
-    SCOPED_TRACE(at.name);
-    const ZqGePoint2d far = at({-20, -1.95e7}), near = at({21.5, 21.5});
-    std::vector<ZqGePoint2d> points(4, far);
-    points.insert(points.end(), 9, near);
-    points.insert(points.end(), 2, far);
-    ZqGeNurbCurve2d curve;
-    curve.set(3, arrayOf({0, 0, 0, 0, 1, 1, 1, 1, 1.5, 1.5, 1.5, 1.5, kRun, kRun, kRun, kEnd, kEnd, kEnd, kEnd}),
-              arrayOf(points), arrayOf({1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2}), true);
-    const double size = 1.95e7 * at.scale;
-    const double tol = 1e-9 * size + 1e-15 * std::max(std::abs(at.dx), std::abs(at.dy));
-    ZqArray<ZqGePoint2d> samples;
-    ZqArray<double> params;
-    curve.InnerGetSamplePoints(1e-6 * size, samples, params);
-    ASSERT_GT(samples.length(), 40);
-    const ZqGeVector2d along = far - near;
-    for (const ZqGePoint2d& p : samples) {
-      const ZqGeVector2d from = p - near;
-      const double f = std::clamp(from.dotProduct(along) / along.dotProduct(along), 0.0, 1.0);
-      EXPECT_THAT(p, IsNear(near + along * f, tol));
-      bool ok = false;
-      EXPECT_THAT(curve.closestPointTo(p, ZqGeContext::gTol, &ok), IsNear(p, tol));
-      EXPECT_TRUE(ok);
+  constexpr double kLow = -29, kHigh = -28.999972249999999;
+  const ZqGePoint2d kFrom(2.5e-6, -6.25), kTo(3, -32);
+  // Periodic curves in their own form: a knot more than control points, the range one period.
+  const double kQuarter = kLow + 0.25 * (kHigh - kLow), kThird = kLow + (kHigh - kLow) / 3,
+               kTwoThirds = kHigh - (kHigh - kLow) / 3;
+  struct Finding {
+    const char* name;
+    int degree;
+    std::vector<double> knots;
+    ZqGePoint2d from, to;           // the segment, as found
+    std::vector<double> atSegment;  // each control point's place on it, from `from` (0) to `to` (1)
+    std::vector<double> weights;
+    bool periodic;
+    std::vector<double> params;  // parameters whose points are judged besides the sample points
+  };
+  const double t0 = kLow + 1.3e-11, t1 = kLow + 2.6e-11, t2 = kHigh - 2.6e-11;
+  const std::vector<Finding> findings{
+      {"cubic resting a hair after a knot run",
+       3,
+       {0, 0, 0, 0, 1, 1, 1, 1, 1.5, 1.5, 1.5, 1.5, kRun, kRun, kRun, kEnd, kEnd, kEnd, kEnd},
+       {21.5, 21.5},
+       {-20, -1.95e7},
+       {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1},
+       {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2},
+       true,
+       {1.2, kRun + 1e-3, 1e7}},
+      {"segment of weights far apart",
+       1,
+       {kLow, kLow, kHigh, kHigh},
+       kFrom,
+       kTo,
+       {0, 1},
+       {1, 1.25e7},
+       false,
+       {t0, t1, t2}},
+      {"quadratic, heavy middle",
+       2,
+       {kLow, kLow, kLow, kHigh, kHigh, kHigh},
+       kFrom,
+       kTo,
+       {0, 0.5, 1},
+       {1, 1.25e7, 1},
+       false,
+       {t0, t1, t2}},
+      {"cubic, heavy end",
+       3,
+       {kLow, kLow, kLow, kLow, kHigh, kHigh, kHigh, kHigh},
+       kFrom,
+       kTo,
+       {0, 0.25, 0.75, 1},
+       {1, 1, 1, 1.25e7},
+       false,
+       {t2, kHigh - 1e-12, kHigh - 2e-12}},
+      {"periodic cubic",
+       3,
+       {kLow, kQuarter, kThird, kTwoThirds, kHigh},
+       kFrom,
+       kTo,
+       {0, 1, 0.4, 0.7},
+       {1, 1.25e7, 1, 1.25e7},
+       true,
+       {t0, t1, t2}},
+  };
+  std::vector<Placement> placements(std::begin(kPlacements), std::end(kPlacements));
+  placements.push_back({"largest, moved", 1e6, 1.3, -2e6, 5e6});
+  for (const Finding& finding : findings)
+    for (const Placement& at : placements) {
+      SCOPED_TRACE(finding.name);
+      SCOPED_TRACE(at.name);
+      const ZqGePoint2d start = at(finding.from);
+      const ZqGeVector2d along = at(finding.to) - start;
+      std::vector<ZqGePoint2d> points;
+      for (const double f : finding.atSegment) points.push_back(start + along * f);
+      ZqGeNurbCurve2d curve;
+      curve.set(finding.degree, arrayOf(finding.knots), arrayOf(points), arrayOf(finding.weights), finding.periodic);
+      const double size = along.length();
+      const double tol = 1e-9 * size + 1e-15 * std::max(std::abs(at.dx), std::abs(at.dy));
+      ZqArray<ZqGePoint2d> samples;
+      ZqArray<double> params;
+      curve.InnerGetSamplePoints(1e-6 * size, samples, params);
+      ASSERT_GT(samples.length(), 40);
+      for (const double t : finding.params) samples.append(curve.evalPoint(t));
+      for (const ZqGePoint2d& p : samples) {
+        // The foot of the point on the segment, which the point is.
+        const double f = std::clamp((p - start).dotProduct(along) / along.dotProduct(along), 0.0, 1.0);
+        EXPECT_THAT(p, IsNear(start + along * f, tol));
+        bool ok = false;
+        EXPECT_THAT(curve.closestPointTo(p, ZqGeContext::gTol, &ok), IsNear(start + along * f, tol));
+        EXPECT_TRUE(ok);
+      }
     }
-  }
 }
