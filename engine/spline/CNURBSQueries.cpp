@@ -407,8 +407,7 @@ class NearestCandidate {
 // parameter gets where the curve's speed is of the size of the curve; but a rational span whose weights lie far apart
 // makes its moves within a minute part of its range (a segment with weights 1 and 1.25e7 over a range of 2.8e-5 near
 // -29 moves 2.7e-4 per rounding of the parameter), and there a point of the curve came back as a neighbouring one,
-// 2.5e-4 from itself. An end stays: it answers as an end, and moving it could
-// only walk towards an excluded parameter.
+// 2.5e-4 from itself. An end stays: it answers as an end, and moving it could only walk towards an excluded parameter.
 void PolishNearest(double from, double to, NearestCandidate& nearest) {
   if (!nearest.Found() || nearest.Param() == from || nearest.Param() == to) return;
   double step = kRefinedRoundings * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(nearest.Param()));
