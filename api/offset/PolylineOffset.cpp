@@ -25,6 +25,8 @@ constexpr double kNearnessSlack = 1e-3;
 constexpr double kLongestGap = 0.015;
 // Result ends within this of each other meet.
 constexpr double kTouching = 1e-6;
+// The longest distance in the frame whose squares, and those of the offset's coordinates, stay well within doubles.
+constexpr double kLargestFrameDistance = 1e150;
 // Result arcs wider than this are handed back in two halves.
 constexpr double kWidestArc = std::numbers::pi;
 
@@ -140,6 +142,9 @@ OffsetStatus offsetOutline(Outline source, double distance, const ZqGePoint2d& s
   // An outline so small that no double scales it to the frame's size (its coordinates below the smallest normal
   // double) has no offset that its limits could tell.
   if (!std::isfinite(frame.scale())) return kOffsetBadPiece;
+  // The phases square lengths as long as the distance in the frame; a distance so many times the outline's size that
+  // those squares overflow leaves no offset that they could tell.
+  if (!(std::abs(distance) * frame.scale() < kLargestFrameDistance)) return kOffsetBadPiece;
   // A distance within the rounding of the coordinates cannot be told from none: the offset is the source as it lies,
   // which keeps that distance, rather than what the phases make of an outline that crosses its own offset everywhere.
   if (std::abs(distance) * frame.scale() <= frame.rounding()) {

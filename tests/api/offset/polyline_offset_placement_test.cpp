@@ -613,6 +613,30 @@ TEST(PolylineOffsetPlacement, AnOutlineTooSmallForItsFrameIsNotItsOwnOffset) {
       for (const Point p : offset_judge::samples(offset_judge::segsOf(result), 4)) EXPECT_NEAR(std::abs(p), 32, 1e-9);
 }
 
+TEST(PolylineOffsetPlacement, AnOutlineFarSmallerThanItsDistanceIsOffsetOrRefused) {
+  // A fine polygon offset outwards by a distance so many times its size that the distance's squares, or the distance
+  // itself, overflow in the frame that scales the outline: one of 5e-306 offset by 7.57e73 came back as the polygon
+  // itself, 7.57e73 from where it should lie. Seen from so far the polygon is a point: its offset is a circle of the
+  // distance about it (its mitres reach a few parts in 1e5 beyond), or none.
+  struct Far {
+    double radius;
+    double distance;
+  };
+  for (const Far& far : {Far{1.0, 1e8}, Far{1.0, 1e20}, Far{1.0, 1e100}, Far{1.0, 1e200}, Far{1e-150, 1e150},
+                         Far{5e-306, 7.57e73}, Far{1e-200, 1e200}}) {
+    SCOPED_TRACE(testing::Message() << far.radius << " by " << far.distance);
+    const Point centre(-far.radius, 1e-9 * far.radius);
+    Polyline polygon;
+    for (int i = 0; i < 300; ++i) polygon.push_back({centre + std::polar(far.radius, 2 * std::numbers::pi * i / 300)});
+    polygon.push_back(polygon.front());
+    for (const Point side : {centre + Point(-28.25 * far.radius, 0), Point(-28.25, 0)})
+      for (const Motion& motion : motionsFor(polygon))
+        for (const Polyline& result : offset_judge::offsetMoved(polygon, far.distance, side, motion))
+          for (const Point p : offset_judge::samples(offset_judge::segsOf(result), 4))
+            EXPECT_NEAR(std::abs(p - centre), far.distance, 1e-4 * far.distance) << describe(motion);
+  }
+}
+
 TEST(PolylineOffsetPlacement, AnOffsetByNoDistanceHoldsOnlyTheBulgesOfItsPieces) {
   // Bulges beyond the last piece are never read, and the copy that an offset by no distance gives holds none of them;
   // a bulge that is not a number on a piece of the polyline leaves no offset at all.
