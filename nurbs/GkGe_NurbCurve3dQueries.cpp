@@ -221,6 +221,21 @@ struct SpanJet {
 
 constexpr int kJetOrderOnStack = 16;
 
+// The largest extent in any coordinate of the control points that shape knot span `k`.
+double spanSpread(const sisl::CurveData& d, int k) {
+  double spread = 0.0;
+  for (int a = 0; a < d.dimension; ++a) {
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (int j = k - d.order + 1; j <= k; ++j) {
+      const double c = d.coefficients[static_cast<std::ptrdiff_t>(j) * d.dimension + a];
+      lo = std::min(lo, c);
+      hi = std::max(hi, c);
+    }
+    spread = std::max(spread, hi - lo);
+  }
+  return spread;
+}
+
 SpanJet jetInSpan(const sisl::CurveData& d, int k, double u) {
   using Weighted = std::array<double, 4>;  // weighted coordinates, then the weight
   const int p = d.order - 1;
@@ -966,16 +981,18 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     return std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]) -
            kChordRoundings * std::numeric_limits<double>::epsilon() * magnitude;
   };
-  // Adaptive halving of one span, bounded in depth; `noise` is the rounding of the speed in the span. Where weights
+  // Adaptive halving of one span, bounded in depth; `noise` is the rounding of the length of the whole span, taken
+  // as a fraction of its width so that it does not underflow where tiny points lie on wide spans. Where weights
   // far apart crowd nearly all of a piece's length into a sliver of its parameters, the rule's nodes miss it: no
   // piece is taken shorter than its chord, and the halves are compared with the whole as such, so that a piece
   // whose slivers lie on either side of a corner is halved until its chords follow the corner.
   double noise = 0.0;
+  double spanWidth = 1.0;
   const auto measured = [&](double a, double b) { return std::max(gauss(a, b), shortestArc(a, b)); };
   const auto adaptive = [&](auto&& self, double a, double b, double whole, int depth) -> double {
     const double m = 0.5 * (a + b);
     const double left = measured(a, m), right = measured(m, b);
-    const double agreed = std::max(kLengthRelative * std::abs(left + right), noise * (b - a));
+    const double agreed = std::max(kLengthRelative * std::abs(left + right), noise * ((b - a) / spanWidth));
     if (depth >= kLengthMaxDepth || std::abs(left + right - whole) <= agreed) return left + right;
     return self(self, a, m, left, depth + 1) + self(self, m, b, right, depth + 1);
   };
@@ -1029,7 +1046,14 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     if (b > a) {
       span = i - 1;
       const double width = d.knots[i] - d.knots[i - 1];
-      noise = kSpeedRoundings * std::numeric_limits<double>::epsilon() * largest * (d.order - 1) / width;
+      // The length rounds with the points and with the parameters: a node far from zero for the span's width is
+      // off by a rounding of its size, which moves the curve by that fraction of the width along the span's points,
+      // and halving below that cannot make two halves agree with their whole.
+      const double spread = spanSpread(d, span);
+      const double far = std::max(std::abs(d.knots[i - 1]), std::abs(d.knots[i]));
+      spanWidth = width;
+      noise =
+          kSpeedRoundings * std::numeric_limits<double>::epsilon() * (d.order - 1) * (largest + spread * (far / width));
       cuts.clear();
       slowestPoints(a, b, cuts);
       cuts.push_back(b);

@@ -653,6 +653,33 @@ TEST(NurbCurve3dQueries, LengthOfALongCurveFarOutIsTheChord) {
     }
 }
 
+// The same with points so small and knot spans so wide, far from zero, that the speed and its rounding underflow
+// (a fuzz finding): only the chords measure the pieces, and each chord rounds with its ends' parameters, so that
+// halves never agreed with their whole to a fixed fraction and every span was halved to the deepest level.
+TEST(NurbCurve3dQueries, LengthOfATinyCurveOnWideKnotSpansIsTheChord) {
+  constexpr int kCount = 1600;
+  constexpr double kLongestSeconds = 1.0;
+  const GkGeVector3d turned(std::cos(0.3), std::sin(0.3), 0.2);
+  const GkGeVector3d along = turned / turned.length();
+  for (const double size : {1e-30, 1e-27}) {
+    SCOPED_TRACE(size);
+    constexpr double kFirst = 1e302, kStep = 1e297;
+    Definition line;
+    line.degree = 3;
+    const double last = kFirst + kStep * (kCount - 3);
+    for (int i = 0; i < 4; ++i) line.knots.push_back(kFirst);
+    for (int i = 1; i < kCount - 3; ++i) line.knots.push_back(kFirst + kStep * i);
+    for (int i = 0; i < 4; ++i) line.knots.push_back(last);
+    for (int i = 0; i < kCount; ++i)
+      line.points.push_back(GkGePoint3d::kOrigin + along * (size * (i + 0.4 * std::sin(i))));
+    const GkGe_NurbCurve3dImpl curve = makeCurve(line);
+    const double exact = line.points.front().distanceTo(line.points.back());
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_NEAR(curve.length(kFirst, last, 1e-6), exact, 1e-10 * exact);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), kLongestSeconds);
+  }
+}
+
 // A fit through three points, two of them equal, with an end tangent of length 3.6e88: the curve swings out to
 // 1e176 between its ends (a fuzz finding). The closest point to its own end point came back at its start, 3.6e88
 // away, because the distances to the samples were compared squared, all infinite. The fit passes through its
