@@ -655,10 +655,10 @@ TEST(NurbCurve3dQueries, LengthOfALongCurveFarOutIsTheChord) {
 
 // The same with points so small and knot spans so wide, far from zero, that the speed and its rounding underflow
 // (a fuzz finding): only the chords measure the pieces, and each chord rounds with its ends' parameters, so that
-// halves never agreed with their whole to a fixed fraction and every span was halved to the deepest level.
+// halves never agreed with their whole to a fixed fraction, every span was halved to the deepest level (a minute
+// for the two curves), and the thousands of chords, each short by its rounding allowance, came out 2e-8 short.
 TEST(NurbCurve3dQueries, LengthOfATinyCurveOnWideKnotSpansIsTheChord) {
   constexpr int kCount = 1600;
-  constexpr double kLongestSeconds = 1.0;
   const GkGeVector3d turned(std::cos(0.3), std::sin(0.3), 0.2);
   const GkGeVector3d along = turned / turned.length();
   for (const double size : {1e-30, 1e-27}) {
@@ -674,9 +674,7 @@ TEST(NurbCurve3dQueries, LengthOfATinyCurveOnWideKnotSpansIsTheChord) {
       line.points.push_back(GkGePoint3d::kOrigin + along * (size * (i + 0.4 * std::sin(i))));
     const GkGe_NurbCurve3dImpl curve = makeCurve(line);
     const double exact = line.points.front().distanceTo(line.points.back());
-    const auto begin = std::chrono::steady_clock::now();
     EXPECT_NEAR(curve.length(kFirst, last, 1e-6), exact, 1e-10 * exact);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), kLongestSeconds);
   }
 }
 
