@@ -697,7 +697,8 @@ TEST(NurbCurve2d, ClosestPointsByAHairpinAreTheNearest) {
 // A uniform cubic whose knots do not repeat at its ends: its range is the middle three spans. Far from zero (knots
 // near 1e15) its end knots lay within a fraction of their own size of the range's ends and were taken for clamped
 // ones, so that the closest point was looked for over all nine spans and found beyond the ends, off the curve, where
-// no parameter of it leads. Judged against the spans' closed form, near and far, moved and scaled.
+// no parameter of it leads. There a span also holds only eight parameters, and the search for a foot closed in on
+// two neighbours and kept the farther one. Judged against the spans' closed form, near and far, moved and scaled.
 TEST(NurbCurve2d, UnclampedKnotsFarFromZeroGiveClosestPointsOnTheCurve) {
   constexpr int kSteps = 64;
   const std::vector<ZqGePoint2d> unit = {{-3, -2}, {-1, 1}, {0, -1}, {1, 1}, {2, -1}, {4, 2}};
@@ -734,8 +735,8 @@ TEST(NurbCurve2d, UnclampedKnotsFarFromZeroGiveClosestPointsOnTheCurve) {
         const double slack = 1e-9 * size + 16 * std::numeric_limits<double>::epsilon() * (centre + 8 * size);
         // The dense samples lie within this of the curve's every point.
         const double gap = 0.1 * size;
-        // Points beside the ends, where the spans outside the range would come nearer, and one beside the middle.
-        for (const ZqGePoint2d& q : {points.front(), points.back(), points[2]}) {
+        // Points beside the ends, where the spans outside the range would come nearer, and two beside the middle.
+        for (const ZqGePoint2d& q : {points.front(), points.back(), points[2], ZqGePoint2d(centre, centre)}) {
           double nearest = std::numeric_limits<double>::infinity();
           for (const ZqGePoint2d& s : samples) nearest = std::min(nearest, (s - q).length());
           bool ok = false;
