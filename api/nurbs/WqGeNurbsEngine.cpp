@@ -23,7 +23,9 @@ namespace {
 constexpr double kSmallestFitTolerance = 1e-9;
 // A tangent no longer than this is no tangent.
 constexpr double kShortestTangent = 1e-9;
-// Knots closer than this (relative to their size, at least 1) are one knot when the ends are clamped.
+// Knots closer than this (relative to the range of the knots) are one knot when the ends are clamped. Relative to
+// the knots' own size, it would take knots far from zero for one where the spans are narrower than the gap, and
+// answer for another curve over another range.
 constexpr double kSameClampedKnot = 1e-10;
 
 bool isFinite(const ZqGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -236,9 +238,10 @@ struct Homogeneous {
   std::vector<std::array<double, 4>> points;
 };
 
-bool sameKnot(double a, double b) {
-  return std::abs(a - b) <= kSameClampedKnot * std::max({1.0, std::abs(a), std::abs(b)});
-}
+// How far apart two of `knots` may lie and still be one knot.
+double sameKnotWidth(const std::vector<double>& knots) { return kSameClampedKnot * (knots.back() - knots.front()); }
+
+bool sameKnot(double a, double b, double width) { return std::abs(a - b) <= width; }
 
 // One more knot at `u` (Boehm's insertion), which lies in [knot degree, knot n].
 void insertKnot(Homogeneous& curve, double u) {
@@ -272,15 +275,16 @@ void insertKnot(Homogeneous& curve, double u) {
 void clampStart(Homogeneous& curve) {
   const int p = curve.degree;
   const double a = curve.knots[static_cast<std::size_t>(p)];
-  if (sameKnot(curve.knots.front(), a)) return;
+  const double width = sameKnotWidth(curve.knots);
+  if (sameKnot(curve.knots.front(), a, width)) return;
   const auto multiplicity = [&] {
     return static_cast<int>(
-        std::count_if(curve.knots.begin(), curve.knots.end(), [&](double k) { return sameKnot(k, a); }));
+        std::count_if(curve.knots.begin(), curve.knots.end(), [&](double k) { return sameKnot(k, a, width); }));
   };
   for (int s = multiplicity(); s < p; ++s) insertKnot(curve, a);
-  const auto first =
-      static_cast<int>(std::find_if(curve.knots.begin(), curve.knots.end(), [&](double k) { return sameKnot(k, a); }) -
-                       curve.knots.begin());
+  const auto first = static_cast<int>(
+      std::find_if(curve.knots.begin(), curve.knots.end(), [&](double k) { return sameKnot(k, a, width); }) -
+      curve.knots.begin());
   const int drop = multiplicity() > p ? first : first - 1;
   curve.knots.erase(curve.knots.begin(), curve.knots.begin() + drop);
   curve.points.erase(curve.points.begin(), curve.points.begin() + drop);
@@ -387,7 +391,8 @@ std::unique_ptr<CNURBS> engineNurbsFrom(int degree, const double* knots, int kno
   const double* curveKnots = knots;
   int curveKnotCount = m;
   Homogeneous curve;
-  if (sameKnot(knots[0], knots[degree]) && sameKnot(knots[m - 1], knots[m - 1 - degree])) {
+  const double width = kSameClampedKnot * (knots[m - 1] - knots[0]);
+  if (sameKnot(knots[0], knots[degree], width) && sameKnot(knots[m - 1], knots[m - 1 - degree], width)) {
     // Clamped at both ends: the clamping would change nothing.
     for (int i = 0; i < n; ++i) {
       const ZqGePoint3d p = enginePoint(points[i]);

@@ -333,17 +333,19 @@ bool SlopeSignPolynomial(const CNURBS& curve, int span, double u0, double u1, co
 }
 
 // A root of the slope in [lo, hi] where it rises through zero (slope(lo) <= 0 <= slope(hi)): Newton steps kept in
-// the shrinking bracket, halving where Newton leaves it.
-double RefineFoot(const DistanceSlope& slope, double lo, double hi, double slopeLo, double slopeHi) {
-  if (slopeLo == 0.0) return lo;
-  if (slopeHi == 0.0) return hi;
+// the shrinking bracket, halving where Newton leaves it. The parameters to offer: the root, and the ends of the last
+// bracket. Far from zero a knot span holds only a few parameters; the bracket then closes on two neighbours with the
+// foot between them, and either may be the nearer.
+std::array<double, 3> RefineFoot(const DistanceSlope& slope, double lo, double hi, double slopeLo, double slopeHi) {
+  if (slopeLo == 0.0) return {lo, lo, lo};
+  if (slopeHi == 0.0) return {hi, hi, hi};
   double x = lo - slopeLo * (hi - lo) / (slopeHi - slopeLo);
   if (!(x > lo && x < hi)) x = Midway(lo, hi);
   for (int i = 0; i < kMostRefinements; ++i) {
     double value = 0.0;
     double change = 0.0;
-    if (slope(x, value, change) != kGeoOk) return x;
-    if (value == 0.0) return x;
+    if (slope(x, value, change) != kGeoOk) return {x, lo, hi};
+    if (value == 0.0) return {x, x, x};
     if (value < 0.0)
       lo = x;
     else
@@ -351,10 +353,10 @@ double RefineFoot(const DistanceSlope& slope, double lo, double hi, double slope
     double next = change > 0.0 ? x - value / change : Midway(lo, hi);
     if (!(next > lo && next < hi)) next = Midway(lo, hi);
     if (std::abs(next - x) <= kRefinedRoundings * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(x)))
-      return next;
+      return {next, lo, hi};
     x = next;
   }
-  return x;
+  return {x, lo, hi};
 }
 
 // Evaluates the spline at t as the tessellation emits it: the weighted point divided by its weight.
@@ -482,12 +484,16 @@ bool OfferFeet(const DistanceSlope& slope, double u0, double u1, int span, doubl
       double slopeHi = 0.0;
       if (piece.EndsAreSigned() && slope(piece.lo, slopeLo, span) == kGeoOk &&
           slope(piece.hi, slopeHi, span) == kGeoOk && slopeLo < 0.0 && slopeHi > 0.0) {
-        nearest.Offer(RefineFoot(slope, piece.lo, piece.hi, slopeLo, slopeHi));
+        for (const double u : RefineFoot(slope, piece.lo, piece.hi, slopeLo, slopeHi)) nearest.Offer(u);
         continue;
       }
     }
     if (depth >= kMostHalvings || !(middle > piece.lo && middle < piece.hi)) {
+      // Far from zero the part's ends may be neighbouring parameters, with the root between them: either may be the
+      // nearer.
       nearest.Offer(middle);
+      nearest.Offer(piece.lo);
+      nearest.Offer(piece.hi);
       continue;
     }
     BernsteinPiece& left = stack[static_cast<unsigned>(top)];
@@ -517,7 +523,8 @@ void ScanPiece(const DistanceSlope& slope, double u0, double u1, int span, Neare
     double value = 0.0;
     if (slope(u, value, last ? span : -1) != kGeoOk) return;
     if (last && jump && value <= 0.0) nearest.Offer(std::nextafter(u1, u0));
-    if (slopePrevious <= 0.0 && value >= 0.0) nearest.Offer(RefineFoot(slope, previous, u, slopePrevious, value));
+    if (slopePrevious <= 0.0 && value >= 0.0)
+      for (const double foot : RefineFoot(slope, previous, u, slopePrevious, value)) nearest.Offer(foot);
     previous = u;
     slopePrevious = value;
   }

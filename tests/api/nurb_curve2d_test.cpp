@@ -694,6 +694,65 @@ TEST(NurbCurve2d, ClosestPointsByAHairpinAreTheNearest) {
         }
 }
 
+// A uniform cubic whose knots do not repeat at its ends: its range is the middle three spans. Far from zero (knots
+// near 1e15) its end knots lay within a fraction of their own size of the range's ends and were taken for clamped
+// ones, so that the closest point was looked for over all nine spans and found beyond the ends, off the curve, where
+// no parameter of it leads. There a span also holds only eight parameters, and the search for a foot closed in on
+// two neighbours and kept the farther one. Judged against the spans' closed form, near and far, moved and scaled.
+TEST(NurbCurve2d, UnclampedKnotsFarFromZeroGiveClosestPointsOnTheCurve) {
+  constexpr int kSteps = 64;
+  const std::vector<ZqGePoint2d> unit = {{-3, -2}, {-1, 1}, {0, -1}, {1, 1}, {2, -1}, {4, 2}};
+  const auto span = [&](const std::vector<ZqGePoint2d>& p, int i, double s) {
+    const double b[4] = {(1 - s) * (1 - s) * (1 - s) / 6, (3 * s * s * s - 6 * s * s + 4) / 6,
+                         (-3 * s * s * s + 3 * s * s + 3 * s + 1) / 6, s * s * s / 6};
+    double x = 0, y = 0;
+    for (int j = 0; j < 4; ++j) {
+      x += b[j] * p[static_cast<std::size_t>(i + j)].x;
+      y += b[j] * p[static_cast<std::size_t>(i + j)].y;
+    }
+    return ZqGePoint2d(x, y);
+  };
+  for (const double shift : {0.0, 1e15, -3e15})
+    for (const double centre : {0.0, 1e6})
+      for (const double size : {1e-6, 1.0, 1e6}) {
+        SCOPED_TRACE(shift);
+        SCOPED_TRACE(centre);
+        SCOPED_TRACE(size);
+        std::vector<ZqGePoint2d> points;
+        for (const ZqGePoint2d& p : unit) points.push_back(ZqGePoint2d(centre + size * p.x, centre - size * p.y));
+        std::vector<double> knots;
+        for (int k = 0; k < 10; ++k) knots.push_back(shift + k);
+        ZqGeNurbCurve2d curve;
+        curve.set(3, arrayOf(knots), arrayOf(points), ZqArray<double>(), false);
+        // Far from zero a span holds only a few parameters (eight at 1e15, two at 3e15): the samples are taken at
+        // the parameters that exist, the nearest doubles to the even steps.
+        std::vector<ZqGePoint2d> samples;
+        for (int i = 0; i < 3; ++i)
+          for (int j = 0; j <= kSteps; ++j) {
+            const double start = shift + 3 + i;
+            samples.push_back(span(points, i, (start + static_cast<double>(j) / kSteps) - start));
+          }
+        const double slack = 1e-9 * size + 16 * std::numeric_limits<double>::epsilon() * (centre + 8 * size);
+        // The dense samples lie within this of the curve's every point.
+        const double gap = 0.1 * size;
+        // Points beside the ends, where the spans outside the range would come nearer, and two beside the middle.
+        for (const ZqGePoint2d& q : {points.front(), points.back(), points[2], ZqGePoint2d(centre, centre)}) {
+          double nearest = std::numeric_limits<double>::infinity();
+          for (const ZqGePoint2d& s : samples) nearest = std::min(nearest, (s - q).length());
+          bool ok = false;
+          const ZqGePoint2d closest = curve.closestPointTo(q, ZqGeContext::gTol, &ok);
+          ASSERT_TRUE(ok);
+          EXPECT_LE((closest - q).length(), nearest + slack) << q.x << ", " << q.y;
+          double onCurve = std::numeric_limits<double>::infinity();
+          for (const ZqGePoint2d& s : samples) onCurve = std::min(onCurve, (s - closest).length());
+          EXPECT_LE(onCurve, gap) << q.x << ", " << q.y;
+          const double t = curve.paramOf(closest, ZqGeContext::gTol, &ok);
+          ASSERT_TRUE(ok);
+          EXPECT_THAT(curve.evalPoint(t), IsNear(closest, slack)) << q.x << ", " << q.y;
+        }
+      }
+}
+
 // A NURBS curve has no inverse of its length: paramOfDis and getPointAtDist_NurbCurve2d say so, while its length
 // to a parameter is measured.
 TEST(NurbCurve2d, LengthsAlongItHaveNoParameter) {
