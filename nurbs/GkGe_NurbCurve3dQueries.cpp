@@ -186,7 +186,10 @@ int heavierExponent(const sisl::CurveData& d, double lightest, int derivatives =
   if (orders > 0) {
     if (!std::isfinite(narrowest)) return 0;
     // Binary orders gained per derivative, rounded up: the exponent of 2 x degree, plus one, less that of the span.
-    const int growth = std::ilogb(2.0 * (d.order - 1)) + 1 - std::ilogb(narrowest);
+    // Over spans wider than that a derivative is smaller than the weighted points, which still need their room: the
+    // room never grows (it grew by 19 a derivative over spans of 6e6, and weighted points of 1e306 scaled by 2^22
+    // overflowed, and stayed infinite when scaled back).
+    const int growth = std::max(0, std::ilogb(2.0 * (d.order - 1)) + 1 - std::ilogb(narrowest));
     for (int k = 0; k < orders && room > 0; ++k) room -= growth;
   }
   return std::max(0, std::min(-std::ilogb(lightest), room));

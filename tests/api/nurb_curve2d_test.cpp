@@ -924,6 +924,40 @@ TEST(NurbCurve2d, PointsBesideAVeryLightWeightAreDividedByIt) {
   }
 }
 
+// A rational segment with points near 1e305, weights 2.25 and 2.8e-173, over a knot span millions wide (a fuzz
+// finding): its derivatives are taken with the weights lifted by a power of two on the curve's own record, and the
+// lift took the span's width for room, so the weighted points overflowed and stayed infinite when lowered again; the
+// next copy of the curve failed as if memory had run out. Queries leave the curve as it was: its points are still
+// those of the closed form, and a copy answers as the curve does.
+TEST(NurbCurve2d, DerivativesBesideAVeryLightWeightLeaveTheCurveAsItWas) {
+  constexpr double w0 = 2.25, w1 = 2.8413211444291742e-173;
+  for (const double size : {4.8e305, 1e300})
+    for (const double width : {6.25e6, 1.0})
+      for (const double angle : {0.0, 2.1}) {
+        SCOPED_TRACE(testing::Message() << size << " over " << width << ", turned " << angle);
+        const ZqGePoint2d p0(size * std::cos(angle), size * std::sin(angle));
+        const ZqGePoint2d p1(-1.25 * size * std::sin(angle), 1.25 * size * std::cos(angle));
+        ZqGeNurbCurve2d curve;
+        curve.set(1, arrayOf({0, 0, width, width}), arrayOf({p0, p1}), arrayOf({w0, w1}), false);
+        const auto expected = [&](double t) {
+          const double a = w0 * (width - t), b = w1 * t, w = a + b;
+          return ZqGePoint2d(a / w * p0.x + b / w * p1.x, a / w * p0.y + b / w * p1.y);
+        };
+        const double tol = 1e-12 * size;
+        for (const double t : {0.0, 0.5 * width, width}) {
+          bool ok = false;
+          (void)curve.getFirstDeriv(t, &ok);
+          EXPECT_THAT(curve.evalPoint(t, &ok), IsNear(expected(t), tol));
+        }
+        const ZqGeNurbCurve2d copy(curve);
+        for (const double t : {0.25 * width, 0.75 * width}) {
+          bool ok = false, copied = false;
+          EXPECT_THAT(copy.evalPoint(t, &copied), IsNear(curve.evalPoint(t, &ok), 0.0));
+          EXPECT_EQ(copied, ok);
+        }
+      }
+}
+
 // A periodic rational cubic whose first weight is 4e-79 beside weights of 0.25 to 0.75: the spline library's point
 // search, on a copy whose weights were divided by the heaviest, saw weight sums near zero, and paramOf answered a
 // parameter whose point lay 34 from the point asked for. Every point of the curve maps back to itself.
