@@ -1,8 +1,9 @@
 // Cutting the joined offset chain where it crosses itself, dropping the parts that overshoot (those that come nearer
 // to the source than the distance, or that the direction of a crossing condemns), and chaining the rest.
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -349,6 +350,12 @@ class KeptParts {
  public:
   std::vector<Outline> release() { return std::move(parts_); }
 
+  // Room for `count` parts, so that neither the parts nor the cells move while they are added.
+  void reserve(std::size_t count) {
+    parts_.reserve(count);
+    cells_.reserve(count);
+  }
+
   void add(Outline part) {
     cells_[cellOf(part.pieces.front().start)].push_back(parts_.size());
     parts_.push_back(std::move(part));
@@ -384,9 +391,16 @@ class KeptParts {
     double y;
     bool operator==(const Cell&) const = default;
   };
+  // The bits of both coordinates, -0 taken as 0 (the two are one cell), spread by shifts and a multiplication:
+  // cheaper than hashing each coordinate's bytes.
   struct CellHash {
     std::size_t operator()(const Cell& cell) const {
-      return std::hash<double>()(cell.x) * 31 + std::hash<double>()(cell.y);
+      const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value + 0.0); };
+      std::uint64_t key = bits(cell.x) ^ std::rotl(bits(cell.y), 32);
+      key ^= key >> 33;
+      key *= 0xff51afd7ed558ccdULL;
+      key ^= key >> 33;
+      return static_cast<std::size_t>(key);
     }
   };
   static Cell cellOf(const ZqGePoint2d& point) {
@@ -543,6 +557,7 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
   // back over a piece, and that its pieces' middles and joints show.
   const bool middlesTell = cuts.empty() && source.closed && settings.wholeOffset;
   KeptParts kept;
+  kept.reserve(spans.size());
   // Parts between cuts in order share no piece but the ones cut; parts that wrap round the chain again and again are
   // refused rather than copied.
   const std::size_t mostPartPieces = 2 * (joined.pieces.size() + cuts.size());
