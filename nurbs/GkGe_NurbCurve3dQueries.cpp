@@ -63,8 +63,8 @@ constexpr int kGoldenSteps = 60;
 constexpr double kEvenlySampledWeightRatio = 4.0;
 constexpr double kTowardsEndsStep = 0.91700404320467122;  // 2^(-1/8)
 // The search for a foot samples each knot span that could hold a nearer point than the best foot so far (its
-// control points' box comes nearer to the point, by more than this many roundings of their coordinates, than that
-// foot) and steps to the feet between its samples by the tangent. It needs no allocation: the spline library's
+// control points' box comes nearer to the point than that foot, by more than this many roundings of the box's
+// distance) and steps to the feet between its samples by the tangent. It needs no allocation: the spline library's
 // searches lose memory when one of their allocations fails, and take the failure for a fault of their own. It stops
 // after this many steps: halving the bracket about a foot at least every other step, it reaches the resolution of
 // the parameters within about a hundred.
@@ -565,16 +565,16 @@ void goldenSteps(const Distance& distance, double low, double high, double& best
   }
 }
 
-// How far the box of the control points of the knot span [knots[i], knots[i + 1]] lies from `point`, less the
-// rounding of the coordinates involved: no point of the span (the weights are positive) is nearer than that.
+// How far the box of the control points of the knot span [knots[i], knots[i + 1]] lies from `point`, less its own
+// rounding: no point of the span (the weights are positive) is nearer than that. Each gap is the difference of two
+// stored numbers and rounds to its own size, however far out the box lies.
 double boxDistanceBelow(const sisl::CurveData& d, int i, const GkGePoint3d& point) {
   const int dim = d.dimension;
   const auto coordinate = [&](int j, int axis) {
     return axis < dim ? d.coefficients[static_cast<std::ptrdiff_t>(j) * dim + axis] : 0.0;
   };
   const double target[3] = {point.x, point.y, point.z};
-  double boxSquared = 0.0;
-  double largest = std::max({std::abs(point.x), std::abs(point.y), std::abs(point.z)});
+  std::array<double, 3> gaps{};
   for (int axis = 0; axis < 3; ++axis) {
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
@@ -582,11 +582,12 @@ double boxDistanceBelow(const sisl::CurveData& d, int i, const GkGePoint3d& poin
       low = std::min(low, coordinate(j, axis));
       high = std::max(high, coordinate(j, axis));
     }
-    largest = std::max({largest, std::abs(low), std::abs(high)});
-    const double gap = std::max({low - target[axis], target[axis] - high, 0.0});
-    boxSquared += gap * gap;
+    gaps[axis] = std::max({low - target[axis], target[axis] - high, 0.0});
   }
-  return std::sqrt(boxSquared) - kBoxDistanceRoundings * std::numeric_limits<double>::epsilon() * largest;
+  // The plain root is the quicker; the scaled one where the squares overflow.
+  double distance = std::sqrt(gaps[0] * gaps[0] + gaps[1] * gaps[1] + gaps[2] * gaps[2]);
+  if (!std::isfinite(distance)) distance = std::hypot(gaps[0], gaps[1], gaps[2]);
+  return (1.0 - kBoxDistanceRoundings * std::numeric_limits<double>::epsilon()) * distance;
 }
 
 // The curve at a parameter of a knot span as the search for a foot sees it: the distance from the point, the sign of
@@ -740,7 +741,10 @@ std::pair<double, double> nearestInSpan(const std::vector<FootSample>& samples, 
 
 // The parameter of the point of the record nearest to `point`: the knot spans are sampled and searched for their
 // feet in the order of the distance of their control points' boxes from the point, until a box lies no nearer than
-// the best foot so far.
+// the best foot so far. The boxes bound the exact curve; the best foot's distance is off from its exact one by the
+// rounding of its evaluation, so a span past that box holds no foot nearer than the best by more than the rounding
+// that tells the best apart. (Allowing each box the rounding of its own coordinates as well visited every span of a
+// curve lying so far out that this rounding exceeds all its distances.)
 double nearestByTangentSteps(const sisl::CurveData& d, const GkGePoint3d& point) {
   std::vector<std::pair<double, int>> spans;
   for (int k = d.order - 1; k < d.count; ++k)

@@ -2,6 +2,8 @@
 
 #include <KvGe/GkError.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -676,6 +678,69 @@ TEST(NurbCurve3dQueries, LengthOfATinyCurveOnWideKnotSpansIsTheChord) {
     const double exact = line.points.front().distanceTo(line.points.back());
     EXPECT_NEAR(curve.length(kFirst, last, 1e-6), exact, 1e-10 * exact);
   }
+}
+
+// A cubic of 1,300 spans that waves along a line far from the origin for its size (a fuzz finding: a fit through
+// 1,298 points 6e6 apart near y = -2.9e47). The rounding of its coordinates exceeds all its distances, and the search
+// for a foot, which allowed every box that rounding, sampled every span: 25 ms a call, 250 times as long as on the
+// same curve at the origin. Points beside the curve find a foot within a rounding of the nearest of dense samples of
+// the spans about them, about as quickly as at the origin; the far coordinate on each axis in turn, at three sizes.
+TEST(NurbCurve3dQueries, ParamOfACurveFarOutForItsSizeSearchesFewSpans) {
+  constexpr int kCount = 1300;
+  constexpr int kQueries = 40;
+  constexpr double kSlowerAtMost = 10.0;
+  constexpr double kSecondsAnyway = 0.05;
+  struct Placement {
+    int farAxis;
+    double far, step;
+  };
+  for (const Placement& placement : {Placement{1, -2.9e47, 1000}, Placement{0, 1e22, 1e-3}, Placement{2, -3e9, 1e-9}}) {
+    SCOPED_TRACE(placement.far);
+    // The seconds that the queries take on the curve placed `far` out.
+    const auto searched = [&](double far) {
+      // Along the curve, across it (its wave), and far out, on the axes that the placement gives.
+      const auto place = [&](double along, double across) {
+        std::array<double, 3> c{};
+        c[(placement.farAxis + 1) % 3] = along;
+        c[(placement.farAxis + 2) % 3] = across;
+        c[placement.farAxis] = far;
+        return GkGePoint3d(c[0], c[1], c[2]);
+      };
+      const double step = placement.step;
+      Definition wave;
+      for (int i = 0; i < kCount + 4; ++i) wave.knots.push_back(std::clamp(i - 3, 0, kCount - 3));
+      for (int i = 0; i < kCount; ++i) wave.points.push_back(place(step * i, step * 2 * std::sin(0.7 * i)));
+      const GkGe_NurbCurve3dImpl curve = makeCurve(wave);
+      const double slack = 64 * std::numeric_limits<double>::epsilon() * (std::abs(far) + kCount * step);
+      double seconds = 0.0;
+      for (int i = 0; i < kQueries; ++i) {
+        const double u = (kCount - 3) * (i + 0.37) / kQueries;
+        const GkGePoint3d beside = place(step * (u + 0.2), step * (2 * std::sin(0.7 * u) + 0.3));
+        double nearest = std::numeric_limits<double>::infinity();
+        for (int j = 0; j <= 6000; ++j) nearest = std::min(nearest, wave.at(u - 3 + j / 1000.0).distanceTo(beside));
+        const auto begin = std::chrono::steady_clock::now();
+        const double found = curve.paramOf(beside, kTol);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        EXPECT_LE(wave.at(found).distanceTo(beside), nearest + slack) << far << " " << u;
+      }
+      return seconds;
+    };
+    const double atTheOrigin = searched(0.0);
+    EXPECT_LT(searched(placement.far), kSlowerAtMost * atTheOrigin + kSecondsAnyway);
+  }
+}
+
+// A curve that lies farther from the point than squares reach (from about 1e154): every box's distance overflowed,
+// the search stopped before its first span and answered the start, the farthest point, as a success. The nearest
+// point is the end, at every such size and on either side of the origin.
+TEST(NurbCurve3dQueries, ParamOfAPointBeyondSquaresFromTheCurve) {
+  for (const double size : {1e150, 1e155, 1e300})
+    for (const double side : {1.0, -1.0}) {
+      SCOPED_TRACE(size * side);
+      const double s = size * side;
+      const Definition segment{1, {0, 0, 1, 2, 2}, {{3 * s, s, -s}, {2.5 * s, s, -s}, {2 * s, s, -s}}, {}};
+      EXPECT_EQ(makeCurve(segment).paramOf(GkGePoint3d::kOrigin, kTol), 2.0);
+    }
 }
 
 // A fit through three points, two of them equal, with an end tangent of length 3.6e88: the curve swings out to
