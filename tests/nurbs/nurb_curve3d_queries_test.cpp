@@ -682,22 +682,21 @@ TEST(NurbCurve3dQueries, LengthOfATinyCurveOnWideKnotSpansIsTheChord) {
 
 // A cubic of 1,300 spans that waves along a line far from the origin for its size (a fuzz finding: a fit through
 // 1,298 points 6e6 apart near y = -2.9e47). The rounding of its coordinates exceeds all its distances, and the search
-// for a foot, which allowed every box that rounding, sampled every span: 25 ms a call, 250 times as long as on the
-// same curve at the origin. Points beside the curve find a foot within a rounding of the nearest of dense samples of
-// the spans about them, about as quickly as at the origin; the far coordinate on each axis in turn, at three sizes.
-TEST(NurbCurve3dQueries, ParamOfACurveFarOutForItsSizeSearchesFewSpans) {
+// for a foot, which allowed every box that rounding, sampled every span (25 ms a call, 250 times as long as on the
+// same curve at the origin). Points beside the curve find a foot within a rounding of the nearest of dense samples of
+// the spans about them, at the origin and far out, with the far coordinate on each axis in turn, at three sizes.
+TEST(NurbCurve3dQueries, ParamOfACurveFarOutForItsSizeFindsTheNearestFootInFewSpans) {
   constexpr int kCount = 1300;
   constexpr int kQueries = 40;
-  constexpr double kSlowerAtMost = 10.0;
-  constexpr double kSecondsAnyway = 0.05;
+  // The queries take about 5 ms at any placement; sampling every span took 1.7 s near -2.9e47, a bound far from both.
+  constexpr double kLongestSeconds = 0.5;
   struct Placement {
     int farAxis;
     double far, step;
   };
   for (const Placement& placement : {Placement{1, -2.9e47, 1000}, Placement{0, 1e22, 1e-3}, Placement{2, -3e9, 1e-9}}) {
-    SCOPED_TRACE(placement.far);
-    // The seconds that the queries take on the curve placed `far` out.
-    const auto searched = [&](double far) {
+    for (const double far : {0.0, placement.far}) {
+      SCOPED_TRACE(far);
       // Along the curve, across it (its wave), and far out, on the axes that the placement gives.
       const auto place = [&](double along, double across) {
         std::array<double, 3> c{};
@@ -721,12 +720,10 @@ TEST(NurbCurve3dQueries, ParamOfACurveFarOutForItsSizeSearchesFewSpans) {
         const auto begin = std::chrono::steady_clock::now();
         const double found = curve.paramOf(beside, kTol);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        EXPECT_LE(wave.at(found).distanceTo(beside), nearest + slack) << far << " " << u;
+        EXPECT_LE(wave.at(found).distanceTo(beside), nearest + slack) << u;
       }
-      return seconds;
-    };
-    const double atTheOrigin = searched(0.0);
-    EXPECT_LT(searched(placement.far), kSlowerAtMost * atTheOrigin + kSecondsAnyway);
+      EXPECT_LT(seconds, kLongestSeconds);
+    }
   }
 }
 
