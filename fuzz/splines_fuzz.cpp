@@ -28,6 +28,8 @@ constexpr int kLongFitStep = 8;
 constexpr int kMostFitPoints = 2000;
 // Fit points and crossings judged per run at most, to keep runs fast.
 constexpr int kMostJudged = 48;
+// Roundings of a weighted coordinate, and of the point divided out of it, that a transform's check allows.
+constexpr double kStoredRoundings = 2.0;
 
 ZqArray<ZqGePoint2d> points(FuzzInput& in) {
   ZqArray<ZqGePoint2d> result;
@@ -151,10 +153,21 @@ void transform(ZqGeNurbCurve2d& curve, FuzzInput& in) {
   for (const ZqGeVector2d& axis : {xAxis, yAxis})
     scale.addLength(std::hypot(axis.x, axis.y) * scaleOf(before.controlPoints).magnitude());
   if (!scale.checked()) return;
+  // A rational curve keeps each point multiplied by its weight, and a subnormal product is rounded to the spacing of
+  // the subnormals: the point read back is known to that spacing over its weight, and the one read back after the
+  // map to that spacing stretched by the axes (a weight of 0.75 puts a point of 4.9e-324 at 6.6e-324, and an axis of
+  // 1e300 maps it 1.6e-24 from the image of the point read back).
+  double lightest = 1.0;
+  for (double w : before.weights) lightest = std::min(lightest, w);
+  // The spacing over the weight is at most 1 for any positive weight: a reciprocal of the lightest could overflow.
+  const double spacing = std::numeric_limits<double>::denorm_min();
+  const double stored = before.weights.isEmpty() ? 0.0
+                                                 : kStoredRoundings * (spacing + spacing / lightest) *
+                                                       (std::hypot(xAxis.x, xAxis.y) + std::hypot(yAxis.x, yAxis.y));
   for (int i = 0; i < before.controlPoints.length(); ++i) {
     const ZqGePoint2d& p = before.controlPoints[i];
     const ZqGePoint2d mapped(origin.x + p.x * xAxis.x + p.y * yAxis.x, origin.y + p.x * xAxis.y + p.y * yAxis.y);
-    FUZZ_CHECK_LE(distance(after.controlPoints[i], mapped), scale.tolerance());
+    FUZZ_CHECK_LE(distance(after.controlPoints[i], mapped), scale.tolerance() + stored);
   }
   for (int i = 0; i < before.knots.length(); ++i) FUZZ_CHECK(after.knots[i] == before.knots[i]);
   for (int i = 0; i < before.weights.length(); ++i) FUZZ_CHECK(after.weights[i] == before.weights[i]);

@@ -216,10 +216,14 @@ sisl::Curve heavierCopy(const sisl::CurveData& d, double lightest, int derivativ
 // middle weight is 1e155 times its ends' starts there at its middle control point, and has the speed of its start
 // at parameters up to 1e138 of a range of 3e155. The velocity is p / width (w0 / w) (w1 / w) (Q1 - Q0), where Q0
 // and Q1 are the last two de Boor points, w0 and w1 their weights and w the point's: it forms no difference of
-// weighted points and no square of a weight.
+// weighted points and no square of a weight. The same without the division by the width is the velocity along the
+// span's own fraction from 0 to 1: the size of the curve, whatever the width, where the velocity itself underflows
+// for a tiny curve on a wide span (points of 1e-23 on a span of 1e300 move at 1e-323, of which only the first digit
+// is kept) or overflows for a large one on a narrow span.
 struct SpanJet {
   std::array<double, 3> point{};
   std::array<double, 3> velocity{};
+  std::array<double, 3> velocityAlongSpan{};
 };
 
 constexpr int kJetOrderOnStack = 16;
@@ -276,8 +280,47 @@ SpanJet jetInSpan(const sisl::CurveData& d, int k, double u) {
   for (int a = 0; a < d.dimension; ++a) jet.point[a] = h[p][a] / w;
   if (p == 0) return jet;
   const double rate = p / (t[k + 1] - t[k]) * (before[3] / w) * (after[3] / w);
-  for (int a = 0; a < d.dimension; ++a) jet.velocity[a] = rate * (after[a] / after[3] - before[a] / before[3]);
+  const double rateAlongSpan = p * (before[3] / w) * (after[3] / w);
+  for (int a = 0; a < d.dimension; ++a) {
+    const double step = after[a] / after[3] - before[a] / before[3];
+    jet.velocity[a] = rate * step;
+    jet.velocityAlongSpan[a] = rateAlongSpan * step;
+  }
   return jet;
+}
+
+// Knot span `k` of a record (a span of positive width) as a record of its own, its parameters moved to start at zero
+// and scaled by a power of two to a width from 1 to 2: the derivatives there are those along the span, of the
+// curve's size whatever the span's width, where those of the record underflow for a tiny curve on a wide span (the
+// second derivative of points of 1e-23 on a span of 1e300 is 1e-623) or overflow for a large one on a narrow span.
+struct SpanRecord {
+  sisl::Curve curve;
+  double start = 0.0;
+  int exponent = 0;
+
+  /// The record's parameter for the parameter `u` of the span.
+  double at(double u) const { return std::ldexp(u - start, -exponent); }
+};
+
+SpanRecord spanRecord(const sisl::CurveData& d, int k) {
+  const int p = d.order - 1;
+  SpanRecord span;
+  span.start = d.knots[k];
+  span.exponent = std::ilogb(d.knots[k + 1] - d.knots[k]);
+  std::vector<double> knots(static_cast<std::size_t>(2 * d.order));
+  for (int j = 0; j < 2 * d.order; ++j) knots[j] = span.at(d.knots[k - p + j]);
+  const int stride = d.rational ? d.dimension + 1 : d.dimension;
+  const double* const source = d.rational ? d.weighted : d.coefficients;
+  span.curve = sisl::create(d.order, d.order, knots.data(), source + static_cast<std::ptrdiff_t>(k - p) * stride,
+                            d.rational, d.dimension);
+  return span;
+}
+
+// The largest binary exponent among the first `count` values; 0 where all are zero.
+int largestExponent(const double* values, int count) {
+  double largest = 0.0;
+  for (int j = 0; j < count; ++j) largest = std::max(largest, std::abs(values[j]));
+  return largest > 0.0 ? std::ilogb(largest) : 0;
 }
 
 bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -967,15 +1010,18 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
   int hint = 0;
   // Points and speeds are those of the knot span at hand: its ends are the limits from within.
   int span = 0;
+  // The speed along the span's fraction, and so the rule's step as that fraction: neither underflows nor overflows
+  // with the span's width.
+  double spanWidth = 1.0;
   const auto speed = [&](double u) {
-    const std::array<double, 3> v = jetInSpan(d, span, u).velocity;
+    const std::array<double, 3> v = jetInSpan(d, span, u).velocityAlongSpan;
     return GkGeVector3d(v[0], v[1], v[2]).length();  // scaled: no overflow
   };
   const auto gauss = [&](double a, double b) {
     const double half = 0.5 * (b - a), mid = 0.5 * (a + b);
     double sum = 0.0;
     for (std::size_t i = 0; i < kGaussNodes.size(); ++i) sum += kGaussWeights[i] * speed(mid + half * kGaussNodes[i]);
-    return sum * half;
+    return sum * (half / spanWidth);
   };
   // The chord between two parameters, less the rounding of its ends' coordinates: no arc between them is shorter.
   // The end is the span's: where the piece ends at a knot at which the curve jumps, the point after the jump is not
@@ -994,7 +1040,6 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
   // piece is taken shorter than its chord, and the halves are compared with the whole as such, so that a piece
   // whose slivers lie on either side of a corner is halved until its chords follow the corner.
   double noise = 0.0;
-  double spanWidth = 1.0;
   const auto measured = [&](double a, double b) { return std::max(gauss(a, b), shortestArc(a, b)); };
   const auto adaptive = [&](auto&& self, double a, double b, double whole, int depth) -> double {
     const double m = 0.5 * (a + b);
@@ -1010,17 +1055,24 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
   // the library's parameter resolution of the span's ends makes no cut: the library takes every node of the sliver
   // between them for the end and measures the speed there, which weights far apart make as much as 1e305 where the
   // curve leaves the end within 1e-300 of its parameters (a length of 1e290 for a segment of 2e-5).
+  // Only the sign counts: the derivatives are taken along the span, and each is scaled by a power of two before
+  // they are multiplied, so that the product neither underflows nor overflows.
+  SpanRecord spanAlone;
   const auto slowing = [&](double u) {
     double values[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-    sisl::evaluate(curve, 2, u, hint, values);
+    sisl::evaluate(*spanAlone.curve, 2, spanAlone.at(u), hint, values);
     const double* d1 = values + dimension_;
     const double* d2 = values + std::ptrdiff_t{2} * dimension_;
+    const int e1 = largestExponent(d1, dimension_), e2 = largestExponent(d2, dimension_);
     double sum = 0.0;
-    for (int j = 0; j < dimension_; ++j) sum += d1[j] * d2[j];
+    for (int j = 0; j < dimension_; ++j) sum += std::ldexp(d1[j], -e1) * std::ldexp(d2[j], -e2);
     return sum;
   };
   const auto slowestPoints = [&](double a, double b, std::vector<double>& cuts) {
-    const int steps = kSlowestScanStepsPerOrder * sisl::data(curve).order;
+    spanAlone = spanRecord(d, span);
+    hint = 0;
+    if (!spanAlone.curve) return;
+    const int steps = kSlowestScanStepsPerOrder * d.order;
     double previous = a;
     double before = slowing(a);
     for (int j = 1; j <= steps; ++j) {

@@ -375,6 +375,56 @@ TEST(NurbCurve3dEditing, SplitOfASegmentWithASubnormalWeightAddsUp) {
   }
 }
 
+TEST(NurbCurve3dEditing, SplitOfAHairpinOnAWideSpanAddsUp) {
+  // A cubic Bezier from control values 0, 3, 0, 0 times a step runs along the step's line as 9 s (1 - s)^2: out to 4/3
+  // at s = 1/3 and back, 8/3 steps in all; cut at s = 0.6, where it is back at 0.864, the first piece is 8/3 - 0.864
+  // steps long and the second 0.864. On a knot span 1e300 wide the speed of a curve of size 1e-23 underflowed to its
+  // first digits, and the whole measured 6% long, the pieces 1% and 10% (a fuzz finding, with subnormal control points
+  // at the ends: the pieces missed the whole by 1.9e-25); at every size the product of the first two derivatives,
+  // which finds where the curve turns, underflowed to zero, and the turn cost 3e-11 of the length. The lengths follow
+  // the geometry however wide the span: moved, turned and scaled, rational with equal weights, and with subnormal ends.
+  const GkGeVector3d direction(2.0 / 7, -3.0 / 7, 6.0 / 7);
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  const double fraction = 0.6, outAndBack = 8.0 / 3, backAt = 0.864;
+  struct Case {
+    double size;
+    GkGeVector3d move;
+    GkGePoint3d start, end;  // the first control point, and the last two, before the move
+  };
+  std::vector<Case> cases;
+  for (const double size : {1e-6, 1.0, 1e6})
+    for (const GkGeVector3d& move : {GkGeVector3d(), GkGeVector3d(-2.3e6, 5.1e6, 1.7e6)})
+      cases.push_back({size, move, GkGePoint3d(), GkGePoint3d()});
+  cases.push_back({1e-23, GkGeVector3d(), GkGePoint3d(-3750000 * denormal, -1250000 * denormal, denormal),
+                   GkGePoint3d(denormal, -33750 * denormal, denormal)});
+  for (const Case& c : cases) {
+    for (const double width : {1.0, 1e300}) {
+      for (const bool rational : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << ", moved by " << c.move.x << ", span " << width
+                                        << (rational ? ", rational" : ""));
+        const GkGeVector3d step = direction * c.size;
+        Definition d{3,
+                     {0, 0, 0, 0, width, width, width, width},
+                     {c.start + c.move, GkGePoint3d() + 3 * step + c.move, c.end + c.move, c.end + c.move},
+                     {}};
+        if (rational) d.weights.assign(4, 0.75);
+        const double tol = 1e-12 * c.size + 64 * std::numeric_limits<double>::epsilon() * c.move.length();
+        const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+        GkGeCurve3d* first = nullptr;
+        GkGeCurve3d* second = nullptr;
+        curve.getSplitCurves(fraction * width, first, second);
+        std::unique_ptr<GkGeCurve3d> own1(first), own2(second);
+        ASSERT_TRUE(first && second);
+        const GkGe_NurbCurve3dImpl& head = static_cast<GkGeNurbCurve3d*>(first)->nurbImpl();
+        const GkGe_NurbCurve3dImpl& tail = static_cast<GkGeNurbCurve3d*>(second)->nurbImpl();
+        EXPECT_NEAR(curve.length(0, width, 1e-6), outAndBack * c.size, tol);
+        EXPECT_NEAR(head.length(head.startParam(), head.endParam(), 1e-6), (outAndBack - backAt) * c.size, tol);
+        EXPECT_NEAR(tail.length(tail.startParam(), tail.endParam(), 1e-6), backAt * c.size, tol);
+      }
+    }
+  }
+}
+
 TEST(NurbCurve3dEditing, SplitOfAStepCurveAtAKnotKeepsEachSide) {
   // A piecewise constant curve jumps at each inner knot: the first piece ends at the point before the knot, the
   // second starts at the point after it, and each piece is constant.

@@ -600,9 +600,12 @@ TEST(NurbCurve3dQueries, LengthOfAHeavyCornerFollowsItsLegs) {
             d.points.push_back(placed(p, 0.4, size, GkGeVector3d(centre, -centre, 0)));
           const GkGe_NurbCurve3dImpl curve = makeCurve(d);
           const double first = d.points[0].distanceTo(d.points[1]), second = d.points[1].distanceTo(d.points[2]);
-          // A relative error of the method, or the rounding of the coordinates that the chord of each leg allows.
-          const double slack =
-              1e-12 * (first + second) + 32 * std::numeric_limits<double>::epsilon() * (centre + 50 * size);
+          // A relative error of the method, or the rounding of the coordinates that the chord of each leg allows:
+          // the method takes a piece no shorter than its chord less 16 roundings of its ends' coordinates, and each
+          // chord is off by the rounding of its two ends (far out, one cut where the curve rests at the corner made
+          // the length 32.08 roundings short).
+          const double slack = 1e-12 * (first + second) +
+                               (2 * 16 + 2 * 2) * std::numeric_limits<double>::epsilon() * (centre + 50 * size);
           EXPECT_NEAR(curve.length(0, range, 1e-6), first + second, slack);
           for (const double fraction : {0.3, 0.8274383544921875}) {
             SCOPED_TRACE(fraction);
