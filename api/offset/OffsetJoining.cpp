@@ -82,6 +82,12 @@ bool isNearerTo(const ZqGePoint2d& p, const ZqGePoint2d& a, const ZqGePoint2d& b
   return distance(p, a) < distance(p, b);
 }
 
+// The directions of the source segments that the two pieces of a joint are offsets of; zero for an arc.
+struct JointDirections {
+  ZqGeVector2d prev;
+  ZqGeVector2d next;
+};
+
 struct Trim {
   bool found = false;
   double prevEnd = 0.0;
@@ -102,12 +108,15 @@ double paramSpan(const Piece& piece, double length) {
 // to rounding. `prevOwnStart` is where prev's own offset starts: a crossing before it leaves nothing of that offset,
 // even where the joint before lengthened prev (a mitre) past it. A segment's carrier is that of its own offset, from
 // `prevOwnStart`: a far mitre at its start carries the rounding of its reach, which a crossing near its end would
-// turn into a tilt of the next piece, and a far mitre of that piece would carry the tilt far off its carrier.
-Trim findTrim(const Piece& prev, const Piece& next, double rounding, const ZqGePoint2d& prevOwnStart) {
+// turn into a tilt of the next piece, and a far mitre of that piece would carry the tilt far off its carrier. For the
+// same reason each segment's line runs along its source's direction (`directions`), which the rounding of its ends
+// turns where the distance sets them far out for their length.
+Trim findTrim(const Piece& prev, const Piece& next, double rounding, const ZqGePoint2d& prevOwnStart,
+              const JointDirections& directions) {
   Trim trim;
   const double rest = std::max(kVanishingRest, rounding);
   const Piece prevCarrier = prev.isArc() ? prev : Piece::line(prevOwnStart, prev.end);
-  const CarrierCrossings crossings = crossCarriers(prevCarrier, next, rounding);
+  const CarrierCrossings crossings = crossCarriersAlong(prevCarrier, directions.prev, next, directions.next, rounding);
   // A carrier that only touches a circle gives no corner to trim to: such a joint is bridged instead.
   const bool touchesOnly = crossings.count == 1 && (prev.isArc() || next.isArc());
   if (crossings.count == 0 || touchesOnly) return trim;
@@ -196,7 +205,8 @@ std::vector<Corner> skippedCorners(const Outline& source, int from, int to) {
 // cutting trims (a direct join would cut across the region that the rounds enclose). Otherwise the direct join is
 // taken when it lengthens or shortens both pieces; failing that both stay, and the gap is closed.
 void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& corners, double delta, double rounding,
-                        const ZqGePoint2d& prevOwnStart, std::vector<Piece>& inserted) {
+                        const ZqGePoint2d& prevOwnStart, const JointDirections& directions,
+                        std::vector<Piece>& inserted) {
   const bool anyConvex =
       std::any_of(corners.begin(), corners.end(), [&](const Corner& corner) { return corner.isConvex(delta); });
   if (anyConvex) {
@@ -213,7 +223,7 @@ void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& cor
     next = joinedNext;
     return;
   }
-  const Trim trim = findTrim(prev, next, rounding, prevOwnStart);
+  const Trim trim = findTrim(prev, next, rounding, prevOwnStart, directions);
   if (!trim.found || trim.prevVanishes || trim.nextVanishes) return;
   const bool lengthensBoth = trim.prevEnd > prev.endParam() && trim.nextStart < 0.0;
   const bool shortensBoth = trim.prevEnd < prev.endParam() && trim.nextStart > 0.0;
@@ -260,10 +270,11 @@ bool mitreKeepsClear(const Trim& trim, const Piece& prev, const Piece& next, con
 
 // The join of two pieces that were neighbours in the source.
 void joinNeighbourPair(Piece& prev, Piece& next, const SourceProximity& proximity, double delta, double rounding,
-                       const ZqGePoint2d& prevOwnStart, std::vector<Piece>& inserted) {
+                       const ZqGePoint2d& prevOwnStart, const JointDirections& directions,
+                       std::vector<Piece>& inserted) {
   if (distance(prev.end, next.start) <= std::max(kMeetingJoint, rounding)) return;
   if (sameCarrier(prev, next)) return;
-  const Trim trim = findTrim(prev, next, rounding, prevOwnStart);
+  const Trim trim = findTrim(prev, next, rounding, prevOwnStart, directions);
   if (trim.found && (trim.prevVanishes || trim.nextVanishes)) {
     // A piece that would vanish stays whole: the gap segment and the cutting take care of it.
     return;
@@ -301,6 +312,10 @@ JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double d
   std::vector<std::size_t> insertedEnd(static_cast<std::size_t>(std::max(count, 0)), 0);
   // Where each piece's own offset starts, before the joint ahead of it moves its start.
   ZqGePoint2d prevOwnStart = count > 0 ? pieces[0].start : ZqGePoint2d();
+  const auto directionOf = [&](int k) {
+    const Piece& own = source.pieces[offsets.sourceIndex[k]];
+    return own.isArc() ? ZqGeVector2d(0.0, 0.0) : own.end - own.start;
+  };
   for (int i = 0; i < joints; ++i) {
     const int j = (i + 1) % count;
     Piece& prev = pieces[i];
@@ -308,10 +323,12 @@ JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double d
     const ZqGePoint2d nextOwnStart = next.start;
     const int from = offsets.sourceIndex[i];
     const int to = offsets.sourceIndex[j];
+    const JointDirections directions{directionOf(i), directionOf(j)};
     if ((from + 1) % sourceCount == to)
-      joinNeighbourPair(prev, next, proximity, delta, rounding, prevOwnStart, inserted);
+      joinNeighbourPair(prev, next, proximity, delta, rounding, prevOwnStart, directions, inserted);
     else
-      joinAcrossVanished(prev, next, skippedCorners(source, from, to), delta, rounding, prevOwnStart, inserted);
+      joinAcrossVanished(prev, next, skippedCorners(source, from, to), delta, rounding, prevOwnStart, directions,
+                         inserted);
     insertedEnd[i] = inserted.size();
     prevOwnStart = nextOwnStart;
   }

@@ -35,7 +35,12 @@ double angleTravelled(double from, const ZqGeVector2d& v, double turn) {
   return angleTravelled(from, std::atan2(v.y, v.x), turn);
 }
 
-CarrierCrossings crossLines(const Piece& a, const Piece& b, double rounding) {
+bool isZero(const ZqGeVector2d& v) { return v.x == 0.0 && v.y == 0.0; }
+
+// Whether the lines cross is told from the segments' own ends; where a direction is given (not zero), the crossing is
+// taken along it.
+CarrierCrossings crossLines(const Piece& a, const ZqGeVector2d& aAlong, const Piece& b, const ZqGeVector2d& bAlong,
+                            double rounding) {
   CarrierCrossings out;
   const ZqGeVector2d r = a.end - a.start;
   const ZqGeVector2d s = b.end - b.start;
@@ -45,8 +50,16 @@ CarrierCrossings crossLines(const Piece& a, const Piece& b, double rounding) {
   // Ends that are off by the rounding tilt the cross product by up to that much of each length.
   const double noise = std::max(kParallelLinesSine * lengthR * lengthS, rounding * (lengthR + lengthS));
   if (!(std::abs(denominator) > noise)) return out;
-  const double t = cross(b.start - a.start, s) / denominator;
-  out.points[out.count++] = a.start + r * t;
+  ZqGeVector2d u = isZero(aAlong) ? r : aAlong;
+  ZqGeVector2d v = isZero(bAlong) ? s : bAlong;
+  double turn = cross(u, v);
+  if (!(std::abs(turn) > 0.0) || !std::isfinite(turn)) {
+    u = r;
+    v = s;
+    turn = denominator;
+  }
+  const double t = cross(b.start - a.start, v) / turn;
+  out.points[out.count++] = a.start + u * t;
   return out;
 }
 
@@ -262,11 +275,18 @@ Piece Piece::reversed() const {
 }
 
 CarrierCrossings crossCarriers(const Piece& a, const Piece& b, double rounding) {
-  if (!a.isArc() && !b.isArc()) return crossLines(a, b, rounding);
+  return crossCarriersAlong(a, ZqGeVector2d(0.0, 0.0), b, ZqGeVector2d(0.0, 0.0), rounding);
+}
+
+CarrierCrossings crossCarriersAlong(const Piece& a, const ZqGeVector2d& aAlong, const Piece& b,
+                                    const ZqGeVector2d& bAlong, double rounding) {
+  if (!a.isArc() && !b.isArc()) return crossLines(a, aAlong, b, bAlong, rounding);
   if (a.isArc() && b.isArc()) return crossCircles(a, b, rounding);
   const Piece& straight = a.isArc() ? b : a;
   const Piece& round = a.isArc() ? a : b;
-  return crossLineAndCircle(straight.start, straight.end - straight.start, round.centre, round.radius, rounding);
+  const ZqGeVector2d& along = a.isArc() ? bAlong : aAlong;
+  return crossLineAndCircle(straight.start, isZero(along) ? straight.end - straight.start : along, round.centre,
+                            round.radius, rounding);
 }
 
 namespace {

@@ -121,6 +121,11 @@ struct CarrierCrossings {
   std::array<ZqGePoint2d, 2> points;
 };
 CarrierCrossings crossCarriers(const Piece& a, const Piece& b, double rounding = 0.0);
+/// The same, where a segment's line runs along the direction given for it (a zero vector: along its own ends). The
+/// offset of a segment keeps the direction of its source, which the rounding of its ends may turn where they lie far
+/// from the origin for their length; a mitre carries that turn as far as it reaches.
+CarrierCrossings crossCarriersAlong(const Piece& a, const ZqGeVector2d& aAlong, const Piece& b,
+                                    const ZqGeVector2d& bAlong, double rounding);
 
 /// A crossing of two pieces, as parameters on each.
 struct PieceCrossing {

@@ -711,3 +711,71 @@ TEST(PolylineOffsetPlacement, AFarMitreDoesNotTiltTheNextPiece) {
   expectRight({"two U-turns", twoTurns, 1.75e7, {1e7, 1e6}, false});
   expectRight({"U-turns among loops", loops, 3.175e7, {-1.175e7, 0}, true});
 }
+
+TEST(PolylineOffsetPlacement, MitresOfASliverKeepTheirPiecesDirections) {
+  // A closed sliver, 23.5 long and 2.2e-5 high, offset outwards by 2.075e7: its sharp corners mitre out 5e12 and 4e13
+  // along the long side's offset. Each offset piece of a short side lies 2.075e7 out, where its ends round to 4e-9 on
+  // a length of 2.75; a mitre that took the piece's direction from those ends carried that turn 2,500 off its carrier.
+  // Every corner of the result lies at the distance from the carriers of both pieces that meet there, within what the
+  // rounding of the outline's coordinates, carried as far as the mitres reach, allows.
+  const Polyline sliver = polyline({{{-23.5, 0}}, {{-20.75, -2.225e-5}}, {{0, 0}}, {{-23.5, 0}}});
+  const double distance = 2.075e7;
+  const Point side(-11.75, 1);
+  // The outward normal and a point of each piece's line, and the corners where the offsets of two pieces meet.
+  struct Line {
+    Point point;
+    Point normal;
+    double length;
+  };
+  std::vector<Line> lines;
+  for (std::size_t i = 0; i + 1 < sliver.size(); ++i) {
+    const Point chord = sliver[i + 1].p - sliver[i].p;
+    lines.push_back({sliver[i].p, chord / std::abs(chord) * Point(0, -1), std::abs(chord)});
+  }
+  const auto dot = [](Point a, Point b) { return (std::conj(a) * b).real(); };
+  const auto offsetOf = [&](const Line& line, Point p) { return dot(line.normal, p - line.point); };
+  // Corner i, where the offsets of pieces i - 1 and i meet: along the first offset until the second's distance is
+  // reached.
+  std::vector<Point> corners;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Line& a = lines[(i + lines.size() - 1) % lines.size()];
+    const Line& b = lines[i];
+    const Point onA = a.point + a.normal * distance;
+    const Point alongA = a.normal * Point(0, 1);
+    corners.push_back(onA + alongA * ((distance - offsetOf(b, onA)) / dot(b.normal, alongA)));
+  }
+
+  struct Placement {
+    double turn;
+    double scale;
+    double shiftSizes;
+  };
+  for (const Placement& placement :
+       {Placement{0, 1, 0}, Placement{1, 1, 1e3}, Placement{0.3, 1e3, 1e3}, Placement{-2.2, 1e-3, 1e3}}) {
+    const Motion motion{std::polar(1.0, placement.turn), placement.scale,
+                        std::polar(placement.shiftSizes * placement.scale * sizeOf(sliver), 2.0)};
+    SCOPED_TRACE(describe(motion));
+    // A rounding of the moved coordinates turns a piece by its share of the piece's length, and a mitre carries the
+    // turn as far as it reaches from its corner; the result's own coordinates round where the mitre ends.
+    const double lying = placement.shiftSizes * sizeOf(sliver) + sizeOf(sliver);
+    const auto allowed = [&](std::size_t corner, const Line& line) {
+      constexpr double kRoundings = 4 * std::numeric_limits<double>::epsilon();
+      const double reach = std::abs(corners[corner] - sliver[corner].p);
+      return kRoundings * (lying * reach / line.length + lying + std::abs(corners[corner]));
+    };
+    const std::vector<Polyline> results = offset_judge::offsetMoved(sliver, distance, side, motion);
+    ASSERT_EQ(results.size(), 1u);
+    const Polyline& result = results.front();
+    ASSERT_EQ(result.size(), corners.size() + 1);
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+      const Point corner = result[k].p;
+      const auto nearest = std::min_element(corners.begin(), corners.end(), [&](Point a, Point b) {
+        return std::abs(a - corner) < std::abs(b - corner);
+      });
+      const std::size_t i = static_cast<std::size_t>(nearest - corners.begin());
+      for (const Line& line : {lines[(i + lines.size() - 1) % lines.size()], lines[i]})
+        EXPECT_NEAR(offsetOf(line, corner), distance, allowed(i, line)) << "corner " << i;
+      EXPECT_EQ(result[k].bulge, 0.0);
+    }
+  }
+}
