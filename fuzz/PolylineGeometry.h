@@ -49,7 +49,7 @@ struct BulgePiece {
     }
     const ZqGePoint2d o = centre();
     if (!isOnArcSide(p, o)) return toEnds;
-    return std::min(toEnds, std::abs(distance(p, o) - radius()));
+    return std::min(toEnds, std::abs(beyondCircle(p, o)));
   }
 
   /// How far `p` is from the line or circle that carries the piece, less `offset`; infinity for a piece too short
@@ -61,11 +61,23 @@ struct BulgePiece {
       const ZqGeVector2d c = chord();
       return std::abs(std::abs(c.x * (p.y - start.y) - c.y * (p.x - start.x)) / along - offset);
     }
-    return std::abs(std::abs(distance(p, centre()) - radius()) - offset);
+    return std::abs(std::abs(beyondCircle(p, centre())) - offset);
   }
 
  private:
   static constexpr double kStraightBulge = 1e-12;
+
+  // How far `p` lies beyond the piece's circle about `o` (negative within), measured from the start, which lies on
+  // the circle: |p - o|^2 - r^2 = |p - s|^2 + 2 r (p - s).u, u the unit vector from o to s. The plain |p - o| - r loses
+  // all but the last digits where the radius dwarfs the distances (a bulge of 1.7e-12 on a piece of 20 makes a radius
+  // of 3e12, whose rounding is 1e-3).
+  double beyondCircle(const ZqGePoint2d& p, const ZqGePoint2d& o) const {
+    const double r = radius();
+    const double ux = start.x - o.x, uy = start.y - o.y;
+    const double toStart = std::hypot(ux, uy);
+    const double px = p.x - start.x, py = p.y - start.y;
+    return (px * px + py * py + 2 * r * ((px * ux + py * uy) / toStart)) / (distance(p, o) + r);
+  }
 
   // Whether the ray from the centre through p crosses the arc.
   bool isOnArcSide(const ZqGePoint2d& p, const ZqGePoint2d& o) const {
