@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -296,6 +297,59 @@ Searched withoutStillSpans(Curve curve, double eps) {
   return searched;
 }
 
+// The record cut at its corners: at each inner knot as many times over as the order less one, or more, the curve
+// only passes through a point (or jumps), and the pieces either side hold their own points. Between pieces whose
+// weights lie far apart (a factor of about 1e155), the library's search for the crossings with a line walks over
+// such a corner into parameters it cannot evaluate, fails, and loses the arrays made so far; each piece alone it
+// answers. The pieces keep the record's parameters.
+std::vector<Curve> cornerPieces(const SISLCurve& curve) {
+  const CurveData d = data(curve);
+  const int stride = d.rational ? d.dimension + 1 : d.dimension;
+  const double* source = d.rational ? d.weighted : d.coefficients;
+  std::vector<Curve> pieces;
+  // The current piece's first coefficient, and its first knot past those at its start.
+  int firstPoint = 0;
+  int firstInner = d.order;
+  const auto cutAt = [&](int innerEnd, double start, double end) {
+    std::vector<double> knots(static_cast<std::size_t>(d.order), start);
+    knots.insert(knots.end(), d.knots + firstInner, d.knots + innerEnd);
+    knots.insert(knots.end(), static_cast<std::size_t>(d.order), end);
+    const int count = static_cast<int>(knots.size()) - d.order;
+    const double* from = source + static_cast<std::ptrdiff_t>(firstPoint) * stride;
+    std::vector<double> points(from, from + static_cast<std::ptrdiff_t>(count) * stride);
+    if (d.rational) {
+      // A piece's weights scaled as the record's were before: the lightest to [1, 2) when lighter than 2^-30, the
+      // heaviest kept below 2^129, so that the library takes none of their sums for zero.
+      double lightest = std::numeric_limits<double>::infinity();
+      double heaviest = 0.0;
+      for (int i = 0; i < count; ++i) {
+        lightest = std::fmin(lightest, points[i * stride + d.dimension]);
+        heaviest = std::fmax(heaviest, points[i * stride + d.dimension]);
+      }
+      if (lightest > 0.0 && std::isfinite(heaviest) && std::ilogb(lightest) < -30) {
+        const int exponent = std::min(-std::ilogb(lightest), 128 - std::ilogb(heaviest));
+        for (double& c : points) c = std::ldexp(c, exponent);
+      }
+    }
+    pieces.push_back(create(count, d.order, knots.data(), points.data(), d.rational, d.dimension));
+  };
+  double start = d.knots[d.order - 1];
+  for (int j = d.order; j < d.count;) {
+    int multiplicity = 1;
+    while (j + multiplicity < d.count && d.knots[j + multiplicity] == d.knots[j]) ++multiplicity;
+    if (multiplicity >= d.order - 1 && d.knots[j] > start && d.knots[j] < d.knots[d.count]) {
+      cutAt(j, start, d.knots[j]);
+      start = d.knots[j];
+      firstInner = j + multiplicity;
+      firstPoint = firstInner - d.order;
+    }
+    j += multiplicity;
+  }
+  if (pieces.empty()) return pieces;
+  cutAt(d.count, start, d.knots[d.count]);
+  return pieces;
+}
+
 }  // namespace
 
 void CurveRelease::operator()(SISLCurve* curve) const noexcept {
@@ -540,21 +594,42 @@ bool intersectLine2d(const SISLCurve& curve, const double point[2], const double
   Curve clamped;
   const SISLCurve* given = clampedForm(curve, clamped);
   if (!given || hasMergedKnots(*given)) return false;
-  IntersectionResults results;
-  int pointCount = 0;
-  int status = 0;
-  {
-    std::lock_guard<std::mutex> guard(gIntersectionLock);
-    s1850(const_cast<SISLCurve*>(given), const_cast<double*>(point), const_cast<double*>(direction), 2, 0.0, eps,
-          &pointCount, &results.params1, &results.curveCount, &results.curves, &status);
-  }
-  if (status < 0) return false;
-  for (int i = 0; i < pointCount && results.params1; ++i) params.push_back(results.params1[i]);
-  for (int i = 0; i < results.curveCount && results.curves; ++i) {
-    const SISLIntcurve* stretch = results.curves[i];
-    if (!stretch || !stretch->epar1) continue;
-    for (int j = 0; j < stretch->ipoint; ++j)
-      params.push_back(stretch->epar1[static_cast<std::ptrdiff_t>(j) * stretch->ipar1]);
+  const auto cross = [&](const SISLCurve& piece) {
+    IntersectionResults results;
+    int pointCount = 0;
+    int status = 0;
+    {
+      std::lock_guard<std::mutex> guard(gIntersectionLock);
+      s1850(const_cast<SISLCurve*>(&piece), const_cast<double*>(point), const_cast<double*>(direction), 2, 0.0, eps,
+            &pointCount, &results.params1, &results.curveCount, &results.curves, &status);
+    }
+    if (status < 0) return false;
+    for (int i = 0; i < pointCount && results.params1; ++i) params.push_back(results.params1[i]);
+    for (int i = 0; i < results.curveCount && results.curves; ++i) {
+      const SISLIntcurve* stretch = results.curves[i];
+      if (!stretch || !stretch->epar1) continue;
+      for (int j = 0; j < stretch->ipoint; ++j)
+        params.push_back(stretch->epar1[static_cast<std::ptrdiff_t>(j) * stretch->ipar1]);
+    }
+    return true;
+  };
+  const std::vector<Curve> pieces = cornerPieces(*given);
+  if (pieces.empty()) return cross(*given);
+  const std::size_t first = params.size();
+  for (const Curve& piece : pieces) {
+    // A crossing at a corner where the pieces meet is found by both: the later piece leaves it out.
+    const double start = piece ? piece->et[piece->ik - 1] : 0.0;
+    const bool found =
+        std::find(params.begin() + static_cast<std::ptrdiff_t>(first), params.end(), start) != params.end();
+    const std::size_t before = params.size();
+    if (!piece || !cross(*piece)) {
+      params.resize(first);
+      return false;
+    }
+    if (found) {
+      params.erase(std::remove(params.begin() + static_cast<std::ptrdiff_t>(before), params.end(), start),
+                   params.end());
+    }
   }
   return true;
 }
