@@ -297,6 +297,26 @@ Searched withoutStillSpans(Curve curve, double eps) {
   return searched;
 }
 
+// Weights are scaled by a common power of two for the library's crossing search: the lightest to 2^-30 or more, the
+// heaviest below 2^129.
+constexpr int kLightestSearchedWeightExponent = -30;
+constexpr int kHeaviestSearchedWeightExponent = 128;
+
+// Whether no common power of two brings the weights of a rational record within those bounds.
+bool weightsSpanTooFar(const CurveData& d) {
+  if (!d.rational || d.count < 1) return false;
+  const int stride = d.dimension + 1;
+  double lightest = std::numeric_limits<double>::infinity();
+  double heaviest = 0.0;
+  for (int i = 0; i < d.count; ++i) {
+    lightest = std::fmin(lightest, d.weighted[i * stride + d.dimension]);
+    heaviest = std::fmax(heaviest, d.weighted[i * stride + d.dimension]);
+  }
+  return lightest > 0.0 && std::isfinite(heaviest) &&
+         std::ilogb(heaviest) - std::ilogb(lightest) >
+             kHeaviestSearchedWeightExponent - kLightestSearchedWeightExponent;
+}
+
 // The record cut at its corners: at each inner knot as many times over as the order less one, or more, the curve
 // only passes through a point (or jumps), and the pieces either side hold their own points. Between pieces whose
 // weights lie far apart (a factor of about 1e155), the library's search for the crossings with a line walks over
@@ -326,8 +346,8 @@ std::vector<Curve> cornerPieces(const SISLCurve& curve) {
         lightest = std::fmin(lightest, points[i * stride + d.dimension]);
         heaviest = std::fmax(heaviest, points[i * stride + d.dimension]);
       }
-      if (lightest > 0.0 && std::isfinite(heaviest) && std::ilogb(lightest) < -30) {
-        const int exponent = std::min(-std::ilogb(lightest), 128 - std::ilogb(heaviest));
+      if (lightest > 0.0 && std::isfinite(heaviest) && std::ilogb(lightest) < kLightestSearchedWeightExponent) {
+        const int exponent = std::min(-std::ilogb(lightest), kHeaviestSearchedWeightExponent - std::ilogb(heaviest));
         for (double& c : points) c = std::ldexp(c, exponent);
       }
     }
@@ -613,7 +633,8 @@ bool intersectLine2d(const SISLCurve& curve, const double point[2], const double
     }
     return true;
   };
-  const std::vector<Curve> pieces = cornerPieces(*given);
+  // Pieces whose weights one scaling cannot hold together go to the library each on its own.
+  const std::vector<Curve> pieces = weightsSpanTooFar(data(*given)) ? cornerPieces(*given) : std::vector<Curve>();
   if (pieces.empty()) return cross(*given);
   const std::size_t first = params.size();
   for (const Curve& piece : pieces) {

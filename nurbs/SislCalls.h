@@ -108,9 +108,10 @@ struct CoincidentStretch {
 bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std::vector<CrossingParams>& crossings,
                std::vector<CoincidentStretch>& stretches);
 /// The crossings of a 2D record with the line through `point` along `direction` (their parameters on the curve
-/// appended to `params`); serialised like `intersect`. A record with corners (inner knots as many times over as the
-/// order less one, or more) goes to the library piece by piece between them, each piece's weights scaled to a
-/// moderate size on their own. False on failure or non-finite input, `params` then as it was.
+/// appended to `params`); serialised like `intersect`. A rational record whose weights lie too far apart for one
+/// scaling, with corners (inner knots as many times over as the order less one, or more), goes to the library piece
+/// by piece between them, each piece's weights scaled to a moderate size on their own. False on failure or non-finite
+/// input, `params` then as it was.
 bool intersectLine2d(const SISLCurve& curve, const double point[2], const double direction[2], double eps,
                      std::vector<double>& params);
 
