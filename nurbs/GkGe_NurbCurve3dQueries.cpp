@@ -450,26 +450,34 @@ void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* val
                  : 0;
   if (exponent <= 0) {
     sisl::evaluate(*record_, derivatives, t, hint, values);
-    return;
+  } else {
+    // A common factor of the weights leaves the curve as it is, and a power of two changes only their exponents, and
+    // changes them back exactly (the exponent keeps every weighted point finite): the record's weighted points are
+    // scaled, evaluated and scaled back, without a copy; also when memory runs out during the evaluation.
+    struct ScaledWeights {
+      double* first;
+      double* last;
+      int exponent;
+      ScaledWeights(double* from, double* to, int by) : first(from), last(to), exponent(by) { scale(exponent); }
+      ~ScaledWeights() { scale(-exponent); }
+      ScaledWeights(const ScaledWeights&) = delete;
+      ScaledWeights& operator=(const ScaledWeights&) = delete;
+      void scale(int by) const {
+        for (double* c = first; c != last; ++c) *c = std::ldexp(*c, by);
+      }
+    };
+    const ScaledWeights scaled(d.weighted, d.weighted + static_cast<std::ptrdiff_t>(d.count) * (d.dimension + 1),
+                               exponent);
+    sisl::evaluate(*record_, derivatives, t, hint, values);
   }
-  // A common factor of the weights leaves the curve as it is, and a power of two changes only their exponents, and
-  // changes them back exactly (the exponent keeps every weighted point finite): the record's weighted points are
-  // scaled, evaluated and scaled back, without a copy; also when memory runs out during the evaluation.
-  struct ScaledWeights {
-    double* first;
-    double* last;
-    int exponent;
-    ScaledWeights(double* from, double* to, int by) : first(from), last(to), exponent(by) { scale(exponent); }
-    ~ScaledWeights() { scale(-exponent); }
-    ScaledWeights(const ScaledWeights&) = delete;
-    ScaledWeights& operator=(const ScaledWeights&) = delete;
-    void scale(int by) const {
-      for (double* c = first; c != last; ++c) *c = std::ldexp(*c, by);
-    }
-  };
-  const ScaledWeights scaled(d.weighted, d.weighted + static_cast<std::ptrdiff_t>(d.count) * (d.dimension + 1),
-                             exponent);
-  sisl::evaluate(*record_, derivatives, t, hint, values);
+  // The library multiplies by the reciprocals of knot spans' widths, which overflow on a span narrower than the
+  // reciprocal of the largest double (a subnormal width such as 4.9e-324): its points there come back NaN. There the
+  // point is the span's own, by de Boor's algorithm, whose blends are quotients of knot differences.
+  const int k = spanHolding(d, t);
+  if (std::isinf(1.0 / (d.knots[k + 1] - d.knots[k]))) {
+    const SpanJet jet = jetInSpan(d, k, t);
+    std::copy_n(jet.point.begin(), d.dimension, values);
+  }
 }
 
 GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter, int derivativeCount,

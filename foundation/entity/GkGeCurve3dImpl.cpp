@@ -44,12 +44,21 @@ struct SampleRun {
   }
 };
 
+// The difference from `q` to `p` without the coordinates in which the two agree to within their roundings. A
+// coordinate far from zero comes back a few roundings off the chord however finely the curve is halved (on a curve
+// along y = 3.2e7 whose x wiggles by 1e-9, y is off by 4e-9), which alone exceeds a tolerance finer than those
+// roundings while the other coordinates still have a real distance to close.
+GkGeVector3d differenceBeyondRoundings(const GkGePoint3d& p, const GkGePoint3d& q) {
+  const auto beyond = [](double a, double b) { return isWithinRoundings(a, b) ? 0.0 : a - b; };
+  return {beyond(p.x, q.x), beyond(p.y, q.y), beyond(p.z, q.z)};
+}
+
 // True when the curve between a and b lies within `eps` of the chord at its middle and at the two inner points. Each
 // point is compared with the chord at the fraction of the parameter it was evaluated at, not the fraction asked for:
 // far from zero the parameters lie on a coarse grid (a piece of width 0.5 near 1.2e9 holds about two million), and the
 // curve at a rounded parameter strays from the chord at the fraction asked for by its speed times the rounding, more
 // than any fine tolerance, so that no piece would ever be flat. The comparison lets each coordinate be off by a few of
-// its roundings whatever the tolerance.
+// its roundings whatever the tolerance, and takes the distance over the coordinates that are off by more.
 bool isFlat(const GkGeCurve3dImpl& curve, double a, double b, double m, const GkGePoint3d& pa, const GkGePoint3d& pb,
             const GkGePoint3d& pm, double eps) {
   const GkGeTol tol(eps, eps);
@@ -57,7 +66,8 @@ bool isFlat(const GkGeCurve3dImpl& curve, double a, double b, double m, const Gk
   // Halved before the differences, which stay finite for parameters near the largest double.
   const double halfWidth = 0.5 * b - 0.5 * a;
   const auto onChord = [&](double u, const GkGePoint3d& p) {
-    return p.isEqualTo(pa + chord * ((0.5 * u - 0.5 * a) / halfWidth), tol);
+    const GkGePoint3d q = pa + chord * ((0.5 * u - 0.5 * a) / halfWidth);
+    return p.isEqualTo(q, tol) || differenceBeyondRoundings(p, q).length() <= eps;
   };
   if (!onChord(m, pm)) return false;
   const double inner = kInnerFraction * a + kOuterFraction * b;

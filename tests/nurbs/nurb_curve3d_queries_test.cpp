@@ -537,6 +537,77 @@ TEST(NurbCurve3dQueries, SamplesLieOnTheCurveInOrder) {
   for (int i = 0; i <= 100; ++i) EXPECT_TRUE(box.contains(d.at(d.end() * i / 100), GkGeTol(1e-6, 1e-6)));
 }
 
+// A cubic that wiggles in x and z along a line far out in y (a fuzz finding: at y = 3.2e7 the curve's y comes back a
+// few roundings off every chord, more than a tolerance finer than those roundings, so that no piece was ever flat and
+// each knot span was halved to the greatest depth: 16 million samples, 70 seconds for one box). Sampled to the finest
+// tolerance asked for, it takes a few thousand samples on the curve, and its chords keep to the tolerance in x and z,
+// at every size, on knots up to 6e307 as on knots near 1.
+TEST(NurbCurve3dQueries, SamplesAlongAFarLineAreFewAndFollowTheWiggle) {
+  for (const double scale : {1e-6, 1.0, 1e6})
+    for (const double far : {3.175e7, 1e9})
+      for (const double knotScale : {1.0, 1e307}) {
+        SCOPED_TRACE(scale);
+        SCOPED_TRACE(far);
+        SCOPED_TRACE(knotScale);
+        Definition d{3, {0, 0, 0, 0, 1, 2.5, 4, 6, 6, 6, 6}, {}, {}};
+        for (double& knot : d.knots) knot *= knotScale;
+        for (const GkGePoint3d& p :
+             {GkGePoint3d(0, 0, 0), GkGePoint3d(1, 0, -1), GkGePoint3d(-1, 0, 2), GkGePoint3d(2, 0, 1),
+              GkGePoint3d(-2, 0, 0), GkGePoint3d(1, 0, 1), GkGePoint3d(0, 0, 0)})
+          d.points.push_back(GkGePoint3d(scale * p.x, far, scale * p.z));
+        const double eps = 1e-8 * 4 * scale;  // the sampling's floor: a hundred-millionth of the extent
+        GkArray<GkGePoint3d> points;
+        GkArray<double> params;
+        makeCurve(d).appendSamples(d.start(), d.end(), -eps, points, &params);
+        ASSERT_GT(points.length(), 6);
+        EXPECT_LT(points.length(), 50000);
+        const double rounding = 64 * std::numeric_limits<double>::epsilon();
+        for (int i = 0; i < points.length(); ++i) {
+          const GkGePoint3d expected = d.at(params[i]);
+          EXPECT_NEAR(points[i].x, expected.x, rounding * scale);
+          EXPECT_NEAR(points[i].y, expected.y, rounding * far);
+          EXPECT_NEAR(points[i].z, expected.z, rounding * scale);
+          if (i == 0) continue;
+          const GkGePoint3d middle = d.at(0.5 * params[i - 1] + 0.5 * params[i]);
+          const GkGePoint3d chordMiddle = points[i - 1] + (points[i] - points[i - 1]) * 0.5;
+          EXPECT_LE(std::hypot(middle.x - chordMiddle.x, middle.z - chordMiddle.z), eps + rounding * scale);
+        }
+      }
+}
+
+// Knot spans of subnormal width (a fuzz finding: the spline library divides by the width, whose reciprocal
+// overflows, and the points at the curve's start and at the first inner knot came back NaN). The curve's points
+// there are finite and the curve's own (its start is its first control point); the samples are finite and on the
+// curve, polynomial and rational, at every size and place, the tiny spans sampled at their ends.
+TEST(NurbCurve3dQueries, SamplesOnSubnormalKnotSpansAreFiniteAndOnTheCurve) {
+  constexpr double tiny = std::numeric_limits<double>::denorm_min();
+  for (const std::vector<double>& weights : {std::vector<double>{}, std::vector<double>{0.75, 0.75, 0.75, 0.75, 1.5}})
+    for (const double width : {tiny, 1e-310})
+      for (const double scale : {1e-6, 1.0, 1e6})
+        for (const GkGeVector3d move : {GkGeVector3d(), GkGeVector3d(1e6, -1e6, 5e5)}) {
+          SCOPED_TRACE(weights.size());
+          SCOPED_TRACE(width);
+          SCOPED_TRACE(scale);
+          SCOPED_TRACE(move.x);
+          Definition d{2, {0, 0, 0, width, 2 * width, 0.5, 0.5, 0.5}, {}, weights};
+          for (const GkGePoint3d& p : {GkGePoint3d(0, 0, 0), GkGePoint3d(1, 0, 0), GkGePoint3d(1, 1, 0),
+                                       GkGePoint3d(2, 1, 1), GkGePoint3d(3, 0, 0)})
+            d.points.push_back(placed(p, 0.4, scale, move));
+          const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+          const double rounding = 64 * std::numeric_limits<double>::epsilon() * (move.length() + 4 * scale);
+          EXPECT_THAT(curve.evalPoint(0.0), IsNear(d.points.front(), rounding));
+          for (const double u : {0.0, width, 1.5 * width, 2 * width, 0.25, 0.5})
+            EXPECT_THAT(curve.evalPoint(u), IsNear(d.at(u), rounding)) << u;
+          GkArray<GkGePoint3d> points;
+          GkArray<double> params;
+          curve.appendSamples(d.start(), d.end(), 1e-3 * scale, points, &params);
+          ASSERT_GT(points.length(), 2);
+          EXPECT_THAT(points[0], IsNear(d.points.front(), rounding));
+          EXPECT_THAT(points[points.length() - 1], IsNear(d.points.back(), rounding));
+          for (int i = 0; i < points.length(); ++i) EXPECT_THAT(points[i], IsNear(d.at(params[i]), rounding)) << i;
+        }
+}
+
 }  // namespace
 
 // The length of a quadratic from parameter 0 to u in closed form. With C' = v + w u, the squared speed is
