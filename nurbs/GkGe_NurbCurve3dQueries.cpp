@@ -444,10 +444,23 @@ GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter) const {
 void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* values) const {
   const sisl::CurveData d = sisl::data(*record_);
   int hint = 0;
+  const double lightest = d.rational ? lightestWeightNear(d, t) : 1.0;
   const int exponent =
-      d.rational ? heavierExponent(d, lightestWeightNear(d, t), derivatives,
+      d.rational ? heavierExponent(d, lightest, derivatives,
                                    derivatives > 0 ? narrowestSpanNear(d, t) : std::numeric_limits<double>::infinity())
                  : 0;
+  // Where no scaling lifts the lightest weight above the library's zero, the weights lie more than the whole range
+  // of exponents apart, and the library's basis values, off by a rounding, let a heavy neighbour outweigh the light
+  // point even where its basis vanishes: the first piece of a split whose first weight is 4.9e-324 beside 0.33
+  // started at its second control point. The point is then found by de Boor's algorithm on the weighted points,
+  // which is exact at the ends of a span and never takes a weight sum for zero.
+  const int k = spanHolding(d, t);
+  if (derivatives == 0 && lightest > 0.0 && !(std::ldexp(lightest, exponent) >= kLightWeight) &&
+      d.knots[k + 1] > d.knots[k]) {
+    const std::array<double, 3> point = jetInSpan(d, k, t).point;
+    for (int a = 0; a < d.dimension; ++a) values[a] = point[a];
+    return;
+  }
   if (exponent <= 0) {
     sisl::evaluate(*record_, derivatives, t, hint, values);
     return;
