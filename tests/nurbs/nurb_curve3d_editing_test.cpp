@@ -409,6 +409,26 @@ TEST(NurbCurve3dEditing, SplitOfACubicWithASubnormalFirstWeightStartsAtItsFirstP
       EXPECT_THAT(tail.endPoint(), IsNear(d.points[3], tol));
       for (const double u : {1e-100, 1e-20, 0.1, 0.5}) EXPECT_THAT(head.evalPoint(u), IsNear(d.at(u), tol));
       for (const double u : {0.8, 1.2}) EXPECT_THAT(tail.evalPoint(u), IsNear(d.at(u), tol));
+      // The lengths against fine chord sums of the curve where it lies at the origin, whose first chord runs from the
+      // first point to where the curve has left it (the sums are good to 1e-9; the chords that cut the corner made
+      // the curve 3e-4 short).
+      const Definition home = d.movedBy(-move);
+      const auto chords = [&](double from, double to) {
+        constexpr int kChords = 200000;
+        GkGePoint3d previous = home.at(from);
+        double sum = 0.0;
+        for (int i = 0; i <= kChords; ++i) {
+          const GkGePoint3d q = home.at(i == 0 ? from + 1e-200 : from + (to - from) * i / kChords);
+          sum += previous.distanceTo(q);
+          previous = q;
+        }
+        return sum;
+      };
+      const double whole = chords(0, 1.5), before = chords(0, cut), after = chords(cut, 1.5);
+      const double lengthTol = 1e-8 * whole + 64 * std::numeric_limits<double>::epsilon() * move.length();
+      EXPECT_NEAR(curve.length(0, 1.5, 1e-6), whole, lengthTol);
+      EXPECT_NEAR(head.length(head.startParam(), head.endParam(), 1e-6), before, lengthTol);
+      EXPECT_NEAR(tail.length(tail.startParam(), tail.endParam(), 1e-6), after, lengthTol);
     }
   }
 }
