@@ -456,16 +456,13 @@ void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* val
   // Where no scaling lifts the lightest weight above the library's zero, the weights lie more than the whole range
   // of exponents apart, and the library's basis values, off by a rounding, let a heavy neighbour outweigh the light
   // point even where its basis vanishes: the first piece of a split whose first weight is 4.9e-324 beside 0.33
-  // started at its second control point. The point is then found by de Boor's algorithm on the weighted points,
-  // which is exact at the ends of a span and never takes a weight sum for zero.
+  // started at its second control point. The point is then found by de Boor's algorithm on the scaled weighted
+  // points, which is exact at the ends of a span and never takes a weight sum for zero; the scaling keeps the blends
+  // of subnormal weighted points from rounding to their spacing.
   const int k = spanHolding(d, t);
-  if (derivatives == 0 && lightest > 0.0 && !(std::ldexp(lightest, exponent) >= kLightWeight) &&
-      d.knots[k + 1] > d.knots[k]) {
-    const std::array<double, 3> point = jetInSpan(d, k, t).point;
-    for (int a = 0; a < d.dimension; ++a) values[a] = point[a];
-    return;
-  }
-  if (exponent <= 0) {
+  const bool byDeBoor = derivatives == 0 && lightest > 0.0 && !(std::ldexp(lightest, exponent) >= kLightWeight) &&
+                        d.knots[k + 1] > d.knots[k];
+  if (exponent <= 0 && !byDeBoor) {
     sisl::evaluate(*record_, derivatives, t, hint, values);
     return;
   }
@@ -485,7 +482,12 @@ void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* val
     }
   };
   const ScaledWeights scaled(d.weighted, d.weighted + static_cast<std::ptrdiff_t>(d.count) * (d.dimension + 1),
-                             exponent);
+                             std::max(exponent, 0));
+  if (byDeBoor) {
+    const std::array<double, 3> point = jetInSpan(d, k, t).point;
+    for (int a = 0; a < d.dimension; ++a) values[a] = point[a];
+    return;
+  }
   sisl::evaluate(*record_, derivatives, t, hint, values);
 }
 

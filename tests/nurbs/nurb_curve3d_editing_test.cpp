@@ -433,6 +433,30 @@ TEST(NurbCurve3dEditing, SplitOfACubicWithASubnormalFirstWeightStartsAtItsFirstP
   }
 }
 
+TEST(NurbCurve3dEditing, ASpanOfSubnormalWeightsBesideAHeavyOneKeepsItsPoints) {
+  // On the second span of this cubic every weight is 4.9e-324 and the first weight, 2.25, lies outside it: no scaling
+  // lifts the light weights above the spline library's zero, and de Boor's blends of the weighted points, subnormal
+  // too, rounded to their spacing: points came back 0.8 off at size 50, or infinite (after a fuzz finding). A common
+  // factor of the weights leaves the curve as it is: the expected points come from the weights scaled by 2^990. Whole
+  // coordinates keep the stored weighted points exact; a smaller curve cannot be held on such weights at all.
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  for (const double scale : {1.0, 1048576.0}) {
+    for (const GkGeVector3d& move : {GkGeVector3d(), GkGeVector3d(-2300000, 5100000, 0)}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", moved by " << move.x);
+      Definition d{3,
+                   {0, 0, 0, 0, 1, 2, 2, 2, 2},
+                   {{-10, 20, 0}, {-25, -25, 0}, {-3, 7, 0}, {-25, -24, 0}, {-10, 21, 0}},
+                   {2.25, denormal, denormal, denormal, denormal}};
+      for (GkGePoint3d& q : d.points) q = GkGePoint3d(q.x * scale, q.y * scale, 0) + move;
+      Definition heavier = d;
+      for (double& w : heavier.weights) w = std::ldexp(w, 990);
+      const double tol = 1e-12 * 46 * scale + 64 * std::numeric_limits<double>::epsilon() * move.length();
+      const GkGe_NurbCurve3dImpl curve = makeCurve(d, 2);
+      for (const double u : {1.1, 1.37, 1.5, 1.9, 2.0}) EXPECT_THAT(curve.evalPoint(u), IsNear(heavier.at(u), tol));
+    }
+  }
+}
+
 TEST(NurbCurve3dEditing, SplitOfAHairpinOnAWideSpanAddsUp) {
   // A cubic Bezier from control values 0, 3, 0, 0 times a step runs along the step's line as 9 s (1 - s)^2: out to 4/3
   // at s = 1/3 and back, 8/3 steps in all; cut at s = 0.6, where it is back at 0.864, the first piece is 8/3 - 0.864
