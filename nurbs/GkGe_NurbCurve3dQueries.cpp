@@ -37,6 +37,10 @@ constexpr int kLengthMaxDepth = 12;
 constexpr int kLengthDerivatives = 2;
 // A piece's chord is known to this many roundings of its ends' coordinates.
 constexpr double kChordRoundings = 16.0;
+// The fractions of a piece in from either end through which its shortest path also runs: far enough in that a point
+// resting on a weight more than the precision below its neighbours' has been left, near enough that the way from
+// there adds nothing that counts.
+constexpr std::array<double, 2> kSliverFractions{0x1p-40, 0x1p-20};
 // The slowest points of a knot span are looked for in this many steps per order, and placed by this many halvings
 // (past the 53 bits of a double's mantissa).
 constexpr int kSlowestScanStepsPerOrder = 4;
@@ -444,11 +448,21 @@ GkGePoint3d GkGe_NurbCurve3dImpl::evalPoint(double parameter) const {
 void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* values) const {
   const sisl::CurveData d = sisl::data(*record_);
   int hint = 0;
+  const double lightest = d.rational ? lightestWeightNear(d, t) : 1.0;
   const int exponent =
-      d.rational ? heavierExponent(d, lightestWeightNear(d, t), derivatives,
+      d.rational ? heavierExponent(d, lightest, derivatives,
                                    derivatives > 0 ? narrowestSpanNear(d, t) : std::numeric_limits<double>::infinity())
                  : 0;
-  if (exponent <= 0) {
+  // Where no scaling lifts the lightest weight above the library's zero, the weights lie more than the whole range
+  // of exponents apart, and the library's basis values, off by a rounding, let a heavy neighbour outweigh the light
+  // point even where its basis vanishes: the first piece of a split whose first weight is 4.9e-324 beside 0.33
+  // started at its second control point. The point is then found by de Boor's algorithm on the scaled weighted
+  // points, which is exact at the ends of a span and never takes a weight sum for zero; the scaling keeps the blends
+  // of subnormal weighted points from rounding to their spacing.
+  const int k = spanHolding(d, t);
+  const bool byDeBoor = derivatives == 0 && lightest > 0.0 && !(std::ldexp(lightest, exponent) >= kLightWeight) &&
+                        d.knots[k + 1] > d.knots[k];
+  if (exponent <= 0 && !byDeBoor) {
     sisl::evaluate(*record_, derivatives, t, hint, values);
   } else {
     // A common factor of the weights leaves the curve as it is, and a power of two changes only their exponents, and
@@ -467,13 +481,17 @@ void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* val
       }
     };
     const ScaledWeights scaled(d.weighted, d.weighted + static_cast<std::ptrdiff_t>(d.count) * (d.dimension + 1),
-                               exponent);
+                               std::max(exponent, 0));
+    if (byDeBoor) {
+      const std::array<double, 3> point = jetInSpan(d, k, t).point;
+      std::copy_n(point.begin(), d.dimension, values);
+      return;
+    }
     sisl::evaluate(*record_, derivatives, t, hint, values);
   }
   // The library multiplies by the reciprocals of knot spans' widths, which overflow on a span narrower than the
   // reciprocal of the largest double (a subnormal width such as 4.9e-324): its points there come back NaN. There the
   // point is the span's own, by de Boor's algorithm, whose blends are quotients of knot differences.
-  const int k = spanHolding(d, t);
   if (std::isinf(1.0 / (d.knots[k + 1] - d.knots[k]))) {
     const SpanJet jet = jetInSpan(d, k, t);
     std::copy_n(jet.point.begin(), d.dimension, values);
@@ -1034,13 +1052,34 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
   // The chord between two parameters, less the rounding of its ends' coordinates: no arc between them is shorter.
   // The end is the span's: where the piece ends at a knot at which the curve jumps, the point after the jump is not
   // on the piece.
-  const auto shortestArc = [&](double a, double b) {
-    const std::array<double, 3> p = jetInSpan(d, span, a).point;
-    const std::array<double, 3> q = jetInSpan(d, span, b).point;
+  const auto chord = [&](const std::array<double, 3>& p, const std::array<double, 3>& q) {
     double magnitude = 0.0;
     for (int j = 0; j < dimension_; ++j) magnitude = std::max({magnitude, std::abs(p[j]), std::abs(q[j])});
     return std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]) -
            kChordRoundings * std::numeric_limits<double>::epsilon() * magnitude;
+  };
+  const auto shortestArc = [&](double a, double b) {
+    return chord(jetInSpan(d, span, a).point, jetInSpan(d, span, b).point);
+  };
+  // A point that rests on a weight far below its neighbours' is left within a sliver of the parameters, and the curve
+  // may then turn back (a first weight of 4.9e-324 beside 0.75): the chord cuts that corner by twice the way back,
+  // and the pieces at the halving's last depth left the whole 3e-4 short. There the path through points a fraction
+  // kSliverFractions in from either end counts as well, each stretch less its rounding: no arc is shorter either.
+  const auto shortestPath = [&](double a, double b) {
+    std::array<double, 2 * kSliverFractions.size() + 2> at{};
+    std::size_t n = 0;
+    at[n++] = a;
+    for (const double f : kSliverFractions) at[n++] = a + (b - a) * f;
+    for (auto f = kSliverFractions.rbegin(); f != kSliverFractions.rend(); ++f) at[n++] = b - (b - a) * *f;
+    at[n++] = b;
+    double path = 0.0;
+    std::array<double, 3> p = jetInSpan(d, span, a).point;
+    for (std::size_t i = 1; i < n; ++i) {
+      const std::array<double, 3> q = jetInSpan(d, span, at[i]).point;
+      path += chord(p, q);
+      p = q;
+    }
+    return path;
   };
   // Adaptive halving of one span, bounded in depth; `noise` is the rounding of the length of the whole span, taken
   // as a fraction of its width so that it does not underflow where tiny points lie on wide spans. Where weights
@@ -1053,7 +1092,8 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     const double m = 0.5 * (a + b);
     const double left = measured(a, m), right = measured(m, b);
     const double agreed = std::max(kLengthRelative * std::abs(left + right), noise * ((b - a) / spanWidth));
-    if (depth >= kLengthMaxDepth || std::abs(left + right - whole) <= agreed) return left + right;
+    if (depth >= kLengthMaxDepth) return std::max(left, shortestPath(a, m)) + std::max(right, shortestPath(m, b));
+    if (std::abs(left + right - whole) <= agreed) return left + right;
     return self(self, a, m, left, depth + 1) + self(self, m, b, right, depth + 1);
   };
 

@@ -375,6 +375,88 @@ TEST(NurbCurve3dEditing, SplitOfASegmentWithASubnormalWeightAddsUp) {
   }
 }
 
+TEST(NurbCurve3dEditing, SplitOfACubicWithASubnormalFirstWeightStartsAtItsFirstPoint) {
+  // A clamped rational curve starts at its first control point whatever its weight, as long as it is positive; with a
+  // weight of 4.9e-324 beside 0.75 it leaves that point at once, within 1e-300 of its parameters. The first piece of a
+  // split started at the second control point: no scaling of the weights lifts the lightest above the spline
+  // library's zero without overflowing the others, and the library's basis values, off by a rounding, let the heavy
+  // neighbour outweigh the first point at the piece's start (a fuzz finding). The pieces keep the curve's parameters
+  // and its points. The record keeps the light point multiplied by its weight, rounded to the subnormals' spacing: it
+  // lies where that is exact, at whole coordinates.
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  for (const double scale : {1e-6, 1.0, 1e6}) {
+    for (const GkGeVector3d& move : {GkGeVector3d(), GkGeVector3d(-2.3e6, 5.1e6, 0)}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", moved by " << move.x);
+      Definition d{3,
+                   {0, 0, 0, 0, 1.5, 1.5, 1.5, 1.5},
+                   {{0, 0, 0}, {1, -2, 0}, {3, 1, 0}, {4, -1, 0}},
+                   {denormal, 0.75, 2, 2.25}};
+      for (GkGePoint3d& q : d.points) q = GkGePoint3d(q.x * scale, q.y * scale, 0) + move;
+      const double tol = 1e-12 * 4 * scale + 64 * std::numeric_limits<double>::epsilon() * move.length();
+      const double cut = 1.5 * 0.4431304931640625;
+      const GkGe_NurbCurve3dImpl curve = makeCurve(d, 2);
+      EXPECT_THAT(curve.startPoint(), IsNear(d.points[0], tol));
+      GkGeCurve3d* first = nullptr;
+      GkGeCurve3d* second = nullptr;
+      curve.getSplitCurves(cut, first, second);
+      std::unique_ptr<GkGeCurve3d> own1(first), own2(second);
+      ASSERT_TRUE(first && second);
+      const GkGe_NurbCurve3dImpl& head = static_cast<GkGeNurbCurve3d*>(first)->nurbImpl();
+      const GkGe_NurbCurve3dImpl& tail = static_cast<GkGeNurbCurve3d*>(second)->nurbImpl();
+      EXPECT_THAT(head.startPoint(), IsNear(d.points[0], tol));
+      EXPECT_THAT(head.endPoint(), IsNear(d.at(cut), tol));
+      EXPECT_THAT(tail.startPoint(), IsNear(d.at(cut), tol));
+      EXPECT_THAT(tail.endPoint(), IsNear(d.points[3], tol));
+      for (const double u : {1e-100, 1e-20, 0.1, 0.5}) EXPECT_THAT(head.evalPoint(u), IsNear(d.at(u), tol));
+      for (const double u : {0.8, 1.2}) EXPECT_THAT(tail.evalPoint(u), IsNear(d.at(u), tol));
+      // The lengths against fine chord sums of the curve where it lies at the origin, whose first chord runs from the
+      // first point to where the curve has left it (the sums are good to 1e-9; the chords that cut the corner made
+      // the curve 3e-4 short).
+      const Definition home = d.movedBy(-move);
+      const auto chords = [&](double from, double to) {
+        constexpr int kChords = 200000;
+        GkGePoint3d previous = home.at(from);
+        double sum = 0.0;
+        for (int i = 0; i <= kChords; ++i) {
+          const GkGePoint3d q = home.at(i == 0 ? from + 1e-200 : from + (to - from) * i / kChords);
+          sum += previous.distanceTo(q);
+          previous = q;
+        }
+        return sum;
+      };
+      const double whole = chords(0, 1.5), before = chords(0, cut), after = chords(cut, 1.5);
+      const double lengthTol = 1e-8 * whole + 64 * std::numeric_limits<double>::epsilon() * move.length();
+      EXPECT_NEAR(curve.length(0, 1.5, 1e-6), whole, lengthTol);
+      EXPECT_NEAR(head.length(head.startParam(), head.endParam(), 1e-6), before, lengthTol);
+      EXPECT_NEAR(tail.length(tail.startParam(), tail.endParam(), 1e-6), after, lengthTol);
+    }
+  }
+}
+
+TEST(NurbCurve3dEditing, ASpanOfSubnormalWeightsBesideAHeavyOneKeepsItsPoints) {
+  // On the second span of this cubic every weight is 4.9e-324 and the first weight, 2.25, lies outside it: no scaling
+  // lifts the light weights above the spline library's zero, and de Boor's blends of the weighted points, subnormal
+  // too, rounded to their spacing: points came back 0.8 off at size 50, or infinite (after a fuzz finding). A common
+  // factor of the weights leaves the curve as it is: the expected points come from the weights scaled by 2^990. Whole
+  // coordinates keep the stored weighted points exact; a smaller curve cannot be held on such weights at all.
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  for (const double scale : {1.0, 1048576.0}) {
+    for (const GkGeVector3d& move : {GkGeVector3d(), GkGeVector3d(-2300000, 5100000, 0)}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", moved by " << move.x);
+      Definition d{3,
+                   {0, 0, 0, 0, 1, 2, 2, 2, 2},
+                   {{-10, 20, 0}, {-25, -25, 0}, {-3, 7, 0}, {-25, -24, 0}, {-10, 21, 0}},
+                   {2.25, denormal, denormal, denormal, denormal}};
+      for (GkGePoint3d& q : d.points) q = GkGePoint3d(q.x * scale, q.y * scale, 0) + move;
+      Definition heavier = d;
+      for (double& w : heavier.weights) w = std::ldexp(w, 990);
+      const double tol = 1e-12 * 46 * scale + 64 * std::numeric_limits<double>::epsilon() * move.length();
+      const GkGe_NurbCurve3dImpl curve = makeCurve(d, 2);
+      for (const double u : {1.1, 1.37, 1.5, 1.9, 2.0}) EXPECT_THAT(curve.evalPoint(u), IsNear(heavier.at(u), tol));
+    }
+  }
+}
+
 TEST(NurbCurve3dEditing, SplitOfAHairpinOnAWideSpanAddsUp) {
   // A cubic Bezier from control values 0, 3, 0, 0 times a step runs along the step's line as 9 s (1 - s)^2: out to 4/3
   // at s = 1/3 and back, 8/3 steps in all; cut at s = 0.6, where it is back at 0.864, the first piece is 8/3 - 0.864
