@@ -459,9 +459,9 @@ void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* val
   // started at its second control point. The point is then found by de Boor's algorithm on the scaled weighted
   // points, which is exact at the ends of a span and never takes a weight sum for zero; the scaling keeps the blends
   // of subnormal weighted points from rounding to their spacing.
-  const int k = spanHolding(d, t);
-  const bool byDeBoor = derivatives == 0 && lightest > 0.0 && !(std::ldexp(lightest, exponent) >= kLightWeight) &&
-                        d.knots[k + 1] > d.knots[k];
+  const bool tooLight = derivatives == 0 && lightest > 0.0 && !(std::ldexp(lightest, exponent) >= kLightWeight);
+  const int k = tooLight ? spanHolding(d, t) : 0;
+  const bool byDeBoor = tooLight && d.knots[k + 1] > d.knots[k];
   if (exponent <= 0 && !byDeBoor) {
     sisl::evaluate(*record_, derivatives, t, hint, values);
   } else {
@@ -492,8 +492,10 @@ void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* val
   // The library multiplies by the reciprocals of knot spans' widths, which overflow on a span narrower than the
   // reciprocal of the largest double (a subnormal width such as 4.9e-324): its points there come back NaN. There the
   // point is the span's own, by de Boor's algorithm, whose blends are quotients of knot differences.
-  if (std::isinf(1.0 / (d.knots[k + 1] - d.knots[k]))) {
-    const SpanJet jet = jetInSpan(d, k, t);
+  if (std::all_of(values, values + d.dimension, [](double v) { return std::isfinite(v); })) return;
+  const int span = spanHolding(d, t);
+  if (std::isinf(1.0 / (d.knots[span + 1] - d.knots[span]))) {
+    const SpanJet jet = jetInSpan(d, span, t);
     std::copy_n(jet.point.begin(), d.dimension, values);
   }
 }
