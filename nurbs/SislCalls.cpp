@@ -75,6 +75,18 @@ struct IntersectionResults {
     std::free(params2);
     if (curves) freeIntcrvlist(curves, curveCount);
   }
+
+  /// The parameters on the first curve of the first `pointCount` crossings, and of every guide point of each
+  /// coincident stretch, appended to `params`.
+  void appendFirstParams(int pointCount, std::vector<double>& params) const {
+    for (int i = 0; i < pointCount && params1; ++i) params.push_back(params1[i]);
+    for (int i = 0; i < curveCount && curves; ++i) {
+      const SISLIntcurve* stretch = curves[i];
+      if (!stretch || !stretch->epar1) continue;
+      for (int j = 0; j < stretch->ipoint; ++j)
+        params.push_back(stretch->epar1[static_cast<std::ptrdiff_t>(j) * stretch->ipar1]);
+    }
+  }
 };
 
 // A result record is kept only when it is as sound as the ones we make.
@@ -507,13 +519,7 @@ bool closestPoints(const SISLCurve& curve, const double* point, double eps, std:
   s1953(const_cast<SISLCurve*>(given), const_cast<double*>(point), curve.idim, 0.0, eps, &pointCount, &results.params1,
         &results.curveCount, &results.curves, &status);
   if (passOnOutOfMemory(status) < 0) return false;
-  for (int i = 0; i < pointCount && results.params1; ++i) params.push_back(results.params1[i]);
-  for (int i = 0; i < results.curveCount && results.curves; ++i) {
-    const SISLIntcurve* stretch = results.curves[i];
-    if (!stretch || !stretch->epar1) continue;
-    for (int j = 0; j < stretch->ipoint; ++j)
-      params.push_back(stretch->epar1[static_cast<std::ptrdiff_t>(j) * stretch->ipar1]);
-  }
+  results.appendFirstParams(pointCount, params);
   return true;
 }
 
@@ -624,13 +630,7 @@ bool intersectLine2d(const SISLCurve& curve, const double point[2], const double
             &pointCount, &results.params1, &results.curveCount, &results.curves, &status);
     }
     if (status < 0) return false;
-    for (int i = 0; i < pointCount && results.params1; ++i) params.push_back(results.params1[i]);
-    for (int i = 0; i < results.curveCount && results.curves; ++i) {
-      const SISLIntcurve* stretch = results.curves[i];
-      if (!stretch || !stretch->epar1) continue;
-      for (int j = 0; j < stretch->ipoint; ++j)
-        params.push_back(stretch->epar1[static_cast<std::ptrdiff_t>(j) * stretch->ipar1]);
-    }
+    results.appendFirstParams(pointCount, params);
     return true;
   };
   // Pieces whose weights one scaling cannot hold together go to the library each on its own.
