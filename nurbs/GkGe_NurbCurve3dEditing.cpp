@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "foundation/context/GkGeContext.h"
 #include "nurbs/GkGeNurbCurve3d.h"
@@ -32,6 +35,65 @@ GkGeTol closedTolerance(const SISLCurve& record) {
   for (int i = 0; i < d.count * d.dimension; ++i) largest = std::max(largest, std::abs(d.coefficients[i]));
   const double tol = std::max(kClosedTol, kClosedRoundings * std::numeric_limits<double>::epsilon() * largest);
   return GkGeTol(tol, tol);
+}
+
+// Weights below this are lifted by a power of two before knots are inserted on them.
+constexpr double kLightWeight = 0x1p-30;
+// The lifted weighted points stay this many binary orders below overflow.
+constexpr int kLiftHeadroom = 4;
+
+// The power of two that lifts the lightest weight of a rational record to at least 1, or as near to it as the
+// largest weighted point allows; zero for a polynomial record or one whose weights are not light.
+int liftingExponent(const sisl::CurveData& d) {
+  if (!d.rational) return 0;
+  const int stride = d.dimension + 1;
+  double lightest = std::numeric_limits<double>::infinity(), largest = 0.0;
+  for (int j = 0; j < d.count; ++j) {
+    const double* c = d.weighted + static_cast<std::ptrdiff_t>(j) * stride;
+    lightest = std::min(lightest, c[d.dimension]);
+    for (int a = 0; a < stride; ++a) largest = std::max(largest, std::abs(c[a]));
+  }
+  if (!(lightest < kLightWeight) || !(lightest > 0.0) || !std::isfinite(largest)) return 0;
+  const int room = std::numeric_limits<double>::max_exponent - 1 - kLiftHeadroom - std::ilogb(largest);
+  return std::max(0, std::min(-std::ilogb(lightest), room));
+}
+
+// A record with the weighted points of `record` times 2^exponent: a common factor of the weights leaves the curve
+// as it is, and a power of two changes only their exponents where nothing becomes subnormal.
+sisl::Curve scaledRecord(const SISLCurve& record, int exponent) {
+  const sisl::CurveData d = sisl::data(record);
+  const int stride = d.dimension + 1;
+  std::vector<double> scaled(d.weighted, d.weighted + static_cast<std::ptrdiff_t>(d.count) * stride);
+  for (double& c : scaled) c = std::ldexp(c, exponent);
+  return sisl::create(d.count, d.order, d.knots, scaled.data(), true, d.dimension);
+}
+
+// Brings a piece cut from a lifted record back towards the weights of the record, by as much of `exponent` as keeps
+// every weighted point normal: a subnormal one would keep only its leading digits, and the piece's control point with
+// it. A piece of ordinary weights reads as the record's own; one on subnormal weights keeps them lifted.
+void lowerPiece(sisl::Curve& piece, int exponent) {
+  if (!piece) return;
+  const sisl::CurveData d = sisl::data(*piece);
+  const int stride = d.dimension + 1;
+  int down = exponent;
+  for (int i = 0; i < d.count * stride; ++i) {
+    if (d.weighted[i] != 0.0)
+      down = std::min(down, std::ilogb(d.weighted[i]) - (std::numeric_limits<double>::min_exponent - 1));
+  }
+  if (down <= 0) return;
+  if (sisl::Curve lowered = scaledRecord(*piece, -down)) piece = std::move(lowered);
+}
+
+// The pieces of `record` before and after t, by knot insertion. Insertion blends weighted points; on weights among
+// the subnormals the blends round to their spacing, and the pieces' control points with them (a cubic of size 25 on
+// weights of 4.9e-324 gave pieces 0.5 off the curve, or none), so a light record is cut lifted out of them.
+void subdivideLifted(const SISLCurve& record, double t, sisl::Curve& first, sisl::Curve& second) {
+  const int exponent = liftingExponent(sisl::data(record));
+  const sisl::Curve lifted = exponent > 0 ? scaledRecord(record, exponent) : sisl::Curve();
+  sisl::subdivide(lifted ? static_cast<const SISLCurve&>(*lifted) : record, t, first, second);
+  if (!lifted) return;
+  lowerPiece(first, exponent);
+  lowerPiece(second, exponent);
 }
 
 bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -191,7 +253,7 @@ void GkGe_NurbCurve3dImpl::getSplitCurves(double parameter, GkGeCurve3d*& piece1
     return;
   }
   sisl::Curve first, second;
-  sisl::subdivide(*record_, cut, first, second);
+  subdivideLifted(*record_, cut, first, second);
   const auto wrap = [&](sisl::Curve piece) -> GkGeCurve3d* {
     if (!piece) return nullptr;
     auto impl = std::make_unique<GkGe_NurbCurve3dImpl>(dimension_);
@@ -229,13 +291,13 @@ GkGe_NurbCurve3dImpl& GkGe_NurbCurve3dImpl::trimByParams(double from, double to)
   bool cut = false;
   if (piece && std::abs(from - s) > kTrimSnap) {
     sisl::Curve before, after;
-    sisl::subdivide(*piece, from, before, after);
+    subdivideLifted(*piece, from, before, after);
     piece = std::move(after);
     cut = true;
   }
   if (piece && std::abs(to - e) > kTrimSnap) {
     sisl::Curve before, after;
-    sisl::subdivide(*piece, to, before, after);
+    subdivideLifted(*piece, to, before, after);
     piece = std::move(before);
     cut = true;
   }

@@ -457,6 +457,47 @@ TEST(NurbCurve3dEditing, ASpanOfSubnormalWeightsBesideAHeavyOneKeepsItsPoints) {
   }
 }
 
+TEST(NurbCurve3dEditing, SplitAndTrimOnSubnormalWeightsKeepThePiecesOnTheCurve) {
+  // The cubic above: knot insertion blends its weighted points, which on the light spans are subnormal, and the blends
+  // rounded to their spacing: a split's pieces came out 0.5 off the curve, or not at all, and a trim was refused (a
+  // fuzz finding). The expected points come from the same curve on weights scaled by 2^990. Cuts on the light spans and
+  // on the span beside the heavy weight.
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  for (const double scale : {1.0, 1048576.0}) {
+    for (const GkGeVector3d& move : {GkGeVector3d(), GkGeVector3d(-2300000, 5100000, 0)}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", moved by " << move.x);
+      Definition d{3,
+                   {0, 0, 0, 0, 1, 2, 2, 2, 2},
+                   {{-10, 20, 0}, {-25, -25, 0}, {-3, 7, 0}, {-25, -24, 0}, {-10, 21, 0}},
+                   {2.25, denormal, denormal, denormal, denormal}};
+      for (GkGePoint3d& q : d.points) q = GkGePoint3d(q.x * scale, q.y * scale, 0) + move;
+      Definition heavier = d;
+      for (double& w : heavier.weights) w = std::ldexp(w, 990);
+      const double tol = 1e-12 * 46 * scale + 64 * std::numeric_limits<double>::epsilon() * move.length();
+      const GkGe_NurbCurve3dImpl curve = makeCurve(d, 2);
+      for (const double cut : {0.6, 1.37, 1.8}) {
+        SCOPED_TRACE(testing::Message() << "cut at " << cut);
+        GkGeCurve3d* first = nullptr;
+        GkGeCurve3d* second = nullptr;
+        curve.getSplitCurves(cut, first, second);
+        std::unique_ptr<GkGeCurve3d> own1(first), own2(second);
+        EXPECT_TRUE(first && second);
+        if (!first || !second) continue;
+        const GkGe_NurbCurve3dImpl& head = static_cast<GkGeNurbCurve3d*>(first)->nurbImpl();
+        const GkGe_NurbCurve3dImpl& tail = static_cast<GkGeNurbCurve3d*>(second)->nurbImpl();
+        for (const double f : {0.0, 0.3, 1.0}) {
+          EXPECT_THAT(head.evalPoint(cut * f), IsNear(heavier.at(cut * f), tol)) << "first piece at " << cut * f;
+          const double u = cut + (2 - cut) * f;
+          EXPECT_THAT(tail.evalPoint(u), IsNear(heavier.at(u), tol)) << "second piece at " << u;
+        }
+      }
+      GkGe_NurbCurve3dImpl trimmed = makeCurve(d, 2);
+      trimmed.trimByParams(0.6, 1.37);
+      for (const double u : {0.6, 1.1, 1.37}) EXPECT_THAT(trimmed.evalPoint(u), IsNear(heavier.at(u), tol));
+    }
+  }
+}
+
 TEST(NurbCurve3dEditing, SplitOfAHairpinOnAWideSpanAddsUp) {
   // A cubic Bezier from control values 0, 3, 0, 0 times a step runs along the step's line as 9 s (1 - s)^2: out to 4/3
   // at s = 1/3 and back, 8/3 steps in all; cut at s = 0.6, where it is back at 0.864, the first piece is 8/3 - 0.864
