@@ -995,3 +995,24 @@ TEST(NurbCurve3dQueries, LengthOnAKnotSpanReachingTheLargestDoubleIsTheChord) {
         }
       }
 }
+
+// The hairpin above on such spans: the search for its slowest point steps across the whole span, and each step
+// overflowed to infinity past the first, so that the dip went uncut. Its length is the closed form.
+TEST(NurbCurve3dQueries, LengthOfAHairpinOnAKnotSpanReachingTheLargestDoubleIsTheClosedForm) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  for (const double lo : {-8.25e6, 1e300})
+    for (const double size : {1e-6, 1.0, 1e6}) {
+      SCOPED_TRACE(testing::Message() << "knots from " << lo << ", size " << size);
+      std::vector<GkGePoint3d> points;
+      for (const GkGePoint3d& p :
+           {GkGePoint3d(-1, -1.03e-12, 0), GkGePoint3d(-1e-6, 1.08e-6, 0), GkGePoint3d(-1.02, 8.1e-13, 0)})
+        points.push_back(placed(p, 0.3, size, GkGeVector3d(1e6, -1e6, 0)));
+      const Definition hairpin = bezier(points);
+      const double whole = quadraticLength(hairpin, 1.0);
+      Definition wide = hairpin;
+      wide.knots = {lo, lo, lo, kLargest, kLargest, kLargest};
+      const GkGe_NurbCurve3dImpl curve = makeCurve(wide);
+      EXPECT_NEAR(curve.length(lo, kLargest, 1e-6), whole,
+                  1e-10 * whole + 16 * std::numeric_limits<double>::epsilon() * (1e6 + size));
+    }
+}
