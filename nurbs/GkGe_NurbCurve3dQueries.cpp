@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -1045,8 +1046,9 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     const std::array<double, 3> v = jetInSpan(d, span, u).velocityAlongSpan;
     return GkGeVector3d(v[0], v[1], v[2]).length();  // scaled: no overflow
   };
+  // Halved before the sum and the difference, which stay finite for parameters near the largest double.
   const auto gauss = [&](double a, double b) {
-    const double half = 0.5 * (b - a), mid = 0.5 * (a + b);
+    const double half = 0.5 * b - 0.5 * a, mid = std::midpoint(a, b);
     double sum = 0.0;
     for (std::size_t i = 0; i < kGaussNodes.size(); ++i) sum += kGaussWeights[i] * speed(mid + half * kGaussNodes[i]);
     return sum * (half / spanWidth);
@@ -1091,7 +1093,7 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
   double noise = 0.0;
   const auto measured = [&](double a, double b) { return std::max(gauss(a, b), shortestArc(a, b)); };
   const auto adaptive = [&](auto&& self, double a, double b, double whole, int depth) -> double {
-    const double m = 0.5 * (a + b);
+    const double m = std::midpoint(a, b);
     const double left = measured(a, m), right = measured(m, b);
     const double agreed = std::max(kLengthRelative * std::abs(left + right), noise * ((b - a) / spanWidth));
     if (depth >= kLengthMaxDepth) return std::max(left, shortestPath(a, m)) + std::max(right, shortestPath(m, b));
@@ -1123,15 +1125,20 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     hint = 0;
     if (!spanAlone.curve) return;
     const int steps = kSlowestScanStepsPerOrder * d.order;
+    // On a span reaching the largest doubles the scan's products overflow: there it steps by halves.
+    const bool wide = !std::isfinite((b - a) * steps);
+    const auto scanned = [&](int j) {
+      return wide ? a + 2.0 * ((0.5 * b - 0.5 * a) / steps * j) : a + (b - a) * j / steps;
+    };
     double previous = a;
     double before = slowing(a);
     for (int j = 1; j <= steps; ++j) {
-      const double u = j == steps ? b : a + (b - a) * j / steps;
+      const double u = j == steps ? b : scanned(j);
       const double now = slowing(u);
       if (before < 0.0 && now >= 0.0) {
         double lo = previous, hi = u;
         for (int k = 0; k < kSlowestHalvings && hi - lo > 0.0; ++k) {
-          const double m = 0.5 * (lo + hi);
+          const double m = std::midpoint(lo, hi);
           if (!(m > lo && m < hi)) break;
           (slowing(m) < 0.0 ? lo : hi) = m;
         }

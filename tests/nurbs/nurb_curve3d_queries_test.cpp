@@ -954,3 +954,65 @@ TEST(NurbCurve3dQueries, ParamOfFindsTheMovesOfSpansWithWeightsFarApart) {
       mapsBack(cubic, cubic, false, {end - 1.8e-4, end - 6.9e-4, end - 3e-5, end - 3e-3, 0.5});
     }
 }
+
+// A straight cubic, its control points unevenly along a line, on a knot span reaching the largest double (a fuzz
+// finding: knots -8.25e6 and 1.8e308): the midpoint of a piece near the far end overflowed to infinity, and the
+// length of the whole and of the split's far piece came back NaN. Whole, from a cut and split there, its lengths are
+// the distances between its ends and the point at the cut, turned, at every size and place.
+TEST(NurbCurve3dQueries, LengthOnAKnotSpanReachingTheLargestDoubleIsTheChord) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  struct Range {
+    double lo, hi;
+  };
+  for (const Range range : {Range{-8.25e6, kLargest}, Range{1e300, kLargest}, Range{-kLargest, -1.0}})
+    for (const double centre : {0.0, 1e6})
+      for (const double size : {1e-6, 1.0, 1e6}) {
+        SCOPED_TRACE(testing::Message() << "knots " << range.lo << " to " << range.hi << ", at " << centre << ", size "
+                                        << size);
+        Definition line{3, {range.lo, range.lo, range.lo, range.lo, range.hi, range.hi, range.hi, range.hi}, {}, {}};
+        for (const double x : {0.0, 1.0, 2.5, 4.0})
+          line.points.push_back(
+              placed(GkGePoint3d(x, 0.5 * x, -0.25 * x), 0.3, size, GkGeVector3d(centre, -centre, 0)));
+        const GkGe_NurbCurve3dImpl curve = makeCurve(line);
+        const double exact = line.points.front().distanceTo(line.points.back());
+        const double slack = 1e-12 * exact + 16 * std::numeric_limits<double>::epsilon() * (centre + 4 * size);
+        EXPECT_NEAR(curve.length(range.lo, range.hi, 1e-6), exact, slack);
+        for (const double fraction : {0.1889495849609375, 0.5, 0.99}) {
+          SCOPED_TRACE(fraction);
+          const double cut = range.lo + (range.hi - range.lo) * fraction;
+          const double before = line.points.front().distanceTo(line.at(cut));
+          EXPECT_NEAR(curve.length(range.lo, cut, 1e-6), before, slack);
+          EXPECT_NEAR(curve.length(cut, range.hi, 1e-6), exact - before, slack);
+          GkGeCurve3d* head = nullptr;
+          GkGeCurve3d* tail = nullptr;
+          curve.getSplitCurves(cut, head, tail);
+          const std::unique_ptr<GkGeCurve3d> own1(head), own2(tail);
+          ASSERT_TRUE(head && tail);
+          const GkGe_NurbCurve3dImpl& headCurve = static_cast<GkGeNurbCurve3d*>(head)->nurbImpl();
+          const GkGe_NurbCurve3dImpl& tailCurve = static_cast<GkGeNurbCurve3d*>(tail)->nurbImpl();
+          EXPECT_NEAR(headCurve.length(headCurve.startParam(), headCurve.endParam(), 1e-6), before, slack);
+          EXPECT_NEAR(tailCurve.length(tailCurve.startParam(), tailCurve.endParam(), 1e-6), exact - before, slack);
+        }
+      }
+}
+
+// The hairpin above on such spans: the search for its slowest point steps across the whole span, and each step
+// overflowed to infinity past the first, so that the dip went uncut. Its length is the closed form.
+TEST(NurbCurve3dQueries, LengthOfAHairpinOnAKnotSpanReachingTheLargestDoubleIsTheClosedForm) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  for (const double lo : {-8.25e6, 1e300})
+    for (const double size : {1e-6, 1.0, 1e6}) {
+      SCOPED_TRACE(testing::Message() << "knots from " << lo << ", size " << size);
+      std::vector<GkGePoint3d> points;
+      for (const GkGePoint3d& p :
+           {GkGePoint3d(-1, -1.03e-12, 0), GkGePoint3d(-1e-6, 1.08e-6, 0), GkGePoint3d(-1.02, 8.1e-13, 0)})
+        points.push_back(placed(p, 0.3, size, GkGeVector3d(1e6, -1e6, 0)));
+      const Definition hairpin = bezier(points);
+      const double whole = quadraticLength(hairpin, 1.0);
+      Definition wide = hairpin;
+      wide.knots = {lo, lo, lo, kLargest, kLargest, kLargest};
+      const GkGe_NurbCurve3dImpl curve = makeCurve(wide);
+      EXPECT_NEAR(curve.length(lo, kLargest, 1e-6), whole,
+                  1e-10 * whole + 16 * std::numeric_limits<double>::epsilon() * (1e6 + size));
+    }
+}
