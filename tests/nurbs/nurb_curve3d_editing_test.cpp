@@ -433,12 +433,12 @@ TEST(NurbCurve3dEditing, SplitOfACubicWithASubnormalFirstWeightStartsAtItsFirstP
   }
 }
 
-TEST(NurbCurve3dEditing, ASpanOfSubnormalWeightsBesideAHeavyOneKeepsItsPoints) {
-  // On the second span of this cubic every weight is 4.9e-324 and the first weight, 2.25, lies outside it: no scaling
-  // lifts the light weights above the spline library's zero, and de Boor's blends of the weighted points, subnormal
-  // too, rounded to their spacing: points came back 0.8 off at size 50, or infinite (after a fuzz finding). A common
-  // factor of the weights leaves the curve as it is: the expected points come from the weights scaled by 2^990. Whole
-  // coordinates keep the stored weighted points exact; a smaller curve cannot be held on such weights at all.
+// A cubic whose second span holds only weights of 4.9e-324, the first weight, 2.25, lying outside it: no scaling lifts
+// the light weights above the spline library's zero. A common factor of the weights leaves the curve as it is, so the
+// expected points come from `heavier`, its weights scaled by 2^990. Whole coordinates keep the stored weighted points
+// exact; a smaller curve cannot be held on such weights at all. At two sizes, at the origin and moved.
+template <typename Check>
+void onSubnormalSpanCurves(const Check& check) {
   const double denormal = std::numeric_limits<double>::denorm_min();
   for (const double scale : {1.0, 1048576.0}) {
     for (const GkGeVector3d& move : {GkGeVector3d(), GkGeVector3d(-2300000, 5100000, 0)}) {
@@ -451,51 +451,46 @@ TEST(NurbCurve3dEditing, ASpanOfSubnormalWeightsBesideAHeavyOneKeepsItsPoints) {
       Definition heavier = d;
       for (double& w : heavier.weights) w = std::ldexp(w, 990);
       const double tol = 1e-12 * 46 * scale + 64 * std::numeric_limits<double>::epsilon() * move.length();
-      const GkGe_NurbCurve3dImpl curve = makeCurve(d, 2);
-      for (const double u : {1.1, 1.37, 1.5, 1.9, 2.0}) EXPECT_THAT(curve.evalPoint(u), IsNear(heavier.at(u), tol));
+      check(d, heavier, tol);
     }
   }
 }
 
+TEST(NurbCurve3dEditing, ASpanOfSubnormalWeightsBesideAHeavyOneKeepsItsPoints) {
+  // De Boor's blends of the weighted points, subnormal too, rounded to their spacing: points came back 0.8 off at
+  // size 50, or infinite (after a fuzz finding).
+  onSubnormalSpanCurves([](const Definition& d, const Definition& heavier, double tol) {
+    const GkGe_NurbCurve3dImpl curve = makeCurve(d, 2);
+    for (const double u : {1.1, 1.37, 1.5, 1.9, 2.0}) EXPECT_THAT(curve.evalPoint(u), IsNear(heavier.at(u), tol));
+  });
+}
+
 TEST(NurbCurve3dEditing, SplitAndTrimOnSubnormalWeightsKeepThePiecesOnTheCurve) {
-  // The cubic above: knot insertion blends its weighted points, which on the light spans are subnormal, and the blends
-  // rounded to their spacing: a split's pieces came out 0.5 off the curve, or not at all, and a trim was refused (a
-  // fuzz finding). The expected points come from the same curve on weights scaled by 2^990. Cuts on the light spans and
-  // on the span beside the heavy weight.
-  const double denormal = std::numeric_limits<double>::denorm_min();
-  for (const double scale : {1.0, 1048576.0}) {
-    for (const GkGeVector3d& move : {GkGeVector3d(), GkGeVector3d(-2300000, 5100000, 0)}) {
-      SCOPED_TRACE(testing::Message() << "scale " << scale << ", moved by " << move.x);
-      Definition d{3,
-                   {0, 0, 0, 0, 1, 2, 2, 2, 2},
-                   {{-10, 20, 0}, {-25, -25, 0}, {-3, 7, 0}, {-25, -24, 0}, {-10, 21, 0}},
-                   {2.25, denormal, denormal, denormal, denormal}};
-      for (GkGePoint3d& q : d.points) q = GkGePoint3d(q.x * scale, q.y * scale, 0) + move;
-      Definition heavier = d;
-      for (double& w : heavier.weights) w = std::ldexp(w, 990);
-      const double tol = 1e-12 * 46 * scale + 64 * std::numeric_limits<double>::epsilon() * move.length();
-      const GkGe_NurbCurve3dImpl curve = makeCurve(d, 2);
-      for (const double cut : {0.6, 1.37, 1.8}) {
-        SCOPED_TRACE(testing::Message() << "cut at " << cut);
-        GkGeCurve3d* first = nullptr;
-        GkGeCurve3d* second = nullptr;
-        curve.getSplitCurves(cut, first, second);
-        std::unique_ptr<GkGeCurve3d> own1(first), own2(second);
-        EXPECT_TRUE(first && second);
-        if (!first || !second) continue;
-        const GkGe_NurbCurve3dImpl& head = static_cast<GkGeNurbCurve3d*>(first)->nurbImpl();
-        const GkGe_NurbCurve3dImpl& tail = static_cast<GkGeNurbCurve3d*>(second)->nurbImpl();
-        for (const double f : {0.0, 0.3, 1.0}) {
-          EXPECT_THAT(head.evalPoint(cut * f), IsNear(heavier.at(cut * f), tol)) << "first piece at " << cut * f;
-          const double u = cut + (2 - cut) * f;
-          EXPECT_THAT(tail.evalPoint(u), IsNear(heavier.at(u), tol)) << "second piece at " << u;
-        }
+  // Knot insertion blends the weighted points, which on the light spans are subnormal, and the blends rounded to their
+  // spacing: a split's pieces came out 0.5 off the curve, or not at all, and a trim was refused (a fuzz finding). Cuts
+  // on the light spans and on the span beside the heavy weight.
+  onSubnormalSpanCurves([](const Definition& d, const Definition& heavier, double tol) {
+    const GkGe_NurbCurve3dImpl curve = makeCurve(d, 2);
+    for (const double cut : {0.6, 1.37, 1.8}) {
+      SCOPED_TRACE(testing::Message() << "cut at " << cut);
+      GkGeCurve3d* first = nullptr;
+      GkGeCurve3d* second = nullptr;
+      curve.getSplitCurves(cut, first, second);
+      std::unique_ptr<GkGeCurve3d> own1(first), own2(second);
+      EXPECT_TRUE(first && second);
+      if (!first || !second) continue;
+      const GkGe_NurbCurve3dImpl& head = static_cast<GkGeNurbCurve3d*>(first)->nurbImpl();
+      const GkGe_NurbCurve3dImpl& tail = static_cast<GkGeNurbCurve3d*>(second)->nurbImpl();
+      for (const double f : {0.0, 0.3, 1.0}) {
+        EXPECT_THAT(head.evalPoint(cut * f), IsNear(heavier.at(cut * f), tol)) << "first piece at " << cut * f;
+        const double u = cut + (2 - cut) * f;
+        EXPECT_THAT(tail.evalPoint(u), IsNear(heavier.at(u), tol)) << "second piece at " << u;
       }
-      GkGe_NurbCurve3dImpl trimmed = makeCurve(d, 2);
-      trimmed.trimByParams(0.6, 1.37);
-      for (const double u : {0.6, 1.1, 1.37}) EXPECT_THAT(trimmed.evalPoint(u), IsNear(heavier.at(u), tol));
     }
-  }
+    GkGe_NurbCurve3dImpl trimmed = makeCurve(d, 2);
+    trimmed.trimByParams(0.6, 1.37);
+    for (const double u : {0.6, 1.1, 1.37}) EXPECT_THAT(trimmed.evalPoint(u), IsNear(heavier.at(u), tol));
+  });
 }
 
 TEST(NurbCurve3dEditing, SplitOfAHairpinOnAWideSpanAddsUp) {
