@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "api/offset/OffsetFrame.h"
@@ -19,8 +20,12 @@ constexpr std::size_t kChordTestAbove = 200;
 constexpr double kFlatSagitta = 1e-4;
 // The distance of an ordinary offset in the frame, where the limits follow the distance.
 constexpr double kUnitDistance = kFrameSize / kDistanceSpan;
-// Parts may come this much nearer to the source than the distance before they count as overshooting.
+// Parts may come this much nearer to the source than the distance before they count as overshooting,
 constexpr double kNearnessSlack = 1e-3;
+// and at least this many roundings of the distance: at a distance so far beyond the outline's size that its rounding
+// exceeds the slack above, every piece measures as far as every other, and nearer only by rounding. This is more
+// than the rounding that tells the source's pieces apart by their boxes, so that they still are.
+constexpr double kNearnessRoundings = 256.0;
 // A gap segment longer than this in a result is a joint that failed.
 constexpr double kLongestGap = 0.015;
 // Result ends within this of each other meet.
@@ -118,7 +123,9 @@ OffsetStatus offsetInFrame(Outline source, double distance, const ZqGePoint2d& s
   CutSettings settings;
   settings.delta = delta;
   settings.rounding = rounding;
-  settings.nearest = std::abs(distance) - kNearnessSlack - largestGap;
+  constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+  settings.nearest =
+      std::abs(distance) - std::max(kNearnessSlack, kNearnessRoundings * kEpsilon * std::abs(distance)) - largestGap;
   settings.wholeOffset = allSurvived && !joined.hasGapLines;
   settings.keepUncrossedWhole = !cleaned.closed && settings.wholeOffset;
   settings.cutAtSourceBand = !cleaned.closed;

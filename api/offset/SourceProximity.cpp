@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace offset {
 namespace {
@@ -26,9 +27,11 @@ std::size_t hashed(std::uint64_t key) {
   key ^= key >> 33;
   return static_cast<std::size_t>(key);
 }
-// A piece's box stands for the piece only when the point lies this much (relative to the sizes involved) beyond
-// the reach from it, so that rounding in the box never decides what the distance would.
-constexpr double kReachBoxSlack = 1e-9;
+// A piece's box stands for the piece only when the point lies this many roundings of the sizes involved (the
+// reach and the coordinates of the point and of the boxes near it) beyond the reach from it: the rounding of the box's
+// bounds, of the distance to it and of the exact distance that it stands for stay below that, so that a box never
+// decides what the distance would, and boxes still tell pieces apart however far the reach is.
+constexpr double kReachBoxSlack = 8.0 * std::numeric_limits<double>::epsilon();
 // Each run of the lowest level holds this many consecutive source pieces, a few, so that a run's box stays close
 // about them and a descent ends in a short loop.
 constexpr int kRunPieces = 8;
@@ -93,6 +96,54 @@ bool mayComeWithin(const Box& a, const Box& b, double limit) {
   const double dx = std::max({a.xMin - b.xMax, b.xMin - a.xMax, 0.0});
   const double dy = std::max({a.yMin - b.yMax, b.yMin - a.yMax, 0.0});
   return dx <= limit && dy <= limit && dx * dx + dy * dy <= limit * limit;
+}
+
+// The sum of the largest magnitudes of the box's coordinates on each axis.
+double magnitudeOf(const Box& box) {
+  return std::max(std::abs(box.xMin), std::abs(box.xMax)) + std::max(std::abs(box.yMin), std::abs(box.yMax));
+}
+
+// Whether what `box` holds may come within `reach` of `piece`, whose box has the coordinates' `magnitude`: false only
+// when the box lies farther than the reach, and the rounding of the magnitudes involved, wholly to one side of a
+// segment's line, or outside an arc's circle, or inside it as seen along each of the arc's radial directions. A piece
+// whose box holds much of the source (a wide arc about it, a long chord past it) is told apart this way where its box
+// is not.
+bool pieceMayReach(const Piece& piece, double magnitude, const Box& box, double reach) {
+  const double slack =
+      kReachBoxSlack * (1.0 + reach + magnitudeOf(box) + magnitude + (piece.isArc() ? piece.radius : 0.0));
+  const double limit = reach + slack;
+  if (piece.isArc()) {
+    const double nearX = std::max({box.xMin - piece.centre.x, piece.centre.x - box.xMax, 0.0});
+    const double nearY = std::max({box.yMin - piece.centre.y, piece.centre.y - box.yMax, 0.0});
+    if (norm(nearX, nearY) - piece.radius > limit) return false;
+    // Each point of the arc lies no nearer to the box than the radius less the farthest that the box reaches along
+    // its radial direction: the box's corners seen along the swept directions, the nearer end's where a corner lies
+    // outside them.
+    const ZqGeVector2d startRadial = (piece.start - piece.centre) / piece.radius;
+    const ZqGeVector2d endRadial = (piece.end - piece.centre) / piece.radius;
+    double reached = -INFINITY;
+    for (const double x : {box.xMin, box.xMax}) {
+      for (const double y : {box.yMin, box.yMax}) {
+        const ZqGeVector2d corner = ZqGePoint2d(x, y) - piece.centre;
+        reached = std::max(reached, piece.sweepsDirection(corner)
+                                        ? norm(corner.x, corner.y)
+                                        : std::max(corner.dotProduct(startRadial), corner.dotProduct(endRadial)));
+      }
+    }
+    return piece.radius - reached <= limit;
+  }
+  const ZqGeVector2d along = unit(piece.end - piece.start);
+  bool anyAbove = false;
+  bool anyBelow = false;
+  for (const double x : {box.xMin, box.xMax}) {
+    for (const double y : {box.yMin, box.yMax}) {
+      const double height = cross(along, ZqGePoint2d(x, y) - piece.start);
+      anyAbove = anyAbove || height > -limit;
+      anyBelow = anyBelow || height < limit;
+    }
+  }
+  // Every corner lies beyond the limit on one side (a segment without length, whose direction is none, never does).
+  return (anyAbove && anyBelow) || !(along.x != 0.0 || along.y != 0.0);
 }
 
 // The boxes of runs of `count` boxes from `boxes`, in order, the last run holding what is left.
@@ -284,13 +335,18 @@ bool SourceProximity::isNearer(const Piece& piece, double reach) const {
         box.yMin <= origin_.y + rows_ * cell_))
     return false;
   const double limit = reach + kReachBoxSlack * (1.0 + reach + std::abs(box.xMin) + std::abs(box.yMax));
+  const double magnitude = magnitudeOf(box);
   const auto comesWithinPiece = [&](int index) {
-    if (index == piece.origin || !mayComeWithin(box, pieceBoxes_[index], limit)) return false;
+    if (index == piece.origin || !mayComeWithin(box, pieceBoxes_[index], limit) ||
+        !pieceMayReach(piece, magnitude, pieceBoxes_[index], reach))
+      return false;
     const Piece& source = source_.pieces[index];
     return !keepsApart(piece, source, reach) && comeWithin(piece, source, reach);
   };
   return anyCandidate(
-      box, [&](const Box& run) { return mayComeWithin(box, run, limit); }, comesWithinPiece);
+      box,
+      [&](const Box& run) { return mayComeWithin(box, run, limit) && pieceMayReach(piece, magnitude, run, reach); },
+      comesWithinPiece);
 }
 
 int SourceProximity::cellsAlong(double extent) const {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <span>
@@ -606,5 +607,88 @@ TEST(OffsetPhases, NearnessWhereALongPieceRunsAmongManyShortOnesAgreesWithEveryP
       EXPECT_EQ(proximity.isNearer(toPoint(probe), reach), nearest < reach) << "probe " << k;
     }
     EXPECT_GT(nearSeen, kProbes / 20);
+  }
+}
+
+// Pieces far beyond a small outline's size whose boxes hold the whole outline (wide arcs about it, long chords past
+// it, as its offset by such a distance has) are told from it as every piece measured tells them, weighing few of its
+// pieces, as it is, scaled and moved.
+TEST(OffsetPhases, NearnessOfFarPiecesWhoseBoxesHoldTheSourceAgreesWithEveryPieceMeasuredAndWeighsFewPieces) {
+  kvge_test::Generator random(20261236);
+  constexpr int kPieces = 1000;
+  constexpr int kProbes = 300;
+  constexpr double kFar = 1e6;
+  // Probes this close to the reach, relative to the sizes, are up to rounding: they are left out.
+  constexpr double kUndecided = 1e-9;
+  constexpr std::size_t kMostWeighedShare = 8;
+  for (const auto& [scale, shift] :
+       {std::pair(1.0, Point(0, 0)), std::pair(1e-3, Point(2e-1, -3e-1)), std::pair(1e4, Point(-3e6, 4e6))}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    // A wavy ring of arcs and segments of radius about the scale.
+    Outline source;
+    source.closed = true;
+    const auto vertex = [&](int i) {
+      const double angle = 2 * std::numbers::pi * (i % kPieces) / kPieces;
+      return toPoint(shift + scale * std::polar(1.0 + 0.05 * std::sin(7 * angle), angle));
+    };
+    for (int i = 0; i < kPieces; ++i)
+      source.pieces.push_back(i % 2 == 0 ? Piece::bulgeArc(vertex(i), vertex(i + 1), 0.3)
+                                         : Piece::line(vertex(i), vertex(i + 1)));
+    const double reach = kFar * scale;
+    const offset::SourceProximity proximity(source, reach);
+    int nearSeen = 0;
+    int decided = 0;
+    for (int k = 0; k < kProbes; ++k) {
+      // An arc of radius about the reach round a point within the ring, or a long chord about as far from it.
+      const Point about =
+          shift + scale * std::polar(kvge_test::Uniform(random, 0.0, 0.5), kvge_test::RandomAngle(random));
+      const double radius = reach + scale * kvge_test::Uniform(random, -1.5, 1.5);
+      const double angle = kvge_test::RandomAngle(random);
+      const Piece probe =
+          k % 2 == 0 ? Piece::arc(toPoint(about), radius, angle, kvge_test::Uniform(random, 0.5, 3.0))
+                     : Piece::line(toPoint(about + std::polar(radius, angle) + std::polar(reach, angle + 1.5)),
+                                   toPoint(about + std::polar(radius, angle) + std::polar(reach, angle - 1.5)));
+      double nearest = INFINITY;
+      for (const Piece& piece : source.pieces) nearest = std::min(nearest, offset::distanceBetween(probe, piece));
+      if (std::abs(nearest - reach) <= kUndecided * (reach + std::abs(shift))) continue;
+      ++decided;
+      nearSeen += nearest < reach;
+      EXPECT_EQ(proximity.isNearer(probe, reach), nearest < reach) << "probe " << k;
+    }
+    EXPECT_GT(nearSeen, kProbes / 10);
+    EXPECT_LT(nearSeen, decided * 9 / 10);
+    EXPECT_LT(proximity.weighed(), kProbes * kPieces / kMostWeighedShare);
+  }
+}
+
+// An offset of a small closed outline of many pieces by a distance so far beyond its size that its rounding exceeds
+// the nearness slack finishes in a time that grows with the pieces, not with their square, and whatever it answers
+// keeps the distance, as it is, scaled, turned and moved.
+TEST(OffsetPhases, AnOffsetFarBeyondTheSizeOfAManyPiecedOutlineFinishesInTime) {
+  constexpr int kPieces = 4000;
+  // Generous: the offset takes a tenth of this, where a look from every part at every source piece takes longer.
+  constexpr double kMostSeconds = 3.0;
+  for (const auto& [scale, shift, turn, distance] :
+       {std::tuple(1.0, Point(0, 0), 0.0, 6.7e53), std::tuple(1e-3, Point(3e-2, -1e-2), 0.7, -1e30),
+        std::tuple(1e3, Point(-4e6, 2e6), 2.1, 1e20)}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale << ", distance " << distance);
+    Outline source;
+    source.closed = true;
+    const auto vertex = [&](int i) {
+      const double angle = 2 * std::numbers::pi * (i % kPieces) / kPieces;
+      return toPoint(shift + scale * std::polar(20 * (1 + 0.05 * std::sin(37 * angle)), turn + angle));
+    };
+    for (int i = 0; i < kPieces; ++i)
+      source.pieces.push_back(i % 3 == 0 ? Piece::line(vertex(i), vertex(i + 1))
+                                         : Piece::bulgeArc(vertex(i), vertex(i + 1), i % 2 == 1 ? 0.02 : -0.02));
+    std::vector<Outline> results;
+    const auto start = std::chrono::steady_clock::now();
+    offset::offsetOutline(source, distance * scale, toPoint(shift + std::polar(100 * scale, turn)), false, results);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), kMostSeconds);
+    // The outline is a point beside the distance: every result lies about as far from its centre.
+    for (const Outline& result : results)
+      for (const Piece& piece : result.pieces)
+        EXPECT_NEAR(std::abs(fromPoint(piece.start) - shift), std::abs(distance) * scale,
+                    (30 + 1e-12 * std::abs(distance)) * scale);
   }
 }
