@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -26,6 +27,9 @@ constexpr double kStrictlyInside = 1e-9;
 constexpr double kDecidingSine = 1e-4;
 // Band crossings at a smaller sine are grazes, not cuts.
 constexpr double kBandSine = 1e-4;
+// A piece whose box keeps this many roundings (of the coordinates and of the radius) beyond the slack from a band's
+// circle does not cross it.
+constexpr double kCircleClearRoundings = 64.0;
 // Cuts this close (relative) on one piece are one cut.
 constexpr double kSameCut = 1e-11;
 // Pieces no longer than this are dropped from the parts.
@@ -198,9 +202,26 @@ void addSelfCrossings(const Outline& chain, double delta, double rounding, std::
   });
 }
 
+// Whether all that `box` holds lies farther than `margin` from the circle about `centre` of `radius`, wholly inside
+// it or wholly outside: then nothing in the box crosses the circle. Squares too large to hold tell nothing.
+bool clearOfCircle(const Box& box, const ZqGePoint2d& centre, double radius, double margin) {
+  const double nearX = std::max({box.xMin - centre.x, centre.x - box.xMax, 0.0});
+  const double nearY = std::max({box.yMin - centre.y, centre.y - box.yMax, 0.0});
+  const double farX = std::max(std::abs(box.xMin - centre.x), std::abs(box.xMax - centre.x));
+  const double farY = std::max(std::abs(box.yMin - centre.y), std::abs(box.yMax - centre.y));
+  const double farthest = farX * farX + farY * farY;
+  const double inner = radius - margin;
+  const double outer = radius + margin;
+  if (!std::isfinite(farthest) || !std::isfinite(outer * outer)) return false;
+  return (inner > 0.0 && farthest < inner * inner) || nearX * nearX + nearY * nearY > outer * outer;
+}
+
 // The cuts where an open source's offset crosses what lies nearer to the source than the distance: the circles of
-// the distance about the source's vertices and the offset of the source to the other side.
-void addBandCrossings(const Outline& source, const Outline& chain, double delta, double rounding,
+// the distance about the source's vertices and the offset of the source to the other side. Where the distance
+// dwarfs the pieces, every circle's box holds every piece's; most of them lie inside the circle or outside it, which
+// their boxes tell before any crossing is sought. The search stops once the cuts number more than `mostCuts`, which
+// refuses the offset.
+void addBandCrossings(const Outline& source, const Outline& chain, double delta, double rounding, std::size_t mostCuts,
                       std::vector<Cut>& cuts) {
   std::vector<Piece> band;
   band.reserve(2 * source.pieces.size() + 1);
@@ -211,8 +232,16 @@ void addBandCrossings(const Outline& source, const Outline& chain, double delta,
     if (!opposite.isArc() || opposite.radius > 0.0) band.push_back(opposite);
   }
   if (!source.pieces.empty()) band.push_back(Piece::arc(source.pieces.back().end, radius, 0.0, kTwoPi));
-  forOverlappingBoxes(boxesOf(chain.pieces), boxesOf(band), false, [&](int i, int j) {
+  const std::vector<Box> chainBoxes = boxesOf(chain.pieces);
+  // Beyond the slack that a crossing may lie outside a piece, and the rounding of the circle's points.
+  const double margin = 2.0 * kCrossingSlack + kCircleClearRoundings * rounding +
+                        kCircleClearRoundings * std::numeric_limits<double>::epsilon() * radius;
+  forOverlappingBoxes(chainBoxes, boxesOf(band), false, [&](int i, int j) {
+    if (cuts.size() > mostCuts) return;
     const Piece& own = chain.pieces[i];
+    if (band[j].isArc() && std::abs(band[j].sweep) == kTwoPi &&
+        clearOfCircle(chainBoxes[i], band[j].centre, band[j].radius, margin))
+      return;
     std::array<PieceCrossing, 2> crossings;
     const int found = crossPieces(own, band[j], crossings, kCrossingSlack, rounding);
     for (int k = 0; k < found; ++k) {
@@ -531,7 +560,7 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
       std::min(kMostCrossings, std::max(kFewCrossings, kMostCrossingsPerPiece * joined.pieces.size()));
   addSelfCrossings(joined, settings.delta, settings.rounding, mostCuts, cuts, overlaps);
   if (cuts.empty() && settings.keepUncrossedWhole) return {std::move(joined)};
-  if (settings.cutAtSourceBand) addBandCrossings(source, joined, settings.delta, settings.rounding, cuts);
+  if (settings.cutAtSourceBand) addBandCrossings(source, joined, settings.delta, settings.rounding, mostCuts, cuts);
   if (cuts.size() > mostCuts) return {};
   cuts = sortedCuts(std::move(cuts));
 
