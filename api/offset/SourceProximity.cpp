@@ -419,6 +419,13 @@ bool SourceProximity::anyCandidate(const Box& box, MayHold mayHold, Test test) c
 
 template <typename MayHold, typename Test>
 bool SourceProximity::anyInRuns(MayHold mayHold, Test test) const {
+  // Queries come in order along the offset, and one that holds mostly holds by the piece that the last one found:
+  // that piece is tried first. A piece for which the test holds lies in a run that `mayHold` accepts, so the answer
+  // is the descent's.
+  if (lastFound_ >= 0 && test(lastFound_)) {
+    ++weighed_;
+    return true;
+  }
   // The runs still to look at, as their level and their index on it, the first of two runs on top. A descent holds
   // at most one waiting run on each level besides the run it looks at.
   struct Run {
@@ -439,8 +446,12 @@ bool SourceProximity::anyInRuns(MayHold mayHold, Test test) const {
     }
     const int end = std::min(pieces, (run.index + 1) * kRunPieces);
     weighed_ += end - run.index * kRunPieces;
-    for (int index = run.index * kRunPieces; index < end; ++index)
-      if (test(index)) return true;
+    for (int index = run.index * kRunPieces; index < end; ++index) {
+      if (test(index)) {
+        lastFound_ = index;
+        return true;
+      }
+    }
   }
   return false;
 }

@@ -109,6 +109,8 @@ class SourceProximity {
   // once per query.
   mutable std::vector<unsigned> seenBy_;
   mutable unsigned query_ = 0;
+  // The source piece that the last descent of the runs found, if any.
+  mutable int lastFound_ = -1;
   mutable std::size_t weighed_ = 0;
 };
 
