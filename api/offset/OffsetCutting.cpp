@@ -357,7 +357,7 @@ class KeptParts {
   }
 
   void add(Outline part) {
-    cells_[cellOf(part.pieces.front().start)].push_back(parts_.size());
+    cells_.emplace(cellOf(part.pieces.front().start), parts_.size());
     parts_.push_back(std::move(part));
   }
 
@@ -372,10 +372,9 @@ class KeptParts {
     const Cell centre = cellOf(start);
     for (double dx = -1.0; dx <= 1.0; dx += 1.0) {
       for (double dy = -1.0; dy <= 1.0; dy += 1.0) {
-        const auto cell = cells_.find(Cell{centre.x + dx, centre.y + dy});
-        if (cell == cells_.end()) continue;
-        for (const std::size_t k : cell->second) {
-          const Outline& other = parts_[k];
+        const auto [first, end] = cells_.equal_range(Cell{centre.x + dx, centre.y + dy});
+        for (auto entry = first; entry != end; ++entry) {
+          const Outline& other = parts_[entry->second];
           if (meet(start, other.pieces.front().start) && meet(part.pieces.back().end, other.pieces.back().end) &&
               meet(middleOf(part), middleOf(other)))
             return true;
@@ -409,7 +408,8 @@ class KeptParts {
   }
 
   std::vector<Outline> parts_;
-  std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells_;
+  // Each part under the cell of its start: one entry a part, without a list for each cell.
+  std::unordered_multimap<Cell, std::size_t, CellHash> cells_;
 };
 
 // The first or the last points of the parts, sorted along x when first searched, so that the parts that meet a point
