@@ -540,6 +540,7 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
     std::optional<Cut> to;
   };
   std::vector<Span> spans;
+  spans.reserve(cuts.size() + 1);
   const int last = static_cast<int>(joined.pieces.size()) - 1;
   const Cut chainStart{0, 0.0, Verdict::kNone};
   const Cut chainEnd{last, joined.pieces[last].endParam(), Verdict::kNone};
