@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -374,24 +373,28 @@ void dropTinyPieces(Outline& part) {
 }
 
 // The parts kept so far, found by their start point: a grid of cells twice kMeeting wide, so that two starts that
-// meet lie in the same or in neighbouring cells, whatever the rounding of the cell coordinates.
+// meet lie in the same or in neighbouring cells, whatever the rounding of the cell coordinates. Each part has one
+// entry under its start's cell in a table of open slots, searched from a hash of the cell; a free slot ends a search.
 class KeptParts {
  public:
   std::vector<Outline> release() { return std::move(parts_); }
 
-  // Room for `count` parts, so that neither the parts nor the cells move while they are added.
+  // Room for `count` parts, so that neither the parts nor the table move while they are added.
   void reserve(std::size_t count) {
     parts_.reserve(count);
-    cells_.reserve(count);
+    if (2 * count > slots_.size()) rebuild(2 * count);
   }
 
   void add(Outline part) {
-    cells_[cellOf(part.pieces.front().start)].push_back(parts_.size());
+    // The table stays at most half full.
+    if (2 * (parts_.size() + 1) > slots_.size()) rebuild(2 * (parts_.size() + 1));
+    place(cellOf(part.pieces.front().start), parts_.size());
     parts_.push_back(std::move(part));
   }
 
   // Whether a kept part has the same start, end and middle as `part`.
   bool holdsDuplicateOf(const Outline& part) const {
+    if (parts_.empty()) return false;
     // Points that differ by more than kMeeting in one coordinate are farther apart than that: most pairs are told
     // apart without measuring a distance.
     const auto meet = [](const ZqGePoint2d& a, const ZqGePoint2d& b) {
@@ -399,12 +402,13 @@ class KeptParts {
     };
     const ZqGePoint2d start = part.pieces.front().start;
     const Cell centre = cellOf(start);
+    const std::size_t mask = slots_.size() - 1;
     for (double dx = -1.0; dx <= 1.0; dx += 1.0) {
       for (double dy = -1.0; dy <= 1.0; dy += 1.0) {
-        const auto cell = cells_.find(Cell{centre.x + dx, centre.y + dy});
-        if (cell == cells_.end()) continue;
-        for (const std::size_t k : cell->second) {
-          const Outline& other = parts_[k];
+        const Cell cell{centre.x + dx, centre.y + dy};
+        for (std::size_t slot = hashOf(cell) & mask; slots_[slot].part != kFree; slot = (slot + 1) & mask) {
+          if (!(slots_[slot].cell == cell)) continue;
+          const Outline& other = parts_[slots_[slot].part];
           if (meet(start, other.pieces.front().start) && meet(part.pieces.back().end, other.pieces.back().end) &&
               meet(middleOf(part), middleOf(other)))
             return true;
@@ -420,25 +424,43 @@ class KeptParts {
     double y;
     bool operator==(const Cell&) const = default;
   };
+  static constexpr std::size_t kFree = ~std::size_t{0};
+  struct Slot {
+    Cell cell{0.0, 0.0};
+    std::size_t part = kFree;
+  };
   // The bits of both coordinates, -0 taken as 0 (the two are one cell), spread by shifts and a multiplication:
   // cheaper than hashing each coordinate's bytes.
-  struct CellHash {
-    std::size_t operator()(const Cell& cell) const {
-      const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value + 0.0); };
-      std::uint64_t key = bits(cell.x) ^ std::rotl(bits(cell.y), 32);
-      key ^= key >> 33;
-      key *= 0xff51afd7ed558ccdULL;
-      key ^= key >> 33;
-      return static_cast<std::size_t>(key);
-    }
-  };
+  static std::size_t hashOf(const Cell& cell) {
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value + 0.0); };
+    std::uint64_t key = bits(cell.x) ^ std::rotl(bits(cell.y), 32);
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key);
+  }
   static Cell cellOf(const ZqGePoint2d& point) {
     constexpr double kCell = 2.0 * kMeeting;
     return {std::floor(point.x / kCell), std::floor(point.y / kCell)};
   }
 
+  void place(const Cell& cell, std::size_t part) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = hashOf(cell) & mask;
+    while (slots_[slot].part != kFree) slot = (slot + 1) & mask;
+    slots_[slot] = {cell, part};
+  }
+
+  // A table of at least `least` slots (a power of two) holding the parts kept so far.
+  void rebuild(std::size_t least) {
+    std::size_t size = 16;
+    while (size < least) size *= 2;
+    slots_.assign(size, Slot{});
+    for (std::size_t k = 0; k < parts_.size(); ++k) place(cellOf(parts_[k].pieces.front().start), k);
+  }
+
   std::vector<Outline> parts_;
-  std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells_;
+  std::vector<Slot> slots_;
 };
 
 // The first or the last points of the parts, sorted along x when first searched, so that the parts that meet a point
@@ -569,6 +591,7 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
     std::optional<Cut> to;
   };
   std::vector<Span> spans;
+  spans.reserve(cuts.size() + 1);
   const int last = static_cast<int>(joined.pieces.size()) - 1;
   const Cut chainStart{0, 0.0, Verdict::kNone};
   const Cut chainEnd{last, joined.pieces[last].endParam(), Verdict::kNone};

@@ -25,6 +25,8 @@ constexpr double kReachSlack = 1e-12;
 // A search bound that excludes nothing: the engine's large "no distance" would exclude the pieces of a polyline
 // whose size passes it.
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+// Where an empty box starts on each side.
+constexpr double kLargestFinite = std::numeric_limits<double>::max();
 
 bool isFinite(const ZqGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -139,13 +141,19 @@ void WqGePolyline2d::measure() {
   }
   runBoxes_.reserve((n - 1 + kRunLength - 1) / kRunLength);
   for (int first = 0; first < n - 1; first += kRunLength) {
-    CExtents extents;
-    for (int i = first; i < std::min(first + kRunLength, n - 1); ++i) pieces_[i].AddExtents(extents);
-    const double size = std::max(
-        {std::fabs(extents.XMin()), std::fabs(extents.XMax()), std::fabs(extents.YMin()), std::fabs(extents.YMax())});
+    // Grown from empty as an engine box would be, in the plane alone.
+    RunBox box{kLargestFinite, kLargestFinite, -kLargestFinite, -kLargestFinite};
+    for (int i = first; i < std::min(first + kRunLength, n - 1); ++i) {
+      pieces_[i].forExtremePoints([&](double x, double y) {
+        box.xMin = std::min(box.xMin, x);
+        box.xMax = std::max(box.xMax, x);
+        box.yMin = std::min(box.yMin, y);
+        box.yMax = std::max(box.yMax, y);
+      });
+    }
+    const double size = std::max({std::fabs(box.xMin), std::fabs(box.xMax), std::fabs(box.yMin), std::fabs(box.yMax)});
     const double slack = kRunBoxSlack * (1.0 + size);
-    runBoxes_.push_back(
-        {extents.XMin() - slack, extents.YMin() - slack, extents.XMax() + slack, extents.YMax() + slack});
+    runBoxes_.push_back({box.xMin - slack, box.yMin - slack, box.xMax + slack, box.yMax + slack});
   }
 }
 

@@ -151,22 +151,5 @@ GeoStatus WqGePolyline2dCurveSeg::ParamAtLength(double s, double& u) const noexc
 }
 
 void WqGePolyline2dCurveSeg::AddExtents(CExtents& extents) const {
-  extents.Add(ZqGePoint3d(p_.x, p_.y, 0.0));
-  extents.Add(ZqGePoint3d(q_.x, q_.y, 0.0));
-  if (!isArc_) return;
-  // The four points of the circle at the compass directions, each added when the arc passes it: within a sweep of
-  // up to a half turn a direction lies after the start and before the end; a wider sweep holds every direction
-  // but those strictly inside the gap from its end round to its start. Cross products tell it without angles.
-  const double fromX = sense_ * ux_;
-  const double fromY = sense_ * uy_;
-  const double toX = sense_ * (q_.x - centre_.x);
-  const double toY = sense_ * (q_.y - centre_.y);
-  static constexpr double kCompass[4][2] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
-  for (const auto& [dx, dy] : kCompass) {
-    const double afterStart = fromX * dy - fromY * dx;
-    const double beforeEnd = dx * toY - dy * toX;
-    const bool passes =
-        span_ <= std::numbers::pi ? afterStart >= 0.0 && beforeEnd >= 0.0 : !(afterStart < 0.0 && beforeEnd < 0.0);
-    if (passes) extents.Add(ZqGePoint3d(centre_.x + radius_ * dx, centre_.y + radius_ * dy, 0.0));
-  }
+  forExtremePoints([&](double x, double y) { extents.Add(ZqGePoint3d(x, y, 0.0)); });
 }

@@ -17,6 +17,8 @@
 #include <KvGe/ZqGePoint3d.h>
 #include <KvGe/ZqGeVector3d.h>
 
+#include <numbers>
+
 #include "engine/core/GeoStatus.h"
 #include "engine/curves/CExtents.h"
 
@@ -54,6 +56,9 @@ class WqGePolyline2dCurveSeg {
   GeoStatus ParamAtLength(double s, double& u) const noexcept;
   /// Adds both end points and, for an arc, the points where it is extreme in x or y.
   void AddExtents(CExtents& extents) const;
+  /// Visits the points that AddExtents adds, as (x, y), in the same order.
+  template <typename Visit>
+  void forExtremePoints(Visit visit) const;
 
  private:
   ZqGePoint2d p_;
@@ -67,3 +72,25 @@ class WqGePolyline2dCurveSeg {
   double span_ = 1.0;
   bool isArc_ = false;
 };
+
+template <typename Visit>
+void WqGePolyline2dCurveSeg::forExtremePoints(Visit visit) const {
+  visit(p_.x, p_.y);
+  visit(q_.x, q_.y);
+  if (!isArc_) return;
+  // The four points of the circle at the compass directions, each visited when the arc passes it: within a sweep of
+  // up to a half turn a direction lies after the start and before the end; a wider sweep holds every direction
+  // but those strictly inside the gap from its end round to its start. Cross products tell it without angles.
+  const double fromX = sense_ * ux_;
+  const double fromY = sense_ * uy_;
+  const double toX = sense_ * (q_.x - centre_.x);
+  const double toY = sense_ * (q_.y - centre_.y);
+  constexpr double kCompass[4][2] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
+  for (const auto& [dx, dy] : kCompass) {
+    const double afterStart = fromX * dy - fromY * dx;
+    const double beforeEnd = dx * toY - dy * toX;
+    const bool passes =
+        span_ <= std::numbers::pi ? afterStart >= 0.0 && beforeEnd >= 0.0 : !(afterStart < 0.0 && beforeEnd < 0.0);
+    if (passes) visit(centre_.x + radius_ * dx, centre_.y + radius_ * dy);
+  }
+}

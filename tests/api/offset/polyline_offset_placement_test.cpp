@@ -114,6 +114,10 @@ TEST(PolylineOffsetPlacement, OverlappingStrandsRunningTheSameWayKeepOneCopy) {
     EXPECT_TRUE(offset_judge::Judge(bell, 3.6, 2e-3)(results).right);
   }
   expectRight({"two squares", bell, 3.6, {5, 5}, true});
+  // An open shore with a bay 4 wide and 6 deep, offset by 2.5 over it: the mitres at both corners run along the
+  // shore's offset and over each other between the walls' offsets.
+  const Polyline bay = polyline({{{0, 0}}, {{10, 0}}, {{10, -6}}, {{14, -6}}, {{14, 0}}, {{24, 0}}});
+  expectRight({"bay", bay, 2.5, {3.7, 0.02}, true});
 }
 
 TEST(PolylineOffsetPlacement, NearTangentJointsOfLargeOutlines) {

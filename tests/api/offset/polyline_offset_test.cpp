@@ -125,6 +125,13 @@ const std::vector<Case> kCases = {
      {4, 1},
      {{{0, 3}, {8, 3, -0.129}, {9.471, 2.614, -0.256}, {12, 4}, {20, 4}}}},
     {"open corner whose first leg is too short", {{0, 2}, {0, 0}, {20, 0}}, 3, {10, 1}, {{{2.828, 3}, {20, 3}}}},
+    // Both mitres over the bay run along the line of the shore offset, over each other in the same direction between
+    // the walls' offsets: of the two equal parts there, one is kept.
+    {"open bay narrower than twice the distance",
+     {{0, 0}, {10, 0}, {10, -6}, {14, -6}, {14, 0}, {24, 0}},
+     2.5,
+     {3.7, 0.02},
+     {{{0, 2.5}, {11.5, 2.5}, {12.5, 2.5}, {24, 2.5}}}},
 };
 
 constexpr double kGeometryTol = 2e-3;
