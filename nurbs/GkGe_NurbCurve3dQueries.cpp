@@ -1285,8 +1285,13 @@ void GkGe_NurbCurve3dImpl::appendSamplesNearOrigin(double from, double to, doubl
   moved.purgeFitData();
   moved.transformBy(GkGeMatrix3d::translation(-offset));
   if (scale != 1.0) moved.transformBy(GkGeMatrix3d::scaling(scale));
+  // The moved curve keeps the roundings of the coordinates it came from. A curve that runs along a line within those
+  // roundings (8e9 long near y = 3e47, where a rounding is 3e31) zigzags by them once moved, far more than a tolerance
+  // of its extent; every piece would be halved to the deepest level, and the samples moved back round to them again.
+  const double farthest = std::max({std::abs(offset.x), std::abs(offset.y), std::abs(offset.z)}) + boxSize;
+  const double sampled = atLeastRoundings(eps, farthest);
   const int first = points.length();
-  moved.appendSamplesBySpan(from, to, eps * scale, points, parameters);
+  moved.appendSamplesBySpan(from, to, sampled * scale, points, parameters);
   for (int i = first; i < points.length(); ++i) points[i] = points[i] / scale + offset;
 }
 
