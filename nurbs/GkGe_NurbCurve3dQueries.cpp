@@ -74,6 +74,10 @@ constexpr double kTowardsEndsStep = 0.91700404320467122;  // 2^(-1/8)
 // after this many steps: halving the bracket about a foot at least every other step, it reaches the resolution of
 // the parameters within about a hundred.
 constexpr double kBoxDistanceRoundings = 64.0;
+// A span whose box comes no nearer than the best foot less this many roundings of that foot's distance could hold a
+// foot nearer only by the rounding: from a point as far again as the curve lies from the origin, every span is that
+// near, and each would be searched.
+constexpr double kFootDistanceRoundings = 2 * kBoxDistanceRoundings;
 constexpr int kMostFootSteps = 240;
 // A gap between two samples over which the curve turns by more than a quarter turn is halved, at most this many times
 // over (a cusp or a stop keeps turning however closely it is looked at).
@@ -824,8 +828,9 @@ double nearestByTangentSteps(const sisl::CurveData& d, const GkGePoint3d& point)
   std::sort(spans.begin(), spans.end());
   double best = d.knots[d.order - 1];
   double bestDistance = std::numeric_limits<double>::infinity();
+  const double nearer = 1.0 - kFootDistanceRoundings * std::numeric_limits<double>::epsilon();
   for (const auto& [box, k] : spans) {
-    if (!(box < bestDistance)) break;
+    if (!(box < nearer * bestDistance)) break;
     const auto [u, distance] = nearestInSpan(footSamples(d, k, point), d, k, point);
     if (distance < bestDistance) {
       bestDistance = distance;

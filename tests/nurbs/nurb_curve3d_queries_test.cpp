@@ -1062,3 +1062,37 @@ TEST(NurbCurve3dQueries, BoxOfALongCurveFarOutForItsSizeFollowsItsRoundings) {
         EXPECT_GE(highs[(axis + 1) % 3], far);
       }
 }
+
+// The same wave seen from a point so far off for its size that the distances to all its spans agree to within their
+// roundings (a fuzz finding: from (26.5, 26.5) to a curve near y = -2.9e47). Every span's box came within the best
+// foot's distance by a rounding, and every span was searched. The foot is as near as the
+// nearest of samples of the whole curve, within a few roundings of the distance, with the curve at the origin or the
+// point there, at three sizes.
+TEST(NurbCurve3dQueries, ParamOfAPointFarOffForTheCurvesSizeSearchesFewSpans) {
+  constexpr int kCount = 1300;
+  constexpr int kQueries = 10;
+  // About 1 ms for the ten; searching every span took 85 to 350 ms, a bound far from both.
+  constexpr double kLongestSeconds = 0.02;
+  for (const double step : {1e-3, 1.0, 6.25e6})
+    for (const bool curveFar : {false, true}) {
+      SCOPED_TRACE(step);
+      SCOPED_TRACE(curveFar);
+      const double far = -2.9e47 * step;
+      Definition wave;
+      for (int i = 0; i < kCount + 4; ++i) wave.knots.push_back(std::clamp(i - 3, 0, kCount - 3));
+      for (int i = 0; i < kCount; ++i)
+        wave.points.push_back(GkGePoint3d(-step * i, (curveFar ? far : 0.0) + step * 2 * std::sin(0.7 * i), 0));
+      const GkGe_NurbCurve3dImpl curve = makeCurve(wave);
+      double seconds = 0.0;
+      for (int i = 0; i < kQueries; ++i) {
+        const GkGePoint3d off(-step * kCount * i / kQueries, curveFar ? 26.5 * step : far, 0);
+        double nearest = std::numeric_limits<double>::infinity();
+        for (int j = 0; j <= 4 * (kCount - 3); ++j) nearest = std::min(nearest, wave.at(j / 4.0).distanceTo(off));
+        const auto begin = std::chrono::steady_clock::now();
+        const double found = curve.paramOf(off, kTol);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        EXPECT_LE(wave.at(found).distanceTo(off), nearest * (1 + 256 * std::numeric_limits<double>::epsilon()));
+      }
+      EXPECT_LT(seconds, kLongestSeconds);
+    }
+}
