@@ -1041,7 +1041,9 @@ TEST(NurbCurve3dQueries, BoxOfALongCurveFarOutForItsSizeFollowsItsRoundings) {
         const double off = std::nextafter(far, 1.0) - far;
         Definition line;
         for (int i = 0; i < kCount + 4; ++i) line.knots.push_back(std::clamp(i - 3, 0, kCount - 3));
-        for (int i = 0; i < kCount; ++i) line.points.push_back(place(-step * i, far + (i % 2 == 0 ? 0.0 : off)));
+        // The second control point lies back beyond the start, so that the curve first runs out past it.
+        for (int i = 0; i < kCount; ++i)
+          line.points.push_back(place(i == 1 ? 20 * step : -step * i, far + (i % 2 == 0 ? 0.0 : off)));
         const GkGe_NurbCurve3dImpl curve = makeCurve(line);
         const auto begin = std::chrono::steady_clock::now();
         GkGeBoundBlock3d box;
@@ -1051,11 +1053,20 @@ TEST(NurbCurve3dQueries, BoxOfALongCurveFarOutForItsSizeFollowsItsRoundings) {
         GkGePoint3d low, high;
         box.getMinMaxPoints(low, high);
         const std::array<double, 3> lows{low.x, low.y, low.z}, highs{high.x, high.y, high.z};
-        // The ends are the extremes along the line; across it the curve stays between its control points, give or
-        // take the roundings of its coordinates.
+        // Along the line the box runs from the end to the farthest point of the run out past the start (as far as
+        // dense sampling of the first spans can tell, within the box's sampling tolerance: 1e-6, below unit size 1e-6
+        // of the extent, and never below 1e-8 of the extent); across it the curve stays between its control points,
+        // give or take the roundings of its coordinates.
         const double rounding = 16 * std::numeric_limits<double>::epsilon() * (std::abs(far) + kCount * step);
+        double outmost = 0.0;
+        for (int i = 0; i <= 30000; ++i) {
+          const GkGePoint3d p = line.at(i / 10000.0);
+          outmost = std::max(outmost, std::array<double, 3>{p.x, p.y, p.z}[axis]);
+        }
         EXPECT_NEAR(lows[axis], -step * (kCount - 1), rounding);
-        EXPECT_NEAR(highs[axis], 0.0, rounding);
+        const double size = kCount * step;
+        EXPECT_NEAR(highs[axis], outmost, std::max(1e-6 * std::min(size, 1.0), 1e-8 * size) + rounding);
+        EXPECT_GT(outmost, 5 * step);
         EXPECT_GE(lows[(axis + 1) % 3], far - rounding);
         EXPECT_LE(highs[(axis + 1) % 3], far + off + rounding);
         EXPECT_LE(lows[(axis + 1) % 3], far + off);
