@@ -19,6 +19,7 @@
 #include "foundation/entity/GkGeCurve2d.h"
 #include "foundation/entity/GkGeEntity2d.h"
 #include "foundation/values/GkGeInterval.h"
+#include "foundation/values/GkGeTol.h"
 #include "platform/GkArray.h"
 
 using WqGeKernelTwins::toExported;
@@ -96,7 +97,11 @@ ZqGeBoundBlock2d sampledBlock(const GkGeCurve2d& curve) {
     GkGePoint2d minPoint;
     GkGePoint2d maxPoint;
     if (!boxOfSamples(rough, minPoint, maxPoint)) return blockOf(GkGePoint2d(), GkGePoint2d());
-    const double approxEps = std::max(maxPoint.x - minPoint.x, maxPoint.y - minPoint.y) * kSampleToleranceFraction;
+    // An extent within the roundings of its coordinates (a curve along y = 3e47, whose points round by 3e31) is their
+    // noise: a fraction of it would let the sampling pass over any feature along the other axis.
+    const auto extent = [](double low, double high) { return isWithinRoundings(low, high) ? 0.0 : high - low; };
+    const double approxEps =
+        std::max(extent(minPoint.x, maxPoint.x), extent(minPoint.y, maxPoint.y)) * kSampleToleranceFraction;
     GkGeInterval interval(kIntervalTolerance);
     curve.getInterval(interval);
     GkArray<GkGePoint2d> fine;

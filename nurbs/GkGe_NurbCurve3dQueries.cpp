@@ -74,6 +74,10 @@ constexpr double kTowardsEndsStep = 0.91700404320467122;  // 2^(-1/8)
 // after this many steps: halving the bracket about a foot at least every other step, it reaches the resolution of
 // the parameters within about a hundred.
 constexpr double kBoxDistanceRoundings = 64.0;
+// A span whose box comes no nearer than the best foot less this many roundings of that foot's distance could hold a
+// foot nearer only by the rounding: from a point as far again as the curve lies from the origin, every span is that
+// near, and each would be searched.
+constexpr double kFootDistanceRoundings = 2 * kBoxDistanceRoundings;
 constexpr int kMostFootSteps = 240;
 // A gap between two samples over which the curve turns by more than a quarter turn is halved, at most this many times
 // over (a cusp or a stop keeps turning however closely it is looked at).
@@ -824,8 +828,9 @@ double nearestByTangentSteps(const sisl::CurveData& d, const GkGePoint3d& point)
   std::sort(spans.begin(), spans.end());
   double best = d.knots[d.order - 1];
   double bestDistance = std::numeric_limits<double>::infinity();
+  const double nearer = 1.0 - kFootDistanceRoundings * std::numeric_limits<double>::epsilon();
   for (const auto& [box, k] : spans) {
-    if (!(box < bestDistance)) break;
+    if (!(box < nearer * bestDistance)) break;
     const auto [u, distance] = nearestInSpan(footSamples(d, k, point), d, k, point);
     if (distance < bestDistance) {
       bestDistance = distance;
@@ -1194,7 +1199,8 @@ double GkGe_NurbCurve3dImpl::controlPointBoxSize() const {
       lo = std::min(lo, d.coefficients[i * d.dimension + j]);
       hi = std::max(hi, d.coefficients[i * d.dimension + j]);
     }
-    size = std::max(size, hi - lo);
+    // Control points that agree on a coordinate to within its roundings span nothing along it, but the noise.
+    if (!isWithinRoundings(lo, hi)) size = std::max(size, hi - lo);
   }
   return size;
 }
@@ -1277,7 +1283,22 @@ void GkGe_NurbCurve3dImpl::appendInnerSamples(double from, double to, double eps
 
 void GkGe_NurbCurve3dImpl::appendSamplesNearOrigin(double from, double to, double eps, double boxSize,
                                                    GkArray<GkGePoint3d>& points, GkArray<double>* parameters) const {
-  const GkGeVector3d offset = controlPointAt(0).asVector();
+  // The move keeps the coordinates on which the control points agree to within their roundings (a curve 8e9 long
+  // along y = 3e47, where a rounding is 3e31): moved, they would be a zigzag of those roundings, far coarser than a
+  // tolerance of the extent, and every piece would be halved to the deepest level; in place, the flatness test
+  // allows them their roundings, as it does any far coordinate.
+  const GkGePoint3d first = controlPointAt(0);
+  GkGePoint3d low = first, high = first;
+  for (int i = 1; i < numControlPoints(); ++i) {
+    const GkGePoint3d p = controlPointAt(i);
+    low.set(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+    high.set(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+  }
+  const auto moves = [](double coordinate, double lo, double hi) {
+    return isWithinRoundings(lo, hi) ? 0.0 : coordinate;
+  };
+  const GkGeVector3d offset(moves(first.x, low.x, high.x), moves(first.y, low.y, high.y),
+                            moves(first.z, low.z, high.z));
   // Scaled by a power of two, which changes only the exponents of the coordinates.
   const double scale =
       boxSize > kLargestSampledSize && std::isfinite(boxSize) ? std::ldexp(1.0, -std::ilogb(boxSize)) : 1.0;
@@ -1285,9 +1306,9 @@ void GkGe_NurbCurve3dImpl::appendSamplesNearOrigin(double from, double to, doubl
   moved.purgeFitData();
   moved.transformBy(GkGeMatrix3d::translation(-offset));
   if (scale != 1.0) moved.transformBy(GkGeMatrix3d::scaling(scale));
-  const int first = points.length();
+  const int firstSample = points.length();
   moved.appendSamplesBySpan(from, to, eps * scale, points, parameters);
-  for (int i = first; i < points.length(); ++i) points[i] = points[i] / scale + offset;
+  for (int i = firstSample; i < points.length(); ++i) points[i] = points[i] / scale + offset;
 }
 
 void GkGe_NurbCurve3dImpl::orthoBoundBlock(GkGeBoundBlock3d& block) const {

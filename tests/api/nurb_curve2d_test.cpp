@@ -1087,3 +1087,33 @@ TEST(NurbCurve2d, PointsOfSplinesAlongASegmentAreTheirOwnClosestPoints) {
       }
     }
 }
+
+// A cubic along a line far out for its size whose points round across the line by more than its length (a fuzz
+// finding: a fit near y = -2.9e47, where a rounding is 3e31). The box's sampling tolerance, a fiftieth of the box
+// of a few rough samples, was a fiftieth of that rounding noise, and passed over the curve's run out past its start,
+// a fifth of its length. The box reaches the end of that run, as dense evaluation finds it, within a fiftieth of the
+// length, at the origin and far out, at three sizes.
+TEST(NurbCurve2d, BoxOfACurveFarOutForItsSizeSeesItsRunOut) {
+  for (const double far : {0.0, -2.9e47})
+    for (const double size : {1e-3, 1.0, 1e7}) {
+      SCOPED_TRACE(far);
+      SCOPED_TRACE(size);
+      const double off = std::nextafter(far, 1.0) - far;
+      SplineData line;
+      line.degree = 3;
+      line.knots = {0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4};
+      for (int i = 0; i < 7; ++i)
+        line.points.push_back({size * (i == 1 ? 0.8 : -0.2 * i), far + (i % 2 == 0 ? 0.0 : 3 * off)});
+      ZqGeNurbCurve2d curve;
+      std::vector<ZqGePoint2d> points;
+      for (const auto& p : line.points) points.emplace_back(p.x, p.y);
+      curve.set(line.degree, arrayOf(line.knots), arrayOf(points), ZqArray<double>(), false);
+      double outmost = 0.0;
+      for (int i = 0; i <= 40000; ++i) outmost = std::max(outmost, DeBoor(line, i / 10000.0).x);
+      ZqGePoint2d low, high;
+      curve.orthoBoundBlock().getMinMaxPoints(low, high);
+      EXPECT_GT(outmost, 0.2 * size);
+      EXPECT_NEAR(high.x, outmost, 0.02 * 1.2 * size);
+      EXPECT_NEAR(low.x, -1.2 * size, 1e-12 * size);
+    }
+}
