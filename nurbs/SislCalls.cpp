@@ -383,9 +383,12 @@ std::vector<Curve> cornerPieces(const SISLCurve& curve) {
 }
 
 // The library's search for the crossings of a rational record with a line misses crossings far from a light end
-// where the record's weights lie further apart than this many powers of two (a cubic of weights 1, 1e15, 1e15, 1e15
-// across the middle of its heavy part), while the polynomial record of the same weighted points finds them.
-constexpr int kLopsidedWeightExponents = 30;
+// where the record's weights lie far apart, while the polynomial record of the same weighted points finds them: a
+// cubic of weights 1, h, h, h across the middle of its heavy part, from h = 1e6 on at a tolerance of 64 roundings of
+// its coordinates, from 1e15 at one of 1e-10 on a curve of unit size (and at none up to 1e5). Records whose weights
+// lie more than this many powers of two apart take that way, well short of where the misses begin; conics and other
+// records of ordinary weights take the library's own.
+constexpr int kLopsidedWeightExponents = 8;
 
 bool hasLopsidedWeights(const CurveData& d) {
   if (!d.rational || d.count < 1) return false;
