@@ -382,6 +382,47 @@ std::vector<Curve> cornerPieces(const SISLCurve& curve) {
   return pieces;
 }
 
+// The library's search for the crossings of a rational record with a line misses crossings far from a light end
+// where the record's weights lie far apart, while the polynomial record of the same weighted points finds them: a
+// cubic of weights 1, h, h, h across the middle of its heavy part, from h = 1e6 on at a tolerance of 64 roundings of
+// its coordinates, from 1e15 at one of 1e-10 on a curve of unit size (and at none up to 1e5). Records whose weights
+// lie more than this many powers of two apart take that way, well short of where the misses begin; conics and other
+// records of ordinary weights take the library's own.
+constexpr int kLopsidedWeightExponents = 8;
+
+bool hasLopsidedWeights(const CurveData& d) {
+  if (!d.rational || d.count < 1) return false;
+  const int stride = d.dimension + 1;
+  double lightest = std::numeric_limits<double>::infinity();
+  double heaviest = 0.0;
+  for (int i = 0; i < d.count; ++i) {
+    lightest = std::fmin(lightest, d.weighted[i * stride + d.dimension]);
+    heaviest = std::fmax(heaviest, d.weighted[i * stride + d.dimension]);
+  }
+  return lightest > 0.0 && std::isfinite(heaviest) &&
+         std::ilogb(heaviest) - std::ilogb(lightest) > kLopsidedWeightExponents;
+}
+
+// The polynomial record of a rational record's weighted points taken about `point` and divided by a power of two
+// near its heaviest weight: at each parameter its point is the curve's point less `point`, times the weight there
+// over that power. A line through `point` is a line through the origin, which that factor maps onto itself, so that
+// its crossings with the line through the origin (of the same direction) are the curve's, at the same parameters.
+// Where the weight is light the point nears the origin, and the search finds points there that lie off the line on
+// the curve itself, for the caller to judge. Null when the library makes no record.
+Curve weightedAbout(const SISLCurve& curve, const double point[2]) {
+  const CurveData d = data(curve);
+  const int stride = d.dimension + 1;
+  double heaviest = 0.0;
+  for (int i = 0; i < d.count; ++i) heaviest = std::fmax(heaviest, d.weighted[i * stride + d.dimension]);
+  const int exponent = -std::ilogb(heaviest);
+  std::vector<double> points(static_cast<std::size_t>(d.count) * 2);
+  for (int i = 0; i < d.count; ++i) {
+    const double* a = d.weighted + static_cast<std::ptrdiff_t>(i) * stride;
+    for (int k = 0; k < 2; ++k) points[i * 2 + k] = std::ldexp(a[k] - a[d.dimension] * point[k], exponent);
+  }
+  return create(d.count, d.order, d.knots, points.data(), false, 2);
+}
+
 }  // namespace
 
 void CurveRelease::operator()(SISLCurve* curve) const noexcept {
@@ -620,13 +661,24 @@ bool intersectLine2d(const SISLCurve& curve, const double point[2], const double
   Curve clamped;
   const SISLCurve* given = clampedForm(curve, clamped);
   if (!given || hasMergedKnots(*given)) return false;
+  const double origin[2] = {0.0, 0.0};
   const auto cross = [&](const SISLCurve& piece) {
+    // A piece of lopsided weights goes to the library as the polynomial record of its weighted points.
+    Curve weighted;
+    const SISLCurve* searched = &piece;
+    const double* through = point;
+    if (hasLopsidedWeights(data(piece))) {
+      weighted = weightedAbout(piece, point);
+      if (!weighted) return false;
+      searched = weighted.get();
+      through = origin;
+    }
     IntersectionResults results;
     int pointCount = 0;
     int status = 0;
     {
       std::lock_guard<std::mutex> guard(gIntersectionLock);
-      s1850(const_cast<SISLCurve*>(&piece), const_cast<double*>(point), const_cast<double*>(direction), 2, 0.0, eps,
+      s1850(const_cast<SISLCurve*>(searched), const_cast<double*>(through), const_cast<double*>(direction), 2, 0.0, eps,
             &pointCount, &results.params1, &results.curveCount, &results.curves, &status);
     }
     if (status < 0) return false;
