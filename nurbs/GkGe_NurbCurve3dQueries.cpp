@@ -880,32 +880,40 @@ std::pair<double, double> nearestInSpan(const std::vector<FootSample>& samples, 
 // the best foot so far. The boxes bound the exact curve; the best foot's distance is off from its exact one by the
 // rounding of its evaluation, so a span past that box holds no foot nearer than the best by more than the rounding
 // that tells the best apart. (Allowing each box the rounding of its own coordinates as well visited every span of a
-// curve lying so far out that this rounding exceeds all its distances.) Where the control points zigzag, nearly
-// every span's control box holds the point while the spans themselves pass it by: spans of equal control boxes go
-// in the order of the boxes of their Bezier points, and one whose Bezier box lies no nearer than the best foot is
-// passed over unsampled.
+// curve lying so far out that this rounding exceeds all its distances.) The answer is the nearest foot, the first
+// in that order among equals. Where the control points zigzag, nearly every span's control box holds the point while
+// the spans themselves pass it by, and the boxes of their Bezier points tell them apart: the spans are visited in the
+// order of those boxes, which finds a near foot early, and one whose Bezier box lies beyond the best foot so far, or
+// whose control box lies no nearer than it, is passed over unsampled. Neither can hold the answer.
 double nearestByTangentSteps(const sisl::CurveData& d, const GkGePoint3d& point) {
   struct Span {
-    double box, bezierBox;
+    double box;
     int k;
-    bool operator<(const Span& other) const {
-      return std::tie(box, bezierBox, k) < std::tie(other.box, other.bezierBox, other.k);
-    }
+    double bezierBox;
+    int rank = 0;  // the place in the order of the control boxes
   };
   std::vector<Span> spans;
   for (int k = d.order - 1; k < d.count; ++k)
     if (d.knots[k + 1] > d.knots[k])
-      spans.push_back({boxDistanceBelow(d, k, point), bezierBoxDistanceBelow(d, k, point), k});
-  std::sort(spans.begin(), spans.end());
+      spans.push_back({boxDistanceBelow(d, k, point), k, bezierBoxDistanceBelow(d, k, point)});
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return std::tie(a.box, a.k) < std::tie(b.box, b.k); });
   double best = d.knots[d.order - 1];
+  // No control box nearer than any distance: nothing is searched.
+  if (spans.empty() || !(spans.front().box < std::numeric_limits<double>::infinity())) return best;
+  for (std::size_t i = 0; i < spans.size(); ++i) spans[i].rank = static_cast<int>(i);
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return std::tie(a.bezierBox, a.rank) < std::tie(b.bezierBox, b.rank); });
   double bestDistance = std::numeric_limits<double>::infinity();
-  for (const auto& [box, bezierBox, k] : spans) {
-    if (!(box < bestDistance)) break;
-    if (!(bezierBox < bestDistance)) continue;
+  int bestRank = std::numeric_limits<int>::max();
+  for (const auto& [box, k, bezierBox, rank] : spans) {
+    if (bezierBox > bestDistance) break;
+    if (!(box < bestDistance)) continue;
     const auto [u, distance] = nearestInSpan(footSamples(d, k, point), d, k, point);
-    if (distance < bestDistance) {
+    if (distance < bestDistance || (distance == bestDistance && std::isfinite(distance) && rank < bestRank)) {
       bestDistance = distance;
       best = u;
+      bestRank = rank;
     }
   }
   return best;
