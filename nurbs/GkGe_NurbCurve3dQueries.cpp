@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <limits>
 #include <numeric>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,9 @@ constexpr double kBoxDistanceRoundings = 64.0;
 // foot nearer only by the rounding: from a point as far again as the curve lies from the origin, every span is that
 // near, and each would be searched.
 constexpr double kFootDistanceRoundings = 2 * kBoxDistanceRoundings;
+// A span whose control points' box holds the point may still be passed over where the box of its Bezier points lies
+// no nearer than the best foot by more than this many roundings of the coordinates per order.
+constexpr double kBezierRoundings = 16.0;
 constexpr int kMostFootSteps = 240;
 // A gap between two samples over which the curve turns by more than a quarter turn is halved, at most this many times
 // over (a cusp or a stop keeps turning however closely it is looked at).
@@ -666,6 +670,66 @@ double boxDistanceBelow(const sisl::CurveData& d, int i, const GkGePoint3d& poin
   return (1.0 - kBoxDistanceRoundings * std::numeric_limits<double>::epsilon()) * distance;
 }
 
+// How far the box of the Bezier points of knot span k (the span's own control polygon, which for a curve that
+// zigzags lies far inside the box of the spline's control points) lies from `point`, less the rounding of those
+// points: no point of the span is nearer. Each Bezier point is the de Boor recursion with the span's ends as its
+// parameters, convex combinations of the control points that round to a few of their roundings each step; dividing
+// by a weight sum below the heaviest weight scales that rounding up by their ratio. Zero where nothing is known.
+double bezierBoxDistanceBelow(const sisl::CurveData& d, int k, const GkGePoint3d& point) {
+  using Weighted = std::array<double, 4>;  // weighted coordinates, then the weight
+  if (d.order > kJetOrderOnStack) return 0.0;
+  const int p = d.order - 1;
+  const int dim = d.dimension;
+  const int stride = d.rational ? dim + 1 : dim;
+  const double* const source = d.rational ? d.weighted : d.coefficients;
+  const double* const t = d.knots;
+  const double target[3] = {point.x, point.y, point.z};
+  double magnitude = std::max({std::abs(point.x), std::abs(point.y), std::abs(point.z)});
+  double heaviest = 1.0;
+  for (int j = k - p; j <= k; ++j) {
+    for (int a = 0; a < dim; ++a)
+      magnitude = std::max(magnitude, std::abs(d.coefficients[static_cast<std::ptrdiff_t>(j) * dim + a]));
+    if (d.rational) heaviest = std::max(heaviest, source[static_cast<std::ptrdiff_t>(j) * stride + dim]);
+  }
+  std::array<double, 3> low{}, high{};
+  low.fill(std::numeric_limits<double>::infinity());
+  high.fill(-std::numeric_limits<double>::infinity());
+  double lightest = d.rational ? std::numeric_limits<double>::infinity() : 1.0;
+  for (int i = 0; i <= p; ++i) {
+    std::array<Weighted, kJetOrderOnStack> h{};
+    for (int j = 0; j <= p; ++j) {
+      const double* c = source + static_cast<std::ptrdiff_t>(k - p + j) * stride;
+      h[j] = {0.0, 0.0, 0.0, d.rational ? c[dim] : 1.0};
+      for (int a = 0; a < dim; ++a) h[j][a] = c[a];
+    }
+    // Bezier point i takes the span's start as its first p - i parameters and its end as the others.
+    for (int r = 1; r <= p; ++r) {
+      const double u = r <= p - i ? t[k] : t[k + 1];
+      for (int j = p; j >= r; --j) {
+        const int m = k - p + j;
+        const double width = t[m + p + 1 - r] - t[m];
+        const double alpha = (u - t[m]) / width;
+        const double beta = (t[m + p + 1 - r] - u) / width;
+        for (int a = 0; a < 4; ++a) h[j][a] = beta * h[j - 1][a] + alpha * h[j][a];
+      }
+    }
+    const double w = h[p][3];
+    if (d.rational) lightest = std::min(lightest, w);
+    for (int a = 0; a < dim; ++a) {
+      low[a] = std::min(low[a], h[p][a] / w);
+      high[a] = std::max(high[a], h[p][a] / w);
+    }
+  }
+  std::array<double, 3> gaps{};
+  for (int a = 0; a < dim; ++a) gaps[a] = std::max({low[a] - target[a], target[a] - high[a], 0.0});
+  const double distance = std::hypot(gaps[0], gaps[1], gaps[2]);
+  const double rounding =
+      kBezierRoundings * d.order * std::numeric_limits<double>::epsilon() * magnitude * (heaviest / lightest);
+  // Also false where a weight sum vanished or a coordinate is not a number.
+  if (!(lightest > 0.0) || !(distance > rounding)) return 0.0;
+  return distance - rounding;
+}
+
 // The curve at a parameter of a knot span as the search for a foot sees it: the distance from the point, the sign of
 // the slope of that distance (negative where the curve comes nearer as the parameter grows), and the parameter step
 // that the tangent proposes towards the foot (Newton's step on the slope of the squared distance, without the
@@ -820,21 +884,41 @@ std::pair<double, double> nearestInSpan(const std::vector<FootSample>& samples, 
 // the best foot so far. The boxes bound the exact curve; the best foot's distance is off from its exact one by the
 // rounding of its evaluation, so a span past that box holds no foot nearer than the best by more than the rounding
 // that tells the best apart. (Allowing each box the rounding of its own coordinates as well visited every span of a
-// curve lying so far out that this rounding exceeds all its distances.)
+// curve lying so far out that this rounding exceeds all its distances.) The answer is the nearest foot, the first
+// in that order among equals. Where the control points zigzag, nearly every span's control box holds the point while
+// the spans themselves pass it by, and the boxes of their Bezier points tell them apart: the spans are visited in the
+// order of those boxes, which finds a near foot early, and one whose Bezier box lies beyond the best foot so far, or
+// whose control box lies no nearer than it, is passed over unsampled. Neither can hold the answer.
 double nearestByTangentSteps(const sisl::CurveData& d, const GkGePoint3d& point) {
-  std::vector<std::pair<double, int>> spans;
+  struct Span {
+    double box;
+    int k;
+    double bezierBox;
+    int rank = 0;  // the place in the order of the control boxes
+  };
+  std::vector<Span> spans;
   for (int k = d.order - 1; k < d.count; ++k)
-    if (d.knots[k + 1] > d.knots[k]) spans.push_back({boxDistanceBelow(d, k, point), k});
-  std::sort(spans.begin(), spans.end());
+    if (d.knots[k + 1] > d.knots[k])
+      spans.push_back({boxDistanceBelow(d, k, point), k, bezierBoxDistanceBelow(d, k, point)});
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return std::tie(a.box, a.k) < std::tie(b.box, b.k); });
   double best = d.knots[d.order - 1];
+  // No control box nearer than any distance: nothing is searched.
+  if (spans.empty() || !(spans.front().box < std::numeric_limits<double>::infinity())) return best;
+  for (std::size_t i = 0; i < spans.size(); ++i) spans[i].rank = static_cast<int>(i);
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return std::tie(a.bezierBox, a.rank) < std::tie(b.bezierBox, b.rank); });
   double bestDistance = std::numeric_limits<double>::infinity();
+  int bestRank = std::numeric_limits<int>::max();
   const double nearer = 1.0 - kFootDistanceRoundings * std::numeric_limits<double>::epsilon();
-  for (const auto& [box, k] : spans) {
-    if (!(box < nearer * bestDistance)) break;
+  for (const auto& [box, k, bezierBox, rank] : spans) {
+    if (bezierBox > nearer * bestDistance) break;
+    if (!(box < nearer * bestDistance)) continue;
     const auto [u, distance] = nearestInSpan(footSamples(d, k, point), d, k, point);
-    if (distance < bestDistance) {
+    if (distance < bestDistance || (distance == bestDistance && std::isfinite(distance) && rank < bestRank)) {
       bestDistance = distance;
       best = u;
+      bestRank = rank;
     }
   }
   return best;

@@ -801,6 +801,44 @@ TEST(NurbCurve3dQueries, ParamOfACurveFarOutForItsSizeFindsTheNearestFootInFewSp
   }
 }
 
+// A cubic whose control points zigzag back and forth along one line: the box of nearly every span's control points
+// holds any point near that line, while each span itself passes only part of it. The foot found is as near as the
+// nearest of dense samples of every span, for points on the curve, beside it and off its line, with polynomial and
+// rational spans, turned, scaled and moved.
+TEST(NurbCurve3dQueries, ParamOfAZigzagIsTheNearestOfAllItsSpans) {
+  constexpr int kCount = 300;
+  constexpr int kSamplesPerSpan = 64;
+  kvge_test::Generator random(13);
+  std::vector<GkGePoint3d> zigzag;
+  for (int i = 0; i < kCount; ++i) zigzag.push_back({kvge_test::Uniform(random, -1.0, 1.0), 1e-4 * (i % 3), 0.0});
+  std::vector<double> knots;
+  for (int i = 0; i < kCount + 4; ++i) knots.push_back(std::clamp(i - 3, 0, kCount - 3));
+  std::vector<double> weights;
+  for (int i = 0; i < kCount; ++i) weights.push_back(1.0 + (i % 4) * 0.5);
+  const GkGeVector3d moves[] = {{0, 0, 0}, {3e6, -2e6, 5}};
+  for (const bool rational : {false, true})
+    for (const double scale : {1e-3, 1.0, 1e5})
+      for (const GkGeVector3d& move : moves) {
+        SCOPED_TRACE(testing::Message() << rational << " " << scale << " " << move.x);
+        Definition d{3, knots, {}, rational ? weights : std::vector<double>()};
+        for (const GkGePoint3d& p : zigzag) d.points.push_back(placed(p, 0.7, scale, move));
+        const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+        const double slack = 1e-9 * scale + 64 * std::numeric_limits<double>::epsilon() * move.length();
+        for (int i = 0; i < 8; ++i) {
+          const double u = (kCount - 3) * (i + 0.41) / 8;
+          const GkGePoint3d on = d.at(u);
+          const GkGePoint3d off = placed({0.3 - 0.07 * i, 2e-4 * (i % 3) - 1e-4, 0.0}, 0.7, scale, move);
+          for (const GkGePoint3d& q : {on, off}) {
+            double nearest = std::numeric_limits<double>::infinity();
+            for (int k = 0; k < kCount - 3; ++k)
+              for (int j = 0; j <= kSamplesPerSpan; ++j)
+                nearest = std::min(nearest, d.at(k + j / double(kSamplesPerSpan)).distanceTo(q));
+            EXPECT_LE(d.at(curve.paramOf(q, kTol)).distanceTo(q), nearest + slack) << u;
+          }
+        }
+      }
+}
+
 // A curve that lies farther from the point than squares reach (from about 1e154): every box's distance overflowed,
 // the search stopped before its first span and answered the start, the farthest point, as a success. The nearest
 // point is the end, at every such size and on either side of the origin.
