@@ -416,7 +416,9 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   // The fit tolerance, and on a closed fit no more than a share of its farthest point from the start.
   double smoothingReach() const;
   // The parameter nearest to `point` by samples, 32 to a knot span, and golden-section steps between the neighbours
-  // of the best one: for curves whose knots the library's searches cannot take. Needs a record.
+  // of the best one: for curves whose knots the library's searches cannot take. A span whose weights lie far apart is
+  // also sampled at its halvings in from each end, down to the parameter next to the end, where the curve leaves a
+  // light point. Needs a record.
   double nearestSample(const GkGePoint3d& point) const;
   // `u`, or a parameter nearer to `point` found along the curve's own sampling to `eps` (however small beside unit
   // size, so that the search is as fine on small curves as on others), whose chords follow the curve
