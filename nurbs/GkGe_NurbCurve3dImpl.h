@@ -11,9 +11,10 @@
 // record the queries give neutral answers: parameters 0, points at the origin, empty arrays, false.
 //
 // Bad data never reaches the record: a definition, a control point, a weight, a knot or a transform that would give a
-// non-finite value, decreasing knots or a weight <= 0 raises kGeInvalidNurbsData (144) and leaves the curve as it
-// was; an edit given a non-finite or out-of-range parameter raises kGeInvalidInput (5) and leaves it too. With a
-// replaced error function that returns, the operation returns without change.
+// non-finite value, decreasing knots, knots spanning more than the largest double or a weight <= 0 raises
+// kGeInvalidNurbsData (144) and leaves the curve as it was; an edit given a non-finite or out-of-range parameter raises
+// kGeInvalidInput (5) and leaves it too. With a replaced error function that returns, the operation returns without
+// change.
 //
 // Parameters are those of the record: knot[degree] to knot[count of control points]. A bounded interval set with
 // `setInterval` only changes what `startParam`, `endParam` and `getInterval` report; evaluation clamps to the
@@ -328,8 +329,9 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// the ends are clamped at the first and last knot (the knots 1 .. degree - 1 are not used); otherwise there must
   /// be points + degree + 1 knots. Unclamped ends are cut to [knot degree, knot points]. No control points: degree
   /// and knots are stored alone. `purge` drops the fit data on success; `weights` null means polynomial.
-  /// Checks everything first: a negative degree, too few points, decreasing or non-finite knots, non-finite points,
-  /// weights <= 0 or counts that do not fit raise 144 and keep the previous curve.
+  /// Checks everything first: a negative degree, too few points, decreasing or non-finite knots, knots that span more
+  /// than the largest double, non-finite points, weights <= 0 or counts that do not fit raise 144 and keep the
+  /// previous curve.
   void setDefinition(int degree, const double* knots, int knotCount, const GkGePoint3d* controlPoints,
                      int controlPointCount, const double* weights, bool periodic, bool purge);
   /// The validating setter of the constructors and handles: counts checked (144), then `setDefinition` with purge.
