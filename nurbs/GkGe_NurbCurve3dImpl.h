@@ -434,6 +434,10 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   void evaluateRecord(int derivatives, double t, double* values) const;
   // The record cut to [knot degree, knot count] when its ends are not clamped; null when a cut gives no piece.
   sisl::Curve clampEnds(sisl::Curve curve) const;
+  // The pieces of `record` before and after t, by knot insertion; on a record whose weights lie among the
+  // subnormals, inserted on a copy whose weights a power of two lifts out of them, and each piece brought back as far
+  // as keeps its weighted points normal. Defined with the editing operations.
+  static void subdivideLifted(const SISLCurve& record, double t, sisl::Curve& first, sisl::Curve& second);
   // The distinct knots strictly between `from` and `to`, ascending. Needs a record.
   std::vector<double> innerKnots(double from, double to) const;
   // The generic adaptive sampling, with each chord that passes over knots sampled again span by span.
