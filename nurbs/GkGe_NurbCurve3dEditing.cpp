@@ -84,18 +84,6 @@ void lowerPiece(sisl::Curve& piece, int exponent) {
   if (sisl::Curve lowered = scaledRecord(*piece, -down)) piece = std::move(lowered);
 }
 
-// The pieces of `record` before and after t, by knot insertion. Insertion blends weighted points; on weights among
-// the subnormals the blends round to their spacing, and the pieces' control points with them (a cubic of size 25 on
-// weights of 4.9e-324 gave pieces 0.5 off the curve, or none), so a light record is cut lifted out of them.
-void subdivideLifted(const SISLCurve& record, double t, sisl::Curve& first, sisl::Curve& second) {
-  const int exponent = liftingExponent(sisl::data(record));
-  const sisl::Curve lifted = exponent > 0 ? scaledRecord(record, exponent) : sisl::Curve();
-  sisl::subdivide(lifted ? static_cast<const SISLCurve&>(*lifted) : record, t, first, second);
-  if (!lifted) return;
-  lowerPiece(first, exponent);
-  lowerPiece(second, exponent);
-}
-
 bool finitePoint(const GkGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 bool finiteMatrix(const GkGeMatrix3d& m) {
@@ -124,6 +112,18 @@ void nearestOnLines(const GkGePoint3d& p, const GkGeVector3d& u, const GkGePoint
 }
 
 }  // namespace
+
+// Insertion blends weighted points; on weights among the subnormals the blends round to their spacing, and the
+// pieces' control points with them (a cubic of size 25 on weights of 4.9e-324 gave pieces 0.5 off the curve, or none),
+// so a light record is cut lifted out of them.
+void GkGe_NurbCurve3dImpl::subdivideLifted(const SISLCurve& record, double t, sisl::Curve& first, sisl::Curve& second) {
+  const int exponent = liftingExponent(sisl::data(record));
+  const sisl::Curve lifted = exponent > 0 ? scaledRecord(record, exponent) : sisl::Curve();
+  sisl::subdivide(lifted ? static_cast<const SISLCurve&>(*lifted) : record, t, first, second);
+  if (!lifted) return;
+  lowerPiece(first, exponent);
+  lowerPiece(second, exponent);
+}
 
 // --- Transform ---
 

@@ -239,10 +239,10 @@ sisl::Curve GkGe_NurbCurve3dImpl::clampEnds(sisl::Curve curve) const {
   const double start = t[degree];
   const double end = t[n];
   sisl::Curve before, after;
-  sisl::subdivide(*curve, end, before, after);
+  subdivideLifted(*curve, end, before, after);
   if (!before) return sisl::Curve();
   sisl::Curve head, tail;
-  sisl::subdivide(*before, start, head, tail);
+  subdivideLifted(*before, start, head, tail);
   return tail;
 }
 

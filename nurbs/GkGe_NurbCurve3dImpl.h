@@ -11,9 +11,10 @@
 // record the queries give neutral answers: parameters 0, points at the origin, empty arrays, false.
 //
 // Bad data never reaches the record: a definition, a control point, a weight, a knot or a transform that would give a
-// non-finite value, decreasing knots or a weight <= 0 raises kGeInvalidNurbsData (144) and leaves the curve as it
-// was; an edit given a non-finite or out-of-range parameter raises kGeInvalidInput (5) and leaves it too. With a
-// replaced error function that returns, the operation returns without change.
+// non-finite value, decreasing knots, knots spanning more than the largest double or a weight <= 0 raises
+// kGeInvalidNurbsData (144) and leaves the curve as it was; an edit given a non-finite or out-of-range parameter raises
+// kGeInvalidInput (5) and leaves it too. With a replaced error function that returns, the operation returns without
+// change.
 //
 // Parameters are those of the record: knot[degree] to knot[count of control points]. A bounded interval set with
 // `setInterval` only changes what `startParam`, `endParam` and `getInterval` report; evaluation clamps to the
@@ -328,8 +329,9 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   /// the ends are clamped at the first and last knot (the knots 1 .. degree - 1 are not used); otherwise there must
   /// be points + degree + 1 knots. Unclamped ends are cut to [knot degree, knot points]. No control points: degree
   /// and knots are stored alone. `purge` drops the fit data on success; `weights` null means polynomial.
-  /// Checks everything first: a negative degree, too few points, decreasing or non-finite knots, non-finite points,
-  /// weights <= 0 or counts that do not fit raise 144 and keep the previous curve.
+  /// Checks everything first: a negative degree, too few points, decreasing or non-finite knots, knots that span more
+  /// than the largest double, non-finite points, weights <= 0 or counts that do not fit raise 144 and keep the
+  /// previous curve.
   void setDefinition(int degree, const double* knots, int knotCount, const GkGePoint3d* controlPoints,
                      int controlPointCount, const double* weights, bool periodic, bool purge);
   /// The validating setter of the constructors and handles: counts checked (144), then `setDefinition` with purge.
@@ -416,7 +418,9 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   // The fit tolerance, and on a closed fit no more than a share of its farthest point from the start.
   double smoothingReach() const;
   // The parameter nearest to `point` by samples, 32 to a knot span, and golden-section steps between the neighbours
-  // of the best one: for curves whose knots the library's searches cannot take. Needs a record.
+  // of the best one: for curves whose knots the library's searches cannot take. A span whose weights lie far apart is
+  // also sampled at its halvings in from each end, down to the parameter next to the end, where the curve leaves a
+  // light point. Needs a record.
   double nearestSample(const GkGePoint3d& point) const;
   // `u`, or a parameter nearer to `point` found along the curve's own sampling to `eps` (however small beside unit
   // size, so that the search is as fine on small curves as on others), whose chords follow the curve
@@ -430,6 +434,10 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   void evaluateRecord(int derivatives, double t, double* values) const;
   // The record cut to [knot degree, knot count] when its ends are not clamped; null when a cut gives no piece.
   sisl::Curve clampEnds(sisl::Curve curve) const;
+  // The pieces of `record` before and after t, by knot insertion; on a record whose weights lie among the
+  // subnormals, inserted on a copy whose weights a power of two lifts out of them, and each piece brought back as far
+  // as keeps its weighted points normal. Defined with the editing operations.
+  static void subdivideLifted(const SISLCurve& record, double t, sisl::Curve& first, sisl::Curve& second);
   // The distinct knots strictly between `from` and `to`, ascending. Needs a record.
   std::vector<double> innerKnots(double from, double to) const;
   // The generic adaptive sampling, with each chord that passes over knots sampled again span by span.

@@ -68,6 +68,9 @@ constexpr int kGoldenSteps = 60;
 // a move that spans a few halvings then gets samples all along it, not two or three.
 constexpr double kEvenlySampledWeightRatio = 4.0;
 constexpr double kTowardsEndsStep = 0.91700404320467122;  // 2^(-1/8)
+// The search that follows the curve's own sampling halves such a span towards each end at most this many times: past
+// the least exponent of a double and its digits, where the parameter next to any end has been reached.
+constexpr int kMostEndHalvings = 1100;
 // The search for a foot samples each knot span that could hold a nearer point than the best foot so far (its
 // control points' box comes nearer to the point than that foot, by more than this many roundings of the box's
 // distance) and steps to the feet between its samples by the tangent. It needs no allocation: the spline library's
@@ -621,6 +624,37 @@ void sampleSpan(const Distance& distance, double from, double to, double& best, 
   }
 }
 
+// Samples of `distance` at the halvings of [from, to] in from each end (half the span, a quarter, an eighth, ...), as
+// deep as the span's weights call for, or down to the parameter next to the end: beside a light weight the curve
+// leaves the light point (or reaches it) within a sliver of the span that shrinks with the ratio of the weights, and
+// next to a subnormal weight within a step or two of the parameter. A sample nearer than `bestDistance` becomes `best`,
+// and `low` and `high` the samples a halving farther out and in, between which golden-section steps can then look.
+template <class Distance>
+void sampleTowardsEnds(const Distance& distance, double from, double to, double weightRatio, double& best,
+                       double& bestDistance, double& low, double& high) {
+  // No weight moves the curve by a rounding of its size closer to its end than the precision over the ratio.
+  const int halvings =
+      std::isfinite(weightRatio)
+          ? std::min(kMostEndHalvings, std::numeric_limits<double>::digits + std::ilogb(weightRatio) + 1)
+          : kMostEndHalvings;
+  for (const auto& [end, other] : {std::pair{from, to}, std::pair{to, from}}) {
+    double outer = other;
+    for (int k = 1; k <= halvings; ++k) {
+      const double u = end + std::ldexp(other - end, -k);
+      if (u == end) break;
+      const double sample = distance(u);
+      if (sample < bestDistance) {
+        bestDistance = sample;
+        best = u;
+        const double inner = end + std::ldexp(other - end, -k - 1);
+        low = std::min(outer, inner);
+        high = std::max(outer, inner);
+      }
+      outer = u;
+    }
+  }
+}
+
 // Golden-section steps between `low` and `high` for the least of `distance`; `best` keeps the best point seen.
 template <class Distance>
 void goldenSteps(const Distance& distance, double low, double high, double& best, double& bestDistance) {
@@ -997,7 +1031,10 @@ double GkGe_NurbCurve3dImpl::nearestSample(const GkGePoint3d& point) const {
   for (int i = d.order - 1; i < d.count; ++i) {
     const double from = d.knots[i];
     const double to = d.knots[i + 1];
-    if (to > from) sampleSpan(distance, from, to, best, bestDistance, low, high);
+    if (!(to > from)) continue;
+    sampleSpan(distance, from, to, best, bestDistance, low, high);
+    const double ratio = weightRatioNear(d, from);
+    if (ratio > kEvenlySampledWeightRatio) sampleTowardsEnds(distance, from, to, ratio, best, bestDistance, low, high);
   }
   goldenSteps(distance, low, high, best, bestDistance);
   return best;

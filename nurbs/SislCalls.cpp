@@ -450,6 +450,9 @@ bool isSoundDefinition(int count, int order, const double* knots, const double* 
     if (knots[i] < knots[i - 1]) return false;
   }
   if (!(knots[order - 1] < knots[count])) return false;
+  // Evaluation divides by differences of knots: from the largest negative double to the largest positive one they
+  // overflow, and every point of the curve would be NaN.
+  if (!std::isfinite(knots[knotCount - 1] - knots[0])) return false;
   const int stride = rational ? dimension + 1 : dimension;
   if (!allFinite(coefficients, count * stride)) return false;
   if (rational) {

@@ -35,8 +35,9 @@ struct CurveData {
 CurveData data(const SISLCurve& curve);
 
 /// True when a record of `count` coefficients of order `order` can be made from these arrays: order >= 1,
-/// count >= order, dimension 2 or 3, count + order finite knots that never decrease with knot[order - 1] < knot[count],
-/// finite coefficients and, when rational, positive weights (the last value of each point).
+/// count >= order, dimension 2 or 3, count + order finite knots that never decrease with knot[order - 1] < knot[count]
+/// and lie within a finite width of each other, finite coefficients and, when rational, positive weights (the last
+/// value of each point).
 bool isSoundDefinition(int count, int order, const double* knots, const double* coefficients, bool rational,
                        int dimension);
 

@@ -49,7 +49,8 @@ class KVGE_API ZqGeNurbCurve2d : public ZqGeSplineEnt2d {
   /// Sets the curve from its definition; the fit data stays as it was. For n control points: n + degree + 1 knots,
   /// or n knots (the ends are then clamped, knots 1 .. degree - 1 unused), or, with `periodic`, n + 1 knots that
   /// wrap round. `weights` empty, or one positive weight per control point. Bad data (a negative degree, too few
-  /// points, decreasing or non-finite values, counts that do not fit) raises kGeInvalidNurbsData and changes nothing.
+  /// points, decreasing or non-finite values, knots that span more than the largest double (once wrapped round, for
+  /// a periodic curve), counts that do not fit) raises kGeInvalidNurbsData and changes nothing.
   ZqGeNurbCurve2d& set(int degree, const ZqArray<double>& knots, const ZqArray<ZqGePoint2d>& controlPoints,
                        const ZqArray<double>& weights, bool periodic);
   /// Sets a curve with `points` as its control points: degree min(n - 1, 3) on uniform knots, clamped for an open

@@ -22,6 +22,7 @@ using nurbs_test::makeCurve;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kMax = std::numeric_limits<double>::max();
 
 struct NamedCurve {
   std::string name;
@@ -166,6 +167,9 @@ TEST(NurbCurve3dDefinition, BadDataRaisesAndKeepsThePreviousCurve) {
       {"decreasing knots", 2, {0, 0, 0, 1, 0.5, 1, 1}, p, {}, false},
       {"NaN knot", 2, {0, 0, 0, kNaN, 1, 1, 1}, p, {}, false},
       {"infinite knots", 2, {-kInf, -kInf, -kInf, 0, kInf, kInf, kInf}, p, {}, false},
+      // Finite knots whose differences overflow: every point of the curve came out NaN.
+      {"knots wider than the largest double", 2, {-kMax, -kMax, -kMax, 0, kMax, kMax, kMax}, p, {}, false},
+      {"knots wider than the largest double once wrapped", 2, {-8e307, -7.9e307, 0, 7.9e307, 8e307}, p, {}, true},
       {"NaN point", 2, {0, 0, 0, 1, 2, 2, 2}, {p[0], {kNaN, 0, 0}, p[2], p[3]}, {}, false},
       {"infinite point", 2, {0, 0, 0, 1, 2, 2, 2}, {p[0], p[1], {0, kInf, 0}, p[3]}, {}, false},
       {"zero weight", 2, {0, 0, 0, 1, 2, 2, 2}, p, {1, 0, 1, 1}, false},
@@ -216,6 +220,11 @@ TEST(NurbCurve3dDefinition, BadValuesInEditsRaiseAndKeepTheCurve) {
       {"point NaN", [](auto& c) { c.setControlPointAt(2, GkGePoint3d(kNaN, 0, 0)); }},
       {"knot NaN", [](auto& c) { c.setKnotAt(5, kNaN); }},
       {"knot out of order", [](auto& c) { c.setKnotAt(4, 2.0); }},
+      {"knots wider than the largest double",
+       [](auto& c) {
+         c.setKnotAt(0, -kMax);
+         c.setKnotAt(9, kMax);
+       }},
       {"rational with weight -1", [](auto& c) { c.makeRational(-1.0); }},
       {"NaN matrix", [&](auto& c) { c.transformBy(nanMatrix); }},
       {"weights to zero",

@@ -493,6 +493,43 @@ TEST(NurbCurve3dEditing, SplitAndTrimOnSubnormalWeightsKeepThePiecesOnTheCurve) 
   });
 }
 
+TEST(NurbCurve3dEditing, UnclampedEndsOnSubnormalWeightsAreCutOnTheCurve) {
+  // A definition with unclamped ends, or a periodic one wrapped round, is cut to its range by knot insertion, which
+  // blends the weighted points: on spans whose weights are all 4.9e-324 the blends rounded to their spacing, and the
+  // points of the cut curve came back up to 0.75 off at size 50, or the periodic one was refused. Against the same
+  // curves with their weights scaled by 2^990, at two sizes, turned by a quarter turn (which keeps whole coordinates
+  // whole) and moved.
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  const std::vector<GkGePoint3d> open = {{-10, 20, 0}, {-25, -25, 0}, {-3, 7, 0}, {-25, -24, 0}, {-10, 21, 0}};
+  const std::vector<GkGePoint3d> loop = {{0, 0, 0}, {20, 3, 0}, {14, 25, 0}, {-6, 18, 0}};
+  for (const double scale : {1.0, 1048576.0})
+    for (const bool turned : {false, true})
+      for (const GkGeVector3d& move : {GkGeVector3d(), GkGeVector3d(-2300000, 5100000, 0)}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale << (turned ? ", turned" : "") << ", moved by " << move.x);
+        const auto place = [&](const GkGePoint3d& q) {
+          return GkGePoint3d(scale * (turned ? -q.y : q.x), scale * (turned ? q.x : q.y), 0) + move;
+        };
+        const double tol = 1e-12 * 46 * scale + 64 * std::numeric_limits<double>::epsilon() * move.length();
+        Definition unclamped{3, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {}, {2.25, denormal, denormal, denormal, denormal}};
+        for (const GkGePoint3d& q : open) unclamped.points.push_back(place(q));
+        // The periodic curve as it is given (four points, five knots) and as it wraps round.
+        Definition given{2, {0, 1, 2, 3, 4}, {}, {2.25, denormal, denormal, denormal}};
+        for (const GkGePoint3d& q : loop) given.points.push_back(place(q));
+        Definition wrapped{2, {-2, -1, 0, 1, 2, 3, 4, 5, 6}, {}, {}};
+        for (const int i : {2, 3, 0, 1, 2, 3}) {
+          wrapped.points.push_back(given.points[i]);
+          wrapped.weights.push_back(given.weights[i]);
+        }
+        const auto onTheCurve = [&](const GkGe_NurbCurve3dImpl& curve, Definition d, const std::vector<double>& at) {
+          for (double& w : d.weights) w = std::ldexp(w, 990);
+          for (const double u : at) EXPECT_THAT(curve.evalPoint(u), IsNear(d.at(u), tol)) << "at " << u;
+        };
+        onTheCurve(makeCurve(unclamped, 2), unclamped, {3.0, 3.3, 3.7, 4.0, 4.5, 5.0});
+        const GkGe_NurbCurve3dImpl periodic(2, 2, given.knotVector(), given.pointArray(), given.weightArray(), true);
+        onTheCurve(periodic, wrapped, {0.0, 0.5, 1.0, 1.6, 2.5, 3.5, 4.0});
+      }
+}
+
 TEST(NurbCurve3dEditing, SplitOfAHairpinOnAWideSpanAddsUp) {
   // A cubic Bezier from control values 0, 3, 0, 0 times a step runs along the step's line as 9 s (1 - s)^2: out to 4/3
   // at s = 1/3 and back, 8/3 steps in all; cut at s = 0.6, where it is back at 0.864, the first piece is 8/3 - 0.864

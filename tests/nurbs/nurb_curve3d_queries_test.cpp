@@ -993,6 +993,42 @@ TEST(NurbCurve3dQueries, ParamOfFindsTheMovesOfSpansWithWeightsFarApart) {
     }
 }
 
+// A cubic whose first weight is 4.9e-324 beside 0.75 leaves its first control point within a few steps of the
+// parameter next to its start: at the first step it has gone a third of the way to its second control point, by the
+// twentieth nearly all of it. No scaling holds such weights within the spline library's range, so the search follows
+// the curve's own sampling and samples each span evenly, and both passed over the sliver: a point of it came back
+// where the curve had left it, 2.8e14 off on a curve of size 1e15 (a fuzz finding). Points in the sliver and along
+// the rest of the curve map back to themselves; the expected points come from the same curve with its weights scaled
+// by 2^990 (a common factor leaves the curve as it is). The first point lies at whole coordinates, where the record's
+// weighted point is exact; turned, scaled and moved.
+TEST(NurbCurve3dQueries, ParamOfFindsTheSliverBesideASubnormalWeight) {
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  for (const double scale : {1e-6, 1.0, 1e6})
+    for (const GkGeVector3d& move : {GkGeVector3d(), GkGeVector3d(-2300000, 5100000, 0)}) {
+      SCOPED_TRACE(testing::Message() << "size " << scale << ", moved by " << move.x);
+      Definition d{3, {0, 0, 0, 0, 1.5, 1.5, 1.5, 1.5}, {}, {denormal, 0.75, 2, 2.25}};
+      for (const GkGePoint3d& p :
+           {GkGePoint3d(0, 0, 0), GkGePoint3d(1, -2, 0), GkGePoint3d(3, 1, 0), GkGePoint3d(4, -1, 0)})
+        d.points.push_back(placed(p, 0.4, scale, move));
+      Definition heavier = d;
+      for (double& w : heavier.weights) w = std::ldexp(w, 990);
+      const GkGe_NurbCurve3dImpl curve = makeCurve(d, 2);
+      // A relative error of the search on a curve of size about 4, or a few roundings of the coordinates.
+      const double slack = 4 * (1e-9 * scale + 64 * std::numeric_limits<double>::epsilon() * (move.length() + scale));
+      for (const double steps : {1, 2, 3, 5, 8, 13, 20}) {
+        const double u = steps * denormal;
+        SCOPED_TRACE(testing::Message() << "at " << steps << " steps");
+        const GkGePoint3d at = heavier.at(u);
+        EXPECT_LE(heavier.at(curve.paramOf(at, kTol)).distanceTo(at), slack);
+      }
+      for (const double u : {1e-300, 1e-20, 0.3, 0.75, 1.2, 1.5}) {
+        SCOPED_TRACE(u);
+        const GkGePoint3d at = heavier.at(u);
+        EXPECT_LE(heavier.at(curve.paramOf(at, kTol)).distanceTo(at), slack);
+      }
+    }
+}
+
 // A straight cubic, its control points unevenly along a line, on a knot span reaching the largest double (a fuzz
 // finding: knots -8.25e6 and 1.8e308): the midpoint of a piece near the far end overflowed to infinity, and the
 // length of the whole and of the split's far piece came back NaN. Whole, from a cut and split there, its lengths are
