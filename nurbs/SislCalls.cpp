@@ -314,9 +314,10 @@ Searched withoutStillSpans(Curve curve, double eps) {
 constexpr int kLightestSearchedWeightExponent = -30;
 constexpr int kHeaviestSearchedWeightExponent = 128;
 
-// Whether no common power of two brings the weights of a rational record within those bounds.
-bool weightsSpanTooFar(const CurveData& d) {
-  if (!d.rational || d.count < 1) return false;
+// How many powers of two a rational record's weights span, from the lightest to the heaviest; 0 for a polynomial
+// record and for weights that are not all positive and finite.
+int weightExponentSpan(const CurveData& d) {
+  if (!d.rational || d.count < 1) return 0;
   const int stride = d.dimension + 1;
   double lightest = std::numeric_limits<double>::infinity();
   double heaviest = 0.0;
@@ -324,9 +325,13 @@ bool weightsSpanTooFar(const CurveData& d) {
     lightest = std::fmin(lightest, d.weighted[i * stride + d.dimension]);
     heaviest = std::fmax(heaviest, d.weighted[i * stride + d.dimension]);
   }
-  return lightest > 0.0 && std::isfinite(heaviest) &&
-         std::ilogb(heaviest) - std::ilogb(lightest) >
-             kHeaviestSearchedWeightExponent - kLightestSearchedWeightExponent;
+  if (!(lightest > 0.0 && std::isfinite(heaviest))) return 0;
+  return std::ilogb(heaviest) - std::ilogb(lightest);
+}
+
+// Whether no common power of two brings the weights of a rational record within those bounds.
+bool weightsSpanTooFar(const CurveData& d) {
+  return weightExponentSpan(d) > kHeaviestSearchedWeightExponent - kLightestSearchedWeightExponent;
 }
 
 // The record cut at its corners: at each inner knot as many times over as the order less one, or more, the curve
@@ -390,18 +395,7 @@ std::vector<Curve> cornerPieces(const SISLCurve& curve) {
 // records of ordinary weights take the library's own.
 constexpr int kLopsidedWeightExponents = 8;
 
-bool hasLopsidedWeights(const CurveData& d) {
-  if (!d.rational || d.count < 1) return false;
-  const int stride = d.dimension + 1;
-  double lightest = std::numeric_limits<double>::infinity();
-  double heaviest = 0.0;
-  for (int i = 0; i < d.count; ++i) {
-    lightest = std::fmin(lightest, d.weighted[i * stride + d.dimension]);
-    heaviest = std::fmax(heaviest, d.weighted[i * stride + d.dimension]);
-  }
-  return lightest > 0.0 && std::isfinite(heaviest) &&
-         std::ilogb(heaviest) - std::ilogb(lightest) > kLopsidedWeightExponents;
-}
+bool hasLopsidedWeights(const CurveData& d) { return weightExponentSpan(d) > kLopsidedWeightExponents; }
 
 // The polynomial record of a rational record's weighted points taken about `point` and divided by a power of two
 // near its heaviest weight: at each parameter its point is the curve's point less `point`, times the weight there
