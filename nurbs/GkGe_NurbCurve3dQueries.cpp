@@ -920,39 +920,23 @@ std::pair<double, double> nearestInSpan(const std::vector<FootSample>& samples, 
 // that tells the best apart. (Allowing each box the rounding of its own coordinates as well visited every span of a
 // curve lying so far out that this rounding exceeds all its distances.) The answer is the nearest foot, the first
 // in that order among equals. Where the control points zigzag, nearly every span's control box holds the point while
-// the spans themselves pass it by, and the boxes of their Bezier points tell them apart: the spans are visited in the
-// order of those boxes, which finds a near foot early, and one whose Bezier box lies beyond the best foot so far, or
-// whose control box lies no nearer than it, is passed over unsampled. Neither can hold the answer.
+// the span itself passes it by: once a foot is found, a span whose Bezier points' box lies beyond it is passed over
+// unsampled, as it cannot hold the answer. That box is found only for the spans that the control boxes let through.
 double nearestByTangentSteps(const sisl::CurveData& d, const GkGePoint3d& point) {
-  struct Span {
-    double box;
-    int k;
-    double bezierBox;
-    int rank = 0;  // the place in the order of the control boxes
-  };
-  std::vector<Span> spans;
+  std::vector<std::pair<double, int>> spans;
   for (int k = d.order - 1; k < d.count; ++k)
-    if (d.knots[k + 1] > d.knots[k])
-      spans.push_back({boxDistanceBelow(d, k, point), k, bezierBoxDistanceBelow(d, k, point)});
-  std::sort(spans.begin(), spans.end(),
-            [](const Span& a, const Span& b) { return std::tie(a.box, a.k) < std::tie(b.box, b.k); });
+    if (d.knots[k + 1] > d.knots[k]) spans.push_back({boxDistanceBelow(d, k, point), k});
+  std::sort(spans.begin(), spans.end());
   double best = d.knots[d.order - 1];
-  // No control box nearer than any distance: nothing is searched.
-  if (spans.empty() || !(spans.front().box < std::numeric_limits<double>::infinity())) return best;
-  for (std::size_t i = 0; i < spans.size(); ++i) spans[i].rank = static_cast<int>(i);
-  std::sort(spans.begin(), spans.end(),
-            [](const Span& a, const Span& b) { return std::tie(a.bezierBox, a.rank) < std::tie(b.bezierBox, b.rank); });
   double bestDistance = std::numeric_limits<double>::infinity();
-  int bestRank = std::numeric_limits<int>::max();
   const double nearer = 1.0 - kFootDistanceRoundings * std::numeric_limits<double>::epsilon();
-  for (const auto& [box, k, bezierBox, rank] : spans) {
-    if (bezierBox > nearer * bestDistance) break;
-    if (!(box < nearer * bestDistance)) continue;
+  for (const auto& [box, k] : spans) {
+    if (!(box < nearer * bestDistance)) break;
+    if (std::isfinite(bestDistance) && bezierBoxDistanceBelow(d, k, point) > nearer * bestDistance) continue;
     const auto [u, distance] = nearestInSpan(footSamples(d, k, point), d, k, point);
-    if (distance < bestDistance || (distance == bestDistance && std::isfinite(distance) && rank < bestRank)) {
+    if (distance < bestDistance) {
       bestDistance = distance;
       best = u;
-      bestRank = rank;
     }
   }
   return best;

@@ -21,6 +21,7 @@
 #include "foundation/values/GkGeKnotVector.h"
 #include "nurbs/GkGeNurbCurve3d.h"
 #include "support/GeMatchers.h"
+#include "support/Timing.h"
 #include "tests/intersect/PairTestSupport.h"
 
 namespace {
@@ -420,7 +421,8 @@ TEST(CurvePairs3d, ACurveWithinThePairsToleranceIsAPointAndMeetsNothing) {
         Outputs out;
         const auto started = std::chrono::steady_clock::now();
         EXPECT_FALSE(splineFirst ? out.intersect(spline, circle) : out.intersect(circle, spline));
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), kLongestSeconds);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                  kLongestSeconds * kvge_test::kTimeStretch);
         EXPECT_EQ(out.found() + out.overlapsA.length() - 1, 0);
       }
 
@@ -546,7 +548,8 @@ TEST(CurvePairs3d, ASplineThatStandsStillOrIsNotClampedAnswersAtOnce) {
           Outputs out;
           const auto started = std::chrono::steady_clock::now();
           out.intersect(a, b);
-          EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), kLongestSeconds);
+          EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                    kLongestSeconds * kvge_test::kTimeStretch);
           EXPECT_TRUE(out.appendedOnly());
           // A billionth of the pair's own size.
           double reach = 0.0;

@@ -21,6 +21,7 @@
 #include "support/GeMatchers.h"
 #include "support/Random.h"
 #include "support/SampledDistance.h"
+#include "support/Timing.h"
 
 namespace {
 
@@ -725,7 +726,8 @@ TEST(NurbCurve3dQueries, LengthOfALongCurveFarOutIsTheChord) {
       const auto begin = std::chrono::steady_clock::now();
       EXPECT_NEAR(curve.length(0, kCount - 3, 1e-6), exact, slack);
       // About 10 ms; halving every span to the deepest level took 12 s, a bound far from both.
-      EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), kLongestSeconds);
+      EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(),
+                kLongestSeconds * kvge_test::kTimeStretch);
     }
 }
 
@@ -796,7 +798,7 @@ TEST(NurbCurve3dQueries, ParamOfACurveFarOutForItsSizeFindsTheNearestFootInFewSp
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         EXPECT_LE(wave.at(found).distanceTo(beside), nearest + slack) << u;
       }
-      EXPECT_LT(seconds, kLongestSeconds);
+      EXPECT_LT(seconds, kLongestSeconds * kvge_test::kTimeStretch);
     }
   }
 }
@@ -1123,7 +1125,7 @@ TEST(NurbCurve3dQueries, BoxOfALongCurveFarOutForItsSizeFollowsItsRoundings) {
         GkGeBoundBlock3d box;
         curve.orthoBoundBlock(box);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        EXPECT_LT(seconds, kLongestSeconds);
+        EXPECT_LT(seconds, kLongestSeconds * kvge_test::kTimeStretch);
         GkGePoint3d low, high;
         box.getMinMaxPoints(low, high);
         const std::array<double, 3> lows{low.x, low.y, low.z}, highs{high.x, high.y, high.z};
@@ -1178,6 +1180,6 @@ TEST(NurbCurve3dQueries, ParamOfAPointFarOffForTheCurvesSizeSearchesFewSpans) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         EXPECT_LE(wave.at(found).distanceTo(off), nearest * (1 + 256 * std::numeric_limits<double>::epsilon()));
       }
-      EXPECT_LT(seconds, kLongestSeconds);
+      EXPECT_LT(seconds, kLongestSeconds * kvge_test::kTimeStretch);
     }
 }

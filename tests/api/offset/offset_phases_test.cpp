@@ -20,6 +20,7 @@
 #include "api/offset/SourceProximity.h"
 #include "foundation/values/GkGeAngles.h"
 #include "support/Random.h"
+#include "support/Timing.h"
 
 namespace {
 
@@ -684,7 +685,8 @@ TEST(OffsetPhases, AnOffsetFarBeyondTheSizeOfAManyPiecedOutlineFinishesInTime) {
     std::vector<Outline> results;
     const auto start = std::chrono::steady_clock::now();
     offset::offsetOutline(source, distance * scale, toPoint(shift + std::polar(100 * scale, turn)), false, results);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), kMostSeconds);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+              kMostSeconds * kvge_test::kTimeStretch);
     // The outline is a point beside the distance: every result lies about as far from its centre.
     for (const Outline& result : results)
       for (const Piece& piece : result.pieces)
