@@ -1389,9 +1389,10 @@ void GkGe_NurbCurve3dImpl::appendInnerSamples(double from, double to, double eps
 void GkGe_NurbCurve3dImpl::appendSamplesNearOrigin(double from, double to, double eps, double boxSize,
                                                    GkArray<GkGePoint3d>& points, GkArray<double>* parameters) const {
   // The move keeps the coordinates on which the control points agree to within their roundings (a curve 8e9 long
-  // along y = 3e47, where a rounding is 3e31): moved, they would be a zigzag of those roundings, far coarser than a
-  // tolerance of the extent, and every piece would be halved to the deepest level; in place, the flatness test
-  // allows them their roundings, as it does any far coordinate.
+  // along y = 3e47, where a rounding is 3e31), and those whose roundings the tolerance is finer than (the same line
+  // with its points 60 roundings apart across it): moved, they would be a zigzag of those roundings, far coarser than
+  // the tolerance, and every piece would be halved to the deepest level; in place, the flatness test allows them
+  // their roundings, as it does any far coordinate, and no sample can be placed finer than they anyway.
   const GkGePoint3d first = controlPointAt(0);
   GkGePoint3d low = first, high = first;
   for (int i = 1; i < numControlPoints(); ++i) {
@@ -1399,8 +1400,10 @@ void GkGe_NurbCurve3dImpl::appendSamplesNearOrigin(double from, double to, doubl
     low.set(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
     high.set(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
   }
-  const auto moves = [](double coordinate, double lo, double hi) {
-    return isWithinRoundings(lo, hi) ? 0.0 : coordinate;
+  const auto moves = [eps](double coordinate, double lo, double hi) {
+    const double roundings =
+        kCoordinateRoundings * std::numeric_limits<double>::epsilon() * std::max(std::abs(lo), std::abs(hi));
+    return isWithinRoundings(lo, hi) || eps < roundings ? 0.0 : coordinate;
   };
   const GkGeVector3d offset(moves(first.x, low.x, high.x), moves(first.y, low.y, high.y),
                             moves(first.z, low.z, high.z));

@@ -1094,60 +1094,63 @@ TEST(NurbCurve3dQueries, LengthOfAHairpinOnAKnotSpanReachingTheLargestDoubleIsTh
 }
 
 // A cubic of 1,300 spans along a line far from the origin for its size, its control points a rounding off the line
-// in turn (a fuzz finding: a fit through 1,298 points 6e6 apart near y = -2.9e47). Moved to the origin to be sampled,
-// the curve was a zigzag of those roundings, far coarser than the box's tolerance of the extent, and every piece was
-// halved to the deepest level. The box runs from end to end along the line and
-// lies within a few roundings across it, at the origin and far out, at three sizes, with the line on each axis.
+// in turn (a fuzz finding: a fit through 1,298 points 6e6 apart near y = -2.9e47), or 60 roundings (a finding of the
+// fuzz hour, whose points zigzag along the line as well). Moved to the origin to be sampled, the curve was a zigzag
+// of those roundings, far coarser than the box's tolerance of the extent, and every piece was halved to the deepest
+// level. The box runs from end to end along the line and lies within a few roundings across it, at the origin and far
+// out, at three sizes, with the line on each axis.
 TEST(NurbCurve3dQueries, BoxOfALongCurveFarOutForItsSizeFollowsItsRoundings) {
   constexpr int kCount = 1300;
-  // About 2 ms a box; chasing the roundings took 0.6 s, a bound far from both.
+  // About 2 ms a box; chasing the roundings took 0.3 to 0.6 s, a bound far from both.
   constexpr double kLongestSeconds = 0.1;
   for (const double far : {0.0, -2.9e47, 3e22})
     for (const double step : {1e-3, 1.0, 6.25e6})
-      for (int axis = 0; axis < 3; ++axis) {
-        SCOPED_TRACE(far);
-        SCOPED_TRACE(step);
-        SCOPED_TRACE(axis);
-        const auto place = [&](double along, double across) {
-          std::array<double, 3> c{};
-          c[axis] = along;
-          c[(axis + 1) % 3] = across;
-          return GkGePoint3d(c[0], c[1], c[2]);
-        };
-        const double off = std::nextafter(far, 1.0) - far;
-        Definition line;
-        for (int i = 0; i < kCount + 4; ++i) line.knots.push_back(std::clamp(i - 3, 0, kCount - 3));
-        // The second control point lies back beyond the start, so that the curve first runs out past it.
-        for (int i = 0; i < kCount; ++i)
-          line.points.push_back(place(i == 1 ? 20 * step : -step * i, far + (i % 2 == 0 ? 0.0 : off)));
-        const GkGe_NurbCurve3dImpl curve = makeCurve(line);
-        const auto begin = std::chrono::steady_clock::now();
-        GkGeBoundBlock3d box;
-        curve.orthoBoundBlock(box);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        EXPECT_LT(seconds, kLongestSeconds * kvge_test::kTimeStretch);
-        GkGePoint3d low, high;
-        box.getMinMaxPoints(low, high);
-        const std::array<double, 3> lows{low.x, low.y, low.z}, highs{high.x, high.y, high.z};
-        // Along the line the box runs from the end to the farthest point of the run out past the start (as far as
-        // dense sampling of the first spans can tell, within the box's sampling tolerance: 1e-6, below unit size 1e-6
-        // of the extent, and never below 1e-8 of the extent); across it the curve stays between its control points,
-        // give or take the roundings of its coordinates.
-        const double rounding = 16 * std::numeric_limits<double>::epsilon() * (std::abs(far) + kCount * step);
-        double outmost = 0.0;
-        for (int i = 0; i <= 30000; ++i) {
-          const GkGePoint3d p = line.at(i / 10000.0);
-          outmost = std::max(outmost, std::array<double, 3>{p.x, p.y, p.z}[axis]);
+      for (const double roundingsOff : {1.0, 60.0})
+        for (int axis = 0; axis < 3; ++axis) {
+          SCOPED_TRACE(far);
+          SCOPED_TRACE(step);
+          SCOPED_TRACE(roundingsOff);
+          SCOPED_TRACE(axis);
+          const auto place = [&](double along, double across) {
+            std::array<double, 3> c{};
+            c[axis] = along;
+            c[(axis + 1) % 3] = across;
+            return GkGePoint3d(c[0], c[1], c[2]);
+          };
+          const double off = roundingsOff * (std::nextafter(far, std::numeric_limits<double>::infinity()) - far);
+          Definition line;
+          for (int i = 0; i < kCount + 4; ++i) line.knots.push_back(std::clamp(i - 3, 0, kCount - 3));
+          // The second control point lies back beyond the start, so that the curve first runs out past it.
+          for (int i = 0; i < kCount; ++i)
+            line.points.push_back(place(i == 1 ? 20 * step : -step * i, far + (i % 2 == 0 ? 0.0 : off)));
+          const GkGe_NurbCurve3dImpl curve = makeCurve(line);
+          const auto begin = std::chrono::steady_clock::now();
+          GkGeBoundBlock3d box;
+          curve.orthoBoundBlock(box);
+          const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+          EXPECT_LT(seconds, kLongestSeconds * kvge_test::kTimeStretch);
+          GkGePoint3d low, high;
+          box.getMinMaxPoints(low, high);
+          const std::array<double, 3> lows{low.x, low.y, low.z}, highs{high.x, high.y, high.z};
+          // Along the line the box runs from the end to the farthest point of the run out past the start (as far as
+          // dense sampling of the first spans can tell, within the box's sampling tolerance: 1e-6, below unit size 1e-6
+          // of the extent, and never below 1e-8 of the extent); across it the curve stays between its control points,
+          // give or take the roundings of its coordinates.
+          const double rounding = 16 * std::numeric_limits<double>::epsilon() * (std::abs(far) + kCount * step);
+          double outmost = 0.0;
+          for (int i = 0; i <= 30000; ++i) {
+            const GkGePoint3d p = line.at(i / 10000.0);
+            outmost = std::max(outmost, std::array<double, 3>{p.x, p.y, p.z}[axis]);
+          }
+          EXPECT_NEAR(lows[axis], -step * (kCount - 1), rounding);
+          const double size = kCount * step;
+          EXPECT_NEAR(highs[axis], outmost, std::max(1e-6 * std::min(size, 1.0), 1e-8 * size) + rounding);
+          EXPECT_GT(outmost, 5 * step);
+          EXPECT_GE(lows[(axis + 1) % 3], far - rounding);
+          EXPECT_LE(highs[(axis + 1) % 3], far + off + rounding);
+          EXPECT_LE(lows[(axis + 1) % 3], far + off);
+          EXPECT_GE(highs[(axis + 1) % 3], far);
         }
-        EXPECT_NEAR(lows[axis], -step * (kCount - 1), rounding);
-        const double size = kCount * step;
-        EXPECT_NEAR(highs[axis], outmost, std::max(1e-6 * std::min(size, 1.0), 1e-8 * size) + rounding);
-        EXPECT_GT(outmost, 5 * step);
-        EXPECT_GE(lows[(axis + 1) % 3], far - rounding);
-        EXPECT_LE(highs[(axis + 1) % 3], far + off + rounding);
-        EXPECT_LE(lows[(axis + 1) % 3], far + off);
-        EXPECT_GE(highs[(axis + 1) % 3], far);
-      }
 }
 
 // The same wave seen from a point so far off for its size that the distances to all its spans agree to within their
