@@ -260,17 +260,30 @@ void release(std::vector<ZqGePolyline2d*>& results) {
 // An arc whose chord is within a few roundings of its coordinates, or a tiny part of the polyline's size, has no
 // centre to speak of and counts as straight, which changes its parameter span: an image that carries such a chord
 // across that limit (a move far away loses a small arc in the rounding of its coordinates) keeps its points but not
-// its parameters. Parameters are compared only where every arc's chord is either nothing or well clear of the limit.
-bool keepsArcsApart(const Data& data, const Scale& scale) {
+// its parameters. Each arc's chord is nothing, near the limit or clear of it; parameters are compared only where no
+// chord is near the limit and every arc's chord is nothing in the image where it is nothing in the source (a small
+// arc moved far away can round to a point).
+enum class ChordKind { kNothing, kNear, kClear };
+
+std::vector<ChordKind> chordKinds(const Data& data, const Scale& scale) {
   constexpr double kClearRoundings = 1024;
   constexpr double kClearPart = 1e-10;
   const double limit =
       std::max(kClearPart * scale.size(), kClearRoundings * std::numeric_limits<double>::epsilon() * scale.magnitude());
+  std::vector<ChordKind> kinds;
   for (const BulgePiece& piece : piecesOf(data.vertices, data.bulges)) {
     const double chord = piece.chordLength();
-    if (piece.bulge != 0 && chord > 0 && chord <= limit) return false;
+    kinds.push_back(piece.bulge == 0 || chord == 0 ? ChordKind::kNothing
+                    : chord <= limit               ? ChordKind::kNear
+                                                   : ChordKind::kClear);
   }
-  return true;
+  return kinds;
+}
+
+bool keepsArcsApart(const Data& given, const Scale& givenScale, const Data& image, const Scale& imageScale) {
+  const std::vector<ChordKind> before = chordKinds(given, givenScale);
+  const std::vector<ChordKind> after = chordKinds(image, imageScale);
+  return before == after && std::find(before.begin(), before.end(), ChordKind::kNear) == before.end();
 }
 
 // A turn, a uniform scale, a mirror and a move map every vertex and every point at a parameter alike.
@@ -303,7 +316,7 @@ void checkTransform(const ZqGePolyline2d& polyline, const Data& given, FuzzInput
   for (int i = 0; i < given.vertices.length(); ++i)
     FUZZ_CHECK_LE(distance(now.vertices[i], map(given.vertices[i])), tol);
   for (int i = 0; i < given.bulges.length(); ++i) FUZZ_CHECK(now.bulges[i] == mirror * given.bulges[i]);
-  if (!keepsArcsApart(given, scaleOf(given)) || !keepsArcsApart(now, scale)) return;
+  if (!keepsArcsApart(given, scaleOf(given), now, scale)) return;
   ZqGeInterval interval;
   polyline.getInterval(interval);
   for (int i = in.count(2); i > 0; --i) {
