@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "NurbsTestSupport.h"
@@ -629,6 +630,20 @@ double quadraticLength(const Definition& q, double u) {
 // A quadratic that runs out 12e6 and turns back within 26 (a hairpin): the speed dips to nearly zero over a
 // hundred-millionth of the parameter, and the pieces of a split at 0.118 measured 2577 more than the whole. Lengths
 // to every parameter follow the closed form, the hairpin turned, at every size and place.
+// The lengths of the two pieces that a split of `curve` at `cut` gives; NaN for pieces that it does not give.
+std::pair<double, double> splitLengths(const GkGe_NurbCurve3dImpl& curve, double cut) {
+  GkGeCurve3d* head = nullptr;
+  GkGeCurve3d* tail = nullptr;
+  curve.getSplitCurves(cut, head, tail);
+  const std::unique_ptr<GkGeCurve3d> own1(head), own2(tail);
+  const auto lengthOf = [](const GkGeCurve3d* piece) {
+    if (piece == nullptr) return std::numeric_limits<double>::quiet_NaN();
+    const GkGe_NurbCurve3dImpl& nurb = static_cast<const GkGeNurbCurve3d*>(piece)->nurbImpl();
+    return nurb.length(nurb.startParam(), nurb.endParam(), 1e-6);
+  };
+  return {lengthOf(head), lengthOf(tail)};
+}
+
 TEST(NurbCurve3dQueries, LengthThroughAHairpinIsTheClosedForm) {
   const double turn = 0.3;
   for (const double centre : {0.0, 1e6})
@@ -686,15 +701,9 @@ TEST(NurbCurve3dQueries, LengthOfAHeavyCornerFollowsItsLegs) {
             const double after = d.at(cut).distanceTo(d.points[2]);
             EXPECT_NEAR(curve.length(0, cut, 1e-6), before, slack);
             EXPECT_NEAR(curve.length(cut, range, 1e-6), after, slack);
-            GkGeCurve3d* head = nullptr;
-            GkGeCurve3d* tail = nullptr;
-            curve.getSplitCurves(cut, head, tail);
-            const std::unique_ptr<GkGeCurve3d> own1(head), own2(tail);
-            ASSERT_TRUE(head && tail);
-            const GkGe_NurbCurve3dImpl& headCurve = static_cast<GkGeNurbCurve3d*>(head)->nurbImpl();
-            const GkGe_NurbCurve3dImpl& tailCurve = static_cast<GkGeNurbCurve3d*>(tail)->nurbImpl();
-            EXPECT_NEAR(headCurve.length(headCurve.startParam(), headCurve.endParam(), 1e-6), before, slack);
-            EXPECT_NEAR(tailCurve.length(tailCurve.startParam(), tailCurve.endParam(), 1e-6), after, slack);
+            const auto [headLength, tailLength] = splitLengths(curve, cut);
+            EXPECT_NEAR(headLength, before, slack);
+            EXPECT_NEAR(tailLength, after, slack);
           }
         }
 }
@@ -1059,15 +1068,9 @@ TEST(NurbCurve3dQueries, LengthOnAKnotSpanReachingTheLargestDoubleIsTheChord) {
           const double before = line.points.front().distanceTo(line.at(cut));
           EXPECT_NEAR(curve.length(range.lo, cut, 1e-6), before, slack);
           EXPECT_NEAR(curve.length(cut, range.hi, 1e-6), exact - before, slack);
-          GkGeCurve3d* head = nullptr;
-          GkGeCurve3d* tail = nullptr;
-          curve.getSplitCurves(cut, head, tail);
-          const std::unique_ptr<GkGeCurve3d> own1(head), own2(tail);
-          ASSERT_TRUE(head && tail);
-          const GkGe_NurbCurve3dImpl& headCurve = static_cast<GkGeNurbCurve3d*>(head)->nurbImpl();
-          const GkGe_NurbCurve3dImpl& tailCurve = static_cast<GkGeNurbCurve3d*>(tail)->nurbImpl();
-          EXPECT_NEAR(headCurve.length(headCurve.startParam(), headCurve.endParam(), 1e-6), before, slack);
-          EXPECT_NEAR(tailCurve.length(tailCurve.startParam(), tailCurve.endParam(), 1e-6), exact - before, slack);
+          const auto [headLength, tailLength] = splitLengths(curve, cut);
+          EXPECT_NEAR(headLength, before, slack);
+          EXPECT_NEAR(tailLength, exact - before, slack);
         }
       }
 }
