@@ -227,8 +227,7 @@ double Piece::closestParam(const ZqGePoint2d& p) const {
   return distance(p, start) <= distance(p, end) ? 0.0 : endParam();
 }
 
-double Piece::distanceTo(const ZqGePoint2d& p) const {
-  if (!isArc()) return distance(p, pointAt(closestParam(p)));
+double Piece::arcDistanceTo(const ZqGePoint2d& p) const {
   const ZqGeVector2d radial = p - centre;
   if (sweepsDirection(radial)) return std::abs(norm(radial.x, radial.y) - radius);
   return std::min(distance(p, start), distance(p, end));

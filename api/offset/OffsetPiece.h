@@ -12,6 +12,7 @@
 #include <KvGe/ZqGePoint2d.h>
 #include <KvGe/ZqGeVector2d.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -98,7 +99,17 @@ struct Piece {
   double carrierParamOf(const ZqGePoint2d& p) const;
   /// The point of the piece nearest to `p` and its parameter.
   double closestParam(const ZqGePoint2d& p) const;
-  double distanceTo(const ZqGePoint2d& p) const;
+  /// The distance to `p`. A segment's is measured here, to the foot that closestParam and pointAt give: the nearness
+  /// queries ask it of many points.
+  double distanceTo(const ZqGePoint2d& p) const {
+    if (isArc()) return arcDistanceTo(p);
+    const ZqGeVector2d direction = end - start;
+    const double lengthSquared = direction.dotProduct(direction);
+    const double t = lengthSquared > 0.0 ? (p - start).dotProduct(direction) / lengthSquared : 0.0;
+    return distance(p, start + direction * std::clamp(t, 0.0, 1.0));
+  }
+  /// The same for an arc.
+  double arcDistanceTo(const ZqGePoint2d& p) const;
   /// Whether the direction `radial` from the centre of an arc falls within its sweep (measured without angles).
   bool sweepsDirection(const ZqGeVector2d& radial) const;
 

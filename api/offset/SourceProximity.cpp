@@ -84,7 +84,7 @@ Box joined(const Box& a, const Box& b) {
 
 // Whether `p` may lie within `limit` of what `box` holds: false only when it lies farther from the box. A box that
 // holds another is never judged farther than it.
-bool mayLieWithin(const Box& box, const ZqGePoint2d& p, double limit) {
+inline bool mayLieWithin(const Box& box, const ZqGePoint2d& p, double limit) {
   const double dx = p.x < box.xMin ? box.xMin - p.x : p.x > box.xMax ? p.x - box.xMax : 0.0;
   const double dy = p.y < box.yMin ? box.yMin - p.y : p.y > box.yMax ? p.y - box.yMax : 0.0;
   return dx <= limit && dy <= limit && dx * dx + dy * dy <= limit * limit;

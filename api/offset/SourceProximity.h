@@ -44,8 +44,9 @@ class SourceProximity {
   // The reach and the slack that rounding in the boxes asks for at `p`.
   double limitAt(const ZqGePoint2d& p, double reach) const;
   // Whether source piece `index` lies nearer than the reach to `p`, where `limit` (the reach and a little) bounds the
-  // distance from `p` to the source's box that is worth measuring.
-  bool pieceIsNearer(int index, const ZqGePoint2d& p, double reach, double limit) const;
+  // distance from `p` to the source's box that is worth measuring. Inlined into the queries, which ask it for every
+  // point and piece they look at.
+  inline bool pieceIsNearer(int index, const ZqGePoint2d& p, double reach, double limit) const;
   // The columns c0 to c1 and rows r0 to r1 of the cells that a box covers.
   struct CellRange {
     int c0, c1, r0, r1;
