@@ -128,12 +128,13 @@ Trim findTrim(const Piece& prev, const Piece& next, double rounding, const ZqGeP
   if (next.isArc()) t2 = nearestTurn(t2, 0.0);
   const double e2 = next.endParam();
   const double prevLeast = ownStartAhead(prev, prevOwnStart) + paramSpan(prev, rest);
-  if (t1 > prevLeast && t2 < e2 - paramSpan(next, rest)) {
+  const double nextMost = e2 - paramSpan(next, rest);
+  if (t1 > prevLeast && t2 < nextMost) {
     // A trimmed arc of more than a whole turn has wrapped round: that is no crossing.
     if ((prev.isArc() && t1 > kTwoPi) || (next.isArc() && e2 - t2 > kTwoPi)) return trim;
   } else {
     trim.prevVanishes = t1 <= prevLeast;
-    trim.nextVanishes = t2 >= e2 - paramSpan(next, rest);
+    trim.nextVanishes = t2 >= nextMost;
   }
   trim.found = true;
   trim.prevEnd = t1;

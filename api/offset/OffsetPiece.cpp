@@ -199,17 +199,20 @@ Box Piece::box() const {
   Box box{std::min(start.x, end.x), std::min(start.y, end.y), std::max(start.x, end.x), std::max(start.y, end.y)};
   if (!isArc()) return box;
   // The arc passes the extreme points of its circle whose directions it sweeps; its ends' directions are found once
-  // for all four.
-  static constexpr ZqGeVector2d kAxes[] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
+  // for all four. Each axis is written out, so that its unit components simplify what they multiply.
   const SweptDirections swept(*this);
-  for (const ZqGeVector2d& axis : kAxes) {
-    if (!swept.holds(axis)) continue;
+  const auto reachAlong = [&](const ZqGeVector2d& axis) {
+    if (!swept.holds(axis)) return;
     const ZqGePoint2d extreme = centre + axis * radius;
     box.xMin = std::min(box.xMin, extreme.x);
     box.xMax = std::max(box.xMax, extreme.x);
     box.yMin = std::min(box.yMin, extreme.y);
     box.yMax = std::max(box.yMax, extreme.y);
-  }
+  };
+  reachAlong({1.0, 0.0});
+  reachAlong({0.0, 1.0});
+  reachAlong({-1.0, 0.0});
+  reachAlong({0.0, -1.0});
   return box;
 }
 
@@ -329,6 +332,9 @@ bool paramWithin(const Piece& piece, const ZqGePoint2d& p, double slack, double&
 }  // namespace
 
 bool crossingOnPieces(const Piece& a, const Piece& b, const ZqGePoint2d& point, double slack, PieceCrossing& crossing) {
+  // A segment tells more cheaply than an arc that the point lies off it: it is asked first.
+  if (a.isArc() && !b.isArc())
+    return paramWithin(b, point, slack, crossing.tb) && paramWithin(a, point, slack, crossing.ta);
   return paramWithin(a, point, slack, crossing.ta) && paramWithin(b, point, slack, crossing.tb);
 }
 
