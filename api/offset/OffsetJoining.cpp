@@ -115,7 +115,8 @@ Trim findTrim(const Piece& prev, const Piece& next, double rounding, const ZqGeP
               const JointDirections& directions) {
   Trim trim;
   const double rest = std::max(kVanishingRest, rounding);
-  const Piece prevCarrier = prev.isArc() ? prev : Piece::line(prevOwnStart, prev.end);
+  const Piece ownLine = prev.isArc() ? Piece() : Piece::line(prevOwnStart, prev.end);
+  const Piece& prevCarrier = prev.isArc() ? prev : ownLine;
   const CarrierCrossings crossings = crossCarriersAlong(prevCarrier, directions.prev, next, directions.next, rounding);
   // A carrier that only touches a circle gives no corner to trim to: such a joint is bridged instead.
   const bool touchesOnly = crossings.count == 1 && (prev.isArc() || next.isArc());

@@ -80,17 +80,21 @@ void WqGePolyline2dCurveSeg::forExtremePoints(Visit visit) const {
   if (!isArc_) return;
   // The four points of the circle at the compass directions, each visited when the arc passes it: within a sweep of
   // up to a half turn a direction lies after the start and before the end; a wider sweep holds every direction
-  // but those strictly inside the gap from its end round to its start. Cross products tell it without angles.
+  // but those strictly inside the gap from its end round to its start. Cross products tell it without angles. Each
+  // direction is written out, so that its unit components simplify what they multiply.
   const double fromX = sense_ * ux_;
   const double fromY = sense_ * uy_;
   const double toX = sense_ * (q_.x - centre_.x);
   const double toY = sense_ * (q_.y - centre_.y);
-  constexpr double kCompass[4][2] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
-  for (const auto& [dx, dy] : kCompass) {
+  const bool withinHalfTurn = span_ <= std::numbers::pi;
+  const auto visitIfPassed = [&](double dx, double dy) {
     const double afterStart = fromX * dy - fromY * dx;
     const double beforeEnd = dx * toY - dy * toX;
-    const bool passes =
-        span_ <= std::numbers::pi ? afterStart >= 0.0 && beforeEnd >= 0.0 : !(afterStart < 0.0 && beforeEnd < 0.0);
+    const bool passes = withinHalfTurn ? afterStart >= 0.0 && beforeEnd >= 0.0 : !(afterStart < 0.0 && beforeEnd < 0.0);
     if (passes) visit(centre_.x + radius_ * dx, centre_.y + radius_ * dy);
-  }
+  };
+  visitIfPassed(1.0, 0.0);
+  visitIfPassed(0.0, 1.0);
+  visitIfPassed(-1.0, 0.0);
+  visitIfPassed(0.0, -1.0);
 }
