@@ -24,12 +24,6 @@ bool angleOnArc(double a, double start, double end, double slack) {
 
 }  // namespace
 
-bool KvT::IsZero(const double& value, const double& tolerance) noexcept { return std::fabs(value) <= tolerance; }
-
-bool KvT::IsEqual(const double& a, const double& b, const double& tolerance) noexcept {
-  return std::fabs(a - b) <= tolerance;
-}
-
 int KvT::ComputerIntersectArcAndArc(double cx1, double cy1, double r1, double start1, double end1, double cx2,
                                     double cy2, double r2, double start2, double end2, double& x1, double& y1,
                                     double& x2, double& y2) noexcept {

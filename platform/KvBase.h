@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <numbers>
 
 /// Angle and tolerance constants of the base library.
@@ -16,9 +17,11 @@ struct KvBase {
 /// Floating-point comparisons and the intersection of two circular arcs.
 struct KvT {
   /// True when |value| <= tolerance.
-  static bool IsZero(const double& value, const double& tolerance) noexcept;
+  static bool IsZero(const double& value, const double& tolerance) noexcept { return std::fabs(value) <= tolerance; }
   /// True when |a - b| <= tolerance.
-  static bool IsEqual(const double& a, const double& b, const double& tolerance) noexcept;
+  static bool IsEqual(const double& a, const double& b, const double& tolerance) noexcept {
+    return std::fabs(a - b) <= tolerance;
+  }
 
   /// Bits of `ComputerIntersectArcAndArc`'s result.
   static constexpr int kFirstPointBits = 1 | 2;
