@@ -132,29 +132,9 @@ class SweptDirections {
 
 }  // namespace
 
-Piece Piece::line(const ZqGePoint2d& from, const ZqGePoint2d& to) {
-  Piece piece;
-  piece.start = from;
-  piece.end = to;
-  return piece;
-}
-
 Piece Piece::arc(const ZqGePoint2d& centre, double radius, double startAngle, double sweep) {
   return arcWithEnds(centre, radius, startAngle, sweep, centre + radial(startAngle) * radius,
                      centre + radial(startAngle + sweep) * radius);
-}
-
-Piece Piece::arcWithEnds(const ZqGePoint2d& centre, double radius, double startAngle, double sweep,
-                         const ZqGePoint2d& start, const ZqGePoint2d& end) {
-  Piece piece;
-  piece.kind = Kind::kArc;
-  piece.centre = centre;
-  piece.radius = radius;
-  piece.startAngle = startAngle;
-  piece.sweep = sweep;
-  piece.start = start;
-  piece.end = end;
-  return piece;
 }
 
 Piece Piece::bulgeArc(const ZqGePoint2d& from, const ZqGePoint2d& to, double bulge) {
@@ -254,14 +234,6 @@ Piece Piece::offsetBy(double delta) const {
 Piece Piece::between(double a, double b) const {
   if (!isArc()) return between(a, b, pointAt(a), pointAt(b));
   return between(a, b, a == 0.0 ? start : pointAt(a), b == endParam() ? end : pointAt(b));
-}
-
-Piece Piece::between(double a, double b, const ZqGePoint2d& from, const ZqGePoint2d& to) const {
-  Piece piece =
-      isArc() ? arcWithEnds(centre, radius, startAngle + turn() * a, turn() * (b - a), from, to) : line(from, to);
-  piece.isGap = isGap;
-  piece.origin = origin;
-  return piece;
 }
 
 Piece Piece::reversed() const {

@@ -125,6 +125,35 @@ struct Piece {
   Piece reversed() const;
 };
 
+// The constructors and the trims that the phases call for every piece, where the compiler sees them.
+inline Piece Piece::line(const ZqGePoint2d& from, const ZqGePoint2d& to) {
+  Piece piece;
+  piece.start = from;
+  piece.end = to;
+  return piece;
+}
+
+inline Piece Piece::arcWithEnds(const ZqGePoint2d& centre, double radius, double startAngle, double sweep,
+                                const ZqGePoint2d& start, const ZqGePoint2d& end) {
+  Piece piece;
+  piece.kind = Kind::kArc;
+  piece.centre = centre;
+  piece.radius = radius;
+  piece.startAngle = startAngle;
+  piece.sweep = sweep;
+  piece.start = start;
+  piece.end = end;
+  return piece;
+}
+
+inline Piece Piece::between(double a, double b, const ZqGePoint2d& from, const ZqGePoint2d& to) const {
+  Piece piece =
+      isArc() ? arcWithEnds(centre, radius, startAngle + turn() * a, turn() * (b - a), from, to) : line(from, to);
+  piece.isGap = isGap;
+  piece.origin = origin;
+  return piece;
+}
+
 /// The points where the carriers of a and b meet: none, one (a tangency) or two. Coincident carriers give none, and
 /// so do lines whose directions differ by no more than `rounding` (a length, the error of the coordinates) can tilt.
 struct CarrierCrossings {
