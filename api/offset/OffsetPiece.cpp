@@ -151,8 +151,7 @@ Piece Piece::bulgeArc(const ZqGePoint2d& from, const ZqGePoint2d& to, double bul
   return arcWithEnds(centre, radius, std::atan2(from.y - centre.y, from.x - centre.x), sweep, from, to);
 }
 
-ZqGePoint2d Piece::pointAt(double t) const {
-  if (!isArc()) return start + (end - start) * t;
+ZqGePoint2d Piece::arcPointAt(double t) const {
   if (t == 0.0) return start;
   if (t == endParam()) return end;
   return centre + radial(startAngle + turn() * t) * radius;
@@ -196,12 +195,7 @@ Box Piece::box() const {
   return box;
 }
 
-double Piece::carrierParamOf(const ZqGePoint2d& p) const {
-  if (isArc()) return angleTravelled(startAngle, p - centre, turn());
-  const ZqGeVector2d direction = end - start;
-  const double lengthSquared = direction.dotProduct(direction);
-  return lengthSquared > 0.0 ? (p - start).dotProduct(direction) / lengthSquared : 0.0;
-}
+double Piece::arcParamOf(const ZqGePoint2d& p) const { return angleTravelled(startAngle, p - centre, turn()); }
 
 double Piece::closestParam(const ZqGePoint2d& p) const {
   if (!isArc()) return std::clamp(carrierParamOf(p), 0.0, 1.0);

@@ -86,7 +86,9 @@ struct Piece {
   double endParam() const { return isArc() ? std::abs(sweep) : 1.0; }
   double length() const { return isArc() ? std::abs(sweep) * radius : distance(start, end); }
 
-  ZqGePoint2d pointAt(double t) const;
+  ZqGePoint2d pointAt(double t) const { return isArc() ? arcPointAt(t) : start + (end - start) * t; }
+  /// The same on an arc.
+  ZqGePoint2d arcPointAt(double t) const;
   /// The point halfway along the piece.
   ZqGePoint2d middle() const;
   /// The unit tangent in the direction of travel.
@@ -96,7 +98,14 @@ struct Piece {
   Box box() const;
   /// The parameter of the carrier point nearest to `p`, not limited to the piece: any real on a line, the angle
   /// travelled from the start in [0, 2 pi) on an arc.
-  double carrierParamOf(const ZqGePoint2d& p) const;
+  double carrierParamOf(const ZqGePoint2d& p) const {
+    if (isArc()) return arcParamOf(p);
+    const ZqGeVector2d direction = end - start;
+    const double lengthSquared = direction.dotProduct(direction);
+    return lengthSquared > 0.0 ? (p - start).dotProduct(direction) / lengthSquared : 0.0;
+  }
+  /// The same on an arc's circle.
+  double arcParamOf(const ZqGePoint2d& p) const;
   /// The point of the piece nearest to `p` and its parameter.
   double closestParam(const ZqGePoint2d& p) const;
   /// The distance to `p`. A segment's is measured here, to the foot that closestParam and pointAt give: the nearness
