@@ -40,7 +40,7 @@ class SourceProximity {
 
  private:
   int cellsAlong(double extent) const;
-  int cellOf(double value, double from, int cells) const;
+  inline int cellOf(double value, double from, int cells) const;
   // The reach and the slack that rounding in the boxes asks for at `p`.
   double limitAt(const ZqGePoint2d& p, double reach) const;
   // Whether source piece `index` lies nearer than the reach to `p`, where `limit` (the reach and a little) bounds the
@@ -51,7 +51,7 @@ class SourceProximity {
   struct CellRange {
     int c0, c1, r0, r1;
   };
-  CellRange cellsCovering(const Box& box) const;
+  inline CellRange cellsCovering(const Box& box) const;
   static double cellsIn(const CellRange& range) { return (range.c1 - range.c0 + 1.0) * (range.r1 - range.r0 + 1.0); }
   static std::uint64_t keyOf(int column, int row) {
     return static_cast<std::uint64_t>(row) << 32 | static_cast<std::uint32_t>(column);
@@ -79,7 +79,7 @@ class SourceProximity {
   std::size_t listedIn(const CellRange& range) const;
   // Whether a query that would look at `listed` entries of the cells does better to descend the runs; the runs are
   // ready when it does.
-  bool runsAnswer(std::size_t listed) const;
+  inline bool runsAnswer(std::size_t listed) const;
   // Whether `test` holds for some source piece (by its index) that the cells of `box` list, each tested once, or, where
   // those list too many, for one of a run whose box `mayHold` accepts (see anyInRuns).
   template <typename MayHold, typename Test>
