@@ -112,6 +112,12 @@ constexpr int kSampledTurns = 2;
 // near control points whose weights lie below this are evaluated on a copy with heavier weights.
 constexpr double kLightWeight = 0x1p-30;
 
+// Next to a weight far lighter than its neighbours the curve leaves it within a sliver of the span's parameters, over
+// which the spline library's evaluation loses the parameter against the span's ends: a cubic of weights 1 and 1e12
+// came back 5e-6 off at 1e-12 of its span, and at its first point at 1e-20. Points of a span whose weights lie more
+// than this factor apart are evaluated by de Boor's algorithm, whose blends keep such parameters.
+constexpr double kLopsidedSpanRatio = 0x1p8;
+
 // The knot span [u[i], u[i + 1]) of a record that holds t (within its range), with p <= i < count.
 int spanHolding(const sisl::CurveData& d, double t) {
   const int p = d.order - 1;
@@ -471,8 +477,9 @@ void GkGe_NurbCurve3dImpl::evaluateRecord(int derivatives, double t, double* val
   // points, which is exact at the ends of a span and never takes a weight sum for zero; the scaling keeps the blends
   // of subnormal weighted points from rounding to their spacing.
   const bool tooLight = derivatives == 0 && lightest > 0.0 && !(std::ldexp(lightest, exponent) >= kLightWeight);
-  const int k = tooLight ? spanHolding(d, t) : 0;
-  const bool byDeBoor = tooLight && d.knots[k + 1] > d.knots[k];
+  const bool lopsided = derivatives == 0 && d.rational && weightRatioNear(d, t) > kLopsidedSpanRatio;
+  const int k = tooLight || lopsided ? spanHolding(d, t) : 0;
+  const bool byDeBoor = (tooLight || lopsided) && d.knots[k + 1] > d.knots[k];
   if (exponent <= 0 && !byDeBoor) {
     sisl::evaluate(*record_, derivatives, t, hint, values);
   } else {
