@@ -417,6 +417,108 @@ Curve weightedAbout(const SISLCurve& curve, const double point[2]) {
   return create(d.count, d.order, d.knots, points.data(), false, 2);
 }
 
+// The library's thresholds are absolute and suit a curve of about unit size. A knot span far smaller than the
+// curve that runs along the line close to it keeps its subdivision going without end, in a tree that covers the
+// span down to its parameter resolution: a span of a millionth of the curve, a few millionths of its own length
+// from the line, did so at every tolerance from a few of those distances down to a thousandth of one. Such a
+// record goes to it span by span, each span that may meet the line moved next to it and scaled to about unit size
+// on its own, so that it is searched at its own size (there the same span ends at every tolerance). A span smaller
+// than this fraction of the record's size counts as small.
+constexpr double kSmallSpan = 1e-3;
+// Two crossings that the span-wise search finds this close, as a fraction of the range, are one, at a span's end.
+constexpr double kSameSpanEnd = 1e-9;
+
+// How far the control points `first` to `last` of a record reach from the centre of their box along its longest
+// axis, and that centre.
+double reachOf(const SISLCurve& curve, int first, int last, double (&centre)[2]) {
+  const CurveData d = data(curve);
+  double reach = 0.0;
+  for (int k = 0; k < 2; ++k) {
+    double low = d.coefficients[first * d.dimension + k], high = low;
+    for (int i = first + 1; i <= last; ++i) {
+      low = std::fmin(low, d.coefficients[i * d.dimension + k]);
+      high = std::fmax(high, d.coefficients[i * d.dimension + k]);
+    }
+    // Halved first, so that nothing overflows.
+    centre[k] = low / 2 + high / 2;
+    reach = std::fmax(reach, high / 2 - low / 2);
+  }
+  return reach;
+}
+
+// Where control points lie across the line through `point` with the normal `normal`: the least and the largest of
+// their signed distances from it. The curve lies in its control points' hull (weights are positive).
+struct Across {
+  double low = 0.0;
+  double high = 0.0;
+
+  bool clearOf(double eps) const { return low > eps || high < -eps; }
+  bool within(double eps) const { return -eps <= low && high <= eps; }
+};
+
+Across acrossLine(const SISLCurve& curve, int first, int last, const double point[2], const double normal[2]) {
+  const CurveData d = data(curve);
+  const double length = std::hypot(normal[0], normal[1]);
+  Across across;
+  for (int i = first; i <= last; ++i) {
+    const double* p = d.coefficients + static_cast<std::ptrdiff_t>(i) * d.dimension;
+    const double s = ((p[0] - point[0]) * normal[0] + (p[1] - point[1]) * normal[1]) / length;
+    across.low = i == first ? s : std::fmin(across.low, s);
+    across.high = i == first ? s : std::fmax(across.high, s);
+  }
+  return across;
+}
+
+// Whether the record has a small span (see kSmallSpan) that may meet the line within `eps`. A span lies in the box
+// and the hull of the order control points that it rests on, so it is judged by them, without cutting the record.
+bool hasSmallSpanNearLine(const SISLCurve& curve, const double point[2], const double normal[2], double eps) {
+  const CurveData d = data(curve);
+  if (d.count == d.order) return false;
+  double centre[2];
+  const double reach = reachOf(curve, 0, d.count - 1, centre);
+  for (int j = d.order - 1; j < d.count; ++j) {
+    if (!(d.knots[j] < d.knots[j + 1])) continue;
+    const int first = j - d.order + 1;
+    if (reachOf(curve, first, j, centre) < kSmallSpan * reach &&
+        !acrossLine(curve, first, j, point, normal).clearOf(eps)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Each knot span of a clamped record as a record of its own, over its own parameters; empty when the library makes
+// none of one.
+std::vector<Curve> knotSpans(const SISLCurve& curve) {
+  const CurveData d = data(curve);
+  std::vector<Curve> spans;
+  for (int j = d.order - 1; j < d.count; ++j) {
+    const double low = d.knots[j];
+    const double high = d.knots[j + 1];
+    if (!(low < high)) continue;
+    SISLCurve* part = nullptr;
+    int status = 0;
+    s1712(const_cast<SISLCurve*>(&curve), low, high, &part, &status);
+    Curve span = checked(part);
+    if (passOnOutOfMemory(status) < 0 || !span) return {};
+    spans.push_back(std::move(span));
+  }
+  return spans;
+}
+
+// The span moved by -`centre` and shrunk by `scale`, as prepared for two curves; null when the library makes none.
+Curve movedSpan(const SISLCurve& span, const double (&centre)[2], double scale) {
+  const CurveData d = data(span);
+  const int stride = d.rational ? d.dimension + 1 : d.dimension;
+  const double* source = d.rational ? d.weighted : d.coefficients;
+  std::vector<double> moved(source, source + static_cast<std::ptrdiff_t>(d.count) * stride);
+  for (int i = 0; i < d.count; ++i) {
+    const double weight = d.rational ? moved[i * stride + d.dimension] : 1.0;
+    for (int k = 0; k < 2; ++k) moved[i * stride + k] = (moved[i * stride + k] - centre[k] * weight) / scale;
+  }
+  return create(d.count, d.order, d.knots, moved.data(), d.rational, d.dimension);
+}
+
 }  // namespace
 
 void CurveRelease::operator()(SISLCurve* curve) const noexcept {
@@ -659,13 +761,14 @@ bool intersectLine2d(const SISLCurve& curve, const double point[2], const double
   const SISLCurve* given = clampedForm(curve, clamped);
   if (!given || hasMergedKnots(*given)) return false;
   const double origin[2] = {0.0, 0.0};
-  const auto cross = [&](const SISLCurve& piece) {
+  // The library's search on one piece, the line through `at`, within `within`.
+  const auto crossOnce = [&](const SISLCurve& piece, const double* at, double within) {
     // A piece of lopsided weights goes to the library as the polynomial record of its weighted points.
     Curve weighted;
     const SISLCurve* searched = &piece;
-    const double* through = point;
+    const double* through = at;
     if (hasLopsidedWeights(data(piece))) {
-      weighted = weightedAbout(piece, point);
+      weighted = weightedAbout(piece, at);
       if (!weighted) return false;
       searched = weighted.get();
       through = origin;
@@ -675,11 +778,52 @@ bool intersectLine2d(const SISLCurve& curve, const double point[2], const double
     int status = 0;
     {
       std::lock_guard<std::mutex> guard(gIntersectionLock);
-      s1850(const_cast<SISLCurve*>(searched), const_cast<double*>(through), const_cast<double*>(direction), 2, 0.0, eps,
-            &pointCount, &results.params1, &results.curveCount, &results.curves, &status);
+      s1850(const_cast<SISLCurve*>(searched), const_cast<double*>(through), const_cast<double*>(direction), 2, 0.0,
+            within, &pointCount, &results.params1, &results.curveCount, &results.curves, &status);
     }
     if (status < 0) return false;
     results.appendFirstParams(pointCount, params);
+    return true;
+  };
+  // A piece with a small span near the line goes to the library span by span (see kSmallSpan): a span clear of the
+  // line by more than `eps` holds no crossing, one within `eps` of it all along is a stretch on the line, given by
+  // its ends as the library gives its own stretches, and every other one is searched at its own size. A crossing
+  // where two spans meet is found by both and kept once.
+  const auto cross = [&](const SISLCurve& piece) {
+    if (!hasSmallSpanNearLine(piece, point, direction, eps)) return crossOnce(piece, point, eps);
+    const std::vector<Curve> spans = knotSpans(piece);
+    if (spans.empty()) return false;
+    const std::size_t before = params.size();
+    for (const Curve& span : spans) {
+      const int last = span->in - 1;
+      const Across across = acrossLine(*span, 0, last, point, direction);
+      if (across.clearOf(eps)) continue;
+      if (across.within(eps)) {
+        double low = 0.0;
+        double high = 0.0;
+        range(*span, low, high);
+        params.push_back(low);
+        params.push_back(high);
+        continue;
+      }
+      double middle[2];
+      const double spanReach = reachOf(*span, 0, last, middle);
+      const double scale = spanReach > 0.0 ? std::ldexp(1.0, std::ilogb(spanReach)) : 1.0;
+      const Curve moved = movedSpan(*span, middle, scale);
+      const double through[2] = {(point[0] - middle[0]) / scale, (point[1] - middle[1]) / scale};
+      if (!moved || !crossOnce(*moved, through, eps / scale)) {
+        params.resize(before);
+        return false;
+      }
+    }
+    double start = 0.0;
+    double end = 0.0;
+    range(piece, start, end);
+    const double same = (end - start) * kSameSpanEnd;
+    std::sort(params.begin() + static_cast<std::ptrdiff_t>(before), params.end());
+    params.erase(std::unique(params.begin() + static_cast<std::ptrdiff_t>(before), params.end(),
+                             [same](double a, double b) { return b - a <= same; }),
+                 params.end());
     return true;
   };
   // Pieces whose weights one scaling cannot hold together go to the library each on its own.

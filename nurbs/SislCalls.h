@@ -111,8 +111,11 @@ bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std:
 /// The crossings of a 2D record with the line through `point` along `direction` (their parameters on the curve
 /// appended to `params`); serialised like `intersect`. A rational record whose weights lie too far apart for one
 /// scaling, with corners (inner knots as many times over as the order less one, or more), goes to the library piece
-/// by piece between them, each piece's weights scaled to a moderate size on their own. False on failure or non-finite
-/// input, `params` then as it was.
+/// by piece between them, each piece's weights scaled to a moderate size on their own. A record (or piece) with a knot
+/// span smaller than a thousandth of its size that may come within `eps` of the line goes to the library span by
+/// span, each span moved and scaled to about unit size on its own; a span that lies within `eps` of the line all
+/// along is reported by its two ends, as the library reports a coincident stretch, and a crossing where two spans
+/// meet once. False on failure or non-finite input, `params` then as it was.
 bool intersectLine2d(const SISLCurve& curve, const double point[2], const double direction[2], double eps,
                      std::vector<double>& params);
 
