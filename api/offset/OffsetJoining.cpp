@@ -204,8 +204,10 @@ std::vector<Corner> skippedCorners(const Outline& source, int from, int to) {
 
 // The join of prev and next across source pieces that vanished. Where the skipped corners include a convex one, the
 // offset runs round it at the distance: both pieces stay as they are and each convex corner gets its arc, which the
-// cutting trims (a direct join would cut across the region that the rounds enclose). Otherwise the direct join is
-// taken when it lengthens or shortens both pieces; failing that both stay, and the gap is closed.
+// cutting trims (a direct join would cut across the region that the rounds enclose). Otherwise every turn skipped
+// bends towards the offset side, and the direct join is taken when it shortens both pieces. One that lengthens both
+// crosses on the far side of turns that add up to more than a half turn, where no offset of them reaches (a mitre
+// there would run as far as the two nearly parallel lines meet); both then stay, and the gap is closed.
 void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& corners, double delta, double rounding,
                         const ZqGePoint2d& prevOwnStart, const JointDirections& directions,
                         std::vector<Piece>& inserted) {
@@ -227,9 +229,8 @@ void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& cor
   }
   const Trim trim = findTrim(prev, next, rounding, prevOwnStart, directions);
   if (!trim.found || trim.prevVanishes || trim.nextVanishes) return;
-  const bool lengthensBoth = trim.prevEnd > prev.endParam() && trim.nextStart < 0.0;
   const bool shortensBoth = trim.prevEnd < prev.endParam() && trim.nextStart > 0.0;
-  if (lengthensBoth || shortensBoth) applyTrim(trim, prev, next);
+  if (shortensBoth) applyTrim(trim, prev, next);
 }
 
 // The points at kExtensionSamples equal steps after parameter a up to b on `carrier`, whose point at a is `from`.

@@ -716,6 +716,26 @@ TEST(PolylineOffsetPlacement, AFarMitreDoesNotTiltTheNextPiece) {
   expectRight({"U-turns among loops", loops, 3.175e7, {-1.175e7, 0}, true});
 }
 
+TEST(PolylineOffsetPlacement, AHairpinTurnedPastAHalfTurnGetsNoMitreInside) {
+  // Up a leg, over a half circle of radius 0.5 and down a leg turned on by 1e-4: offset inside by 2, the half circle
+  // vanishes, and the lines of the legs' offsets cross 3e4 above, on the far side of the turn. Every turn on this side
+  // is concave, so nothing is mitred: every point of the offset lies at the distance from the source, and the legs lie
+  // too near each other for any to remain.
+  const Polyline hairpin = polyline({{{0, -10}}, {{0, 0}, -1}, {{1, 0}}, {{0.999, -10}}});
+  const std::vector<offset_judge::Seg> source = offset_judge::segsOf(hairpin);
+  const double distance = 2;
+  // The slack by which the offset lets its parts come nearer than the distance.
+  const double tol = 1e-4 * sizeOf(hairpin);
+  std::vector<Motion> motions = motionsFor(hairpin);
+  for (const double scale : {1e-6, 1e6}) motions.push_back(Motion{std::polar(1.0, 0.7), scale, std::polar(1e6, -1.0)});
+  for (const Motion& motion : motions) {
+    SCOPED_TRACE(describe(motion));
+    for (const Polyline& result : offset_judge::offsetMoved(hairpin, distance, {0.5, -5}, motion))
+      for (const Point p : offset_judge::samples(offset_judge::segsOf(result), 16))
+        EXPECT_NEAR(offset_judge::distanceTo(source, p), distance, tol);
+  }
+}
+
 TEST(PolylineOffsetPlacement, MitresOfASliverKeepTheirPiecesDirections) {
   // A closed sliver, 23.5 long and 2.2e-5 high, offset outwards by 2.075e7: its sharp corners mitre out 5e12 and 4e13
   // along the long side's offset. Each offset piece of a short side lies 2.075e7 out, where its ends round to 4e-9 on
