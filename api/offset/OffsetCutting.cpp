@@ -35,6 +35,8 @@ constexpr double kSameCut = 1e-11;
 constexpr double kTinyPiece = 1e-6;
 // Ends within this meet; parts whose ends and middles agree within this are duplicates.
 constexpr double kMeeting = 1e-6;
+// Up to this many chains are placed on their side by the winding of the whole source about each; more ask an index.
+constexpr std::size_t kFewWindings = 8;
 // The side of a closed source is probed this share of the distance beside it, nearer than any other piece lies,
 constexpr double kProbeShare = 1e-6;
 // and no nearer than this many roundings of the coordinates, so that the probe lies on the side it was put on.
@@ -645,10 +647,15 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
   // A chain keeps the distance from the source, so it lies wholly on one side of it. The loops are placed first: where
   // one is left, the open chains go anyway, and the many remnants of a long outline's offset need no winding.
   const int winding = settings.keepSide ? windingOnSide(source, settings.delta, settings.rounding) : 0;
+  // Many chains ask the source's pieces by their heights, each from those beside it, rather than all of them.
+  std::optional<WindingIndex> windings;
   const auto dropWrongSide = [&](bool closed) {
     if (!settings.keepSide) return;
+    if (!windings && chains.size() > kFewWindings) windings.emplace(source);
     std::erase_if(chains, [&](const Outline& chain) {
-      return chain.closed == closed && windingAbout(source, middleOf(chain)) != winding;
+      if (chain.closed != closed) return false;
+      const ZqGePoint2d middle = middleOf(chain);
+      return (windings ? windings->about(middle) : windingAbout(source, middle)) != winding;
     });
   };
   dropWrongSide(true);

@@ -6,6 +6,7 @@
 
 #include <KvGe/ZqGePoint2d.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "api/offset/OffsetPiece.h"
@@ -42,6 +43,29 @@ Outline mergeStraightRuns(Outline source);
 int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reach);
 /// The number of times a closed source winds about `p` counter-clockwise (`p` off the source).
 int windingAbout(const Outline& source, const ZqGePoint2d& p);
+/// The same windings as windingAbout, for many points about one closed source: the source's pieces are listed by
+/// bands of height, and a point asks only those whose heights span its own. The source must outlive the index.
+class WindingIndex {
+ public:
+  explicit WindingIndex(const Outline& source);
+  int about(const ZqGePoint2d& p) const;
+  /// How many pieces the points asked so far have weighed, for judging the work that they take.
+  std::size_t weighed() const { return weighed_; }
+
+ private:
+  std::size_t bandOf(double y) const;
+
+  const Outline* source_;
+  double lowest_ = 0.0;
+  double height_ = 0.0;
+  std::size_t bands_ = 1;
+  /// The pieces listed in each band: those of band b from firsts_[b] to firsts_[b + 1] in listed_.
+  std::vector<std::size_t> firsts_;
+  std::vector<std::size_t> listed_;
+  /// The pieces whose heights are not finite, asked for every point.
+  std::vector<std::size_t> everywhere_;
+  mutable std::size_t weighed_ = 0;
+};
 /// The reach of a side point: farther than this from every piece it is too far to tell a side.
 constexpr double kSideReach = 100000.0;
 

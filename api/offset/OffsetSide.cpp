@@ -1,7 +1,10 @@
 // Choosing the side of the source that a point lies on, and how often a closed source winds about a point.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "api/offset/OffsetPhases.h"
 #include "foundation/values/GkGeAngles.h"
@@ -26,14 +29,16 @@ ZqGeVector2d directionAt(const Outline& source, std::size_t index, double t) {
 }
 
 // Whether the arc lies to the left of its chord. An arc of less than a whole turn between distinct ends lies to the
-// right of its chord when it turns counter-clockwise, and to the left otherwise: its middle need not be found.
-bool liesLeftOfChord(const Piece& arc, const ZqGeVector2d& chord) {
+// right of its chord when it turns counter-clockwise, and to the left otherwise: its middle need not be found. This and
+// insideCircle are inlined into both windings' loops; as calls they would make the winding of every piece a third
+// dearer.
+[[gnu::always_inline]] inline bool liesLeftOfChord(const Piece& arc, const ZqGeVector2d& chord) {
   if (std::abs(arc.sweep) < kTwoPi && (chord.x != 0.0 || chord.y != 0.0)) return arc.sweep < 0.0;
   return cross(chord, arc.pointAt(0.5 * arc.endParam()) - arc.start) > 0.0;
 }
 
 // Whether `p` lies inside the circle of an arc, told from the squares where they are finite.
-bool insideCircle(const ZqGePoint2d& p, const Piece& arc) {
+[[gnu::always_inline]] inline bool insideCircle(const ZqGePoint2d& p, const Piece& arc) {
   const double dx = p.x - arc.centre.x;
   const double dy = p.y - arc.centre.y;
   const double squared = dx * dx + dy * dy;
@@ -57,6 +62,35 @@ bool segmentLiesBeyond(const Piece& segment, const ZqGePoint2d& p, double reach)
                            std::max(std::abs(segment.start.y), std::abs(segment.end.y));
   return std::max(gapX, gapY) > reach + kBoxSlack * (reach + magnitude);
 }
+
+// How much piece `index` of a closed source adds to its winding about `p`, as windingAbout counts it: the edges of its
+// chord and of the gap after it that cross the ray from `p` towards +x, and a whole turn about the points between an
+// arc and its chord. Only a piece whose span of heights holds `p`'s adds anything.
+int windingBeside(const Outline& source, std::size_t index, const ZqGePoint2d& p) {
+  int windings = 0;
+  const auto crossRay = [&](const ZqGePoint2d& a, const ZqGePoint2d& b) {
+    if (a.y <= p.y) {
+      if (b.y > p.y && cross(b - a, p - a) > 0.0) ++windings;
+    } else if (b.y <= p.y && cross(b - a, p - a) < 0.0) {
+      --windings;
+    }
+  };
+  const std::size_t count = source.pieces.size();
+  const Piece& piece = source.pieces[index];
+  crossRay(piece.start, piece.end);
+  // A chain without a gap here has no edge to add.
+  const ZqGePoint2d& next = source.pieces[index + 1 < count ? index + 1 : 0].start;
+  if (next.x != piece.end.x || next.y != piece.end.y) crossRay(piece.end, next);
+  if (!piece.isArc() || !insideCircle(p, piece)) return windings;
+  const ZqGeVector2d chord = piece.end - piece.start;
+  if ((cross(chord, p - piece.start) > 0.0) == liesLeftOfChord(piece, chord)) windings += piece.turn() > 0.0 ? 1 : -1;
+  return windings;
+}
+
+// A piece's span of heights is grown by this many roundings of its circle's height and radius.
+constexpr double kSpanRoundings = 16.0;
+// The bands list each piece about this many times at most, all pieces together.
+constexpr std::size_t kListingsPerPiece = 32;
 
 }  // namespace
 
@@ -86,7 +120,8 @@ int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reac
 int windingAbout(const Outline& source, const ZqGePoint2d& p) {
   // The chords of the pieces, and the gaps between them, make a closed polygon: it winds about `p` as often as its
   // edges cross the ray from `p` towards +x upwards less often than downwards (an edge crossing upwards has `p` on its
-  // left). Arcs add their whole turns below.
+  // left). Arcs add their whole turns below. WindingIndex sums the same piece by piece through windingBeside; this
+  // loop, quicker for the one or two windings that most offsets ask, keeps the body whole.
   int windings = 0;
   const auto crossRay = [&](const ZqGePoint2d& a, const ZqGePoint2d& b) {
     if (a.y <= p.y) {
@@ -107,6 +142,91 @@ int windingAbout(const Outline& source, const ZqGePoint2d& p) {
     const ZqGeVector2d chord = piece.end - piece.start;
     if ((cross(chord, p - piece.start) > 0.0) == liesLeftOfChord(piece, chord)) windings += piece.turn() > 0.0 ? 1 : -1;
   }
+  return windings;
+}
+
+WindingIndex::WindingIndex(const Outline& source) : source_(&source) {
+  const std::size_t count = source.pieces.size();
+  // Each piece's span of heights: its chord, the gap after it and, for an arc, its circle, grown by a few roundings
+  // of its coordinates, so that a point above or below it, whatever the rounding of its distance from the centre,
+  // lies outside the circle.
+  std::vector<std::pair<double, double>> spans(count);
+  double lowest = std::numeric_limits<double>::infinity();
+  double highest = -lowest;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Piece& piece = source.pieces[i];
+    const ZqGePoint2d& next = source.pieces[i + 1 < count ? i + 1 : 0].start;
+    double low = std::min({piece.start.y, piece.end.y, next.y});
+    double high = std::max({piece.start.y, piece.end.y, next.y});
+    if (piece.isArc()) {
+      const double slack =
+          kSpanRoundings * std::numeric_limits<double>::epsilon() * (std::abs(piece.centre.y) + piece.radius);
+      low = std::min(low, piece.centre.y - piece.radius - slack);
+      high = std::max(high, piece.centre.y + piece.radius + slack);
+    }
+    spans[i] = {low, high};
+    if (!std::isfinite(low) || !std::isfinite(high)) {
+      everywhere_.push_back(i);
+      continue;
+    }
+    lowest = std::min(lowest, low);
+    highest = std::max(highest, high);
+  }
+  // As many bands as pieces, fewer where the pieces span so many of them that they would list each piece too often.
+  lowest_ = lowest;
+  std::size_t bands = std::max<std::size_t>(count, 1);
+  std::vector<std::pair<std::size_t, std::size_t>> ranges(count);
+  for (;;) {
+    height_ = (highest - lowest) / static_cast<double>(bands);
+    if (!(height_ > 0.0) || !std::isfinite(height_)) {
+      bands = 1;
+      height_ = 0.0;
+    }
+    bands_ = bands;
+    std::size_t listings = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!std::isfinite(spans[i].first) || !std::isfinite(spans[i].second)) continue;
+      ranges[i] = {bandOf(spans[i].first), bandOf(spans[i].second)};
+      listings += ranges[i].second - ranges[i].first + 1;
+    }
+    if (bands == 1 || listings <= kListingsPerPiece * count) break;
+    bands /= 2;
+  }
+  firsts_.assign(bands_ + 1, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!std::isfinite(spans[i].first) || !std::isfinite(spans[i].second)) continue;
+    for (std::size_t band = ranges[i].first; band <= ranges[i].second; ++band) ++firsts_[band + 1];
+  }
+  for (std::size_t band = 0; band < bands_; ++band) firsts_[band + 1] += firsts_[band];
+  listed_.resize(firsts_.back());
+  std::vector<std::size_t> filled(firsts_.begin(), firsts_.end() - 1);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!std::isfinite(spans[i].first) || !std::isfinite(spans[i].second)) continue;
+    for (std::size_t band = ranges[i].first; band <= ranges[i].second; ++band) listed_[filled[band]++] = i;
+  }
+}
+
+std::size_t WindingIndex::bandOf(double y) const {
+  // The band grows with the height, so a height within a piece's span falls within the bands listing it; heights
+  // beyond all spans fall in the first or last band, whose pieces add nothing for them.
+  if (!(height_ > 0.0)) return 0;
+  const double band = std::floor((y - lowest_) / height_);
+  if (!(band > 0.0)) return 0;
+  return band >= static_cast<double>(bands_ - 1) ? bands_ - 1 : static_cast<std::size_t>(band);
+}
+
+int WindingIndex::about(const ZqGePoint2d& p) const {
+  if (!std::isfinite(p.y)) {
+    weighed_ += source_->pieces.size();
+    return windingAbout(*source_, p);
+  }
+  int windings = 0;
+  weighed_ += everywhere_.size();
+  for (const std::size_t i : everywhere_) windings += windingBeside(*source_, i, p);
+  if (listed_.empty()) return windings;
+  const std::size_t band = bandOf(p.y);
+  weighed_ += firsts_[band + 1] - firsts_[band];
+  for (std::size_t k = firsts_[band]; k < firsts_[band + 1]; ++k) windings += windingBeside(*source_, listed_[k], p);
   return windings;
 }
 

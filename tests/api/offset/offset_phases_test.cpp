@@ -332,6 +332,7 @@ TEST(OffsetPhases, NearnessWindingAndSideOfTheSourceAgreeWithEveryPieceMeasured)
     flat.push_back(flat.front());
     const double reach = kvge_test::LogUniform(random, 0.05, 3.0);
     const offset::SourceProximity proximity(source, reach);
+    const offset::WindingIndex windings(source);
 
     std::vector<Point> probes;
     while (probes.size() < kProbes) {
@@ -365,6 +366,7 @@ TEST(OffsetPhases, NearnessWindingAndSideOfTheSourceAgreeWithEveryPieceMeasured)
         if (d < 1e3 * kUndecided) continue;
         ++windingsSeen;
         EXPECT_EQ(offset::windingAbout(source, toPoint(p)), offset_judge::winding(flat, p)) << "probe " << i;
+        EXPECT_EQ(windings.about(toPoint(p)), offset_judge::winding(flat, p)) << "probe " << i;
         // Beside the inside of one piece, clearly nearer than its ends and than every other piece, the point lies on
         // that piece's side.
         const auto nearest = std::min_element(segs.begin(), segs.end(),
@@ -659,6 +661,45 @@ TEST(OffsetPhases, NearnessOfFarPiecesWhoseBoxesHoldTheSourceAgreesWithEveryPiec
     EXPECT_GT(nearSeen, kProbes / 10);
     EXPECT_LT(nearSeen, decided * 9 / 10);
     EXPECT_LT(proximity.weighed(), kProbes * kPieces / kMostWeighedShare);
+  }
+}
+
+// The windings about a long outline of segments and arcs, asked of the pieces whose heights span the point's, are those
+// of the whole outline, also for points at the heights of its vertices and of the tops of its arcs' circles, and each
+// point weighs a small share of the pieces, as it is, scaled, turned and moved.
+TEST(OffsetPhases, WindingsAboutALongOutlineByBandsAreThoseOfTheWholeOutlineAndWeighFewPieces) {
+  kvge_test::Generator random(20261235);
+  constexpr int kPieces = 3000;
+  constexpr int kProbes = 3000;
+  for (const auto& [scale, shift, turn] : {std::tuple(1.0, Point(0, 0), 0.0), std::tuple(1e-6, Point(3e-6, -1e-6), 0.7),
+                                           std::tuple(1e6, Point(-4e6, 2e6), 2.1)}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    Outline source;
+    source.closed = true;
+    const auto vertex = [&](int i) {
+      const double angle = 2 * std::numbers::pi * (i % kPieces) / kPieces;
+      return toPoint(shift + scale * std::polar(20 * (1 + 0.05 * std::sin(37 * angle)), turn + angle));
+    };
+    for (int i = 0; i < kPieces; ++i)
+      source.pieces.push_back(i % 3 == 0 ? Piece::line(vertex(i), vertex(i + 1))
+                                         : Piece::bulgeArc(vertex(i), vertex(i + 1), i % 2 == 1 ? 0.3 : -0.3));
+    const offset::WindingIndex windings(source);
+    int inside = 0;
+    for (int k = 0; k < kProbes; ++k) {
+      // Anywhere about the outline, or level with a vertex or with the top or bottom of an arc's circle.
+      const Piece& piece = source.pieces[static_cast<std::size_t>(kvge_test::Uniform(random, 0, 0.999) * kPieces)];
+      const double x = shift.real() + scale * kvge_test::Uniform(random, -25, 25);
+      const double y = k % 3 == 0      ? shift.imag() + scale * kvge_test::Uniform(random, -25, 25)
+                       : k % 3 == 1    ? piece.start.y
+                       : piece.isArc() ? piece.centre.y + (k % 2 == 0 ? piece.radius : -piece.radius)
+                                       : piece.end.y;
+      const ZqGePoint2d p(x, y);
+      const int expected = offset::windingAbout(source, p);
+      inside += expected != 0;
+      EXPECT_EQ(windings.about(p), expected) << "probe " << k;
+    }
+    EXPECT_GT(inside, kProbes / 10);
+    EXPECT_LT(windings.weighed(), std::size_t{kProbes} * kPieces / 20);
   }
 }
 
