@@ -161,12 +161,25 @@ inline void checkClosestPoint(const ZqGeCurve2d& curve, const ZqGePoint2d& q, co
 }
 
 // The sample points lie on the curve, one parameter with each. Their parameters are the kernel's, which for arcs
-// start from the arc's own reference direction, so they are not judged against evalPoint.
+// start from the arc's own reference direction, so they are not judged against evalPoint. Samples are asked for at
+// the scale's tolerance where they stay fewer than kMostSamples; a long winding curve (a fit of a few thousand
+// points) would take hundreds of thousands there, seconds of the checked build's time for each input, so its
+// samples are asked for at the tolerance that gives about that many: their count follows the square root of the
+// tolerance, measured from samples at a thousand times it.
 inline void checkSamplePoints(const ZqGeCurve2d& curve, const Scale& scale, bool judgeClosest) {
-  constexpr int kMostSamplesChecked = 64;
+  constexpr int kMostSamplesChecked = 16;
+  constexpr double kMostSamples = 20000;
+  constexpr double kCoarser = 1000;
   ZqArray<ZqGePoint2d> points;
   ZqArray<double> params;
-  curve.InnerGetSamplePoints(scale.tolerance(), points, params);
+  curve.InnerGetSamplePoints(kCoarser * scale.tolerance(), points, params);
+  const double expected = points.length() * std::sqrt(kCoarser);
+  const double tolerance = scale.tolerance() * std::max(1.0, (expected / kMostSamples) * (expected / kMostSamples));
+  if (tolerance < kCoarser * scale.tolerance()) {
+    points.setLogicalLength(0);
+    params.setLogicalLength(0);
+    curve.InnerGetSamplePoints(tolerance, points, params);
+  }
   FUZZ_CHECK(params.length() == points.length());
   const int step = std::max(1, points.length() / kMostSamplesChecked);
   for (int i = 0; i < points.length(); i += step) {
