@@ -535,6 +535,40 @@ std::vector<sisl::CoincidentStretch> atSeam(const std::vector<sisl::CoincidentSt
   return out;
 }
 
+// The point of `record` at `t` (zeros beyond its dimension); false where the library cannot evaluate it.
+bool pointAt(const SISLCurve& record, double t, double (&point)[3]) {
+  point[0] = point[1] = point[2] = 0.0;
+  int hint = 0;
+  return sisl::evaluate(record, 0, t, hint, point);
+}
+
+double gap(const double (&a)[3], const double (&b)[3]) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
+
+// The library's crossing, checked: its two points lie within `allowed` of each other. Where they do not (beside a
+// curve that touches a straight piece, the library found the right point on one curve and a parameter far along the
+// straight piece on the other), the parameter of whichever point lies on the other curve is taken afresh there as
+// its nearest point. False where neither point lies on the other curve: that is no crossing.
+bool settled(const SISLCurve& first, const SISLCurve& second, double eps, double allowed,
+             sisl::CrossingParams& crossing) {
+  double onFirst[3], onSecond[3];
+  if (!pointAt(first, crossing.onFirst, onFirst) || !pointAt(second, crossing.onSecond, onSecond)) return false;
+  if (gap(onFirst, onSecond) <= allowed) return true;
+  const auto nearest = [&](const SISLCurve& record, const double(&point)[3], double& t) {
+    std::vector<double> found;
+    if (!sisl::closestPoints(record, point, eps, found)) return false;
+    double best = std::numeric_limits<double>::infinity();
+    for (const double u : found) {
+      double q[3];
+      if (pointAt(record, u, q) && gap(q, point) < best) {
+        best = gap(q, point);
+        t = u;
+      }
+    }
+    return best <= allowed;
+  };
+  return nearest(second, onFirst, crossing.onSecond) || nearest(first, onSecond, crossing.onFirst);
+}
+
 // sisl::intersect, with closed records turned, or cut into halves, where their ends lie on the other curve (see
 // kSeamClearance); the parameters are those of the records as given.
 bool crossRecords(const SISLCurve& first, const SISLCurve& second, double eps,
@@ -544,10 +578,15 @@ bool crossRecords(const SISLCurve& first, const SISLCurve& second, double eps,
   const std::size_t firstCrossing = crossings.size();
   const std::size_t firstStretch = stretches.size();
   if (!crossPieces(*a.record, *b.record, eps, crossings, stretches)) return false;
+  std::size_t kept = firstCrossing;
   for (std::size_t i = firstCrossing; i < crossings.size(); ++i) {
-    crossings[i].onFirst = a.original(crossings[i].onFirst);
-    crossings[i].onSecond = b.original(crossings[i].onSecond);
+    sisl::CrossingParams crossing = crossings[i];
+    if (!settled(*a.record, *b.record, eps, kCrossingSlack * eps, crossing)) continue;
+    crossing.onFirst = a.original(crossing.onFirst);
+    crossing.onSecond = b.original(crossing.onSecond);
+    crossings[kept++] = crossing;
   }
+  crossings.resize(kept);
   std::vector<sisl::CoincidentStretch> found(stretches.begin() + static_cast<std::ptrdiff_t>(firstStretch),
                                              stretches.end());
   stretches.resize(firstStretch);

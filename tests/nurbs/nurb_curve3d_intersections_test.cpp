@@ -313,6 +313,48 @@ TEST(NurbCurve3dIntersections, APolylineVertexOnTheCurveCountsOnce) {
   }
 }
 
+// A fit whose points run down a straight piece of a weighted spline of degree 1, touching it and leaving it again
+// (found by a fuzzer): the spline library answered some crossings with the right point on the fit and a parameter
+// far along the straight piece, a point 0.19 of the curves' size off the fit. Each crossing lies on both curves, in
+// either order, and the fit's points that lie on the spline are among them.
+TEST(NurbCurve3dIntersections, ACurveTouchingAStraightPieceCrossesItOnBothCurves) {
+  const double a = 31750000, b = -22250000, c = -22.25, d = -9.5;
+  GkArray<GkGePoint3d> fitPoints;
+  for (const GkGePoint3d& p : {GkGePoint3d(a, a, a), GkGePoint3d(a, a, b), GkGePoint3d(c, c, c), GkGePoint3d(c, c, a),
+                               GkGePoint3d(a, a, c), GkGePoint3d(d, d, d)})
+    fitPoints.append(p);
+  const Definition straight{
+      1,
+      {0, 0, 1, 2, 3, 4, 5, 6, 7, 7},
+      {{a, a, a}, {c, c, c}, {d, d, c}, {d, c, c}, {c, c, c}, {a, a, a}, {a, a, a}, {a, a, -32e6}},
+      {2.25, 0.75, 2.25, 2.25, 2.25, 2.25, 1.25, 1.25}};
+  // The fit's points on the spline: its first two control points, and two on its last piece.
+  const GkGePoint3d onBoth[] = {{a, a, a}, {c, c, c}, {a, a, b}, {a, a, c}};
+  for (const double size : {1e-6, 1.0, 1e6}) {
+    SCOPED_TRACE(size);
+    const GkGeMatrix3d placement = GkGeMatrix3d::translation(GkGeVector3d(-3, 7, 2) * size) *
+                                   GkGeMatrix3d::rotation(0.7, GkGeVector3d(1, 2, -0.5)) *
+                                   GkGeMatrix3d::scaling(size / a);
+    GkGeNurbCurve3d fit(fitPoints, GkGeVector3d(), GkGeVector3d(), false, false);
+    GkGeNurbCurve3d spline = nurbsOf(straight);
+    fit.transformBy(placement);
+    spline.transformBy(placement);
+    const double tolerance = 1e-9 * size;
+    const GkGeTol tol{1e-10 * size, 1e-10 * size};  // following the curves' size
+    for (const auto& [first, second] : {std::pair{&fit, &spline}, std::pair{&spline, &fit}}) {
+      GkArray<GkGePoint3d> points;
+      GkArray<double> onFirst, onSecond;
+      GkArray<GkGeInterval> overlapsFirst, overlapsSecond;
+      ASSERT_TRUE(first->intersectWith(*second, points, onFirst, onSecond, overlapsFirst, overlapsSecond, tol));
+      for (int i = 0; i < points.length(); ++i) {
+        EXPECT_THAT(first->evalPoint(onFirst[i]), IsNear(points[i], tolerance));
+        EXPECT_THAT(second->evalPoint(onSecond[i]), IsNear(points[i], tolerance));
+      }
+      for (GkGePoint3d p : onBoth) EXPECT_GE(indexOfNear(points, p.transformBy(placement), tolerance), 0);
+    }
+  }
+}
+
 // An unbounded line goes to the pair routines installed at start-up, with this curve as their second operand.
 TEST(NurbCurve3dIntersections, ALineGoesToThePairRoutinesWithTheOutputsSwapped) {
   const GkGeNurbCurve3d curve = nurbsOf(parabola());
