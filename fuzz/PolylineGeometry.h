@@ -42,10 +42,10 @@ struct BulgePiece {
     const double along = chordLength();
     if (along == 0) return toEnds;
     if (isStraight()) {
-      const ZqGeVector2d c = chord();
-      const double t = ((p.x - start.x) * c.x + (p.y - start.y) * c.y) / (along * along);
-      if (t <= 0 || t >= 1) return toEnds;
-      return std::abs(c.x * (p.y - start.y) - c.y * (p.x - start.x)) / along;
+      const ZqGeVector2d u = direction(along);
+      const double s = (p.x - start.x) * u.x + (p.y - start.y) * u.y;
+      if (s <= 0 || s >= along) return toEnds;
+      return std::abs(u.x * (p.y - start.y) - u.y * (p.x - start.x));
     }
     const ZqGePoint2d o = centre();
     if (!isOnArcSide(p, o)) return toEnds;
@@ -58,8 +58,8 @@ struct BulgePiece {
     const double along = chordLength();
     if (along == 0) return std::numeric_limits<double>::infinity();
     if (isStraight()) {
-      const ZqGeVector2d c = chord();
-      return std::abs(std::abs(c.x * (p.y - start.y) - c.y * (p.x - start.x)) / along - offset);
+      const ZqGeVector2d u = direction(along);
+      return std::abs(std::abs(u.x * (p.y - start.y) - u.y * (p.x - start.x)) - offset);
     }
     return std::abs(std::abs(beyondCircle(p, centre())) - offset);
   }
@@ -67,21 +67,32 @@ struct BulgePiece {
  private:
   static constexpr double kStraightBulge = 1e-12;
 
+  // The unit vector along the chord of length `along`. Distances are measured along it and across it, never through
+  // the chord itself: the products of a chord far shorter than the distances (one of 1e-231 seen from 1e-139, or one
+  // below the smallest normal double) and its square underflow to nothing, which put every point on its line.
+  ZqGeVector2d direction(double along) const {
+    const ZqGeVector2d c = chord();
+    return ZqGeVector2d(c.x / along, c.y / along);
+  }
+
   // How far `p` lies beyond the piece's circle about `o` (negative within), measured from the start, which lies on
   // the circle: |p - o|^2 - r^2 = |p - s|^2 + 2 r (p - s).u, u the unit vector from o to s. The plain |p - o| - r loses
   // all but the last digits where the radius dwarfs the distances (a bulge of 1.7e-12 on a piece of 20 makes a radius
-  // of 3e12, whose rounding is 1e-3).
+  // of 3e12, whose rounding is 1e-3). The unit vector is found before the products, which a tiny radius would
+  // otherwise underflow.
   double beyondCircle(const ZqGePoint2d& p, const ZqGePoint2d& o) const {
     const double r = radius();
-    const double ux = start.x - o.x, uy = start.y - o.y;
-    const double toStart = std::hypot(ux, uy);
+    const double toStart = std::hypot(start.x - o.x, start.y - o.y);
+    const double ux = (start.x - o.x) / toStart, uy = (start.y - o.y) / toStart;
     const double px = p.x - start.x, py = p.y - start.y;
-    return (px * px + py * py + 2 * r * ((px * ux + py * uy) / toStart)) / (distance(p, o) + r);
+    return (px * px + py * py + 2 * r * (px * ux + py * uy)) / (distance(p, o) + r);
   }
 
   // Whether the ray from the centre through p crosses the arc.
   bool isOnArcSide(const ZqGePoint2d& p, const ZqGePoint2d& o) const {
-    const double ax = start.x - o.x, ay = start.y - o.y, ux = p.x - o.x, uy = p.y - o.y;
+    // From the centre to the start as a unit vector, so that a tiny radius does not underflow the products.
+    const double toStart = std::hypot(start.x - o.x, start.y - o.y);
+    const double ax = (start.x - o.x) / toStart, ay = (start.y - o.y) / toStart, ux = p.x - o.x, uy = p.y - o.y;
     double turn = std::atan2(ax * uy - ay * ux, ax * ux + ay * uy) * (bulge > 0 ? 1 : -1);
     if (turn < 0) turn += 2 * std::numbers::pi;
     return turn <= std::abs(sweep());
