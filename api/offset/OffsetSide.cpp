@@ -63,24 +63,23 @@ bool segmentLiesBeyond(const Piece& segment, const ZqGePoint2d& p, double reach)
   return std::max(gapX, gapY) > reach + kBoxSlack * (reach + magnitude);
 }
 
-// How much piece `index` of a closed source adds to its winding about `p`, as windingAbout counts it: the edges of its
-// chord and of the gap after it that cross the ray from `p` towards +x, and a whole turn about the points between an
-// arc and its chord. Only a piece whose span of heights holds `p`'s adds anything.
-int windingBeside(const Outline& source, std::size_t index, const ZqGePoint2d& p) {
-  int windings = 0;
-  const auto crossRay = [&](const ZqGePoint2d& a, const ZqGePoint2d& b) {
-    if (a.y <= p.y) {
-      if (b.y > p.y && cross(b - a, p - a) > 0.0) ++windings;
-    } else if (b.y <= p.y && cross(b - a, p - a) < 0.0) {
-      --windings;
-    }
-  };
+// How the edge from a to b crosses the ray from `p` towards +x: +1 upwards with `p` on its left, -1 downwards with `p`
+// on its right, 0 otherwise.
+[[gnu::always_inline]] inline int rayCrossing(const ZqGePoint2d& a, const ZqGePoint2d& b, const ZqGePoint2d& p) {
+  if (a.y <= p.y) return b.y > p.y && cross(b - a, p - a) > 0.0 ? 1 : 0;
+  return b.y <= p.y && cross(b - a, p - a) < 0.0 ? -1 : 0;
+}
+
+// How much piece `index` of a closed source adds to its winding about `p`: the edges of its chord and of the gap
+// after it that cross the ray from `p` towards +x, and a whole turn about the points between an arc and its chord.
+// Only a piece whose span of heights holds `p`'s adds anything.
+[[gnu::always_inline]] inline int windingBeside(const Outline& source, std::size_t index, const ZqGePoint2d& p) {
   const std::size_t count = source.pieces.size();
   const Piece& piece = source.pieces[index];
-  crossRay(piece.start, piece.end);
+  int windings = rayCrossing(piece.start, piece.end, p);
   // A chain without a gap here has no edge to add.
   const ZqGePoint2d& next = source.pieces[index + 1 < count ? index + 1 : 0].start;
-  if (next.x != piece.end.x || next.y != piece.end.y) crossRay(piece.end, next);
+  if (next.x != piece.end.x || next.y != piece.end.y) windings += rayCrossing(piece.end, next, p);
   if (!piece.isArc() || !insideCircle(p, piece)) return windings;
   const ZqGeVector2d chord = piece.end - piece.start;
   if ((cross(chord, p - piece.start) > 0.0) == liesLeftOfChord(piece, chord)) windings += piece.turn() > 0.0 ? 1 : -1;
@@ -120,28 +119,9 @@ int sideOfPoint(const Outline& source, const ZqGePoint2d& sidePoint, double reac
 int windingAbout(const Outline& source, const ZqGePoint2d& p) {
   // The chords of the pieces, and the gaps between them, make a closed polygon: it winds about `p` as often as its
   // edges cross the ray from `p` towards +x upwards less often than downwards (an edge crossing upwards has `p` on its
-  // left). Arcs add their whole turns below. WindingIndex sums the same piece by piece through windingBeside; this
-  // loop, quicker for the one or two windings that most offsets ask, keeps the body whole.
+  // left). Arcs add their whole turns.
   int windings = 0;
-  const auto crossRay = [&](const ZqGePoint2d& a, const ZqGePoint2d& b) {
-    if (a.y <= p.y) {
-      if (b.y > p.y && cross(b - a, p - a) > 0.0) ++windings;
-    } else if (b.y <= p.y && cross(b - a, p - a) < 0.0) {
-      --windings;
-    }
-  };
-  const std::size_t count = source.pieces.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const Piece& piece = source.pieces[i];
-    crossRay(piece.start, piece.end);
-    // A chain without a gap here has no edge to add.
-    const ZqGePoint2d& next = source.pieces[i + 1 < count ? i + 1 : 0].start;
-    if (next.x != piece.end.x || next.y != piece.end.y) crossRay(piece.end, next);
-    if (!piece.isArc() || !insideCircle(p, piece)) continue;
-    // An arc winds once more about the points between it and its chord.
-    const ZqGeVector2d chord = piece.end - piece.start;
-    if ((cross(chord, p - piece.start) > 0.0) == liesLeftOfChord(piece, chord)) windings += piece.turn() > 0.0 ? 1 : -1;
-  }
+  for (std::size_t i = 0; i < source.pieces.size(); ++i) windings += windingBeside(source, i, p);
   return windings;
 }
 

@@ -664,6 +664,25 @@ TEST(OffsetPhases, NearnessOfFarPiecesWhoseBoxesHoldTheSourceAgreesWithEveryPiec
   }
 }
 
+namespace {
+
+// A closed wavy ring of radius about 20, scaled, moved and turned: of `pieces` pieces, every third a line and the
+// others arcs of bulges `bulge` and -`bulge` in turn.
+Outline wavyRing(int pieces, double bulge, double scale, Point shift, double turn) {
+  Outline ring;
+  ring.closed = true;
+  const auto vertex = [&](int i) {
+    const double angle = 2 * std::numbers::pi * (i % pieces) / pieces;
+    return toPoint(shift + scale * std::polar(20 * (1 + 0.05 * std::sin(37 * angle)), turn + angle));
+  };
+  for (int i = 0; i < pieces; ++i)
+    ring.pieces.push_back(i % 3 == 0 ? Piece::line(vertex(i), vertex(i + 1))
+                                     : Piece::bulgeArc(vertex(i), vertex(i + 1), i % 2 == 1 ? bulge : -bulge));
+  return ring;
+}
+
+}  // namespace
+
 // The windings about a long outline of segments and arcs, asked of the pieces whose heights span the point's, are those
 // of the whole outline, also for points at the heights of its vertices and of the tops of its arcs' circles, and each
 // point weighs a small share of the pieces, as it is, scaled, turned and moved.
@@ -674,15 +693,7 @@ TEST(OffsetPhases, WindingsAboutALongOutlineByBandsAreThoseOfTheWholeOutlineAndW
   for (const auto& [scale, shift, turn] : {std::tuple(1.0, Point(0, 0), 0.0), std::tuple(1e-6, Point(3e-6, -1e-6), 0.7),
                                            std::tuple(1e6, Point(-4e6, 2e6), 2.1)}) {
     SCOPED_TRACE(testing::Message() << "scale " << scale);
-    Outline source;
-    source.closed = true;
-    const auto vertex = [&](int i) {
-      const double angle = 2 * std::numbers::pi * (i % kPieces) / kPieces;
-      return toPoint(shift + scale * std::polar(20 * (1 + 0.05 * std::sin(37 * angle)), turn + angle));
-    };
-    for (int i = 0; i < kPieces; ++i)
-      source.pieces.push_back(i % 3 == 0 ? Piece::line(vertex(i), vertex(i + 1))
-                                         : Piece::bulgeArc(vertex(i), vertex(i + 1), i % 2 == 1 ? 0.3 : -0.3));
+    const Outline source = wavyRing(kPieces, 0.3, scale, shift, turn);
     const offset::WindingIndex windings(source);
     int inside = 0;
     for (int k = 0; k < kProbes; ++k) {
@@ -714,15 +725,7 @@ TEST(OffsetPhases, AnOffsetFarBeyondTheSizeOfAManyPiecedOutlineFinishesInTime) {
        {std::tuple(1.0, Point(0, 0), 0.0, 6.7e53), std::tuple(1e-3, Point(3e-2, -1e-2), 0.7, -1e30),
         std::tuple(1e3, Point(-4e6, 2e6), 2.1, 1e20)}) {
     SCOPED_TRACE(testing::Message() << "scale " << scale << ", distance " << distance);
-    Outline source;
-    source.closed = true;
-    const auto vertex = [&](int i) {
-      const double angle = 2 * std::numbers::pi * (i % kPieces) / kPieces;
-      return toPoint(shift + scale * std::polar(20 * (1 + 0.05 * std::sin(37 * angle)), turn + angle));
-    };
-    for (int i = 0; i < kPieces; ++i)
-      source.pieces.push_back(i % 3 == 0 ? Piece::line(vertex(i), vertex(i + 1))
-                                         : Piece::bulgeArc(vertex(i), vertex(i + 1), i % 2 == 1 ? 0.02 : -0.02));
+    const Outline source = wavyRing(kPieces, 0.02, scale, shift, turn);
     std::vector<Outline> results;
     const auto start = std::chrono::steady_clock::now();
     offset::offsetOutline(source, distance * scale, toPoint(shift + std::polar(100 * scale, turn)), false, results);
