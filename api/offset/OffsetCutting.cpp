@@ -52,6 +52,8 @@ constexpr double kCollinear = 1e-9;
 constexpr std::size_t kFewCrossings = 100'000;
 constexpr std::size_t kMostCrossingsPerPiece = 100;
 constexpr std::size_t kMostCrossings = 1'000'000;
+// The parts cut from a piece with this many cuts or more ask only the source pieces gathered near it.
+constexpr std::size_t kGatherAtCuts = 32;
 
 // What the direction of the crossing at a cut says of the parts on either side of it.
 enum class Verdict : unsigned char { kNone, kDropPartStartingHere, kDropPartEndingHere };
@@ -293,14 +295,14 @@ Outline extractBetween(const Outline& chain, const Cut& from, const Cut& to) {
 // of its pieces tell most overshooting parts cheaply; the whole pieces are measured after them unless `middlesTell`.
 // The starts are the joints: beside a narrow crossing of the source, the offsets of the two pieces run on uncrossed
 // and come nearest to the other piece there.
-bool comesTooClose(const Outline& part, const SourceProximity& proximity, double nearest, bool middlesTell) {
+// `pointIsNearer(p, keepsDistance)` and `pieceIsNearer(piece)` ask the source about the part's points and pieces.
+template <typename PointIsNearer, typename PieceIsNearer>
+bool comesTooClose(const Outline& part, bool middlesTell, PointIsNearer pointIsNearer, PieceIsNearer pieceIsNearer) {
   const auto middleOrStartIsNearer = [&](const Piece& piece) {
-    return proximity.isNearer(piece.middle(), nearest, piece.origin) ||
-           proximity.isNearer(piece.start, nearest, piece.origin);
+    return pointIsNearer(piece.middle(), piece.origin) || pointIsNearer(piece.start, piece.origin);
   };
-  const auto isNearer = [&](const Piece& piece) { return proximity.isNearer(piece, nearest); };
   return std::any_of(part.pieces.begin(), part.pieces.end(), middleOrStartIsNearer) ||
-         (!middlesTell && std::any_of(part.pieces.begin(), part.pieces.end(), isNearer));
+         (!middlesTell && std::any_of(part.pieces.begin(), part.pieces.end(), pieceIsNearer));
 }
 
 // A part within one piece, on a stretch that another piece runs over.
@@ -616,6 +618,12 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
   // refused rather than copied.
   const std::size_t mostPartPieces = 2 * (joined.pieces.size() + cuts.size());
   std::size_t partPieces = 0;
+  // A piece crossed many times is cut into many parts, each asking about the source near the piece: the source pieces
+  // that may come near it are gathered once for them. The parts cut from one piece follow one another.
+  int slicedPiece = -1;
+  bool gathered = false;
+  std::vector<int> near;
+  std::vector<int> nearPart;
   for (const Span& span : spans) {
     // The direction of a crossing condemns the part on the source's side of the piece crossed, a tail of an open
     // chain (a part that runs to one of its ends) as much as any other: beside the crossing it lies nearer to the
@@ -637,9 +645,29 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
     dropTinyPieces(part);
     partPieces += part.pieces.size();
     if (partPieces > mostPartPieces) return {};
-    if (part.pieces.empty() || liesInOverlap(span.from, span.to, overlaps) || kept.holdsDuplicateOf(part) ||
-        comesTooClose(part, proximity, settings.nearest, middlesTell))
-      continue;
+    if (part.pieces.empty() || liesInOverlap(span.from, span.to, overlaps) || kept.holdsDuplicateOf(part)) continue;
+    const bool oneSlice = span.from && span.to && span.from->index == span.to->index && span.to->t > span.from->t;
+    if (oneSlice && slicedPiece != span.from->index) {
+      slicedPiece = span.from->index;
+      const auto [first, end] = std::equal_range(cuts.begin(), cuts.end(), *span.from,
+                                                 [](const Cut& a, const Cut& b) { return a.index < b.index; });
+      gathered = static_cast<std::size_t>(end - first) >= kGatherAtCuts;
+      if (gathered) near = proximity.gatherNear(joined.pieces[slicedPiece], settings.nearest);
+    }
+    const bool gathers = oneSlice && gathered;
+    const double nearest = settings.nearest;
+    if (gathers) proximity.narrowTo(part.pieces.front(), nearest, near, nearPart);
+    const bool tooClose =
+        gathers
+            ? comesTooClose(
+                  part, middlesTell,
+                  [&](const ZqGePoint2d& p, int keeps) { return proximity.isNearerAmong(nearPart, p, nearest, keeps); },
+                  [&](const Piece& piece) { return proximity.isNearerAmong(nearPart, piece, nearest); })
+            : comesTooClose(
+                  part, middlesTell,
+                  [&](const ZqGePoint2d& p, int keeps) { return proximity.isNearer(p, nearest, keeps); },
+                  [&](const Piece& piece) { return proximity.isNearer(piece, nearest); });
+    if (tooClose) continue;
     kept.add(std::move(part));
   }
   std::vector<Outline> chains = cuts.empty() ? kept.release() : chainParts(kept.release());

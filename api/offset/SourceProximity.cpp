@@ -38,6 +38,8 @@ constexpr int kRunPieces = 8;
 // A query whose cells list more entries than this descends the runs instead: a descent looks at a few boxes on every
 // level beside the runs within the reach, which the cells of a query that spans few pieces list more cheaply.
 constexpr std::size_t kMostListedEntries = 256;
+// A stretch cut from a piece lies within this many roundings of the piece's coordinates of the piece's box.
+constexpr double kGatherSlack = 64.0 * std::numeric_limits<double>::epsilon();
 // The levels of runs that any number of source pieces needs, each halving the count of the level below.
 constexpr int kMostRunLevels = 64;
 
@@ -327,6 +329,12 @@ bool SourceProximity::pieceIsNearer(int index, const ZqGePoint2d& p, double reac
   return piece.distanceTo(p) < reach;
 }
 
+// Where the grid lies: a box or a point outside it lies farther than the reach from every piece.
+bool SourceProximity::gridMeets(const Box& box) const {
+  return box.xMax >= origin_.x && box.yMax >= origin_.y && box.xMin <= origin_.x + columns_ * cell_ &&
+         box.yMin <= origin_.y + rows_ * cell_;
+}
+
 bool SourceProximity::isNearer(const Piece& piece, double reach) const {
   if (entries_.empty() || !(reach > 0.0)) return false;
   const Box box = piece.box();
@@ -347,6 +355,76 @@ bool SourceProximity::isNearer(const Piece& piece, double reach) const {
       box,
       [&](const Box& run) { return mayComeWithin(box, run, limit) && pieceMayReach(piece, magnitude, run, reach); },
       comesWithinPiece);
+}
+
+std::vector<int> SourceProximity::gatherNear(const Piece& piece, double reach) const {
+  std::vector<int> gathered;
+  if (entries_.empty() || !(reach > 0.0)) return gathered;
+  // A stretch cut from the piece, and the points found on it, may lie outside its box by a few roundings (of an arc's
+  // centre and radius too); the limit bounds the limits of the queries about them, which their coordinates, no larger
+  // than the box's and its slack, set.
+  const Box own = piece.box();
+  const double arcSize = piece.isArc() ? std::abs(piece.centre.x) + std::abs(piece.centre.y) + piece.radius : 0.0;
+  const double slack = kGatherSlack * (1.0 + magnitudeOf(own) + arcSize);
+  const Box box = grown(own, slack);
+  const double limit = reach + 2.0 * kReachBoxSlack * (1.0 + reach + magnitudeOf(box));
+  // The distances measured about a stretch round too, by less than this beyond the reach.
+  const double within = reach + kGatherSlack * (1.0 + reach + magnitudeOf(box) + arcSize);
+  const double magnitude = magnitudeOf(box);
+  anyCandidate(
+      box,
+      [&](const Box& run) { return mayComeWithin(box, run, limit) && pieceMayReach(piece, magnitude, run, within); },
+      [&](int index) {
+        if (mayComeWithin(box, pieceBoxes_[index], limit) && comeWithin(piece, source_.pieces[index], within))
+          gathered.push_back(index);
+        return false;
+      });
+  // A descent of the runs may have tried the piece that the last one found before it came to it in order.
+  std::sort(gathered.begin(), gathered.end());
+  gathered.erase(std::unique(gathered.begin(), gathered.end()), gathered.end());
+  return gathered;
+}
+
+void SourceProximity::narrowTo(const Piece& stretch, double reach, std::span<const int> candidates,
+                               std::vector<int>& narrowed) const {
+  // As for the boxes of the runs that a descent passes over, the boxes looked at here are not counted as weighed.
+  narrowed.clear();
+  const Box own = stretch.box();
+  const double arcSize =
+      stretch.isArc() ? std::abs(stretch.centre.x) + std::abs(stretch.centre.y) + stretch.radius : 0.0;
+  const Box box = grown(own, kGatherSlack * (1.0 + magnitudeOf(own) + arcSize));
+  const double limit = reach + 2.0 * kReachBoxSlack * (1.0 + reach + magnitudeOf(box));
+  for (const int index : candidates)
+    if (mayComeWithin(box, pieceBoxes_[index], limit)) narrowed.push_back(index);
+}
+
+bool SourceProximity::isNearerAmong(std::span<const int> candidates, const ZqGePoint2d& p, double reach,
+                                    int keepsDistance) const {
+  if (entries_.empty() || !(reach > 0.0)) return false;
+  const double column = (p.x - origin_.x) / cell_;
+  const double row = (p.y - origin_.y) / cell_;
+  if (!(column >= 0.0 && row >= 0.0 && column < columns_ && row < rows_)) return false;
+  const double limit = limitAt(p, reach);
+  weighed_ += candidates.size();
+  return std::any_of(candidates.begin(), candidates.end(),
+                     [&](int index) { return index != keepsDistance && pieceIsNearer(index, p, reach, limit); });
+}
+
+bool SourceProximity::isNearerAmong(std::span<const int> candidates, const Piece& piece, double reach) const {
+  if (entries_.empty() || !(reach > 0.0)) return false;
+  const Box box = piece.box();
+  if (!gridMeets(box)) return false;
+  const double limit = reach + kReachBoxSlack * (1.0 + reach + std::abs(box.xMin) + std::abs(box.yMax));
+  const double magnitude = magnitudeOf(box);
+  weighed_ += candidates.size();
+  // As isNearer does for each piece that its cells or runs give.
+  return std::any_of(candidates.begin(), candidates.end(), [&](int index) {
+    if (index == piece.origin || !mayComeWithin(box, pieceBoxes_[index], limit) ||
+        !pieceMayReach(piece, magnitude, pieceBoxes_[index], reach))
+      return false;
+    const Piece& source = source_.pieces[index];
+    return !keepsApart(piece, source, reach) && comeWithin(piece, source, reach);
+  });
 }
 
 int SourceProximity::cellsAlong(double extent) const {

@@ -34,12 +34,26 @@ class SourceProximity {
   /// of is taken to keep the distance.
   bool isNearer(const Piece& piece, double reach) const;
 
-  /// How many source pieces the queries so far have weighed (each listing in the cells that a query looks at, and
-  /// each piece of a run that a query descends to), for judging the work that queries take.
+  /// The source pieces that may come nearer than `reach` to some point of `piece` or of a stretch cut from it, by
+  /// their indices in order: asking only these about such a stretch, or a point of it, gives the answers that the
+  /// whole index gives. Many stretches cut from one piece ask these once gathered rather than the cells or the runs.
+  std::vector<int> gatherNear(const Piece& piece, double reach) const;
+  /// Those of `candidates` that may come nearer than `reach` to `stretch` or to its points, into `narrowed`: these
+  /// give the same answers about them.
+  void narrowTo(const Piece& stretch, double reach, std::span<const int> candidates, std::vector<int>& narrowed) const;
+  /// The answers of the queries above, where `candidates` holds what gatherNear gives for the piece that `p` or
+  /// `piece` lies on, with the same `reach`.
+  bool isNearerAmong(std::span<const int> candidates, const ZqGePoint2d& p, double reach, int keepsDistance) const;
+  bool isNearerAmong(std::span<const int> candidates, const Piece& piece, double reach) const;
+
+  /// How many source pieces the queries so far have weighed (each listing in the cells that a query looks at, each
+  /// piece of a run that a query descends to, and each candidate that a query among candidates is given), for judging
+  /// the work that queries take.
   std::size_t weighed() const { return weighed_; }
 
  private:
   int cellsAlong(double extent) const;
+  bool gridMeets(const Box& box) const;
   inline int cellOf(double value, double from, int cells) const;
   // The reach and the slack that rounding in the boxes asks for at `p`.
   double limitAt(const ZqGePoint2d& p, double reach) const;
