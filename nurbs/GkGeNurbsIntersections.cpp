@@ -356,15 +356,20 @@ std::vector<Piece> piecesOf(const SISLCurve& record, const SISLCurve& other, dou
   return pieces;
 }
 
+// The point of `record` at `t` (zeros beyond its dimension); false where the library cannot evaluate it.
+bool pointAt(const SISLCurve& record, double t, double (&point)[3]) {
+  point[0] = point[1] = point[2] = 0.0;
+  int hint = 0;
+  return sisl::evaluate(record, 0, t, hint, point);
+}
+
+double gap(const double (&a)[3], const double (&b)[3]) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
+
 // Whether the record's points at `s` and `t` lie within `eps` of each other.
 bool samePoint(const SISLCurve& record, double s, double t, double eps) {
-  double p[3] = {0.0, 0.0, 0.0};
-  double q[3] = {0.0, 0.0, 0.0};
-  int hint = 0;
-  if (sisl::data(record).dimension > 3 || !sisl::evaluate(record, 0, s, hint, p) ||
-      !sisl::evaluate(record, 0, t, hint, q))
-    return false;
-  return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) <= eps;
+  double p[3], q[3];
+  if (sisl::data(record).dimension > 3 || !pointAt(record, s, p) || !pointAt(record, t, q)) return false;
+  return gap(p, q) <= eps;
 }
 
 // One end of a stretch where the curves coincide.
@@ -488,10 +493,8 @@ double nearestBetween(const SISLCurve& record, const double (&point)[3], double 
   if (!sisl::closestPoints(record, point, eps, nearest) || nearest.empty()) return low / 2 + high / 2;
   const auto inside = [&](double t) { return std::min(low, high) <= t && t <= std::max(low, high); };
   const auto distance = [&](double t) {
-    double q[3] = {0.0, 0.0, 0.0};
-    int hint = 0;
-    if (!sisl::evaluate(record, 0, t, hint, q)) return std::numeric_limits<double>::infinity();
-    return std::hypot(q[0] - point[0], q[1] - point[1], q[2] - point[2]);
+    double q[3];
+    return pointAt(record, t, q) ? gap(q, point) : std::numeric_limits<double>::infinity();
   };
   double best = nearest.front();
   for (const double t : nearest) {
@@ -535,15 +538,6 @@ std::vector<sisl::CoincidentStretch> atSeam(const std::vector<sisl::CoincidentSt
   return out;
 }
 
-// The point of `record` at `t` (zeros beyond its dimension); false where the library cannot evaluate it.
-bool pointAt(const SISLCurve& record, double t, double (&point)[3]) {
-  point[0] = point[1] = point[2] = 0.0;
-  int hint = 0;
-  return sisl::evaluate(record, 0, t, hint, point);
-}
-
-double gap(const double (&a)[3], const double (&b)[3]) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
-
 // The library's crossing, checked: its two points lie within `allowed` of each other. Where they do not (beside a
 // curve that touches a straight piece, the library found the right point on one curve and a parameter far along the
 // straight piece on the other), the parameter of whichever point lies on the other curve is taken afresh there as
@@ -553,18 +547,25 @@ bool settled(const SISLCurve& first, const SISLCurve& second, double eps, double
   double onFirst[3], onSecond[3];
   if (!pointAt(first, crossing.onFirst, onFirst) || !pointAt(second, crossing.onSecond, onSecond)) return false;
   if (gap(onFirst, onSecond) <= allowed) return true;
+  // `t` is set only where the nearest point lies within `allowed`: a failed try on one curve leaves the crossing as
+  // it was for the try on the other.
   const auto nearest = [&](const SISLCurve& record, const double(&point)[3], double& t) {
     std::vector<double> found;
     if (!sisl::closestPoints(record, point, eps, found)) return false;
     double best = std::numeric_limits<double>::infinity();
+    double bestParam = t;
     for (const double u : found) {
       double q[3];
-      if (pointAt(record, u, q) && gap(q, point) < best) {
-        best = gap(q, point);
-        t = u;
+      if (!pointAt(record, u, q)) continue;
+      const double away = gap(q, point);
+      if (away < best) {
+        best = away;
+        bestParam = u;
       }
     }
-    return best <= allowed;
+    if (!(best <= allowed)) return false;
+    t = bestParam;
+    return true;
   };
   return nearest(second, onFirst, crossing.onSecond) || nearest(first, onSecond, crossing.onFirst);
 }

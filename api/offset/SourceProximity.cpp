@@ -105,6 +105,18 @@ double magnitudeOf(const Box& box) {
   return std::max(std::abs(box.xMin), std::abs(box.xMax)) + std::max(std::abs(box.yMin), std::abs(box.yMax));
 }
 
+// The size of the coordinates that an arc's points are found from (its centre and radius); 0 for a segment.
+double arcSizeOf(const Piece& piece) {
+  return piece.isArc() ? std::abs(piece.centre.x) + std::abs(piece.centre.y) + piece.radius : 0.0;
+}
+
+// The box within which a stretch cut from `piece`, and the points found on it, lie: the piece's own, grown by a few
+// roundings of its coordinates (and of an arc's centre and radius).
+Box stretchBox(const Piece& piece) {
+  const Box own = piece.box();
+  return grown(own, kGatherSlack * (1.0 + magnitudeOf(own) + arcSizeOf(piece)));
+}
+
 // Whether what `box` holds may come within `reach` of `piece`, whose box has the coordinates' `magnitude`: false only
 // when the box lies farther than the reach, and the rounding of the magnitudes involved, wholly to one side of a
 // segment's line, or outside an arc's circle, or inside it as seen along each of the arc's radial directions. A piece
@@ -301,9 +313,7 @@ bool SourceProximity::isNearer(std::span<const ZqGePoint2d> points, double reach
   for (const ZqGePoint2d& p : points)
     box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::max(box.xMax, p.x), std::max(box.yMax, p.y)};
   // Points outside the grid lie farther than the reach from every piece.
-  if (!(box.xMax >= origin_.x && box.yMax >= origin_.y && box.xMin <= origin_.x + columns_ * cell_ &&
-        box.yMin <= origin_.y + rows_ * cell_))
-    return false;
+  if (!gridMeets(box)) return false;
   const double boxLimit = reach + kReachBoxSlack * (1.0 + reach + std::max(std::abs(box.xMin), std::abs(box.xMax)) +
                                                     std::max(std::abs(box.yMin), std::abs(box.yMax)));
   // The limit of the points' box bounds every point's own: it only lets a few more distances be measured.
@@ -335,38 +345,40 @@ bool SourceProximity::gridMeets(const Box& box) const {
          box.yMin <= origin_.y + rows_ * cell_;
 }
 
+bool SourceProximity::sourcePieceComesWithin(const Piece& piece, const Box& box, double limit, double magnitude,
+                                             double reach, int index) const {
+  if (index == piece.origin || !mayComeWithin(box, pieceBoxes_[index], limit) ||
+      !pieceMayReach(piece, magnitude, pieceBoxes_[index], reach))
+    return false;
+  const Piece& source = source_.pieces[index];
+  return !keepsApart(piece, source, reach) && comeWithin(piece, source, reach);
+}
+
+// The limit of the distances from a piece's box to the source pieces' boxes worth measuring.
+double pieceLimit(const Box& box, double reach) {
+  return reach + kReachBoxSlack * (1.0 + reach + std::abs(box.xMin) + std::abs(box.yMax));
+}
+
 bool SourceProximity::isNearer(const Piece& piece, double reach) const {
   if (entries_.empty() || !(reach > 0.0)) return false;
   const Box box = piece.box();
   // Every cell holds the pieces within the reach of it, so the cells of the piece's own box list all candidates.
-  if (!(box.xMax >= origin_.x && box.yMax >= origin_.y && box.xMin <= origin_.x + columns_ * cell_ &&
-        box.yMin <= origin_.y + rows_ * cell_))
-    return false;
-  const double limit = reach + kReachBoxSlack * (1.0 + reach + std::abs(box.xMin) + std::abs(box.yMax));
+  if (!gridMeets(box)) return false;
+  const double limit = pieceLimit(box, reach);
   const double magnitude = magnitudeOf(box);
-  const auto comesWithinPiece = [&](int index) {
-    if (index == piece.origin || !mayComeWithin(box, pieceBoxes_[index], limit) ||
-        !pieceMayReach(piece, magnitude, pieceBoxes_[index], reach))
-      return false;
-    const Piece& source = source_.pieces[index];
-    return !keepsApart(piece, source, reach) && comeWithin(piece, source, reach);
-  };
   return anyCandidate(
       box,
       [&](const Box& run) { return mayComeWithin(box, run, limit) && pieceMayReach(piece, magnitude, run, reach); },
-      comesWithinPiece);
+      [&](int index) { return sourcePieceComesWithin(piece, box, limit, magnitude, reach, index); });
 }
 
 std::vector<int> SourceProximity::gatherNear(const Piece& piece, double reach) const {
   std::vector<int> gathered;
   if (entries_.empty() || !(reach > 0.0)) return gathered;
-  // A stretch cut from the piece, and the points found on it, may lie outside its box by a few roundings (of an arc's
-  // centre and radius too); the limit bounds the limits of the queries about them, which their coordinates, no larger
-  // than the box's and its slack, set.
-  const Box own = piece.box();
-  const double arcSize = piece.isArc() ? std::abs(piece.centre.x) + std::abs(piece.centre.y) + piece.radius : 0.0;
-  const double slack = kGatherSlack * (1.0 + magnitudeOf(own) + arcSize);
-  const Box box = grown(own, slack);
+  // A stretch cut from the piece, and the points found on it, lie within its stretch box; the limit bounds the limits
+  // of the queries about them, which their coordinates, no larger than that box's, set.
+  const double arcSize = arcSizeOf(piece);
+  const Box box = stretchBox(piece);
   const double limit = reach + 2.0 * kReachBoxSlack * (1.0 + reach + magnitudeOf(box));
   // The distances measured about a stretch round too, by less than this beyond the reach.
   const double within = reach + kGatherSlack * (1.0 + reach + magnitudeOf(box) + arcSize);
@@ -389,10 +401,7 @@ void SourceProximity::narrowTo(const Piece& stretch, double reach, std::span<con
                                std::vector<int>& narrowed) const {
   // As for the boxes of the runs that a descent passes over, the boxes looked at here are not counted as weighed.
   narrowed.clear();
-  const Box own = stretch.box();
-  const double arcSize =
-      stretch.isArc() ? std::abs(stretch.centre.x) + std::abs(stretch.centre.y) + stretch.radius : 0.0;
-  const Box box = grown(own, kGatherSlack * (1.0 + magnitudeOf(own) + arcSize));
+  const Box box = stretchBox(stretch);
   const double limit = reach + 2.0 * kReachBoxSlack * (1.0 + reach + magnitudeOf(box));
   for (const int index : candidates)
     if (mayComeWithin(box, pieceBoxes_[index], limit)) narrowed.push_back(index);
@@ -414,17 +423,11 @@ bool SourceProximity::isNearerAmong(std::span<const int> candidates, const Piece
   if (entries_.empty() || !(reach > 0.0)) return false;
   const Box box = piece.box();
   if (!gridMeets(box)) return false;
-  const double limit = reach + kReachBoxSlack * (1.0 + reach + std::abs(box.xMin) + std::abs(box.yMax));
+  const double limit = pieceLimit(box, reach);
   const double magnitude = magnitudeOf(box);
   weighed_ += candidates.size();
-  // As isNearer does for each piece that its cells or runs give.
-  return std::any_of(candidates.begin(), candidates.end(), [&](int index) {
-    if (index == piece.origin || !mayComeWithin(box, pieceBoxes_[index], limit) ||
-        !pieceMayReach(piece, magnitude, pieceBoxes_[index], reach))
-      return false;
-    const Piece& source = source_.pieces[index];
-    return !keepsApart(piece, source, reach) && comeWithin(piece, source, reach);
-  });
+  return std::any_of(candidates.begin(), candidates.end(),
+                     [&](int index) { return sourcePieceComesWithin(piece, box, limit, magnitude, reach, index); });
 }
 
 int SourceProximity::cellsAlong(double extent) const {

@@ -53,7 +53,13 @@ class SourceProximity {
 
  private:
   int cellsAlong(double extent) const;
-  bool gridMeets(const Box& box) const;
+  // Whether a box meets the grid: one that does not lies farther than the reach from every source piece.
+  inline bool gridMeets(const Box& box) const;
+  // Whether source piece `index` comes nearer than `reach` to `piece` (never the piece it is the offset of), where
+  // `box` is the piece's box, `limit` bounds the distance to the source piece's box worth measuring, and `magnitude`
+  // is that of the box's coordinates.
+  [[gnu::always_inline]] inline bool sourcePieceComesWithin(const Piece& piece, const Box& box, double limit,
+                                                            double magnitude, double reach, int index) const;
   inline int cellOf(double value, double from, int cells) const;
   // The reach and the slack that rounding in the boxes asks for at `p`.
   double limitAt(const ZqGePoint2d& p, double reach) const;
