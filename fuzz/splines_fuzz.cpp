@@ -295,7 +295,8 @@ void print(const Definition& d) {
   std::fprintf(stderr, "}, %s);\n", d.periodic ? "true" : "false");
 }
 
-void query(const ZqGeNurbCurve2d& curve, FuzzInput& in) {
+// Queries the curve and answers the number of its control points.
+int query(const ZqGeNurbCurve2d& curve, FuzzInput& in) {
   const Definition d = definitionOf(curve);
   if (in.tracing()) print(d);
   checkDefinition(d);
@@ -304,7 +305,7 @@ void query(const ZqGeNurbCurve2d& curve, FuzzInput& in) {
   ZqGePoint2d end;
   (void)curve.hasStartPoint(end);
   (void)curve.hasEndPoint(end);
-  if (d.controlPoints.isEmpty() || in.byte() % 2 == 0) return;
+  if (d.controlPoints.isEmpty() || in.byte() % 2 == 0) return d.controlPoints.length();
   try {
     const std::unique_ptr<GkGeNurbCurve2d> kernel = kernelCurve(d);
     GkGeInterval interval;
@@ -314,6 +315,7 @@ void query(const ZqGeNurbCurve2d& curve, FuzzInput& in) {
     checkCrossings(*kernel, through, point(in), scale);
   } catch (const GkError&) {
   }
+  return d.controlPoints.length();
 }
 
 // Members that a curve without data, or with data that a kernel call refused, may answer with an error.
@@ -334,9 +336,12 @@ void queryThatMayThrow(const ZqGeNurbCurve2d& curve) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput in(data, size);
   ZqGeNurbCurve2d curve;
-  for (int step = 0; step < 4 && !in.empty(); ++step) {
+  // Each edit is queried until curves of as many control points in all as the longest fit has points have been, so
+  // that a run of long fits keeps well within the time limit.
+  int queried = 0;
+  for (int step = 0; step < 4 && !in.empty() && queried < kMostFitPoints; ++step) {
     edit(curve, in);
-    query(curve, in);
+    queried += query(curve, in);
     queryThatMayThrow(curve);
   }
   return 0;

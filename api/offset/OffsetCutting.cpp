@@ -518,20 +518,23 @@ class PartEnds {
 };
 
 // The first part of the chain that runs through `part`: the parts that lead into it (the one before it in the chain's
-// order first) are followed back until one has none. A loop starts where it was found; a walk that circles without
-// coming back to `part` stops after every part.
+// order first) are followed back until one has none. A loop starts where it was found; a walk that circles into a loop
+// without `part` stops at the first part it meets again. `walkOf` marks the parts each walk has passed, by the part it
+// started from, so no part is passed twice in one walk.
 std::size_t chainStartOf(const std::vector<Outline>& parts, const PartEnds& ends, const std::vector<bool>& used,
-                         std::size_t part) {
+                         std::size_t part, std::vector<std::size_t>& walkOf) {
   std::size_t current = part;
-  for (std::size_t steps = 0; steps < parts.size(); ++steps) {
+  walkOf[part] = part;
+  while (true) {
     const std::size_t preceding = (current + parts.size() - 1) % parts.size();
     const std::optional<std::size_t> before =
         ends.meeting(parts[current].pieces.front().start, used, preceding, current);
-    if (!before) break;
+    if (!before) return current;
     if (*before == part) return part;
+    if (walkOf[*before] == part) return current;
     current = *before;
+    walkOf[current] = part;
   }
-  return current;
 }
 
 // Joins parts end to start into chains, preferring the part that followed in the chain's order. A chain starts at a
@@ -539,6 +542,7 @@ std::size_t chainStartOf(const std::vector<Outline>& parts, const PartEnds& ends
 std::vector<Outline> chainParts(std::vector<Outline> parts) {
   std::vector<Outline> chains;
   std::vector<bool> used(parts.size(), false);
+  std::vector<std::size_t> walkOf(parts.size(), parts.size());
   const PartEnds starts(parts, true);
   const PartEnds ends(parts, false);
   std::size_t left = parts.size();
@@ -546,7 +550,7 @@ std::vector<Outline> chainParts(std::vector<Outline> parts) {
   for (std::size_t unused = 0; unused < parts.size(); ++unused) {
     if (used[unused]) continue;
     Outline chain;
-    const std::size_t first = chainStartOf(parts, ends, used, unused);
+    const std::size_t first = chainStartOf(parts, ends, used, unused, walkOf);
     const ZqGePoint2d start = parts[first].pieces.front().start;
     // The parts of the chain are found first and copied once, into a chain of their whole size.
     members.clear();

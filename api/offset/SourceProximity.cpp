@@ -95,8 +95,8 @@ inline bool mayLieWithin(const Box& box, const ZqGePoint2d& p, double limit) {
 // Whether what the boxes hold may come within `limit` of each other: false only when they lie farther apart. Boxes
 // that hold these are never judged farther apart than they.
 bool mayComeWithin(const Box& a, const Box& b, double limit) {
-  const double dx = std::max({a.xMin - b.xMax, b.xMin - a.xMax, 0.0});
-  const double dy = std::max({a.yMin - b.yMax, b.yMin - a.yMax, 0.0});
+  const double dx = std::max(std::max(a.xMin - b.xMax, b.xMin - a.xMax), 0.0);
+  const double dy = std::max(std::max(a.yMin - b.yMax, b.yMin - a.yMax), 0.0);
   return dx <= limit && dy <= limit && dx * dx + dy * dy <= limit * limit;
 }
 
