@@ -52,8 +52,11 @@ constexpr double kCollinear = 1e-9;
 constexpr std::size_t kFewCrossings = 100'000;
 constexpr std::size_t kMostCrossingsPerPiece = 100;
 constexpr std::size_t kMostCrossings = 1'000'000;
-// The parts cut from a piece with this many cuts or more ask only the source pieces gathered near it.
+// The parts cut from a piece with this many cuts or more ask only the source pieces gathered near it, where the first
+// of them weighed more than this many source pieces through the whole index. Where the source lies everywhere near,
+// the index's queries stop at the first piece too near, and gathering would weigh them all.
 constexpr std::size_t kGatherAtCuts = 32;
+constexpr std::size_t kWeighedToGather = 16;
 
 // What the direction of the crossing at a cut says of the parts on either side of it.
 enum class Verdict : unsigned char { kNone, kDropPartStartingHere, kDropPartEndingHere };
@@ -622,10 +625,13 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
   // refused rather than copied.
   const std::size_t mostPartPieces = 2 * (joined.pieces.size() + cuts.size());
   std::size_t partPieces = 0;
-  // A piece crossed many times is cut into many parts, each asking about the source near the piece: the source pieces
-  // that may come near it are gathered once for them. The parts cut from one piece follow one another.
+  // A piece crossed many times is cut into many parts, each asking about the source near the piece: where asking the
+  // index costs much, the source pieces that may come near it are gathered once for them. The parts cut from one
+  // piece follow one another.
   int slicedPiece = -1;
+  bool probing = false;  // the piece's first part asks the index, and what it weighs there decides
   bool gathered = false;
+  std::size_t weighedBefore = 0;
   std::vector<int> near;
   std::vector<int> nearPart;
   for (const Span& span : spans) {
@@ -655,7 +661,12 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
       slicedPiece = span.from->index;
       const auto [first, end] = std::equal_range(cuts.begin(), cuts.end(), *span.from,
                                                  [](const Cut& a, const Cut& b) { return a.index < b.index; });
-      gathered = static_cast<std::size_t>(end - first) >= kGatherAtCuts;
+      probing = static_cast<std::size_t>(end - first) >= kGatherAtCuts;
+      gathered = false;
+      weighedBefore = proximity.weighed();
+    } else if (oneSlice && probing) {
+      probing = false;
+      gathered = proximity.weighed() - weighedBefore > kWeighedToGather;
       if (gathered) near = proximity.gatherNear(joined.pieces[slicedPiece], settings.nearest);
     }
     const bool gathers = oneSlice && gathered;
