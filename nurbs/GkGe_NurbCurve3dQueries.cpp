@@ -240,7 +240,13 @@ sisl::Curve heavierCopy(const sisl::CurveData& d, double lightest, int derivativ
 // weighted points and no square of a weight. The same without the division by the width is the velocity along the
 // span's own fraction from 0 to 1: the size of the curve, whatever the width, where the velocity itself underflows
 // for a tiny curve on a wide span (points of 1e-23 on a span of 1e300 move at 1e-323, of which only the first digit
-// is kept) or overflows for a large one on a narrow span.
+// is kept) or overflows for a large one on a narrow span. The parameter is `u + offset`: a parameter far from zero
+// for the span's width rounds to a coarse grid (knots near 3e15 are half a unit apart, three steps across a span of
+// 1.5), which the offset from the span's start, added to differences of knots, does not. The length takes a polynomial
+// span's points about its first one (`aboutFirstPoint`): differences of nearby coordinates are exact, so that the de
+// Boor points, and the velocity that is their difference, keep their digits where the curve lies far out for its size
+// (points near 1e6 a millionth apart, whose velocity was off by a ten-thousandth). Weighted points keep their place:
+// weights of 4.9e-324 would round the weighted differences to their spacing.
 struct SpanJet {
   std::array<double, 3> point{};
   std::array<double, 3> velocity{};
@@ -264,7 +270,7 @@ double spanSpread(const sisl::CurveData& d, int k) {
   return spread;
 }
 
-SpanJet jetInSpan(const sisl::CurveData& d, int k, double u) {
+SpanJet jetInSpan(const sisl::CurveData& d, int k, double u, double offset = 0.0, bool aboutFirstPoint = false) {
   using Weighted = std::array<double, 4>;  // weighted coordinates, then the weight
   const int p = d.order - 1;
   const int stride = d.rational ? d.dimension + 1 : d.dimension;
@@ -277,10 +283,17 @@ SpanJet jetInSpan(const sisl::CurveData& d, int k, double u) {
     large.resize(static_cast<std::size_t>(d.order));
     h = large.data();
   }
+  std::array<double, 3> origin{};
+  if (aboutFirstPoint && !d.rational) {
+    for (int a = 0; a < d.dimension; ++a) origin[a] = source[static_cast<std::ptrdiff_t>(k - p) * stride + a];
+    for (int j = 0; j <= p; ++j)
+      for (int a = 0; a < d.dimension; ++a)
+        if (!std::isfinite(source[static_cast<std::ptrdiff_t>(k - p + j) * stride + a] - origin[a])) origin = {};
+  }
   for (int j = 0; j <= p; ++j) {
     const double* c = source + static_cast<std::ptrdiff_t>(k - p + j) * stride;
     h[j] = {0.0, 0.0, 0.0, d.rational ? c[d.dimension] : 1.0};
-    for (int a = 0; a < d.dimension; ++a) h[j][a] = c[a];
+    for (int a = 0; a < d.dimension; ++a) h[j][a] = c[a] - origin[a];
   }
   SpanJet jet;
   Weighted before{}, after{};
@@ -292,13 +305,13 @@ SpanJet jetInSpan(const sisl::CurveData& d, int k, double u) {
     for (int j = p; j >= r; --j) {
       const int i = k - p + j;
       const double width = t[i + p + 1 - r] - t[i];
-      const double alpha = (u - t[i]) / width;
-      const double beta = (t[i + p + 1 - r] - u) / width;
+      const double alpha = ((u - t[i]) + offset) / width;
+      const double beta = ((t[i + p + 1 - r] - u) - offset) / width;
       for (int a = 0; a < 4; ++a) h[j][a] = beta * h[j - 1][a] + alpha * h[j][a];
     }
   }
   const double w = h[p][3];
-  for (int a = 0; a < d.dimension; ++a) jet.point[a] = h[p][a] / w;
+  for (int a = 0; a < d.dimension; ++a) jet.point[a] = h[p][a] / w + origin[a];
   if (p == 0) return jet;
   const double rate = p / (t[k + 1] - t[k]) * (before[3] / w) * (after[3] / w);
   const double rateAlongSpan = p * (before[3] / w) * (after[3] / w);
@@ -1158,8 +1171,11 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
   // The speed along the span's fraction, and so the rule's step as that fraction: neither underflows nor overflows
   // with the span's width.
   double spanWidth = 1.0;
-  const auto speed = [&](double u) {
-    const std::array<double, 3> v = jetInSpan(d, span, u).velocityAlongSpan;
+  // The rule works in offsets from the span's start, which keep every digit of its nodes where the parameters lie
+  // far from zero for the span's width; on a span too wide for a finite offset, in the parameters themselves.
+  double spanStart = 0.0;
+  const auto speed = [&](double x) {
+    const std::array<double, 3> v = jetInSpan(d, span, spanStart, x, true).velocityAlongSpan;
     return GkGeVector3d(v[0], v[1], v[2]).length();  // scaled: no overflow
   };
   // Halved before the sum and the difference, which stay finite for parameters near the largest double.
@@ -1179,7 +1195,7 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
            kChordRoundings * std::numeric_limits<double>::epsilon() * magnitude;
   };
   const auto shortestArc = [&](double a, double b) {
-    return chord(jetInSpan(d, span, a).point, jetInSpan(d, span, b).point);
+    return chord(jetInSpan(d, span, spanStart, a, true).point, jetInSpan(d, span, spanStart, b, true).point);
   };
   // A point that rests on a weight far below its neighbours' is left within a sliver of the parameters, and the curve
   // may then turn back (a first weight of 4.9e-324 beside 0.75): the chord cuts that corner by twice the way back,
@@ -1193,9 +1209,9 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     for (auto f = kSliverFractions.rbegin(); f != kSliverFractions.rend(); ++f) at[n++] = b - (b - a) * *f;
     at[n++] = b;
     double path = 0.0;
-    std::array<double, 3> p = jetInSpan(d, span, a).point;
+    std::array<double, 3> p = jetInSpan(d, span, spanStart, a, true).point;
     for (std::size_t i = 1; i < n; ++i) {
-      const std::array<double, 3> q = jetInSpan(d, span, at[i]).point;
+      const std::array<double, 3> q = jetInSpan(d, span, spanStart, at[i], true).point;
       path += chord(p, q);
       p = q;
     }
@@ -1278,11 +1294,12 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     if (b > a) {
       span = i - 1;
       const double width = d.knots[i] - d.knots[i - 1];
-      // The length rounds with the points and with the parameters: a node far from zero for the span's width is
-      // off by a rounding of its size, which moves the curve by that fraction of the width along the span's points,
-      // and halving below that cannot make two halves agree with their whole.
+      spanStart = std::isfinite(width) ? d.knots[i - 1] : 0.0;
+      // The length rounds with the points and with the nodes: a node is off by a rounding of its size (an offset
+      // within the span, or a parameter on a span too wide for offsets), which moves the curve by that fraction of
+      // the width along the span's points, and halving below that cannot make two halves agree with their whole.
       const double spread = spanSpread(d, span);
-      const double far = std::max(std::abs(d.knots[i - 1]), std::abs(d.knots[i]));
+      const double far = std::max(std::abs(d.knots[i - 1] - spanStart), std::abs(d.knots[i] - spanStart));
       spanWidth = width;
       noise =
           kSpeedRoundings * std::numeric_limits<double>::epsilon() * (d.order - 1) * (largest + spread * (far / width));
@@ -1290,7 +1307,8 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
       slowestPoints(a, b, cuts);
       cuts.push_back(b);
       for (const double cut : cuts) {
-        total += adaptive(adaptive, a, cut, measured(a, cut), 0);
+        const double x = a - spanStart, y = cut - spanStart;
+        total += adaptive(adaptive, x, y, measured(x, y), 0);
         a = cut;
       }
     }

@@ -708,6 +708,52 @@ TEST(NurbCurve3dQueries, LengthOfAHeavyCornerFollowsItsLegs) {
         }
 }
 
+// A rational cubic whose knots lie near -3.1e15, where parameters are half a unit apart: two spans of width 1.5 and
+// one of 2^25. The rule's nodes, taken as parameters, rounded to three steps across a narrow span, which measured
+// 3% more than its length, and the pieces of a split of a periodic curve there added up to 18767 more than the
+// whole (a fuzz finding: the wide span measured 2e-8 of its length off). Moving all knots by one amount leaves the
+// curve alone: whole, from the start, to the end and split, its lengths are those of the same curve on knots from zero
+// at the origin, measured by chords span by span, the control points turned, at every size and place.
+TEST(NurbCurve3dQueries, LengthOnKnotsFarFromZeroIsThatOnKnotsFromZero) {
+  constexpr double kFar = -3141306868039678.0;
+  constexpr double kWide = 0x1p25;
+  const std::vector<double> fromZero = {0, 0, 0, 0, 1.5, 3, 4.5, 4.5 + kWide, 4.5 + kWide, 4.5 + kWide, 4.5 + kWide};
+  const std::vector<GkGePoint3d> shape = {{1.98, 28.78, 0}, {19.84, 2.06, 0},  {10.47, -17.44, 0}, {-21.45, -19.97, 0},
+                                          {0, 0, 0},        {-113.5, -9.0, 0}, {-40.06, 143.75, 0}};
+  for (const double centre : {0.0, 1e6})
+    for (const double size : {1e-6, 1.0, 1e6}) {
+      SCOPED_TRACE(testing::Message() << "at " << centre << ", size " << size);
+      // The chords are measured at the origin, where their roundings do not add up to more than the slack.
+      Definition near{3, fromZero, {}, {2, 1, 1, 2, 1, 1, 2}};
+      for (const GkGePoint3d& p : shape) near.points.push_back(placed(p, 0.7, size, GkGeVector3d()));
+      Definition far = near.movedBy(GkGeVector3d(centre, -centre, 0));
+      for (double& knot : far.knots) knot += kFar;  // exact: every knot is a multiple of 0.5 there
+      const GkGe_NurbCurve3dImpl curve = makeCurve(far);
+      // Chords span by span on the knots from zero, from its start to `u`.
+      const auto lengthTo = [&](double u) {
+        double sum = 0.0;
+        for (std::size_t k = 3; k + 4 < near.knots.size(); ++k)
+          if (u > near.knots[k]) sum += chordLength(near, near.knots[k], std::min(u, near.knots[k + 1]));
+        return sum;
+      };
+      const double whole = lengthTo(near.end());
+      const double slack = 1e-8 * whole + 64 * std::numeric_limits<double>::epsilon() * centre;
+      EXPECT_NEAR(curve.length(far.start(), far.end(), 1e-6), whole, slack);
+      for (const double u : {0.5, 2.0, 4.5 + kWide / 4}) {
+        SCOPED_TRACE(u);
+        const double before = lengthTo(u);
+        EXPECT_NEAR(curve.length(far.start(), kFar + u, 1e-6), before, slack);
+        EXPECT_NEAR(curve.length(kFar + u, far.end(), 1e-6), whole - before, slack);
+        // The spline library takes a cut within a rounding of 1e-12 of the knots' size (3141 here) for a knot:
+        // it splits only the wide span.
+        if (u < 4.5) continue;
+        const auto [headLength, tailLength] = splitLengths(curve, kFar + u);
+        EXPECT_NEAR(headLength, before, slack);
+        EXPECT_NEAR(tailLength, whole - before, slack);
+      }
+    }
+}
+
 // A cubic of 1,600 spans with its control points unevenly along a line, turned, at every size and place: its length
 // is the distance between its ends. The speed comes from differences of control points, rounded to their size:
 // where the curve lies far out for its size, halving a span could never agree to a fixed fraction, and every span
