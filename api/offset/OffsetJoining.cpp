@@ -30,6 +30,13 @@ constexpr double kCornerClearance = 1e-3;
 constexpr int kExtensionSamples = 8;
 // Directions this close to opposite make a reversal.
 constexpr double kReversalSine = 1e-9;
+// A mitre that lengthens both pieces by more than this many distances turns by nearly a half turn (within 0.12
+// degrees). Where a short segment of the source was dropped between the two pieces, its ends part their corners and
+// the turn is the dropping's own: it tilts them by up to its length over theirs, and a mitre a million distances out
+// carries that far off both. Such a corner is bridged as a reversal is, where the ends part by up to this many
+// distances.
+constexpr double kFarthestMitre = 1e3;
+constexpr double kPartedCorners = 1e-3;
 // A trim that would leave less than this of a piece makes it vanish.
 constexpr double kVanishingRest = 1e-9;
 
@@ -148,11 +155,13 @@ void applyTrim(const Trim& trim, Piece& prev, Piece& next) {
   next = next.between(trim.nextStart, next.endParam(), trim.point, next.end);
 }
 
-// The arc of radius |delta| about the corner behind prev's end, from prev's end to next's start.
-std::optional<Piece> bridgeReversal(const Piece& prev, const Piece& next, double delta) {
+// The arc of radius |delta| about the corner behind prev's end, from prev's end to next's start, which must lie within
+// `endSlack` of its circle.
+std::optional<Piece> bridgeReversal(const Piece& prev, const Piece& next, double delta,
+                                    double endSlack = kBridgeEndSlack) {
   const ZqGePoint2d centre = prev.end - leftOf(prev.endTangent()) * delta;
   const double radius = std::abs(delta);
-  if (!(std::abs(distance(next.start, centre) - radius) < kBridgeEndSlack)) return std::nullopt;
+  if (!(std::abs(distance(next.start, centre) - radius) < endSlack)) return std::nullopt;
   const double turn = delta > 0.0 ? -1.0 : 1.0;
   const double startAngle = std::atan2(prev.end.y - centre.y, prev.end.x - centre.x);
   Piece bridge = Piece::arc(centre, radius, startAngle, turn);
@@ -271,10 +280,11 @@ bool mitreKeepsClear(const Trim& trim, const Piece& prev, const Piece& next, con
          (!next.isArc() || stretchKeepsClear(next, trim.nextStart, 0.0, trim.point, proximity, reach));
 }
 
-// The join of two pieces that were neighbours in the source.
+// The join of two pieces that were neighbours in the source, where the source piece of prev ends at `sourceEnd` and
+// that of next starts at `sourceStart`.
 void joinNeighbourPair(Piece& prev, Piece& next, const SourceProximity& proximity, double delta, double rounding,
-                       const ZqGePoint2d& prevOwnStart, const JointDirections& directions,
-                       std::vector<Piece>& inserted) {
+                       const ZqGePoint2d& sourceEnd, const ZqGePoint2d& sourceStart, const ZqGePoint2d& prevOwnStart,
+                       const JointDirections& directions, std::vector<Piece>& inserted) {
   if (distance(prev.end, next.start) <= std::max(kMeetingJoint, rounding)) return;
   if (sameCarrier(prev, next)) return;
   const Trim trim = findTrim(prev, next, rounding, prevOwnStart, directions);
@@ -283,6 +293,18 @@ void joinNeighbourPair(Piece& prev, Piece& next, const SourceProximity& proximit
     return;
   }
   if (trim.found && mitreKeepsClear(trim, prev, next, proximity, std::abs(delta) - kCornerClearance)) {
+    const double farthest = kFarthestMitre * std::abs(delta);
+    const bool partedReversal = trim.prevEnd > prev.endParam() && trim.nextStart < 0.0 &&
+                                !withinPerCoordinate(sourceEnd, sourceStart, rounding) &&
+                                distance(trim.point, prev.end) > farthest &&
+                                distance(trim.point, next.start) > farthest;
+    const double parted = partedReversal ? distance(sourceEnd, sourceStart) : 0.0;
+    if (partedReversal && parted <= kPartedCorners * std::abs(delta)) {
+      if (std::optional<Piece> bridge = bridgeReversal(prev, next, delta, std::max(kBridgeEndSlack, 2.0 * parted))) {
+        inserted.push_back(*bridge);
+        return;
+      }
+    }
     applyTrim(trim, prev, next);
     return;
   }
@@ -328,7 +350,8 @@ JoinedChain joinNeighbours(const Outline& source, OffsetPieces offsets, double d
     const int to = offsets.sourceIndex[j];
     const JointDirections directions{directionOf(i), directionOf(j)};
     if ((from + 1) % sourceCount == to)
-      joinNeighbourPair(prev, next, proximity, delta, rounding, prevOwnStart, directions, inserted);
+      joinNeighbourPair(prev, next, proximity, delta, rounding, source.pieces[from].end, source.pieces[to].start,
+                        prevOwnStart, directions, inserted);
     else
       joinAcrossVanished(prev, next, skippedCorners(source, from, to), delta, rounding, prevOwnStart, directions,
                          inserted);

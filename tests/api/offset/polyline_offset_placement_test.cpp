@@ -736,6 +736,30 @@ TEST(PolylineOffsetPlacement, AHairpinTurnedPastAHalfTurnGetsNoMitreInside) {
   }
 }
 
+TEST(PolylineOffsetPlacement, AHairpinOverATinySegmentIsBridgedRatherThanMitredFarOut) {
+  // Up a leg, along a segment of 5e-6 and down a leg that leans in by 1e-6 of its length: the short segment is
+  // dropped, and the legs' offsets outside by 2 meet as at a reversal, their lines crossing 4e6 above. The dropping
+  // tilts the legs by a share of its length, which a mitre that far out carries off them (a fuzz finding: a spike
+  // 2.6e13 out on an outline of 6e7). The corner is rounded: every point of the offset lies at the distance from the
+  // source.
+  const Polyline hairpin = polyline({{{0, -10}}, {{0, 0}}, {{-5e-6, 0}}, {{-1.5e-5, -10}}});
+  const std::vector<offset_judge::Seg> source = offset_judge::segsOf(hairpin);
+  const double distance = 2;
+  const double tol = 1e-4 * sizeOf(hairpin);
+  // Scaled and moved by a hundred sizes, where the short segment stays well above the rounding of the coordinates.
+  std::vector<Motion> motions = motionsFor(hairpin);
+  for (const double scale : {1e-6, 1e6})
+    motions.push_back(Motion{std::polar(1.0, 0.7), scale, std::polar(1e2 * scale * sizeOf(hairpin), -1.0)});
+  for (const Motion& motion : motions) {
+    SCOPED_TRACE(describe(motion));
+    const std::vector<Polyline> results = offset_judge::offsetMoved(hairpin, distance, {1, -5}, motion);
+    ASSERT_FALSE(results.empty());
+    for (const Polyline& result : results)
+      for (const Point p : offset_judge::samples(offset_judge::segsOf(result), 16))
+        EXPECT_NEAR(offset_judge::distanceTo(source, p), distance, tol);
+  }
+}
+
 TEST(PolylineOffsetPlacement, MitresOfASliverKeepTheirPiecesDirections) {
   // A closed sliver, 23.5 long and 2.2e-5 high, offset outwards by 2.075e7: its sharp corners mitre out 5e12 and 4e13
   // along the long side's offset. Each offset piece of a short side lies 2.075e7 out, where its ends round to 4e-9 on
