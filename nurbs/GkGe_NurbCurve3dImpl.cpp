@@ -295,8 +295,10 @@ sisl::Curve GkGe_NurbCurve3dImpl::joinRoundedEnds(sisl::Curve curve) const {
   GkGe_NurbCurve3dImpl scratch(dimension_);
   scratch.record_ = std::move(curve);
   Definition joined = scratch.definition();
+  // Only the point moves: the curve ends at its last control point whatever the weight there, and the weight shapes
+  // the last span (a piece split off a closed rational curve would take the weight of its first point, and another
+  // length).
   joined.points.back() = joined.points.front();
-  if (!joined.weights.empty()) joined.weights.back() = joined.weights.front();
   return makeRecord(joined);
 }
 
