@@ -1174,8 +1174,10 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
   // The rule works in offsets from the span's start, which keep every digit of its nodes where the parameters lie
   // far from zero for the span's width; on a span too wide for a finite offset, in the parameters themselves.
   double spanStart = 0.0;
+  // The span's point and velocity at offset x, its polynomial points taken about the first one.
+  const auto jetAt = [&](double x) { return jetInSpan(d, span, spanStart, x, /*aboutFirstPoint=*/true); };
   const auto speed = [&](double x) {
-    const std::array<double, 3> v = jetInSpan(d, span, spanStart, x, true).velocityAlongSpan;
+    const std::array<double, 3> v = jetAt(x).velocityAlongSpan;
     return GkGeVector3d(v[0], v[1], v[2]).length();  // scaled: no overflow
   };
   // Halved before the sum and the difference, which stay finite for parameters near the largest double.
@@ -1194,9 +1196,7 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     return std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]) -
            kChordRoundings * std::numeric_limits<double>::epsilon() * magnitude;
   };
-  const auto shortestArc = [&](double a, double b) {
-    return chord(jetInSpan(d, span, spanStart, a, true).point, jetInSpan(d, span, spanStart, b, true).point);
-  };
+  const auto shortestArc = [&](double a, double b) { return chord(jetAt(a).point, jetAt(b).point); };
   // A point that rests on a weight far below its neighbours' is left within a sliver of the parameters, and the curve
   // may then turn back (a first weight of 4.9e-324 beside 0.75): the chord cuts that corner by twice the way back,
   // and the pieces at the halving's last depth left the whole 3e-4 short. There the path through points a fraction
@@ -1209,9 +1209,9 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     for (auto f = kSliverFractions.rbegin(); f != kSliverFractions.rend(); ++f) at[n++] = b - (b - a) * *f;
     at[n++] = b;
     double path = 0.0;
-    std::array<double, 3> p = jetInSpan(d, span, spanStart, a, true).point;
+    std::array<double, 3> p = jetAt(a).point;
     for (std::size_t i = 1; i < n; ++i) {
-      const std::array<double, 3> q = jetInSpan(d, span, spanStart, at[i], true).point;
+      const std::array<double, 3> q = jetAt(at[i]).point;
       path += chord(p, q);
       p = q;
     }

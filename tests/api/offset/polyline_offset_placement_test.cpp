@@ -716,24 +716,38 @@ TEST(PolylineOffsetPlacement, AFarMitreDoesNotTiltTheNextPiece) {
   expectRight({"U-turns among loops", loops, 3.175e7, {-1.175e7, 0}, true});
 }
 
+namespace {
+
+// Every point of the offset of `source` by `distance` towards `side` lies at the distance from the source, within the
+// slack by which the offset lets its parts come nearer (1e-4 of the size), in the placement tests' placements and in
+// `extra`; with `someResult`, the offset is not empty.
+void expectEveryPointAtTheDistance(const Polyline& source, double distance, Point side, std::vector<Motion> extra,
+                                   bool someResult) {
+  const std::vector<offset_judge::Seg> segs = offset_judge::segsOf(source);
+  const double tol = 1e-4 * sizeOf(source);
+  std::vector<Motion> motions = motionsFor(source);
+  motions.insert(motions.end(), extra.begin(), extra.end());
+  for (const Motion& motion : motions) {
+    SCOPED_TRACE(describe(motion));
+    const std::vector<Polyline> results = offset_judge::offsetMoved(source, distance, side, motion);
+    EXPECT_TRUE(!someResult || !results.empty());
+    for (const Polyline& result : results)
+      for (const Point p : offset_judge::samples(offset_judge::segsOf(result), 16))
+        EXPECT_NEAR(offset_judge::distanceTo(segs, p), distance, tol);
+  }
+}
+
+}  // namespace
+
 TEST(PolylineOffsetPlacement, AHairpinTurnedPastAHalfTurnGetsNoMitreInside) {
   // Up a leg, over a half circle of radius 0.5 and down a leg turned on by 1e-4: offset inside by 2, the half circle
   // vanishes, and the lines of the legs' offsets cross 3e4 above, on the far side of the turn. Every turn on this side
   // is concave, so nothing is mitred: every point of the offset lies at the distance from the source, and the legs lie
   // too near each other for any to remain.
   const Polyline hairpin = polyline({{{0, -10}}, {{0, 0}, -1}, {{1, 0}}, {{0.999, -10}}});
-  const std::vector<offset_judge::Seg> source = offset_judge::segsOf(hairpin);
-  const double distance = 2;
-  // The slack by which the offset lets its parts come nearer than the distance.
-  const double tol = 1e-4 * sizeOf(hairpin);
-  std::vector<Motion> motions = motionsFor(hairpin);
-  for (const double scale : {1e-6, 1e6}) motions.push_back(Motion{std::polar(1.0, 0.7), scale, std::polar(1e6, -1.0)});
-  for (const Motion& motion : motions) {
-    SCOPED_TRACE(describe(motion));
-    for (const Polyline& result : offset_judge::offsetMoved(hairpin, distance, {0.5, -5}, motion))
-      for (const Point p : offset_judge::samples(offset_judge::segsOf(result), 16))
-        EXPECT_NEAR(offset_judge::distanceTo(source, p), distance, tol);
-  }
+  std::vector<Motion> extra;
+  for (const double scale : {1e-6, 1e6}) extra.push_back(Motion{std::polar(1.0, 0.7), scale, std::polar(1e6, -1.0)});
+  expectEveryPointAtTheDistance(hairpin, 2, {0.5, -5}, extra, false);
 }
 
 TEST(PolylineOffsetPlacement, AHairpinOverATinySegmentIsBridgedRatherThanMitredFarOut) {
@@ -743,21 +757,11 @@ TEST(PolylineOffsetPlacement, AHairpinOverATinySegmentIsBridgedRatherThanMitredF
   // 2.6e13 out on an outline of 6e7). The corner is rounded: every point of the offset lies at the distance from the
   // source.
   const Polyline hairpin = polyline({{{0, -10}}, {{0, 0}}, {{-5e-6, 0}}, {{-1.5e-5, -10}}});
-  const std::vector<offset_judge::Seg> source = offset_judge::segsOf(hairpin);
-  const double distance = 2;
-  const double tol = 1e-4 * sizeOf(hairpin);
   // Scaled and moved by a hundred sizes, where the short segment stays well above the rounding of the coordinates.
-  std::vector<Motion> motions = motionsFor(hairpin);
+  std::vector<Motion> extra;
   for (const double scale : {1e-6, 1e6})
-    motions.push_back(Motion{std::polar(1.0, 0.7), scale, std::polar(1e2 * scale * sizeOf(hairpin), -1.0)});
-  for (const Motion& motion : motions) {
-    SCOPED_TRACE(describe(motion));
-    const std::vector<Polyline> results = offset_judge::offsetMoved(hairpin, distance, {1, -5}, motion);
-    ASSERT_FALSE(results.empty());
-    for (const Polyline& result : results)
-      for (const Point p : offset_judge::samples(offset_judge::segsOf(result), 16))
-        EXPECT_NEAR(offset_judge::distanceTo(source, p), distance, tol);
-  }
+    extra.push_back(Motion{std::polar(1.0, 0.7), scale, std::polar(1e2 * scale * sizeOf(hairpin), -1.0)});
+  expectEveryPointAtTheDistance(hairpin, 2, {1, -5}, extra, true);
 }
 
 TEST(PolylineOffsetPlacement, MitresOfASliverKeepTheirPiecesDirections) {
