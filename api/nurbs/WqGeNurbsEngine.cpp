@@ -276,7 +276,10 @@ void clampStart(Homogeneous& curve) {
   const int p = curve.degree;
   const double a = curve.knots[static_cast<std::size_t>(p)];
   const double width = sameKnotWidth(curve.knots);
-  if (sameKnot(curve.knots.front(), a, width)) return;
+  if (sameKnot(curve.knots.front(), a, width)) {
+    std::fill_n(curve.knots.begin(), p, a);
+    return;
+  }
   const auto multiplicity = [&] {
     return static_cast<int>(
         std::count_if(curve.knots.begin(), curve.knots.end(), [&](double k) { return sameKnot(k, a, width); }));
@@ -392,8 +395,15 @@ std::unique_ptr<CNURBS> engineNurbsFrom(int degree, const double* knots, int kno
   int curveKnotCount = m;
   Homogeneous curve;
   const double width = kSameClampedKnot * (knots[m - 1] - knots[0]);
+  std::vector<double> endKnots;
   if (sameKnot(knots[0], knots[degree], width) && sameKnot(knots[m - 1], knots[m - 1 - degree], width)) {
-    // Clamped at both ends: the clamping would change nothing.
+    // Clamped at both ends: the clamping would change nothing but the end knots, which take the values of the
+    // range's ends. The engine's range runs from its first knot to its last: end knots 1.5 apart on a range of 6.5e91
+    // are one knot, and left apart they started the engine's range before the curve's, off the curve.
+    endKnots.assign(knots, knots + m);
+    std::fill_n(endKnots.begin(), degree, knots[degree]);
+    std::fill_n(endKnots.end() - degree, degree, knots[m - 1 - degree]);
+    curveKnots = endKnots.data();
     for (int i = 0; i < n; ++i) {
       const ZqGePoint3d p = enginePoint(points[i]);
       if (!rational) {

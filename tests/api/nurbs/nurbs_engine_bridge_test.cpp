@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -118,6 +120,76 @@ TEST(NurbsEngineBridge, UnclampedDefinitionsKeepTheirRange) {
       ASSERT_EQ(engine->Evaluate(t, p), kGeoOk);
       const auto expected = DeBoor(d, t);
       EXPECT_THAT(p, IsNear(ZqGePoint3d(expected.x, expected.y, 0), 1e-12)) << t;
+    }
+  }
+}
+
+TEST(NurbsEngineBridge, EndKnotsThatCountAsOneStartTheRangeWhereTheCurveStarts) {
+  // End knots that lie apart by far less than the range count as one: the engine's range is the kernel's, from knot
+  // `degree` on, and its closest points lie on the curve. Such knots left as they were started the engine's range at
+  // the first knot, in the span before the curve's, whose point lay 1.8e7 off a curve of 5e7.
+  struct Layout {
+    const char* name;
+    SplineData data;
+    ZqGePoint2d query;
+  };
+  const double far = 6.5177243851390971e+91;
+  const std::vector<Layout> layouts = {
+      {"both ends, knots near -3.1e15 on a range of 6.5e91",
+       {2,
+        {-3141306868039680.0, -3141306868039679.0, -3141306868039678.5, far, far, far},
+        {{-25, 3.175e7}, {3.175e7, -1.575e7}, {-2.5e7, -2.025e7}},
+        {1.75, 2.25, 2}},
+       {31.75, 7.5e6}},
+      {"the start only, the end unclamped",
+       {2, {0, 1e-11, 2e-11, 1, 2, 3}, {{0, 0}, {4, 6}, {8, 1}}, {1, 3, 1}},
+       {5, 4}},
+  };
+  for (const Layout& layout : layouts) {
+    for (const double scale : {1e-6, 1.0, 1e6}) {
+      SCOPED_TRACE(testing::Message() << layout.name << ", scaled by " << scale);
+      SplineData d = layout.data;
+      for (auto& p : d.points) p = {p.x * scale, p.y * scale};
+      ZqArray<double> knots, weights;
+      ZqArray<ZqGePoint2d> points;
+      ZqArray<ZqGePoint3d> points3;
+      for (const double k : d.knots) knots.append(k);
+      for (const auto& p : d.points) {
+        points.append(ZqGePoint2d(p.x, p.y));
+        points3.append(ZqGePoint3d(p.x, p.y, 0));
+      }
+      for (const double w : d.weights) weights.append(w);
+      double size = 0;
+      for (const auto& p : d.points) size = std::max({size, std::abs(p.x), std::abs(p.y)});
+      const double tolerance = 1e-9 * size;
+      const std::unique_ptr<CNURBS> engine = WqGeNurbsEngine::engineNurbsOf(2, knots, points3, weights);
+      ASSERT_NE(engine, nullptr);
+      const double start = d.knots[2];
+      const double end = d.knots[d.knots.size() - 3];
+      EXPECT_DOUBLE_EQ(engine->StartParam(), start);
+      EXPECT_DOUBLE_EQ(engine->EndParam(), end);
+      for (const double t : {start, end}) {
+        ZqGePoint3d p;
+        ASSERT_EQ(engine->Evaluate(t, p), kGeoOk);
+        const auto expected = DeBoor(d, t);
+        EXPECT_THAT(p, IsNear(ZqGePoint3d(expected.x, expected.y, 0), tolerance)) << t;
+      }
+      ZqGeNurbCurve2d curve;
+      curve.set(2, knots, points, weights, false);
+      const ZqGePoint2d q(layout.query.x * scale, layout.query.y * scale);
+      double nearest = std::numeric_limits<double>::infinity();
+      for (int i = 0; i <= 20000; ++i) {
+        const auto s = DeBoor(d, start + (end - start) * (i / 20000.0));
+        nearest = std::min(nearest, std::hypot(s.x - q.x, s.y - q.y));
+      }
+      bool ok = false;
+      const ZqGePoint2d closest = curve.closestPointTo(q, ZqGeContext::gTol, &ok);
+      ASSERT_TRUE(ok);
+      EXPECT_LE(closest.distanceTo(q), nearest + tolerance);
+      EXPECT_GE(closest.distanceTo(q), nearest - 1e-3 * size);
+      const double t = curve.paramOf(closest, ZqGeContext::gTol, &ok);
+      ASSERT_TRUE(ok);
+      EXPECT_THAT(curve.evalPoint(t), IsNear(closest, tolerance));
     }
   }
 }
