@@ -57,6 +57,9 @@ constexpr std::size_t kMostCrossings = 1'000'000;
 // the index's queries stop at the first piece too near, and gathering would weigh them all.
 constexpr std::size_t kGatherAtCuts = 32;
 constexpr std::size_t kWeighedToGather = 16;
+// The parts cut from a piece with this many cuts or more that follow one which keeps the distance are asked in
+// stretches (see cutAndChain).
+constexpr std::size_t kStretchesAtCuts = 8;
 
 // What the direction of the crossing at a cut says of the parts on either side of it.
 enum class Verdict : unsigned char { kNone, kDropPartStartingHere, kDropPartEndingHere };
@@ -634,6 +637,15 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
   std::size_t weighedBefore = 0;
   std::vector<int> near;
   std::vector<int> nearPart;
+  // The parts of a piece cut many times mostly lie in a few runs on either side of the distance. Each part of such a
+  // piece that keeps the distance is followed by stretches of the parts after it, each twice as long as the last
+  // while they keep the distance too and half as long when one does not: every part of a stretch that keeps the
+  // distance keeps it, and a single part whose piece does not is too close. A run that keeps the distance is asked a
+  // few stretches rather than part by part. What the stretches told of the parts of the piece, by the cut each starts
+  // at: -1 where they told nothing, 0 where the part keeps the distance, 1 where it is too close.
+  std::span<const Cut> pieceCuts;
+  std::vector<signed char> toldByStretches;
+  bool previousKept = false;  // whether the last part of the piece judged was kept
   for (const Span& span : spans) {
     // The direction of a crossing condemns the part on the source's side of the piece crossed, a tail of an open
     // chain (a part that runs to one of its ends) as much as any other: beside the crossing it lies nearer to the
@@ -664,6 +676,9 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
       probing = static_cast<std::size_t>(end - first) >= kGatherAtCuts;
       gathered = false;
       weighedBefore = proximity.weighed();
+      pieceCuts = std::span<const Cut>(first, end);
+      toldByStretches.assign(pieceCuts.size() >= kStretchesAtCuts ? pieceCuts.size() - 1 : 0, -1);
+      previousKept = false;
     } else if (oneSlice && probing) {
       probing = false;
       gathered = proximity.weighed() - weighedBefore > kWeighedToGather;
@@ -671,6 +686,18 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
     }
     const bool gathers = oneSlice && gathered;
     const double nearest = settings.nearest;
+    const std::size_t slice =
+        oneSlice && !toldByStretches.empty()
+            ? static_cast<std::size_t>(std::lower_bound(pieceCuts.begin(), pieceCuts.end(), *span.from, cutBefore) -
+                                       pieceCuts.begin())
+            : 0;
+    const bool told = oneSlice && slice < toldByStretches.size() && toldByStretches[slice] >= 0;
+    if (told) {
+      previousKept = toldByStretches[slice] == 0;
+      if (!previousKept) continue;
+      kept.add(std::move(part));
+      continue;
+    }
     if (gathers) proximity.narrowTo(part.pieces.front(), nearest, near, nearPart);
     const bool tooClose =
         gathers
@@ -682,8 +709,38 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
                   part, middlesTell,
                   [&](const ZqGePoint2d& p, int keeps) { return proximity.isNearer(p, nearest, keeps); },
                   [&](const Piece& piece) { return proximity.isNearer(piece, nearest); });
-    if (tooClose) continue;
+    if (tooClose) {
+      previousKept = false;
+      continue;
+    }
     kept.add(std::move(part));
+    // A part that keeps the distance alone, between parts that come too close, would only pay for a stretch that
+    // does not: the stretches follow the second part of a run (of the parts judged; the direction of a crossing
+    // condemns every other part of a piece crossed by a tangle).
+    const bool runs = oneSlice && slice < toldByStretches.size() && previousKept;
+    previousKept = oneSlice;
+    if (!runs) continue;
+    const Piece& sliced = joined.pieces[slicedPiece];
+    const auto stretchKeepsDistance = [&](std::size_t from, std::size_t to) {
+      const Piece stretch = sliced.between(pieceCuts[from].t, pieceCuts[to].t);
+      if (!gathers) return !proximity.isNearer(stretch, nearest);
+      proximity.narrowTo(stretch, nearest, near, nearPart);
+      return !proximity.isNearerAmong(nearPart, stretch, nearest);
+    };
+    for (std::size_t from = slice + 1, length = 1; from < toldByStretches.size();) {
+      const std::size_t to = std::min(from + length, toldByStretches.size());
+      if (stretchKeepsDistance(from, to)) {
+        std::fill(toldByStretches.begin() + static_cast<std::ptrdiff_t>(from),
+                  toldByStretches.begin() + static_cast<std::ptrdiff_t>(to), 0);
+        from = to;
+        length *= 2;
+      } else if (to - from == 1) {
+        toldByStretches[from] = 1;
+        break;
+      } else {
+        length = (to - from) / 2;
+      }
+    }
   }
   std::vector<Outline> chains = cuts.empty() ? kept.release() : chainParts(kept.release());
   if (source.closed) dropFalseLoops(source, settings, chains);

@@ -764,6 +764,23 @@ TEST(PolylineOffsetPlacement, AHairpinOverATinySegmentIsBridgedRatherThanMitredF
   expectEveryPointAtTheDistance(hairpin, 2, {1, -5}, extra, true);
 }
 
+TEST(PolylineOffsetPlacement, ARingOffsetInwardsByNearlyItsRadiusKeepsTheDistance) {
+  // A ring of 300 segments whose vertices lie 2e-5 of the radius in or out, offset inwards by 0.992 of the radius:
+  // the pieces' offsets cross one another near the centre, each piece dozens of times, and what keeps the distance
+  // is a small loop about the centre amid parts that come too close. Runs of parts of one piece that keep the
+  // distance are asked a stretch at a time: every point of the offset lies at the distance from the source.
+  Polyline ring;
+  std::uint32_t state = 12345;
+  for (int i = 0; i < 300; ++i) {
+    state = state * 1103515245u + 12345u;
+    const double jitter = 4e-5 * ((state >> 8) / double(1u << 24) - 0.5);
+    const double angle = 2 * std::numbers::pi * i / 300;
+    ring.push_back({{1000 * (1 + jitter) * std::cos(angle), 1000 * (1 + jitter) * std::sin(angle)}});
+  }
+  ring.push_back(ring.front());
+  expectEveryPointAtTheDistance(ring, 992, {900, 0}, {}, true);
+}
+
 TEST(PolylineOffsetPlacement, MitresOfASliverKeepTheirPiecesDirections) {
   // A closed sliver, 23.5 long and 2.2e-5 high, offset outwards by 2.075e7: its sharp corners mitre out 5e12 and 4e13
   // along the long side's offset. Each offset piece of a short side lies 2.075e7 out, where its ends round to 4e-9 on
