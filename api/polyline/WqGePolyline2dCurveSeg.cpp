@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/core/Geo3d.h"
@@ -10,8 +11,10 @@
 
 namespace {
 
-// A foot this close to an end of a piece counts as on the piece and snaps onto the end.
+// A foot this close to an end of a piece counts as on the piece and snaps onto the end; on an arc far from the origin
+// for its radius, also one within this many roundings of its coordinates, as an angle seen from the centre.
 constexpr double kEndSnap = 1e-9;
+constexpr double kEndSnapRoundings = 64.0;
 // Lengths of straight pieces within this of an end parameter snap onto it.
 constexpr double kLengthSnap = 1e-10;
 
@@ -103,9 +106,13 @@ GeoStatus WqGePolyline2dCurveSeg::ProjectPoint(const ZqGePoint3d& q, ZqGePoint3d
       // The angle from U to v in the arc's own sense, in [0, 2 pi).
       double angle = sense_ * std::atan2(ux_ * vy - uy_ * vx, ux_ * vx + uy_ * vy);
       if (angle < 0) angle += kTwoPi;
-      if (angle <= span_ + kEndSnap) {
+      // The ends of a small arc far out, and the points found on it, are known to the rounding of the coordinates:
+      // an arc of radius 0.14 at 2e7 sees its own end 2.6e-8 beyond its sweep.
+      const double snap = std::max(kEndSnap, kEndSnapRoundings * std::numeric_limits<double>::epsilon() *
+                                                 (std::abs(centre_.x) + std::abs(centre_.y) + radius_) / radius_);
+      if (angle <= span_ + snap) {
         foot = std::min(angle, span_);
-      } else if (angle >= kTwoPi - kEndSnap) {
+      } else if (angle >= kTwoPi - snap) {
         foot = 0.0;
       } else {
         // Outside the arc: the angle past the nearer end, measured outwards from it.

@@ -127,6 +127,29 @@ TEST(PolylineGeometry, ProjectionInvertsEvaluation) {
   }
 }
 
+TEST(PolylineGeometry, ASmallArcFarOutHoldsItsOwnPoints) {
+  // Up an arc of 2e7 to an arc of chord 0.25 out there (radius 0.14): the small arc's points, its end among them, are
+  // known to the rounding of coordinates of 2e7, which seen from its centre is an angle of 2.6e-8. A point of the arc
+  // that its centre sees that far beyond an end found no foot on it, and the end of the polyline came back as the
+  // foot on the first arc, at its start, 2e7 away (a fuzz finding).
+  for (const double scale : {1e-6, 1.0, 1e6}) {
+    SCOPED_TRACE(scale);
+    const double far = 1.975e7 * scale;
+    const WqGePolyline2d outline =
+        polyline({{0, 0, -0.484375}, {2.15e-5 * scale, far, 1.109375}, {0.25 * scale, far, 0}});
+    const double start = outline.EndParam() - outline.SegmentAt(1).ParamSpan();
+    for (int i = 0; i <= 16; ++i) {
+      const double t = i == 16 ? outline.EndParam() : start + (outline.EndParam() - start) * i / 16;
+      const ZqGePoint3d p = evaluate(outline, t);
+      ZqGePoint3d foot;
+      double found = -1, distance = -1;
+      ASSERT_EQ(outline.ProjectPoint(p, foot, found, distance, 1e-9, kGeoInfinity), kGeoOk) << t;
+      EXPECT_THAT(foot, IsNear(p, 1e-12 * far)) << t;
+      EXPECT_THAT(evaluate(outline, found), IsNear(p, 1e-12 * far)) << t << " gave " << found;
+    }
+  }
+}
+
 TEST(PolylineGeometry, ClosestPointTakesVerticesWherePiecesStop) {
   const WqGePolyline2d segment = polyline({{0, 0, 0}, {4, 0, 0}});
   ZqGePoint3d foot;
