@@ -382,6 +382,27 @@ void dropTinyPieces(Outline& part) {
   std::erase_if(part.pieces, [](const Piece& piece) { return piece.length() <= kTinyPiece; });
 }
 
+// Tells the parts after part `kept` of a piece (which keeps the distance) by stretches of them: each stretch twice as
+// long as the last while `keepsDistance(from, to)` holds for the parts from..to-1, half as long when it does not,
+// until a single part does not (too close: its piece comes nearer than the distance) or the piece ends. `told` holds
+// 0 for each part found keeping the distance and 1 for the one found too close.
+template <typename KeepsDistance>
+void tellStretchesAfter(std::size_t kept, std::vector<signed char>& told, KeepsDistance keepsDistance) {
+  for (std::size_t from = kept + 1, length = 1; from < told.size();) {
+    const std::size_t to = std::min(from + length, told.size());
+    if (keepsDistance(from, to)) {
+      std::fill(told.begin() + static_cast<std::ptrdiff_t>(from), told.begin() + static_cast<std::ptrdiff_t>(to), 0);
+      from = to;
+      length *= 2;
+    } else if (to - from == 1) {
+      told[from] = 1;
+      return;
+    } else {
+      length = (to - from) / 2;
+    }
+  }
+}
+
 // The parts kept so far, found by their start point: a grid of cells twice kMeeting wide, so that two starts that
 // meet lie in the same or in neighbouring cells, whatever the rounding of the cell coordinates. Each part has one
 // entry under its start's cell in a table of open slots, searched from a hash of the cell; a free slot ends a search.
@@ -721,26 +742,12 @@ std::vector<Outline> cutAndChain(const Outline& source, Outline joined, const Cu
     previousKept = oneSlice;
     if (!runs) continue;
     const Piece& sliced = joined.pieces[slicedPiece];
-    const auto stretchKeepsDistance = [&](std::size_t from, std::size_t to) {
+    tellStretchesAfter(slice, toldByStretches, [&](std::size_t from, std::size_t to) {
       const Piece stretch = sliced.between(pieceCuts[from].t, pieceCuts[to].t);
       if (!gathers) return !proximity.isNearer(stretch, nearest);
       proximity.narrowTo(stretch, nearest, near, nearPart);
       return !proximity.isNearerAmong(nearPart, stretch, nearest);
-    };
-    for (std::size_t from = slice + 1, length = 1; from < toldByStretches.size();) {
-      const std::size_t to = std::min(from + length, toldByStretches.size());
-      if (stretchKeepsDistance(from, to)) {
-        std::fill(toldByStretches.begin() + static_cast<std::ptrdiff_t>(from),
-                  toldByStretches.begin() + static_cast<std::ptrdiff_t>(to), 0);
-        from = to;
-        length *= 2;
-      } else if (to - from == 1) {
-        toldByStretches[from] = 1;
-        break;
-      } else {
-        length = (to - from) / 2;
-      }
-    }
+    });
   }
   std::vector<Outline> chains = cuts.empty() ? kept.release() : chainParts(kept.release());
   if (source.closed) dropFalseLoops(source, settings, chains);

@@ -778,7 +778,10 @@ TEST(PolylineOffsetPlacement, ARingOffsetInwardsByNearlyItsRadiusKeepsTheDistanc
     ring.push_back({{1000 * (1 + jitter) * std::cos(angle), 1000 * (1 + jitter) * std::sin(angle)}});
   }
   ring.push_back(ring.front());
-  expectEveryPointAtTheDistance(ring, 992, {900, 0}, {}, true);
+  std::vector<Motion> extra;
+  for (const double scale : {1e-6, 1e6})
+    extra.push_back(Motion{std::polar(1.0, 0.4), scale, std::polar(1e3 * scale * 2000, 2.5)});
+  expectEveryPointAtTheDistance(ring, 992, {900, 0}, extra, true);
 }
 
 TEST(PolylineOffsetPlacement, MitresOfASliverKeepTheirPiecesDirections) {
