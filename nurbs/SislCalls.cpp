@@ -212,12 +212,29 @@ bool hasStalledStretch(const SISLCurve& curve) {
   return false;
 }
 
-// Whether a first-degree record runs back along itself: two of its spans in a row point opposite ways and the
-// shorter lies within `eps` of the longer one's line. The library's curve/curve search takes each stretch where the
-// curves coincide to run one way along both; along such a fold the stretches it follows overlap on the record, so it
-// reports stretches that shrink to a point or crossings in their place, and where the other curve folds back along
-// the same line too its subdivision does not end. Spans between points within `eps` of each other are gone by then
-// (see withoutStillSpans), so both spans at a point have a direction.
+// Whether a step `after` that follows `before` turns back along it: the two point opposite ways and the shorter lies
+// within `eps` of the longer one's line.
+bool turnsBackAlong(const double (&before)[3], const double (&after)[3], double eps) {
+  const double beforeLength = std::hypot(before[0], before[1], before[2]);
+  const double afterLength = std::hypot(after[0], after[1], after[2]);
+  // The longer step's direction, and the shorter step itself: its far end's distance from the longer one's line.
+  const double* longer = beforeLength >= afterLength ? before : after;
+  const double* shorter = beforeLength >= afterLength ? after : before;
+  const double length = std::fmax(beforeLength, afterLength);
+  if (!(length > 0.0)) return false;
+  const double u[3] = {longer[0] / length, longer[1] / length, longer[2] / length};
+  const double along = u[0] * shorter[0] + u[1] * shorter[1] + u[2] * shorter[2];
+  const double off = std::hypot(u[1] * shorter[2] - u[2] * shorter[1], u[2] * shorter[0] - u[0] * shorter[2],
+                                u[0] * shorter[1] - u[1] * shorter[0]);
+  return along < 0.0 && off <= eps;
+}
+
+// Whether a first-degree record runs back along itself: two of its spans in a row turn back along each other. The
+// library's curve/curve search takes each stretch where the curves coincide to run one way along both; along such a
+// fold the stretches it follows overlap on the record, so it reports stretches that shrink to a point or crossings
+// in their place, and where the other curve folds back along the same line too its subdivision does not end. Spans
+// between points within `eps` of each other are gone by then (see withoutStillSpans), so both spans at a point have
+// a direction.
 bool foldsBack(const SISLCurve& curve, double eps) {
   const CurveData d = data(curve);
   if (d.order != 2) return false;
@@ -229,18 +246,112 @@ bool foldsBack(const SISLCurve& curve, double eps) {
       before[k] = at(i, k) - at(i - 1, k);
       after[k] = at(i + 1, k) - at(i, k);
     }
-    const double beforeLength = std::hypot(before[0], before[1], before[2]);
-    const double afterLength = std::hypot(after[0], after[1], after[2]);
-    // The longer span's direction, and the shorter span itself: its far end's distance from the longer one's line.
-    const double* longer = beforeLength >= afterLength ? before : after;
-    const double* shorter = beforeLength >= afterLength ? after : before;
-    const double length = std::fmax(beforeLength, afterLength);
-    if (!(length > 0.0)) continue;
-    const double u[3] = {longer[0] / length, longer[1] / length, longer[2] / length};
-    const double along = u[0] * shorter[0] + u[1] * shorter[1] + u[2] * shorter[2];
-    const double off = std::hypot(u[1] * shorter[2] - u[2] * shorter[1], u[2] * shorter[0] - u[0] * shorter[2],
-                                  u[0] * shorter[1] - u[1] * shorter[0]);
-    if (along < 0.0 && off <= eps) return true;
+    if (turnsBackAlong(before, after, eps)) return true;
+  }
+  return false;
+}
+
+// Samples per knot span in the search for the turns of a curved record.
+constexpr int kTurnSamplesPerSpan = 16;
+
+// The arms of a fold are judged this many tolerances from its tip: a sharp turn whose way back runs within the
+// tolerance of its way out for a few tolerances only (a cusp, as the tolerance sees it) is searched as it is.
+constexpr double kFoldArmTolerances = 1024.0;
+
+// Whether a curved record runs back along itself where it may meet `other` (its turn's tip within `eps` of the box
+// of the other's control points): between two samples of a knot span its direction turns by more than a right
+// angle, and the points kFoldArmTolerances away from the turn's tip on either side lie on one line through the tip,
+// within `eps`. Along such a fold the library's search follows the other curve out and back; where the other curve
+// runs along the fold, its march between the two crossings there does not end (a fit through points repeated along
+// a line, crossed with a polyline edge on that line).
+bool foldsBackNear(const SISLCurve& curve, const SISLCurve& other, double eps) {
+  const CurveData d = data(curve);
+  const CurveData o = data(other);
+  if (d.order <= 2 || d.dimension > 3 || o.dimension != d.dimension) return false;
+  const int dim = d.dimension;
+  double low[3] = {0.0, 0.0, 0.0};
+  double high[3] = {0.0, 0.0, 0.0};
+  for (int k = 0; k < dim; ++k) {
+    low[k] = high[k] = o.coefficients[k];
+    for (int i = 1; i < o.count; ++i) {
+      low[k] = std::fmin(low[k], o.coefficients[i * dim + k]);
+      high[k] = std::fmax(high[k], o.coefficients[i * dim + k]);
+    }
+  }
+  const auto nearOther = [&](const double(&p)[3]) {
+    for (int k = 0; k < dim; ++k) {
+      if (!(low[k] - eps <= p[k] && p[k] <= high[k] + eps)) return false;
+    }
+    return true;
+  };
+  // The point and the first derivative at a parameter, unused dimensions zero.
+  struct Jet {
+    double point[3] = {0.0, 0.0, 0.0};
+    double speed[3] = {0.0, 0.0, 0.0};
+  };
+  int hint = 0;
+  const auto jetAt = [&](double t, Jet& jet) {
+    double values[6];
+    if (!evaluate(curve, 1, t, hint, values)) return false;
+    for (int k = 0; k < dim; ++k) {
+      jet.point[k] = values[k];
+      jet.speed[k] = values[dim + k];
+    }
+    return true;
+  };
+  const auto dot = [](const double(&a)[3], const double(&b)[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+  const double start = d.knots[d.order - 1];
+  const double end = d.knots[d.count];
+  // The tip of a turn between the parameters `from` and `to`: where the direction stops running along the one at
+  // `from`.
+  const auto tipBetween = [&](double from, double to, const Jet& before, double& at, Jet& tip) {
+    for (int i = 0; i < 64; ++i) {
+      const double middle = from / 2 + to / 2;
+      if (!(from < middle && middle < to)) break;
+      Jet jet;
+      if (!jetAt(middle, jet)) return false;
+      (dot(jet.speed, before.speed) > 0.0 ? from : to) = middle;
+    }
+    at = from;
+    return jetAt(from, tip);
+  };
+  // The step from the tip (at the parameter `at`) to the first point `reach` or more away from it on the side `way`
+  // (-1 before it, +1 after it), by steps along the parameter that double; false where the range ends first.
+  const double reach = kFoldArmTolerances * eps;
+  const auto armOf = [&](double at, const Jet& tip, double way, double(&arm)[3]) {
+    double step = (end - start) * 0x1p-52;
+    for (int i = 0; i < 128; ++i, step *= 2) {
+      const double t = at + way * step;
+      if (!(start <= t && t <= end)) return false;
+      Jet jet;
+      if (!jetAt(t, jet)) return false;
+      for (int k = 0; k < 3; ++k) arm[k] = jet.point[k] - tip.point[k];
+      if (std::hypot(arm[0], arm[1], arm[2]) >= reach) return true;
+    }
+    return false;
+  };
+  for (int span = d.order - 1; span < d.count; ++span) {
+    const double a = d.knots[span];
+    const double b = d.knots[span + 1];
+    if (!(a < b)) continue;
+    Jet previous;
+    if (!jetAt(a, previous)) return false;
+    double previousT = a;
+    for (int j = 1; j <= kTurnSamplesPerSpan; ++j) {
+      const double t = j == kTurnSamplesPerSpan ? b : a + (b - a) * j / kTurnSamplesPerSpan;
+      Jet next;
+      if (!jetAt(t, next)) return false;
+      double at = 0.0;
+      Jet tip;
+      double out[3], back[3];
+      if (dot(previous.speed, next.speed) < 0.0 && tipBetween(previousT, t, previous, at, tip) &&
+          nearOther(tip.point) && armOf(at, tip, -1.0, out) && armOf(at, tip, 1.0, back)) {
+        for (double& x : out) x = -x;
+        if (turnsBackAlong(out, back, eps)) return true;
+      }
+      previous = next;
+      previousT = t;
+    }
   }
   return false;
 }
@@ -724,7 +835,8 @@ bool intersect(const SISLCurve& first, const SISLCurve& second, double eps, std:
   const Searched a = withoutStillSpans(std::move(fresh), eps);
   const Searched b = withoutStillSpans(std::move(other), eps);
   if (!a.curve || !b.curve || hasStalledStretch(*a.curve) || hasStalledStretch(*b.curve) || hasMergedKnots(*a.curve) ||
-      hasMergedKnots(*b.curve) || foldsBack(*a.curve, eps) || foldsBack(*b.curve, eps)) {
+      hasMergedKnots(*b.curve) || foldsBack(*a.curve, eps) || foldsBack(*b.curve, eps) ||
+      foldsBackNear(*a.curve, *b.curve, eps) || foldsBackNear(*b.curve, *a.curve, eps)) {
     return false;
   }
   IntersectionResults results;

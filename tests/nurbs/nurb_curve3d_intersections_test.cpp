@@ -507,6 +507,68 @@ TEST(NurbCurve3dIntersections, ACurveRunningBackAlongItselfIsRefusedAndASharpTur
   }
 }
 
+// A curve of higher degree that folds back along itself where the other curve runs (found by a fuzzer: a fit through
+// points repeated along a line, crossed with a polyline edge on that line, kept the spline library marching between
+// the two crossings at the fold for good) is refused at once, whatever its size and place; a hairpin whose way back
+// keeps clear of its way out crosses as its geometry says.
+TEST(NurbCurve3dIntersections, ACurvedFoldAlongTheOtherCurveIsRefusedAndAHairpinIsNot) {
+  GkArray<GkGePoint3d> fitPoints;
+  for (const GkGePoint3d& p :
+       {GkGePoint3d(1.95e-5, 1.95e-5, 1.95e-5), GkGePoint3d(1.95e-5, 31.75, -5e-7), GkGePoint3d(21750000, 12.5, 12.5),
+        GkGePoint3d(12.5, 12.5, 12.5), GkGePoint3d(12.5, 12.5, 12.5), GkGePoint3d(13.25, 12.5, 12.5),
+        GkGePoint3d(12.5, 12.5, 12.5), GkGePoint3d(12.5, 12.5, 12.5), GkGePoint3d(12.5, 12.5, 12.5),
+        GkGePoint3d(12.5, 12.5, 12.5), GkGePoint3d(12500000, 12.5, 12.5)})
+    fitPoints.append(p);
+  const GkGeNurbCurve3d fitted(fitPoints, GkGeVector3d(12.5, 12.5, 4.5), GkGeVector3d(12.5, 12.5, 12.5), false, true);
+  // The edge along y = z = 12.5 that the fit runs along, out to x = 13.25 and back.
+  const GkGePoint3d edgeStart(12500000, 12.5, 12.5);
+  const GkGePoint3d edgeEnd(-1.5, 12.5, 12.5);
+
+  // A cubic out to x = 3 and back at a height h: x = 12t(1 - t), y = h(3t^2 - 2t^3). It meets x = 1 where
+  // 12t(1 - t) = 1.
+  constexpr double h = 0.01;
+  const Definition hairpin{3, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 0, 0}, {4, 0, 0}, {4, h, 0}, {0, h, 0}}, {}};
+  const Definition atOne{1, {0, 0, 1, 1}, {{1, -1, 0}, {1, 1, 0}}, {}};
+
+  for (const double size : {1e-6, 1.0, 1e6}) {
+    SCOPED_TRACE(size);
+    const GkGeMatrix3d placement = GkGeMatrix3d::translation(GkGeVector3d(120, -40, 75) * size) *
+                                   GkGeMatrix3d::rotation(0.7, GkGeVector3d(1, 2, -0.5)) * GkGeMatrix3d::scaling(size);
+    const GkGeTol tol(1e-9 * size, 1e-9 * size);
+    // The fuzzer's pair as found, then placed.
+    for (const bool placed : {false, true}) {
+      if (!placed && size != 1.0) continue;
+      const GkGeMatrix3d where = placed ? placement : GkGeMatrix3d();
+      GkGeNurbCurve3d curve = fitted;
+      curve.transformBy(where);
+      GkArray<GkGePoint3d> vertices;
+      vertices.append(GkGePoint3d(edgeStart).transformBy(where));
+      vertices.append(GkGePoint3d(edgeEnd).transformBy(where));
+      GkArray<GkGePoint3d> points;
+      GkArray<double> onThis, onOther;
+      GkArray<GkGeInterval> overlapsThis, overlapsOther;
+      EXPECT_FALSE(
+          curve.intersectWith(GkGePolyline3d(vertices), points, onThis, onOther, overlapsThis, overlapsOther, tol));
+      EXPECT_EQ(points.length(), 0);
+    }
+
+    GkGeNurbCurve3d curve = nurbsOf(hairpin);
+    curve.transformBy(placement);
+    GkGeNurbCurve3d line = nurbsOf(atOne);
+    line.transformBy(placement);
+    GkArray<GkGePoint3d> points;
+    GkArray<double> onThis, onOther;
+    GkArray<GkGeInterval> overlapsThis, overlapsOther;
+    ASSERT_TRUE(curve.intersectWith(line, points, onThis, onOther, overlapsThis, overlapsOther, tol));
+    ASSERT_EQ(points.length(), 2);
+    EXPECT_EQ(overlapsThis.length(), 0);
+    for (const double t : {(1 - std::sqrt(2.0 / 3)) / 2, (1 + std::sqrt(2.0 / 3)) / 2}) {
+      const GkGePoint3d expected = GkGePoint3d(1, h * (3 * t * t - 2 * t * t * t), 0).transformBy(placement);
+      EXPECT_GE(indexOfNear(points, expected, 1e-9 * size), 0);
+    }
+  }
+}
+
 // --- Conversion ---
 
 TEST(NurbCurve3dConversion, ASegmentBecomesAStraightCurveWithItsParameters) {
