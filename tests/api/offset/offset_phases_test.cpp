@@ -567,7 +567,7 @@ TEST(OffsetPhases, ALargeRegularPolygonOffsetOutwardsFarBeyondItsSizeGivesOneLoo
     SCOPED_TRACE(testing::Message() << "scale " << scale);
     Outline polygon;
     polygon.closed = true;
-    const auto vertex = [&](int i) {
+    const auto vertex = [&, scale = scale, shift = shift, turn = turn](int i) {
       return toPoint(shift + std::polar(scale, turn + 2 * std::numbers::pi * (i % kSides) / kSides));
     };
     for (int i = 0; i < kSides; ++i) polygon.pieces.push_back(Piece::line(vertex(i), vertex(i + 1)));
@@ -656,7 +656,7 @@ TEST(OffsetPhases, NearnessOfFarPiecesWhoseBoxesHoldTheSourceAgreesWithEveryPiec
     // A wavy ring of arcs and segments of radius about the scale.
     Outline source;
     source.closed = true;
-    const auto vertex = [&](int i) {
+    const auto vertex = [&, scale = scale, shift = shift](int i) {
       const double angle = 2 * std::numbers::pi * (i % kPieces) / kPieces;
       return toPoint(shift + scale * std::polar(1.0 + 0.05 * std::sin(7 * angle), angle));
     };
