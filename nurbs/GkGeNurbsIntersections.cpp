@@ -16,6 +16,7 @@
 #include "curves/3d/GkGeCircArc3dImpl.h"
 #include "curves/3d/GkGeCurvePairDispatch3d.h"
 #include "curves/3d/GkGeEllipArc3dImpl.h"
+#include "curves/3d/GkGeEllipArc3dIntersections.h"
 #include "curves/3d/GkGeLineSeg3dImpl.h"
 #include "curves/3d/GkGeLinearEnt3d.h"
 #include "curves/3d/GkGePolyline3dImpl.h"
@@ -80,22 +81,7 @@ bool isSoundArc(const GkGeCurve3dImpl& arc, const GkGeTol& tol) {
     first = ellipse.majorAxis() * ellipse.majorRadius();
     second = ellipse.minorAxis() * ellipse.minorRadius();
   }
-  // The principal semi-axes lie at the angle t where the distance from the centre is extreme (tan 2t = 2 u.v /
-  // (u.u - v.v)) and a quarter turn later; worked out on the diameters scaled to unit size so that nothing
-  // overflows. The narrower one must stand clear of the rounding of the coordinates across it.
-  const double size = std::max(first.length(), second.length());
-  if (!(size > 0.0) || !std::isfinite(size)) return false;
-  const GkGeVector3d u = first / size;
-  const GkGeVector3d v = second / size;
-  const double t = std::atan2(2 * u.dotProduct(v), u.lengthSqrd() - v.lengthSqrd()) / 2;
-  const GkGeVector3d p = u * std::cos(t) + v * std::sin(t);
-  const GkGeVector3d q = v * std::cos(t) - u * std::sin(t);
-  const GkGeVector3d across = p.lengthSqrd() < q.lengthSqrd() ? p : q;
-  const double narrower = size * across.length();
-  if (!(narrower > tol.equalPoint())) return false;
-  const GkGeVector3d n = across / across.length();
-  const double spread = std::abs(n.x * centre.x) + std::abs(n.y * centre.y) + std::abs(n.z * centre.z) + 2 * size;
-  return narrower > kRoundingUnits * std::numeric_limits<double>::epsilon() * spread;
+  return !isFlatEllipse(centre, first, second, tol.equalPoint());
 }
 
 // True when `param` lies within kSameVertex of one of `params` from index `first` on.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <memory>
@@ -51,10 +52,33 @@ int planeCrossingAngles(const GkGeEllipArc3dImpl& ellipse, const GkGePoint3d& or
 }
 
 bool hasNoExtent(const GkGeEllipArc3dImpl& ellipse, double tolerance) {
-  return std::abs(ellipse.majorRadius()) <= tolerance || std::abs(ellipse.minorRadius()) <= tolerance;
+  return isFlatEllipse(ellipse.center(), ellipse.majorAxis() * ellipse.majorRadius(),
+                       ellipse.minorAxis() * ellipse.minorRadius(), tolerance);
 }
 
+// How far a width must stand clear of the rounding of the coordinates, in units of the rounding of one double.
+constexpr double kRoundingUnits = 64.0;
+
 }  // namespace
+
+bool isFlatEllipse(const GkGePoint3d& centre, const GkGeVector3d& first, const GkGeVector3d& second, double tolerance) {
+  // The principal semi-axes lie at the angle t where the distance from the centre is extreme (tan 2t = 2 u.v /
+  // (u.u - v.v)) and a quarter turn later; worked out on the diameters scaled to unit size so that nothing
+  // overflows.
+  const double size = std::max(first.length(), second.length());
+  if (!(size > 0.0) || !std::isfinite(size)) return true;
+  const GkGeVector3d u = first / size;
+  const GkGeVector3d v = second / size;
+  const double t = std::atan2(2 * u.dotProduct(v), u.lengthSqrd() - v.lengthSqrd()) / 2;
+  const GkGeVector3d p = u * std::cos(t) + v * std::sin(t);
+  const GkGeVector3d q = v * std::cos(t) - u * std::sin(t);
+  const GkGeVector3d across = p.lengthSqrd() < q.lengthSqrd() ? p : q;
+  const double narrower = size * across.length();
+  if (!(narrower > tolerance)) return true;
+  const GkGeVector3d n = across / across.length();
+  const double spread = std::abs(n.x * centre.x) + std::abs(n.y * centre.y) + std::abs(n.z * centre.z) + 2 * size;
+  return !(narrower > kRoundingUnits * std::numeric_limits<double>::epsilon() * spread);
+}
 
 bool GkGeEllipArc3dImpl::intersectWith(const GkGePlanarEntImpl& plane, int& count, GkGePoint3d& point1,
                                        GkGePoint3d& point2, const GkGeTol& tol) const {

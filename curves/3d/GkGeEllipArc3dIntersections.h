@@ -7,6 +7,12 @@
 
 class GkGeLinearEnt3d;
 
+/// Whether the ellipse about `centre` with the conjugate semi-diameters `first` and `second` is flat: its narrower
+/// principal semi-axis lies within `tolerance`, or within the rounding of its coordinates across it (or the
+/// semi-diameters are not finite). A flat ellipse is a point or a segment run to and fro, such as one whose axes are
+/// parallel; its points have no angle that finds them again.
+bool isFlatEllipse(const GkGePoint3d& centre, const GkGeVector3d& first, const GkGeVector3d& second, double tolerance);
+
 /// The projected intersection of `ellipse` (standing for `arc`) with `line` seen along `direction`; `ontoArc` puts
 /// each point found in the arc's plane onto the arc.
 bool projectedIntersection(const GkGeEllipArc3dImpl& ellipse, const GkGeCurve3dImpl& arc, const GkGeLinearEnt3d& line,

@@ -390,6 +390,54 @@ TEST(CurvePairs3d, AnEllipseThatIsASegmentOrAPointMeetsNothing) {
   }
 }
 
+// The straight curves meet a flat ellipse through the ellipse's own crossings with lines: one whose axes are parallel
+// runs to and fro along a segment through its centre, where no angle finds a point again (found by a fuzzer: a
+// polyline whose last vertex was the centre of such an ellipse was answered a crossing there, at the parameter of a
+// point 9.75 away). It meets no segment, line or polyline, either way round, at every size and place; a thin ellipse
+// that stands clear of the tolerance is crossed across its minor axis where its closed form says.
+TEST(CurvePairs3d, AFlatEllipseMeetsNoStraightCurveAndAThinOneIsCrossed) {
+  const GkGeVector3d x(1, 0, 0), y(0, 1, 0), diagonal(1, 1, 1);
+  for (const double size : {1e-6, 1.0, 1e6})
+    for (const GkGeVector3d shift : {GkGeVector3d(), GkGeVector3d(1e6, -2e6, 3e6)}) {
+      SCOPED_TRACE(testing::Message() << "size " << size << ", shift " << shift.x);
+      const GkGePoint3d centre = GkGePoint3d(29.75 * size, 29.75 * size, 29.75 * size) + shift * size;
+      const auto at = [&](double px, double py, double pz) { return centre + GkGeVector3d(px, py, pz) * size; };
+      // The fuzzer's ellipse: axes along the diagonal, opposite to a rounding once made of unit length, radii -9.75
+      // and 29.75; and the same with axes exactly opposite.
+      const GkGeEllipArc3d flats[] = {GkGeEllipArc3d(centre, GkGeVector3d(29.75, 29.75, 29.75),
+                                                     GkGeVector3d(-9.75, -9.75, -9.75), -9.75 * size, 29.75 * size),
+                                      GkGeEllipArc3d(centre, diagonal, -diagonal, -9.75 * size, 29.75 * size)};
+      GkArray<GkGePoint3d> vertices;
+      for (const GkGePoint3d& p : {at(-29.74, -13.5, -29.74), at(-29.75, 2, 0), centre}) vertices.append(p);
+      const GkGePolyline3d polyline(vertices);
+      const GkGeLineSeg3d segment(at(0, -5, 5), at(0, 5, -5));
+      const GkGeLine3d line(at(3, 3, 3), GkGeVector3d(0, 1, -1));
+      for (const GkGeEllipArc3d& flat : flats)
+        for (const GkGeCurve3d* other :
+             {static_cast<const GkGeCurve3d*>(&polyline), static_cast<const GkGeCurve3d*>(&segment),
+              static_cast<const GkGeCurve3d*>(&line)}) {
+          SCOPED_TRACE(testing::Message() << "minor axis " << flat.minorAxis().x << ", with " << other->type());
+          Outputs ab, ba;
+          EXPECT_FALSE(ab.intersect(flat, *other));
+          EXPECT_FALSE(ba.intersect(*other, flat));
+          EXPECT_EQ(ab.found() + ba.found(), 0);
+        }
+
+      // Half axes 14 and 1e-3 along x and y; the segment along y through the centre meets it at (0, +-b).
+      const double b = 1e-3 * size;
+      const GkGeEllipArc3d thin(centre, x, y, 14 * size, b);
+      const GkGeLineSeg3d across(at(0, -1, 0), at(0, 1, 0));
+      Outputs out;
+      ASSERT_TRUE(out.intersect(thin, across, GkGeTol(1e-9 * size, 1e-9 * size)));
+      ASSERT_EQ(out.found(), 2);
+      for (int k = 1; k <= 2; ++k) {
+        const double side = out.points[k].y > centre.y ? 1.0 : -1.0;
+        EXPECT_THAT(out.points[k], IsNear(centre + y * (side * b), 1e-9 * size));
+        EXPECT_THAT(thin.evalPoint(out.onA[k]), IsNear(out.points[k], 1e-9 * size));
+      }
+    }
+}
+
 // A chain of segments that reaches out to 2.9e47 beside a unit circle (found by a fuzzer): the tolerance of the pair
 // follows the chain's coordinates, about 4e33, and the whole circle lies within it, a point to the spline library,
 // whose coincidence tests between it and the chain went on without end. Such a pair meets nothing, at once; a circle
