@@ -269,26 +269,41 @@ void checkCrossing(const Made& a, const Made& b, const ZqGePoint2d& p) {
   FUZZ_CHECK(!(distanceFrom(b, p) > both.tolerance()));
 }
 
+// The tolerance for crossing a pair, as a careful caller gives it: a small part of the pair's size, never below a few
+// roundings of its coordinates. The default tolerance is absolute: on curves far smaller than it everything touches,
+// as the caller asks (a ray 4e-74 long was answered a crossing 6e-78 before its start, well within 1e-10), and the
+// crossings would be judged against more than the caller allowed.
+ZqGeTol pairTolerance(const Made& a, const Made& b) {
+  constexpr double kPart = 1e-10;
+  constexpr double kRoundings = 4;
+  Scale both = a.scale;
+  both.add(b.scale);
+  if (!both.checked()) return ZqGeContext::gTol;
+  const double tolerance = kPart * both.size() + kRoundings * std::numeric_limits<double>::epsilon() * both.magnitude();
+  return ZqGeTol(tolerance, tolerance);
+}
+
 void intersect(const Made& a, const Made& b) {
   int count = 0;
   ZqGePoint2d p1, p2;
+  const ZqGeTol tol = pairTolerance(a, b);
   const auto* arc = dynamic_cast<const ZqGeCircArc2d*>(a.curve.get());
   if (arc == nullptr) {
     const auto* line = dynamic_cast<const ZqGeLinearEnt2d*>(a.curve.get());
     const auto* other = dynamic_cast<const ZqGeLinearEnt2d*>(b.curve.get());
     if (line != nullptr && other != nullptr) {
-      if (line->intersectWith(*other, p1)) checkCrossing(a, b, p1);
+      if (line->intersectWith(*other, p1, tol)) checkCrossing(a, b, p1);
       (void)line->isParallelTo(*other);
     }
     return;
   }
   bool found = false;
   if (const auto* line = dynamic_cast<const ZqGeLinearEnt2d*>(b.curve.get())) {
-    found = arc->intersectWith(*line, count, p1, p2);
+    found = arc->intersectWith(*line, count, p1, p2, tol);
     // A polyline is not straight: it never crosses an arc this way.
     if (dynamic_cast<const ZqGePolyline2d*>(line) != nullptr) FUZZ_CHECK(!found && count == 0);
   } else if (const auto* other = dynamic_cast<const ZqGeCircArc2d*>(b.curve.get())) {
-    found = arc->intersectWith(*other, count, p1, p2);
+    found = arc->intersectWith(*other, count, p1, p2, tol);
   } else {
     return;
   }
