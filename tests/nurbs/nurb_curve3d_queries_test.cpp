@@ -708,6 +708,38 @@ TEST(NurbCurve3dQueries, LengthOfAHeavyCornerFollowsItsLegs) {
         }
 }
 
+// A rational quadratic whose weights rise 1.65e7-fold from its start (0.5, 30.5, 8.25e6) runs nearly all its way
+// within the first 2^-12 of its parameters and then rests at its end (a fuzz finding: halved to a fixed depth, the
+// whole measured 1.9e-4 short of the pieces of a split at 0.00467, which were right). Whole and split, its lengths
+// are those of chords taken densely over the sliver and over the rest, at every size about the origin and at sizes 1
+// and 1e6 a million out (there a curve of size 1e-6 is known to a ten-thousandth of its size, which 400,000 chords
+// cannot follow).
+TEST(NurbCurve3dQueries, LengthOfACurveCrowdedIntoASliverOfItsParametersIsItsChords) {
+  const std::vector<GkGePoint3d> polygon = {{-10, 20.25, 0}, {31.75, 31.5, 0}, {-20.5, 11, 0}};
+  constexpr double kSliver = 0.01;
+  constexpr double kCut = 0.004669189453125;
+  for (const double centre : {0.0, 1e6})
+    for (const double size : {1e-6, 1.0, 1e6}) {
+      if (centre > 0 && size < 1) continue;
+      SCOPED_TRACE(testing::Message() << "at " << centre << ", size " << size);
+      Definition d{2, {0, 0, 0, 1, 1, 1}, {}, {0.5, 30.5, 8250000}};
+      for (const GkGePoint3d& p : polygon) d.points.push_back(placed(p, 0.4, size, GkGeVector3d(centre, -centre, 0)));
+      const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+      const double whole = chordLength(d, 0, kSliver) + chordLength(d, kSliver, 1);
+      const double before = chordLength(d, 0, kCut);
+      const double after = chordLength(d, kCut, kSliver) + chordLength(d, kSliver, 1);
+      // The chords' own error, 1e-8 of the length, and the rounding of the coordinates that the method's chords allow.
+      const double slack =
+          1e-7 * whole + (2 * 16 + 2 * 2) * std::numeric_limits<double>::epsilon() * (centre + 50 * size);
+      EXPECT_NEAR(curve.length(0, 1, 1e-6), whole, slack);
+      EXPECT_NEAR(curve.length(0, kCut, 1e-6), before, slack);
+      EXPECT_NEAR(curve.length(kCut, 1, 1e-6), after, slack);
+      const auto [headLength, tailLength] = splitLengths(curve, kCut);
+      EXPECT_NEAR(headLength, before, slack);
+      EXPECT_NEAR(tailLength, after, slack);
+    }
+}
+
 // A rational cubic whose knots lie near -3.1e15, where parameters are half a unit apart: two spans of width 1.5 and
 // one of 2^25. The rule's nodes, taken as parameters, rounded to three steps across a narrow span, which measured
 // 3% more than its length, and the pieces of a split of a periodic curve there added up to 18767 more than the
