@@ -70,9 +70,9 @@ bool fillOutline(const WqGePolyline2d& polyline, double distance, offset::Outlin
     if (!makePiece(polyline.bulgeAt(i), vertices[i], vertices[i + 1], piece)) return false;
     outline.pieces.push_back(piece);
   }
-  outline.closed =
-      !outline.pieces.empty() && offset::distance(outline.pieces.front().start, outline.pieces.back().end) <
-                                     std::max(kClosedGapShare * scale.size, scale.rounding);
+  // Closed as the polyline's own ends say: the pieces left out may have been its first or its last ones.
+  outline.closed = !outline.pieces.empty() && offset::distance(vertices[0], vertices[polyline.pieceCount()]) <
+                                                  std::max(kClosedGapShare * scale.size, scale.rounding);
   return true;
 }
 

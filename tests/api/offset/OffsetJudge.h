@@ -289,9 +289,9 @@ inline Polyline startedAt(const Polyline& closed, std::size_t start) {
 }
 
 /// The offset through the exported polyline of `source` moved by `motion`, its results moved back; none when the
-/// offset answers false.
+/// offset answers false. With `flip` the offset goes to the other side of the source than `sidePoint`.
 inline std::vector<Polyline> offsetMoved(const Polyline& source, double distance, Point sidePoint,
-                                         const Motion& motion = {}) {
+                                         const Motion& motion = {}, bool flip = false) {
   ZqArray<ZqGePoint2d> points;
   ZqGeKnotVector bulges;
   for (const auto& [p, bulge] : source) {
@@ -302,7 +302,7 @@ inline std::vector<Polyline> offsetMoved(const Polyline& source, double distance
   ZqGePolyline2d polyline(bulges, points);
   const Point side = motion.apply(sidePoint);
   std::vector<ZqGePolyline2d*> out;
-  if (!polyline.GetOffsetCurves(distance * motion.scale, ZqGePoint3d(side.real(), side.imag(), 0), out, false))
+  if (!polyline.GetOffsetCurves(distance * motion.scale, ZqGePoint3d(side.real(), side.imag(), 0), out, flip))
     return {};
   std::vector<Polyline> results;
   for (ZqGePolyline2d* raw : out) {

@@ -641,6 +641,37 @@ TEST(PolylineOffsetPlacement, AnOutlineFarSmallerThanItsDistanceIsOffsetOrRefuse
   }
 }
 
+TEST(PolylineOffsetPlacement, AClosedOutlineOfPiecesTooShortForADirectionStaysClosed) {
+  // A wavy ring of 2,209 arcs of bulge 0.117 and radius 1.75e-5 about (3.175e7, 3.175e7), where its pieces are some
+  // eight roundings of the coordinates long, offset outwards by 3.175e7 (a fuzz finding). Most pieces are too short
+  // to have a direction and are left out, the first and the last among them: the outline was taken for an open one,
+  // and its offset came back as one arc of 27 degrees, with success. Closed as its ends say, its offset is a loop at
+  // the distance about it, or none. Offset away from its centre, as the fuzzer asked.
+  constexpr int kCount = 2209;
+  constexpr double kRadius = 1.7499999999999998e-5, kDistance = 3.175e7;
+  const Point centre(3.175e7, 3.175e7);
+  std::uint32_t state = 255;
+  Polyline ring;
+  for (int i = 0; i < kCount; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const double jitter = (state >> 8) / double(1u << 24) - 0.5;
+    const double angle = 2 * std::numbers::pi * i / kCount;
+    const double r = kRadius * (1 + 0.2 * 0.0609130859375 * std::sin(5 * angle) + 0.01 * 0.0976409912109375 * jitter);
+    ring.push_back({centre + std::polar(r, angle), 0.1171875});
+  }
+  ring.push_back(ring.front());
+  for (const Motion& motion : {Motion{}, Motion{std::polar(1.0, 0.7), 1e-6, Point(0, 0)},
+                               Motion{std::polar(1.0, -2.2), 1e6, Point(-3e12, 5e12)}}) {
+    SCOPED_TRACE(describe(motion));
+    const std::vector<Polyline> results = offset_judge::offsetMoved(ring, kDistance, centre, motion, true);
+    for (const Polyline& result : results) {
+      EXPECT_LE(std::abs(result.front().p - result.back().p), 1e-9 * kDistance);
+      for (const Point p : offset_judge::samples(offset_judge::segsOf(result), 4))
+        EXPECT_NEAR(std::abs(p - centre), kDistance, 1e-4 * kDistance);
+    }
+  }
+}
+
 TEST(PolylineOffsetPlacement, AnOffsetByNoDistanceHoldsOnlyTheBulgesOfItsPieces) {
   // Bulges beyond the last piece are never read, and the copy that an offset by no distance gives holds none of them;
   // a bulge that is not a number on a piece of the polyline leaves no offset at all.
