@@ -30,10 +30,10 @@ constexpr std::array<double, 7> kGaussWeights = {0.1294849661688697, 0.279705391
 // Halving a span for the arc length stops when the two halves agree with the whole to this fraction, or within the
 // rounding of the speed, or at this depth, or once the span has been halved this many times. Only the pieces that do
 // not agree are halved: where weights far apart crowd nearly all of a span's length into a sliver of its parameters
-// (weights 0.5, 30.5 and 8.25e6 leave it within 2^-12 of the span's start), the pieces about the sliver go as deep
-// as it needs, and the rest stop early. The speed comes from differences of control points: it is off by a few
-// roundings of their size over the knot span's width, far more than the fraction where the curve lies far from the
-// origin for its size.
+// (weights 0.5, 30.5 and 8.25e6 put 99% of it within the span's first 1/200, turning about 2^-12 from its start),
+// the pieces about the sliver go as deep as it needs, and the rest stop early. The speed comes from differences of
+// control points: it is off by a few roundings of their size over the knot span's width, far more than the fraction
+// where the curve lies far from the origin for its size.
 constexpr double kLengthRelative = 1e-14;
 constexpr double kSpeedRoundings = 64.0;
 constexpr int kLengthMaxDepth = 48;

@@ -708,12 +708,12 @@ TEST(NurbCurve3dQueries, LengthOfAHeavyCornerFollowsItsLegs) {
         }
 }
 
-// A rational quadratic whose weights rise 1.65e7-fold from its start (0.5, 30.5, 8.25e6) runs nearly all its way
-// within the first 2^-12 of its parameters and then rests at its end (a fuzz finding: halved to a fixed depth, the
-// whole measured 1.9e-4 short of the pieces of a split at 0.00467, which were right). Whole and split, its lengths
-// are those of chords taken densely over the sliver and over the rest, at every size about the origin and at sizes 1
-// and 1e6 a million out (there a curve of size 1e-6 is known to a ten-thousandth of its size, which 400,000 chords
-// cannot follow).
+// A rational quadratic whose weights rise 1.65e7-fold from its start (0.5, 30.5, 8.25e6) runs 99% of its way within
+// the first 1/200 of its parameters, turning about 2^-12 from its start, and then rests at its end (a fuzz finding:
+// halved to a fixed depth, the whole measured 1.9e-4 short of the pieces of a split at 0.00467, which were right).
+// Whole and split, its lengths are those of chords taken densely over the sliver and over the rest, at every size
+// about the origin and at sizes 1 and 1e6 a million out (there a curve of size 1e-6 is known to a ten-thousandth of
+// its size, which 400,000 chords cannot follow).
 TEST(NurbCurve3dQueries, LengthOfACurveCrowdedIntoASliverOfItsParametersIsItsChords) {
   const std::vector<GkGePoint3d> polygon = {{-10, 20.25, 0}, {31.75, 31.5, 0}, {-20.5, 11, 0}};
   constexpr double kSliver = 0.01;
