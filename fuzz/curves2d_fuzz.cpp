@@ -271,8 +271,8 @@ void checkCrossing(const Made& a, const Made& b, const ZqGePoint2d& p) {
 
 // The tolerance for crossing a pair, as a careful caller gives it: a small part of the pair's size, never below a few
 // roundings of its coordinates. The default tolerance is absolute: on curves far smaller than it everything touches,
-// as the caller asks (a ray 4e-74 long was answered a crossing 6e-78 before its start, well within 1e-10), and the
-// crossings would be judged against more than the caller allowed.
+// as the caller asks (a ray and a segment of size 4e-74 were answered a crossing 6e-78 before the ray's start, well
+// within 1e-10), and the crossings would be judged against less than the call allowed.
 ZqGeTol pairTolerance(const Made& a, const Made& b) {
   constexpr double kPart = 1e-10;
   constexpr double kRoundings = 4;

@@ -56,8 +56,7 @@ int crossingSpans(const GkGeEllipArc3dImpl& turn) {
   return static_cast<int>(std::ceil(std::abs(turn.endAng() - turn.startAng()) / kCrossingSpanSweep));
 }
 
-// How far a width or a tolerance must stand clear of the rounding of the coordinates, in units of the rounding of
-// one double.
+// How far a tolerance must stand clear of the rounding of the coordinates, in units of the rounding of one double.
 constexpr double kRoundingUnits = 64.0;
 
 // Whether the arc can be handed to the spline library as a record. One whose angles do not differ is a point, of

@@ -28,16 +28,17 @@ constexpr std::array<double, 7> kGaussWeights = {0.1294849661688697, 0.279705391
                                                  0.4179591836734694, 0.3818300505051189, 0.2797053914892766,
                                                  0.1294849661688697};
 // Halving a span for the arc length stops when the two halves agree with the whole to this fraction, or within the
-// rounding of the speed, or at this depth, or once the span has been halved this many times. Only the pieces that do
-// not agree are halved: where weights far apart crowd nearly all of a span's length into a sliver of its parameters
-// (weights 0.5, 30.5 and 8.25e6 put 99% of it within the span's first 1/200, turning about 2^-12 from its start),
-// the pieces about the sliver go as deep as it needs, and the rest stop early. The speed comes from differences of
-// control points: it is off by a few roundings of their size over the knot span's width, far more than the fraction
-// where the curve lies far from the origin for its size.
+// rounding of the speed. Every piece that does not agree is halved down to kLengthSureDepth; below it, pieces are
+// halved on to kLengthMaxDepth while the span has halvings of kLengthDeeperHalvings left. Where weights far apart
+// crowd nearly all of a span's length into a sliver of its parameters (weights 0.5, 30.5 and 8.25e6 put 99% of it
+// within the span's first 1/200, turning about 2^-12 from its start), the pieces about the sliver go as deep as it
+// needs. The speed comes from differences of control points: it is off by a few roundings of their size over the
+// knot span's width, far more than the fraction where the curve lies far from the origin for its size.
 constexpr double kLengthRelative = 1e-14;
 constexpr double kSpeedRoundings = 64.0;
+constexpr int kLengthSureDepth = 12;
 constexpr int kLengthMaxDepth = 48;
-constexpr int kLengthMostHalvings = 4096;
+constexpr int kLengthDeeperHalvings = 256;
 // The length asks for the speed and for its change (where the curve slows down most).
 constexpr int kLengthDerivatives = 2;
 // A piece's chord is known to this many roundings of its ends' coordinates.
@@ -1233,8 +1234,8 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
     const double m = std::midpoint(a, b);
     const double left = measured(a, m), right = measured(m, b);
     const double agreed = std::max(kLengthRelative * std::abs(left + right), noise * ((b - a) / spanWidth));
-    if (depth >= kLengthMaxDepth || --halvingsLeft <= 0)
-      return std::max(left, shortestPath(a, m)) + std::max(right, shortestPath(m, b));
+    const bool deeper = depth < kLengthMaxDepth && (depth < kLengthSureDepth || halvingsLeft-- > 0);
+    if (!deeper) return std::max(left, shortestPath(a, m)) + std::max(right, shortestPath(m, b));
     if (std::abs(left + right - whole) <= agreed) return left + right;
     return self(self, a, m, left, depth + 1) + self(self, m, b, right, depth + 1);
   };
@@ -1314,7 +1315,7 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
       cuts.push_back(b);
       for (const double cut : cuts) {
         const double x = a - spanStart, y = cut - spanStart;
-        halvingsLeft = kLengthMostHalvings;
+        halvingsLeft = kLengthDeeperHalvings;
         total += adaptive(adaptive, x, y, measured(x, y), 0);
         a = cut;
       }
