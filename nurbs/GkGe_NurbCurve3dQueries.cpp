@@ -1228,11 +1228,16 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
   // piece is taken shorter than its chord, and the halves are compared with the whole as such, so that a piece
   // whose slivers lie on either side of a corner is halved until its chords follow the corner.
   double noise = 0.0;
+  // A piece along which the curve moves no more than the rounding of its coordinates (it rests on a weight far above
+  // its neighbours': weights 0.5 beside 5.9e201 on a curve reaching 3e7) has no length to tell apart, and its halves'
+  // rounding noise would never agree: it is not halved.
+  double atRest = 0.0;
   int halvingsLeft = 0;
   const auto measured = [&](double a, double b) { return std::max(gauss(a, b), shortestArc(a, b)); };
   const auto adaptive = [&](auto&& self, double a, double b, double whole, int depth) -> double {
     const double m = std::midpoint(a, b);
     const double left = measured(a, m), right = measured(m, b);
+    if (std::max({whole, left, right}) <= atRest) return left + right;
     const double agreed = std::max(kLengthRelative * std::abs(left + right), noise * ((b - a) / spanWidth));
     const bool deeper = depth < kLengthMaxDepth && (depth < kLengthSureDepth || halvingsLeft-- > 0);
     if (!deeper) return std::max(left, shortestPath(a, m)) + std::max(right, shortestPath(m, b));
@@ -1294,6 +1299,7 @@ double GkGe_NurbCurve3dImpl::length(double from, double to, double /*tol*/) cons
   std::vector<double> cuts;
   double largest = 0.0;
   for (int i = 0; i < d.count * d.dimension; ++i) largest = std::max(largest, std::abs(d.coefficients[i]));
+  atRest = kChordRoundings * std::numeric_limits<double>::epsilon() * largest;
   double total = 0.0;
   double a = from;
   for (int i = d.order; i <= d.count && a < to; ++i) {

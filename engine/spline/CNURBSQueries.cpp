@@ -45,8 +45,8 @@ constexpr double kSlopeRoundings = 16.0;
 constexpr int kMostParts = 1024;
 // Halvings and Newton steps allowed to polish a foot point; far more than the 53 bits of a double need.
 constexpr int kMostRefinements = 80;
-// A foot is placed to this many roundings of the parameter (of 1 below unit size), and the nearest then polished by
-// the distance in at most this many steps.
+// The nearest foot is polished by the distance in steps that start at this many roundings of its parameter (of 1
+// below unit size), at most this many of them.
 constexpr double kRefinedRoundings = 4.0;
 constexpr int kMostPolishSteps = 400;
 // Weight sums below this cannot be divided out.
@@ -333,9 +333,12 @@ bool SlopeSignPolynomial(const CNURBS& curve, int span, double u0, double u1, co
 }
 
 // A root of the slope in [lo, hi] where it rises through zero (slope(lo) <= 0 <= slope(hi)): Newton steps kept in
-// the shrinking bracket, halving where Newton leaves it. The parameters to offer: the root, and the ends of the last
-// bracket. Far from zero a knot span holds only a few parameters; the bracket then closes on two neighbours with the
-// foot between them, and either may be the nearer.
+// the shrinking bracket, halving where Newton leaves it, until a step no longer moves the root. The parameters to
+// offer: the root, and the ends of the last bracket. Far from zero a knot span holds only a few parameters; the
+// bracket then closes on two neighbours with the foot between them, and either may be the nearer. Stopping within a
+// few roundings of the parameter instead left the root there several parameters from the foot, each of which moves
+// the curve far (knots near -3.1e15, half a unit apart, with weights 1 beside 5e6: 1.4 of a curve 50 across), and
+// the nearest point came back from another span, 1.42 from a point of the curve.
 std::array<double, 3> RefineFoot(const DistanceSlope& slope, double lo, double hi, double slopeLo, double slopeHi) {
   if (slopeLo == 0.0) return {lo, lo, lo};
   if (slopeHi == 0.0) return {hi, hi, hi};
@@ -352,8 +355,7 @@ std::array<double, 3> RefineFoot(const DistanceSlope& slope, double lo, double h
       hi = x;
     double next = change > 0.0 ? x - value / change : Midway(lo, hi);
     if (!(next > lo && next < hi)) next = Midway(lo, hi);
-    if (std::abs(next - x) <= kRefinedRoundings * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(x)))
-      return {next, lo, hi};
+    if (next == x) return {next, lo, hi};
     x = next;
   }
   return {x, lo, hi};
@@ -561,13 +563,15 @@ GeoStatus CNURBS::ProjectPoint(ZqGePoint3d q, ZqGePoint3d& point, double& t, dou
   const int p = Degree();
   const int pieces = breaks.Count() - 1;
   // Each piece lies in the hull of its span's control points, and so in their box and in the cylinder about them: no
-  // point of the piece is nearer to q than either.
+  // point of the piece is nearer to q than either. Its span is the one that starts at its first parameter: far from
+  // zero a piece may hold no parameter but its ends, and its middle rounds to one of them (to the next span's start,
+  // whose box then stood for it, and the search passed over the piece).
   std::vector<int> spans(static_cast<std::size_t>(std::max(pieces, 0)), -1);
   std::vector<double> reach(spans.size(), 0.0);
   double largest = std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z)});
   for (int piece = 0; piece < pieces; ++piece) {
     int span = 0;
-    if (knots_->SpanOf(Midway(breaks[piece], breaks[piece + 1]), span) != kGeoOk) continue;
+    if (knots_->SpanOf(breaks[piece], span) != kGeoOk) continue;
     spans[static_cast<std::size_t>(piece)] = span;
     double& bound = reach[static_cast<std::size_t>(piece)];
     bound = SquaredDistanceToControlBox(*this, span - p, p + 1, q, largest);

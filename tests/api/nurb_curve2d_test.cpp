@@ -1088,6 +1088,49 @@ TEST(NurbCurve2d, PointsOfSplinesAlongASegmentAreTheirOwnClosestPoints) {
     }
 }
 
+// A periodic rational cubic whose knots lie near -3.1e15, where parameters are half a unit apart and a knot span holds
+// only a few of them, with weights 1 beside weights of 5e6 and more (a fuzz finding). The point search placed a foot
+// to a few roundings of the parameter, several parameters short of it, and the nearest point to a sample point of the
+// curve came back from another span, 1.42 away in a curve some 50 across. Every sample point, and the point at every
+// parameter of the range, is its own closest point; moved, turned and at sizes 1e-6 to 1e3.
+TEST(NurbCurve2d, PointsOfASplineWhoseKnotsLieFarOutAreTheirOwnClosestPoints) {
+  constexpr double k0 = -3141405652287487.5;
+  const std::vector<double> knots{k0,       k0,       k0 + 1.5,  k0 + 1.5,  k0 + 2,    k0 + 2,   k0 + 2.5,
+                                  k0 + 2.5, k0 + 2.5, k0 + 13.5, k0 + 13.5, k0 + 13.5, k0 + 13.5};
+  const std::vector<ZqGePoint2d> unit{{-31.249998671260126, -19.582673002108891},
+                                      {-31.249999959735145, -23.138868855941432},
+                                      {-31.249999911417323, -23.537007540420365},
+                                      {-31.249997785433855, -30.425186069815958},
+                                      {0, 0},
+                                      {0, 0},
+                                      {1.4173226320636754e-05, -45.921200609593406},
+                                      {2.2637798724697446e-06, 19.535437759379899},
+                                      {-8.8582627192423953e-07, 10.842513067707069}};
+  const std::vector<double> weights{7937501.6875,      29104166.854166668, 26458333.708333332, 5291668.541666667, 1, 1,
+                                    5291668.541666667, 5291668.541666667,  5291668.541666667};
+  for (const Placement& at : kPlacements) {
+    SCOPED_TRACE(at.name);
+    std::vector<ZqGePoint2d> points;
+    for (const ZqGePoint2d& p : unit) points.push_back(at(p));
+    ZqGeNurbCurve2d curve;
+    curve.set(3, arrayOf(knots), arrayOf(points), arrayOf(weights), true);
+    const double size = 66 * at.scale;
+    const double tol = 1e-9 * size + 1e-15 * std::max(std::abs(at.dx), std::abs(at.dy));
+    ZqArray<ZqGePoint2d> samples;
+    ZqArray<double> params;
+    curve.InnerGetSamplePoints(1e-3 * size, samples, params);
+    ASSERT_GT(samples.length(), 10);
+    // The range holds some hundred parameters: each of them.
+    for (double t = curve.startParam(); t <= curve.endParam(); t = std::nextafter(t, HUGE_VAL))
+      samples.append(curve.evalPoint(t));
+    for (const ZqGePoint2d& p : samples) {
+      bool ok = false;
+      EXPECT_THAT(curve.closestPointTo(p, ZqGeContext::gTol, &ok), IsNear(p, tol));
+      EXPECT_TRUE(ok);
+    }
+  }
+}
+
 // A cubic along a line far out for its size whose points round across the line by more than its length (a fuzz
 // finding: a fit near y = -2.9e47, where a rounding is 3e31). The box's sampling tolerance, a fiftieth of the box
 // of a few rough samples, was a fiftieth of that rounding noise, and passed over the curve's run out past its start,

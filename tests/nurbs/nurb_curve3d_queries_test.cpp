@@ -740,6 +740,40 @@ TEST(NurbCurve3dQueries, LengthOfACurveCrowdedIntoASliverOfItsParametersIsItsCho
     }
 }
 
+// A rational Bezier curve of degree 8 whose eighth weight, 5.9e201, outweighs the others (0.5 to 2.25) by 1e201 runs
+// from its first control point to the eighth within 1e-27 of its parameters, straight, and then rests there to within
+// 1e-150 of its size (a fuzz finding, 0.33 s for one length: the halves of each resting piece, rounding noise of
+// coordinates some 3e7, never agreed, and every piece was halved to the sure depth). Its lengths from the start are
+// the distance between the two points, and where it rests there is none; each placement takes milliseconds.
+TEST(NurbCurve3dQueries, LengthOfACurveRestingOnAHeavyWeightIsItsOneLeg) {
+  constexpr double kLongestSeconds = 0.25;
+  const std::vector<GkGePoint3d> polygon = {{31.75, -5750000, 0}, {-5.75, -5.75, 0}, {-5.75, -5.75, 0},
+                                            {-5.75, -5.75, 0},    {-5.75, -5.75, 0}, {-5.75, -5.75, 0},
+                                            {-30, 27.25, 0},      {31.75, -3e7, 0},  {21.75, 27.25, 0}};
+  for (const double centre : {0.0, 1e6})
+    for (const double size : {1e-6, 1.0, 1e6}) {
+      SCOPED_TRACE(testing::Message() << "at " << centre << ", size " << size);
+      Definition d{8,
+                   {0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 12, 12, 12, 12, 12, 12, 12, 12},
+                   {},
+                   {0.75, 1, 1.5, 2.25, 0.5, 2.25, 0.5, 5.8510437188951333e+201, 0.75}};
+      for (const GkGePoint3d& p : polygon) d.points.push_back(placed(p, 0.4, size, GkGeVector3d(centre, -centre, 0)));
+      const GkGe_NurbCurve3dImpl curve = makeCurve(d);
+      const double leg = d.points[0].distanceTo(d.points[7]);
+      // A relative error of the method, or the rounding of the coordinates that the method's chords allow.
+      const double slack =
+          1e-12 * leg + (2 * 16 + 2 * 2) * std::numeric_limits<double>::epsilon() * (centre + 3e7 * size);
+      const auto begin = std::chrono::steady_clock::now();
+      for (const double u : {1e-6, 1e-7, 9.9e-3}) {
+        SCOPED_TRACE(u);
+        EXPECT_NEAR(curve.length(0, u, 1e-6), leg, slack);
+        EXPECT_NEAR(curve.length(u, 2 * u, 1e-6), 0.0, slack);
+      }
+      EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(),
+                kLongestSeconds * kvge_test::kTimeStretch);
+    }
+}
+
 // A rational cubic whose knots lie near -3.1e15, where parameters are half a unit apart: two spans of width 1.5 and
 // one of 2^25. The rule's nodes, taken as parameters, rounded to three steps across a narrow span, which measured
 // 3% more than its length, and the pieces of a split of a periodic curve there added up to 18767 more than the
