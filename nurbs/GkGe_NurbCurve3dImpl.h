@@ -428,6 +428,11 @@ class GkGe_NurbCurve3dImpl : public GkGeSplineEnt3dImpl {
   // chords next to it. Even samples miss the stretch where a span races out to a far control point and back. Needs a
   // record.
   double searchedChords(const GkGePoint3d& point, double u, double eps) const;
+  // `u`, or a parameter nearer to `point` among those that steps from it reach: far from zero the parameters lie so
+  // far apart that one moves the curve far (knots near -3.1e15, half a unit apart, with weights 5.7e9 beside 1: 1.8e6
+  // a parameter on a curve 3e8 across), and a search's last halvings round to a neighbour of the nearest. Needs a
+  // record.
+  double nearestNeighbour(const GkGePoint3d& point, double u) const;
   // The record's point and `derivatives` derivatives at `t` (clamped to its range) into `values`, as the library
   // evaluates them; where the curve's weight sum at `t` is so small that the library would leave the point undivided
   // by it, with the record's weights scaled up by a power of two for the call (and back). Needs a record.

@@ -51,6 +51,9 @@ constexpr std::array<double, 2> kSliverFractions{0x1p-40, 0x1p-20};
 // (past the 53 bits of a double's mantissa).
 constexpr int kSlowestScanStepsPerOrder = 4;
 constexpr int kSlowestHalvings = 60;
+// The nearest point's parameter is moved to a nearer neighbour in at most this many steps (they double from one
+// parameter while they come nearer).
+constexpr int kMostNeighbourSteps = 128;
 // The library takes two parameters for one when they differ by no more than the first, relative to the larger of
 // their magnitudes and 1; a slowest point is kept this many such resolutions off the ends of its span.
 constexpr double kLibraryParameterResolution = 1e-12;
@@ -990,9 +993,32 @@ double GkGe_NurbCurve3dImpl::paramOf(const GkGePoint3d& point, const GkGeTol& to
       const double scale = std::ldexp(1.0, -std::ilogb(largest));
       eps = std::max(std::min(eps, eps * scale), kSmallestScaledEps) / scale;
     }
-    return searchedChords(point, nearestSample(point), eps);
+    return nearestNeighbour(point, searchedChords(point, nearestSample(point), eps));
   }
-  return nearestByTangentSteps(sisl::data(*record_), point);
+  return nearestNeighbour(point, nearestByTangentSteps(sisl::data(*record_), point));
+}
+
+double GkGe_NurbCurve3dImpl::nearestNeighbour(const GkGePoint3d& point, double u) const {
+  const auto distance = [&](double v) { return evalPoint(v).distanceTo(point); };
+  const double low = curveStartParam(), high = curveEndParam();
+  double bestDistance = distance(u);
+  // Steps counted in parameters: the first to either neighbour, then doubling while they come nearer and halving
+  // while they do not.
+  double step = 1.0;
+  for (int i = 0; i < kMostNeighbourSteps && step >= 1.0 && bestDistance > 0.0; ++i) {
+    const double up = std::min(u + step * (std::nextafter(u, high + 1.0) - u), high);
+    const double down = std::max(u - step * (u - std::nextafter(u, low - 1.0)), low);
+    const double before = bestDistance;
+    for (const double v : {up, down}) {
+      const double d = distance(v);
+      if (d < bestDistance) {
+        bestDistance = d;
+        u = v;
+      }
+    }
+    step = bestDistance < before ? 2.0 * step : 0.5 * step;
+  }
+  return u;
 }
 
 double GkGe_NurbCurve3dImpl::searchedChords(const GkGePoint3d& point, double u, double eps) const {

@@ -1088,47 +1088,86 @@ TEST(NurbCurve2d, PointsOfSplinesAlongASegmentAreTheirOwnClosestPoints) {
     }
 }
 
-// A periodic rational cubic whose knots lie near -3.1e15, where parameters are half a unit apart and a knot span holds
-// only a few of them, with weights 1 beside weights of 5e6 and more (a fuzz finding). The point search placed a foot
-// to a few roundings of the parameter, several parameters short of it, and the nearest point to a sample point of the
-// curve came back from another span, 1.42 away in a curve some 50 across. Every sample point, and the point at every
-// parameter of the range, is its own closest point; moved, turned and at sizes 1e-6 to 1e3.
-TEST(NurbCurve2d, PointsOfASplineWhoseKnotsLieFarOutAreTheirOwnClosestPoints) {
-  constexpr double k0 = -3141405652287487.5;
-  const std::vector<double> knots{k0,       k0,       k0 + 1.5,  k0 + 1.5,  k0 + 2,    k0 + 2,   k0 + 2.5,
-                                  k0 + 2.5, k0 + 2.5, k0 + 13.5, k0 + 13.5, k0 + 13.5, k0 + 13.5};
-  const std::vector<ZqGePoint2d> unit{{-31.249998671260126, -19.582673002108891},
-                                      {-31.249999959735145, -23.138868855941432},
-                                      {-31.249999911417323, -23.537007540420365},
-                                      {-31.249997785433855, -30.425186069815958},
-                                      {0, 0},
-                                      {0, 0},
-                                      {1.4173226320636754e-05, -45.921200609593406},
-                                      {2.2637798724697446e-06, 19.535437759379899},
-                                      {-8.8582627192423953e-07, 10.842513067707069}};
-  const std::vector<double> weights{7937501.6875,      29104166.854166668, 26458333.708333332, 5291668.541666667, 1, 1,
-                                    5291668.541666667, 5291668.541666667,  5291668.541666667};
-  for (const Placement& at : kPlacements) {
-    SCOPED_TRACE(at.name);
+// Periodic rational cubics whose knots lie near -3.1e15, where parameters are half a unit apart and a knot span may
+// hold only a few of them, each moving the curve far, with weights 1 beside weights far heavier (fuzz findings). The
+// point search placed a foot to a few roundings of the parameter, several parameters short of it, and judged a piece
+// of two parameters by the span that its middle rounded into: the nearest point to a sample point of the first curve
+// came back 1.42 and 1.84 away in a curve some 66 across. On the second, whose first span moves 1.8e6 a parameter,
+// paramOf answered the neighbour of a point's parameter. Every sample point, and the point at each of the first 200
+// parameters, is its own closest point, and the points at the first 16 come back from their parameters; moved,
+// turned and at sizes 1e-6 to 1e3.
+TEST(NurbCurve2d, PointsOfSplinesWhoseKnotsLieFarOutAreTheirOwnClosestPoints) {
+  struct Finding {
+    double size;  // across its control points
+    std::vector<double> knots;
     std::vector<ZqGePoint2d> points;
-    for (const ZqGePoint2d& p : unit) points.push_back(at(p));
-    ZqGeNurbCurve2d curve;
-    curve.set(3, arrayOf(knots), arrayOf(points), arrayOf(weights), true);
-    const double size = 66 * at.scale;
-    const double tol = 1e-9 * size + 1e-15 * std::max(std::abs(at.dx), std::abs(at.dy));
-    ZqArray<ZqGePoint2d> samples;
-    ZqArray<double> params;
-    curve.InnerGetSamplePoints(1e-3 * size, samples, params);
-    ASSERT_GT(samples.length(), 10);
-    // The range holds some hundred parameters: each of them.
-    for (double t = curve.startParam(); t <= curve.endParam(); t = std::nextafter(t, HUGE_VAL))
-      samples.append(curve.evalPoint(t));
-    for (const ZqGePoint2d& p : samples) {
-      bool ok = false;
-      EXPECT_THAT(curve.closestPointTo(p, ZqGeContext::gTol, &ok), IsNear(p, tol));
-      EXPECT_TRUE(ok);
+    std::vector<double> weights;
+  };
+  constexpr double k0 = -3141405652287487.5, k1 = -3141306868039680;
+  const std::vector<Finding> findings{
+      {66,
+       {k0, k0, k0 + 1.5, k0 + 1.5, k0 + 2, k0 + 2, k0 + 2.5, k0 + 2.5, k0 + 2.5, k0 + 13.5, k0 + 13.5, k0 + 13.5,
+        k0 + 13.5},
+       {{-31.249998671260126, -19.582673002108891},
+        {-31.249999959735145, -23.138868855941432},
+        {-31.249999911417323, -23.537007540420365},
+        {-31.249997785433855, -30.425186069815958},
+        {0, 0},
+        {0, 0},
+        {1.4173226320636754e-05, -45.921200609593406},
+        {2.2637798724697446e-06, 19.535437759379899},
+        {-8.8582627192423953e-07, 10.842513067707069}},
+       {7937501.6875, 29104166.854166668, 26458333.708333332, 5291668.541666667, 1, 1, 5291668.541666667,
+        5291668.541666667, 5291668.541666667}},
+      {4.6e8,
+       {k1, k1 + 0.5, k1 + 0.5, k1 + 0.5, -3141298278105103.5, -3141298278105103.5, -3141298278105102,
+        -3141298278105102, -3141298278105102, -3141298226093803, -3141298226093803, -3141298226093803,
+        -3141298226093803},
+       {{-25, 31750000},
+        {31749999.997227855, -15749999.995852705},
+        {31749999.995045073, -15750000.000392901},
+        {-10812500.001238618, -19125000.000098217},
+        {0, 0},
+        {0, 0},
+        {-75666666.679879814, -6000000.0010477444},
+        {-158520991.66542983, 304208333.33343422},
+        {10812475.001238618, 50875000.000098214}},
+       {1.5, 5726623051.166728, 5726623051.666728, 1.9999999998253823, 1, 1, 1.9999999998253823, 1.9999999998253823,
+        1.9999999998253823}},
+  };
+  constexpr int kParameters = 200, kParametersBack = 16;
+  for (const Finding& finding : findings)
+    for (const Placement& at : kPlacements) {
+      SCOPED_TRACE(finding.size);
+      SCOPED_TRACE(at.name);
+      std::vector<ZqGePoint2d> points;
+      for (const ZqGePoint2d& p : finding.points) points.push_back(at(p));
+      ZqGeNurbCurve2d curve;
+      curve.set(3, arrayOf(finding.knots), arrayOf(points), arrayOf(finding.weights), true);
+      const double size = finding.size * at.scale;
+      const double tol = 1e-9 * size + 1e-15 * std::max(std::abs(at.dx), std::abs(at.dy));
+      ZqArray<ZqGePoint2d> samples;
+      ZqArray<double> params;
+      curve.InnerGetSamplePoints(1e-3 * size, samples, params);
+      ASSERT_GT(samples.length(), 10);
+      double t = curve.startParam();
+      for (int i = 0; i < kParameters && t <= curve.endParam(); ++i, t = std::nextafter(t, HUGE_VAL)) {
+        const ZqGePoint2d p = curve.evalPoint(t);
+        samples.append(p);
+        // The search for a parameter follows the curve's sampling to its end (some 17 ms a point on the second):
+        // the first few parameters, where the second curve runs fastest.
+        if (i >= kParametersBack) continue;
+        bool ok = false;
+        const double back = curve.paramOf(p, ZqGeContext::gTol, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_THAT(curve.evalPoint(back), IsNear(p, tol));
+      }
+      for (const ZqGePoint2d& p : samples) {
+        bool ok = false;
+        EXPECT_THAT(curve.closestPointTo(p, ZqGeContext::gTol, &ok), IsNear(p, tol));
+        EXPECT_TRUE(ok);
+      }
     }
-  }
 }
 
 // A cubic along a line far out for its size whose points round across the line by more than its length (a fuzz
