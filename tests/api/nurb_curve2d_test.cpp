@@ -1095,7 +1095,7 @@ TEST(NurbCurve2d, PointsOfSplinesAlongASegmentAreTheirOwnClosestPoints) {
 // came back 1.42 and 1.84 away in a curve some 66 across. On the second, whose first span moves 1.8e6 a parameter,
 // paramOf answered the neighbour of a point's parameter. Every sample point, and the point at each of the first 200
 // parameters, is its own closest point, and the points at the first 16 come back from their parameters; moved,
-// turned and at sizes 1e-6 to 1e3.
+// turned and at sizes 1e-6 to 1e6.
 TEST(NurbCurve2d, PointsOfSplinesWhoseKnotsLieFarOutAreTheirOwnClosestPoints) {
   struct Finding {
     double size;  // across its control points
@@ -1136,8 +1136,10 @@ TEST(NurbCurve2d, PointsOfSplinesWhoseKnotsLieFarOutAreTheirOwnClosestPoints) {
         1.9999999998253823}},
   };
   constexpr int kParameters = 200, kParametersBack = 16;
+  std::vector<Placement> placements(std::begin(kPlacements), std::end(kPlacements));
+  placements.push_back({"largest, moved", 1e6, 1.3, -2e6, 5e6});
   for (const Finding& finding : findings)
-    for (const Placement& at : kPlacements) {
+    for (const Placement& at : placements) {
       SCOPED_TRACE(finding.size);
       SCOPED_TRACE(at.name);
       std::vector<ZqGePoint2d> points;
