@@ -5,10 +5,13 @@
 
 namespace {
 std::mutex gModulesLock;
-// Constant-initialised, so that it is there before any start-up code runs and is taken down only after all shut-down
-// code has run; unlike a list made on the heap, unloading the library frees it.
-constinit std::vector<std::string> gModules;
-std::vector<std::string>& modules() { return gModules; }
+// Made when a module first registers, so that it is taken down only after whatever registered it: a list at namespace
+// scope would be taken down in the order that the linker gives the files, which may come before the modules' own
+// shut-down. Unlike a list made on the heap, unloading the library frees it.
+std::vector<std::string>& modules() {
+  static std::vector<std::string> list;
+  return list;
+}
 }  // namespace
 
 void gkRegisterModule(const char* name) {
