@@ -118,7 +118,9 @@ class SegmentMerger {
   }
 
   void pushLine(const ZqGePoint2d& s, const ZqGePoint2d& e, const Piece* before) {
-    out_.pieces.push_back(Piece::line(s, e));
+    Piece& line = out_.pieces.emplace_back();
+    line.start = s;
+    line.end = e;
     firstDirection_ = e - s;
     // The mitre before the line is measured only when a merge asks for it: most lines are never extended.
     before_ = before;

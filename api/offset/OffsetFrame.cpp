@@ -38,38 +38,33 @@ Frame::Frame(const Outline& source, double distance) {
   sideReach_ = kSideReach * extent * scale_ / kFrameSize;
 }
 
-Piece Frame::toLocal(const Piece& piece) const {
-  Piece local = piece;
-  local.start = toLocal(piece.start);
-  local.end = toLocal(piece.end);
+void Frame::moveToLocal(Piece& piece) const {
+  piece.start = toLocal(piece.start);
+  piece.end = toLocal(piece.end);
   if (piece.isArc()) {
-    local.centre = toLocal(piece.centre);
-    local.radius = piece.radius * scale_;
+    piece.centre = toLocal(piece.centre);
+    piece.radius = piece.radius * scale_;
   }
-  return local;
 }
 
-Piece Frame::toWorld(const Piece& piece) const {
-  Piece world = piece;
-  world.start = toWorld(piece.start);
-  world.end = toWorld(piece.end);
+void Frame::moveToWorld(Piece& piece) const {
+  piece.start = toWorld(piece.start);
+  piece.end = toWorld(piece.end);
   if (piece.isArc()) {
-    world.centre = toWorld(piece.centre);
-    world.radius = piece.radius / scale_;
+    piece.centre = toWorld(piece.centre);
+    piece.radius = piece.radius / scale_;
   }
-  return world;
 }
 
+// Each piece is moved where it lies: a piece made elsewhere and copied in would wait on the stores that made it.
 Outline Frame::toLocal(Outline outline) const {
-  for (Piece& piece : outline.pieces) piece = toLocal(piece);
+  for (Piece& piece : outline.pieces) moveToLocal(piece);
   return outline;
 }
 
 Outline Frame::toWorld(const Outline& outline) const {
-  Outline world;
-  world.closed = outline.closed;
-  world.pieces.reserve(outline.pieces.size());
-  for (const Piece& piece : outline.pieces) world.pieces.push_back(toWorld(piece));
+  Outline world = outline;
+  for (Piece& piece : world.pieces) moveToWorld(piece);
   return world;
 }
 

@@ -29,8 +29,9 @@ class Frame {
   ZqGePoint2d toWorld(const ZqGePoint2d& p) const {
     return ZqGePoint2d(p.x / scale_ + centre_.x, p.y / scale_ + centre_.y);
   }
-  Piece toLocal(const Piece& piece) const;
-  Piece toWorld(const Piece& piece) const;
+  /// The piece moved into the frame, or back out of it, in place.
+  void moveToLocal(Piece& piece) const;
+  void moveToWorld(Piece& piece) const;
   /// The outline moved into the frame, in the storage of `outline`.
   Outline toLocal(Outline outline) const;
   Outline toWorld(const Outline& outline) const;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "api/offset/OffsetPhases.h"
 #include "api/offset/SourceProximity.h"
@@ -151,8 +152,8 @@ Trim findTrim(const Piece& prev, const Piece& next, double rounding, const ZqGeP
 }
 
 void applyTrim(const Trim& trim, Piece& prev, Piece& next) {
-  prev = prev.between(0.0, trim.prevEnd, prev.start, trim.point);
-  next = next.between(trim.nextStart, next.endParam(), trim.point, next.end);
+  prev.keepBetween(0.0, trim.prevEnd, prev.start, trim.point);
+  next.keepBetween(trim.nextStart, next.endParam(), trim.point, next.end);
 }
 
 // The arc of radius |delta| about the corner behind prev's end, from prev's end to next's start, which must lie within
@@ -242,32 +243,40 @@ void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& cor
   if (shortensBoth) applyTrim(trim, prev, next);
 }
 
+// The array of the points that `next` gives in turn, each made in its place.
+template <std::size_t... k, typename Next>
+std::array<ZqGePoint2d, sizeof...(k)> pointsInTurn(Next next, std::index_sequence<k...>) {
+  return {((void)k, next())...};
+}
+
 // The points at kExtensionSamples equal steps after parameter a up to b on `carrier`, whose point at a is `from`.
 // Along an arc each point is the one before turned about the centre by the step: one sine and cosine for all of them.
 std::array<ZqGePoint2d, kExtensionSamples> samplesAlong(const Piece& carrier, double a, double b,
                                                         const ZqGePoint2d& from) {
-  std::array<ZqGePoint2d, kExtensionSamples> samples;
   const double step = (b - a) / kExtensionSamples;
+  const auto indices = std::make_index_sequence<kExtensionSamples>();
   if (!carrier.isArc()) {
-    for (int k = 1; k <= kExtensionSamples; ++k) samples[k - 1] = carrier.pointAt(a + step * k);
-    return samples;
+    int k = 0;
+    return pointsInTurn([&] { return carrier.pointAt(a + step * ++k); }, indices);
   }
   const double cosine = std::cos(carrier.turn() * step);
   const double sine = std::sin(carrier.turn() * step);
   ZqGeVector2d radial = from - carrier.centre;
-  for (ZqGePoint2d& sample : samples) {
-    radial = ZqGeVector2d(cosine * radial.x - sine * radial.y, sine * radial.x + cosine * radial.y);
-    sample = carrier.centre + radial;
-  }
-  return samples;
+  return pointsInTurn(
+      [&] {
+        radial = ZqGeVector2d(cosine * radial.x - sine * radial.y, sine * radial.x + cosine * radial.y);
+        return carrier.centre + radial;
+      },
+      indices);
 }
 
-// Whether the stretch of `carrier` from parameter a, at point `from`, to b keeps the offset distance from the source.
-bool stretchKeepsClear(const Piece& carrier, double a, double b, const ZqGePoint2d& from,
+// Whether the stretch of `carrier` from parameter a, at point `from`, to b, at point `to`, keeps the offset distance
+// from the source.
+bool stretchKeepsClear(const Piece& carrier, double a, double b, const ZqGePoint2d& from, const ZqGePoint2d& to,
                        const SourceProximity& proximity, double reach) {
   if (!(b > a)) return true;
   // The samples lie on the carrier of the offset of source piece `carrier.origin`, at the distance from it.
-  return !proximity.isNearer(samplesAlong(carrier, a, b, from), reach, carrier.origin);
+  return !proximity.isNearer(samplesAlong(carrier, a, b, from), carrier.between(a, b, from, to), reach, carrier.origin);
 }
 
 // A trim that lengthens a piece mitres the corner. Along a segment the mitre stays, whatever it reaches: the cutting
@@ -276,8 +285,9 @@ bool stretchKeepsClear(const Piece& carrier, double a, double b, const ZqGePoint
 // stretch along next starts at the trim point, which needs no angle.
 bool mitreKeepsClear(const Trim& trim, const Piece& prev, const Piece& next, const SourceProximity& proximity,
                      double reach) {
-  return (!prev.isArc() || stretchKeepsClear(prev, prev.endParam(), trim.prevEnd, prev.end, proximity, reach)) &&
-         (!next.isArc() || stretchKeepsClear(next, trim.nextStart, 0.0, trim.point, proximity, reach));
+  return (!prev.isArc() ||
+          stretchKeepsClear(prev, prev.endParam(), trim.prevEnd, prev.end, trim.point, proximity, reach)) &&
+         (!next.isArc() || stretchKeepsClear(next, trim.nextStart, 0.0, trim.point, next.start, proximity, reach));
 }
 
 // The join of two pieces that were neighbours in the source, where the source piece of prev ends at `sourceEnd` and

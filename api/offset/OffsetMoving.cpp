@@ -71,11 +71,18 @@ OffsetPieces offsetEachPiece(const Outline& source, double delta) {
   out.pieces.reserve(source.pieces.size());
   out.sourceIndex.reserve(source.pieces.size());
   for (std::size_t i = 0; i < source.pieces.size(); ++i) {
-    Piece moved = source.pieces[i].offsetBy(delta);
+    // Moved where it is kept, from the source: a piece made elsewhere and copied in, or read just after it was
+    // copied, would wait on the stores that made it.
+    const Piece& own = source.pieces[i];
+    Piece& moved = out.pieces.emplace_back(own);
+    moved.takeOffsetOf(own, delta);
+    moved.isGap = false;
     moved.origin = static_cast<int>(i);
     // An arc offset onto or past its centre has turned inside out.
-    if (moved.isArc() && !(moved.radius > 0.0)) continue;
-    out.pieces.push_back(moved);
+    if (moved.isArc() && !(moved.radius > 0.0)) {
+      out.pieces.pop_back();
+      continue;
+    }
     out.sourceIndex.push_back(static_cast<int>(i));
   }
   return out;

@@ -7,10 +7,6 @@
 namespace offset {
 namespace {
 
-// Two carriers closer to tangency than this, relative to their size, touch in one point rather than two or none.
-constexpr double kTangencySlack = 1e-10;
-// Lines whose directions make a smaller sine than this are parallel and have no crossing.
-constexpr double kParallelLinesSine = 1e-12;
 // The error, relative to the sizes involved, of an angle measured from a centre and turned back into a point: a few
 // roundings, with room to spare.
 constexpr double kAngleRounding = 1e-12;
@@ -35,101 +31,6 @@ double angleTravelled(double from, const ZqGeVector2d& v, double turn) {
   return angleTravelled(from, std::atan2(v.y, v.x), turn);
 }
 
-bool isZero(const ZqGeVector2d& v) { return v.x == 0.0 && v.y == 0.0; }
-
-// Whether the lines cross is told from the segments' own ends; where a direction is given (not zero), the crossing is
-// taken along it.
-CarrierCrossings crossLines(const Piece& a, const ZqGeVector2d& aAlong, const Piece& b, const ZqGeVector2d& bAlong,
-                            double rounding) {
-  CarrierCrossings out;
-  const ZqGeVector2d r = a.end - a.start;
-  const ZqGeVector2d s = b.end - b.start;
-  const double denominator = cross(r, s);
-  const double lengthR = norm(r.x, r.y);
-  const double lengthS = norm(s.x, s.y);
-  // Ends that are off by the rounding tilt the cross product by up to that much of each length.
-  const double noise = std::max(kParallelLinesSine * lengthR * lengthS, rounding * (lengthR + lengthS));
-  if (!(std::abs(denominator) > noise)) return out;
-  ZqGeVector2d u = isZero(aAlong) ? r : aAlong;
-  ZqGeVector2d v = isZero(bAlong) ? s : bAlong;
-  double turn = cross(u, v);
-  if (!(std::abs(turn) > 0.0) || !std::isfinite(turn)) {
-    u = r;
-    v = s;
-    turn = denominator;
-  }
-  const double t = cross(b.start - a.start, v) / turn;
-  out.points[out.count++] = a.start + u * t;
-  return out;
-}
-
-// The points of the circle about `centre` on the line through `origin` along `direction`, in the order of the line.
-CarrierCrossings crossLineAndCircle(const ZqGePoint2d& origin, const ZqGeVector2d& direction, const ZqGePoint2d& centre,
-                                    double radius, double rounding) {
-  CarrierCrossings out;
-  const ZqGeVector2d along = unit(direction);
-  if (along.x == 0.0 && along.y == 0.0) return out;
-  // Solving from the centre's foot keeps steep and far lines accurate.
-  const ZqGePoint2d foot = origin + along * (centre - origin).dotProduct(along);
-  const double height = distance(foot, centre);
-  const double slack = std::max(kTangencySlack * std::max(1.0, radius), rounding);
-  if (height > radius + slack) return out;
-  if (std::abs(height - radius) <= slack) {
-    out.points[out.count++] = foot;
-    return out;
-  }
-  const double half = std::sqrt((radius - height) * (radius + height));
-  out.points[out.count++] = foot - along * half;
-  out.points[out.count++] = foot + along * half;
-  return out;
-}
-
-CarrierCrossings crossCircles(const Piece& a, const Piece& b, double rounding) {
-  CarrierCrossings out;
-  const ZqGeVector2d between = b.centre - a.centre;
-  const double d = norm(between.x, between.y);
-  const double slack = std::max(kTangencySlack * std::max({1.0, a.radius, b.radius}), rounding);
-  if (d <= slack) return out;
-  if (d > a.radius + b.radius + slack || d < std::abs(a.radius - b.radius) - slack) return out;
-  const ZqGeVector2d along = between / d;
-  const double foot = (a.radius * a.radius - b.radius * b.radius + d * d) / (2.0 * d);
-  const double heightSquared = a.radius * a.radius - foot * foot;
-  const ZqGePoint2d base = a.centre + along * foot;
-  if (heightSquared <= 0.0 || std::abs(d - a.radius - b.radius) <= slack ||
-      std::abs(d - std::abs(a.radius - b.radius)) <= slack) {
-    out.points[out.count++] = base;
-    return out;
-  }
-  const double height = std::sqrt(heightSquared);
-  out.points[out.count++] = base + leftOf(along) * height;
-  out.points[out.count++] = base - leftOf(along) * height;
-  return out;
-}
-
-// The directions from an arc's centre that its sweep holds, told without angles.
-class SweptDirections {
- public:
-  explicit SweptDirections(const Piece& arc)
-      : from_((arc.start - arc.centre) * arc.turn()),
-        to_((arc.end - arc.centre) * arc.turn()),
-        whole_(std::abs(arc.sweep) >= kTwoPi),
-        withinHalfTurn_(std::abs(arc.sweep) <= std::numbers::pi) {}
-
-  bool holds(const ZqGeVector2d& radial) const {
-    if (whole_) return true;
-    // Within a sweep of up to a half turn, the direction lies after its start and before its end; a wider sweep
-    // holds every direction but those strictly inside the gap from its end round to its start.
-    if (withinHalfTurn_) return cross(from_, radial) >= 0.0 && cross(radial, to_) >= 0.0;
-    return !(cross(to_, radial) > 0.0 && cross(radial, from_) > 0.0);
-  }
-
- private:
-  ZqGeVector2d from_;
-  ZqGeVector2d to_;
-  bool whole_;
-  bool withinHalfTurn_;
-};
-
 }  // namespace
 
 Piece Piece::arc(const ZqGePoint2d& centre, double radius, double startAngle, double sweep) {
@@ -141,13 +42,12 @@ Piece Piece::bulgeArc(const ZqGePoint2d& from, const ZqGePoint2d& to, double bul
   const double sweep = 4.0 * std::atan(bulge);
   const ZqGeVector2d chord = to - from;
   const double chordLength = norm(chord.x, chord.y);
-  const double halfChord = 0.5 * chordLength;
-  const double radius = halfChord / std::abs(std::sin(0.5 * sweep));
-  // The centre lies on the chord's bisector, to the left of the chord for a counter-clockwise arc of less than a
-  // half turn.
-  const double towardCentre = halfChord / std::tan(0.5 * sweep);
-  const ZqGeVector2d along = chordLength > 0.0 ? chord / chordLength : ZqGeVector2d(0.0, 0.0);
-  const ZqGePoint2d centre = from + chord * 0.5 + leftOf(along) * towardCentre;
+  // With b = tan(sweep / 4), the half chord is radius |sin(sweep / 2)| = radius 2 |b| / (1 + b^2), and the centre
+  // lies on the chord's bisector at (chord / 2) cot(sweep / 2) = chord (1 / b - b) / 4 to its left (for a
+  // counter-clockwise arc of less than a half turn): no angle is needed, and neither overflows.
+  const double inverse = 1.0 / bulge;
+  const double radius = 0.25 * chordLength * (std::abs(bulge) + std::abs(inverse));
+  const ZqGePoint2d centre = from + chord * 0.5 + leftOf(chord) * (0.25 * (inverse - bulge));
   return arcWithEnds(centre, radius, std::atan2(from.y - centre.y, from.x - centre.x), sweep, from, to);
 }
 
@@ -174,27 +74,6 @@ ZqGeVector2d Piece::tangentAt(double t) const {
   return leftOf(radial(startAngle + turn() * t)) * turn();
 }
 
-Box Piece::box() const {
-  Box box{std::min(start.x, end.x), std::min(start.y, end.y), std::max(start.x, end.x), std::max(start.y, end.y)};
-  if (!isArc()) return box;
-  // The arc passes the extreme points of its circle whose directions it sweeps; its ends' directions are found once
-  // for all four. Each axis is written out, so that its unit components simplify what they multiply.
-  const SweptDirections swept(*this);
-  const auto reachAlong = [&](const ZqGeVector2d& axis) {
-    if (!swept.holds(axis)) return;
-    const ZqGePoint2d extreme = centre + axis * radius;
-    box.xMin = std::min(box.xMin, extreme.x);
-    box.xMax = std::max(box.xMax, extreme.x);
-    box.yMin = std::min(box.yMin, extreme.y);
-    box.yMax = std::max(box.yMax, extreme.y);
-  };
-  reachAlong({1.0, 0.0});
-  reachAlong({0.0, 1.0});
-  reachAlong({-1.0, 0.0});
-  reachAlong({0.0, -1.0});
-  return box;
-}
-
 double Piece::arcParamOf(const ZqGePoint2d& p) const { return angleTravelled(startAngle, p - centre, turn()); }
 
 double Piece::closestParam(const ZqGePoint2d& p) const {
@@ -210,19 +89,32 @@ double Piece::arcDistanceTo(const ZqGePoint2d& p) const {
   return std::min(distance(p, start), distance(p, end));
 }
 
-bool Piece::sweepsDirection(const ZqGeVector2d& radial) const { return SweptDirections(*this).holds(radial); }
-
 Piece Piece::offsetBy(double delta) const {
-  if (!isArc()) {
-    const ZqGeVector2d shift = leftOf(unit(end - start)) * delta;
-    return line(start + shift, end + shift);
+  Piece moved = *this;
+  moved.isGap = false;
+  moved.origin = -1;
+  moved.takeOffsetOf(*this, delta);
+  return moved;
+}
+
+void Piece::takeOffsetOf(const Piece& source, double delta) {
+  if (!source.isArc()) {
+    const ZqGeVector2d shift = leftOf(unit(source.end - source.start)) * delta;
+    start = source.start + shift;
+    end = source.end + shift;
+    return;
   }
   // Left of a counter-clockwise arc is towards its centre. The ends move along their radii.
-  const double moved = radius - turn() * delta;
-  if (!(radius > 0.0)) return arc(centre, moved, startAngle, sweep);
-  const double ratio = moved / radius;
-  return arcWithEnds(centre, moved, startAngle, sweep, centre + (start - centre) * ratio,
-                     centre + (end - centre) * ratio);
+  const double moved = source.radius - source.turn() * delta;
+  if (!(source.radius > 0.0)) {
+    start = source.centre + radial(source.startAngle) * moved;
+    end = source.centre + radial(source.startAngle + source.sweep) * moved;
+  } else {
+    const double ratio = moved / source.radius;
+    start = source.centre + (source.start - source.centre) * ratio;
+    end = source.centre + (source.end - source.centre) * ratio;
+  }
+  radius = moved;
 }
 
 Piece Piece::between(double a, double b) const {
@@ -240,21 +132,6 @@ Piece Piece::reversed() const {
   Piece piece = arcWithEnds(centre, radius, startAngle + sweep, -sweep, end, start);
   piece.origin = origin;
   return piece;
-}
-
-CarrierCrossings crossCarriers(const Piece& a, const Piece& b, double rounding) {
-  return crossCarriersAlong(a, ZqGeVector2d(0.0, 0.0), b, ZqGeVector2d(0.0, 0.0), rounding);
-}
-
-CarrierCrossings crossCarriersAlong(const Piece& a, const ZqGeVector2d& aAlong, const Piece& b,
-                                    const ZqGeVector2d& bAlong, double rounding) {
-  if (!a.isArc() && !b.isArc()) return crossLines(a, aAlong, b, bAlong, rounding);
-  if (a.isArc() && b.isArc()) return crossCircles(a, b, rounding);
-  const Piece& straight = a.isArc() ? b : a;
-  const Piece& round = a.isArc() ? a : b;
-  const ZqGeVector2d& along = a.isArc() ? bAlong : aAlong;
-  return crossLineAndCircle(straight.start, isZero(along) ? straight.end - straight.start : along, round.centre,
-                            round.radius, rounding);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -177,7 +178,7 @@ WindingIndex::WindingIndex(const Outline& source) : source_(&source) {
     if (!std::isfinite(spans[i].first) || !std::isfinite(spans[i].second)) continue;
     for (std::size_t band = ranges[i].first; band <= ranges[i].second; ++band) ++firsts_[band + 1];
   }
-  for (std::size_t band = 0; band < bands_; ++band) firsts_[band + 1] += firsts_[band];
+  std::partial_sum(firsts_.begin(), firsts_.end(), firsts_.begin());
   listed_.resize(firsts_.back());
   std::vector<std::size_t> filled(firsts_.begin(), firsts_.end() - 1);
   for (std::size_t i = 0; i < count; ++i) {

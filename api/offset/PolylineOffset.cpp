@@ -168,7 +168,7 @@ OffsetStatus offsetOutline(Outline source, double distance, const ZqGePoint2d& s
   if (status != kOffsetOk) return status;
   // Each chain is moved back where it lay in place: the results need no second copy of their pieces.
   for (Outline& chain : local)
-    for (Piece& piece : chain.pieces) piece = frame.toWorld(piece);
+    for (Piece& piece : chain.pieces) frame.moveToWorld(piece);
   results = std::move(local);
   return kOffsetOk;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 
 namespace offset {
 namespace {
@@ -160,6 +161,43 @@ bool pieceMayReach(const Piece& piece, double magnitude, const Box& box, double 
   return (anyAbove && anyBelow) || !(along.x != 0.0 || along.y != 0.0);
 }
 
+// Whether every point of `arc` lies at least `clearance` from `source`, told from closed forms without measuring
+// the points: the two circles keep that far apart, or the arc lies wholly behind one end of a segment (its feet on the
+// segment's line all fall before the start, or all after the end) and that far from that end, or wholly that far
+// beyond the segment's line. False where it cannot be told so. A measure along a line is extreme over an arc at its
+// ends, or where the arc's radial direction is the line's own.
+bool arcKeepsClear(const Piece& arc, const Piece& source, double clearance) {
+  if (source.isArc()) {
+    const double between = distance(arc.centre, source.centre);
+    return between - arc.radius - source.radius >= clearance ||
+           std::abs(arc.radius - source.radius) - between >= clearance;
+  }
+  const ZqGeVector2d along = source.end - source.start;
+  const double squaredLength = along.dotProduct(along);
+  if (!(squaredLength > 0.0) || !std::isfinite(squaredLength)) return false;
+  const double length = std::sqrt(squaredLength);
+  const auto foot = [&](const ZqGePoint2d& p) { return (p - source.start).dotProduct(along); };
+  const double startFoot = foot(arc.start);
+  const double endFoot = foot(arc.end);
+  if (startFoot <= 0.0 && endFoot <= 0.0) {
+    if (arc.sweepsDirection(along) && foot(arc.centre) + arc.radius * length > 0.0) return false;
+    return arc.distanceTo(source.start) >= clearance;
+  }
+  if (startFoot >= squaredLength && endFoot >= squaredLength) {
+    if (arc.sweepsDirection(-along) && foot(arc.centre) - arc.radius * length < squaredLength) return false;
+    return arc.distanceTo(source.end) >= clearance;
+  }
+  const ZqGeVector2d normal = leftOf(along) / length;
+  const auto height = [&](const ZqGePoint2d& p) { return (p - source.start).dotProduct(normal); };
+  const double startHeight = height(arc.start);
+  const double endHeight = height(arc.end);
+  if (startHeight >= clearance && endHeight >= clearance)
+    return !arc.sweepsDirection(-normal) || height(arc.centre) - arc.radius >= clearance;
+  if (startHeight <= -clearance && endHeight <= -clearance)
+    return !arc.sweepsDirection(normal) || height(arc.centre) + arc.radius <= -clearance;
+  return false;
+}
+
 // The boxes of runs of `count` boxes from `boxes`, in order, the last run holding what is left.
 std::vector<Box> runsOf(const std::vector<Box>& boxes, std::size_t count) {
   std::vector<Box> runs;
@@ -232,7 +270,7 @@ void SourceProximity::listEveryCell(const std::vector<CellRange>& ranges) {
   const std::size_t columns = columns_;
   starts_.assign(columns * rows_ + 1, 0);
   forEachCell(ranges, [&](int column, int row, int) { ++starts_[row * columns + column]; });
-  for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+  std::partial_sum(starts_.begin(), starts_.end(), starts_.begin());
   entries_.resize(starts_.back());
   forEachCell(ranges, [&](int column, int row, int piece) { entries_[--starts_[row * columns + column]] = piece; });
 }
@@ -248,7 +286,7 @@ void SourceProximity::listCellsPassed(const std::vector<CellRange>& ranges, std:
   slots.reserve(listed);
   while (!slotsFound(ranges, tableSize, slots)) tableSize *= 2;
   for (const std::size_t slot : slots) ++starts_[slot];
-  for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+  std::partial_sum(starts_.begin(), starts_.end(), starts_.begin());
   entries_.resize(starts_.back());
   std::size_t next = 0;
   for (int piece = 0; piece < static_cast<int>(ranges.size()); ++piece) {
@@ -308,17 +346,35 @@ bool SourceProximity::isNearer(const ZqGePoint2d& p, double reach, int keepsDist
 }
 
 bool SourceProximity::isNearer(std::span<const ZqGePoint2d> points, double reach, int keepsDistance) const {
+  return anyPointNearer(points, reach, keepsDistance, [](const Piece&, double) { return false; });
+}
+
+bool SourceProximity::isNearer(std::span<const ZqGePoint2d> samples, const Piece& arc, double reach,
+                               int keepsDistance) const {
+  // The samples stray from the arc by a few roundings of its centre and radius, and the distances that would be
+  // measured to them by a few of their coordinates: a source piece that the whole arc keeps farther than the reach
+  // and many times those from is no nearer to any sample.
+  return anyPointNearer(samples, reach, keepsDistance, [&](const Piece& source, double magnitude) {
+    return arcKeepsClear(arc, source, reach + kGatherSlack * (1.0 + reach + magnitude + arcSizeOf(arc)));
+  });
+}
+
+template <typename KeepsClear>
+bool SourceProximity::anyPointNearer(std::span<const ZqGePoint2d> points, double reach, int keepsDistance,
+                                     KeepsClear keepsClear) const {
   if (entries_.empty() || points.empty() || !(reach > 0.0)) return false;
   Box box{points[0].x, points[0].y, points[0].x, points[0].y};
   for (const ZqGePoint2d& p : points)
     box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::max(box.xMax, p.x), std::max(box.yMax, p.y)};
   // Points outside the grid lie farther than the reach from every piece.
   if (!gridMeets(box)) return false;
-  const double boxLimit = reach + kReachBoxSlack * (1.0 + reach + std::max(std::abs(box.xMin), std::abs(box.xMax)) +
-                                                    std::max(std::abs(box.yMin), std::abs(box.yMax)));
+  const double magnitude = magnitudeOf(box);
+  const double boxLimit = reach + kReachBoxSlack * (1.0 + reach + magnitude);
   // The limit of the points' box bounds every point's own: it only lets a few more distances be measured.
   const auto isNearerPiece = [&](int index) {
-    if (index == keepsDistance || !mayComeWithin(box, pieceBoxes_[index], boxLimit)) return false;
+    if (index == keepsDistance || !mayComeWithin(box, pieceBoxes_[index], boxLimit) ||
+        keepsClear(source_.pieces[index], magnitude))
+      return false;
     return std::any_of(points.begin(), points.end(),
                        [&](const ZqGePoint2d& p) { return pieceIsNearer(index, p, reach, boxLimit); });
   };

@@ -23,7 +23,7 @@ constexpr double kLengthSnap = 1e-10;
 bool WqGePolyline2dCurveSeg::IsArc(const ZqGePoint2d& p, const ZqGePoint2d& q, double bulge,
                                    double coincidence) noexcept {
   if (KvT::IsZero(bulge, KvBase::kDblEpsilon)) return false;
-  return !(std::hypot(q.x - p.x, q.y - p.y) <= coincidence);
+  return !((q - p).length() <= coincidence);
 }
 
 WqGePolyline2dCurveSeg::WqGePolyline2dCurveSeg(const ZqGePoint2d& p, const ZqGePoint2d& q, double bulge,
@@ -33,20 +33,21 @@ WqGePolyline2dCurveSeg::WqGePolyline2dCurveSeg(const ZqGePoint2d& p, const ZqGeP
   if (KvT::IsZero(bulge, KvBase::kDblEpsilon)) return;
   const double cx = q.x - p.x;
   const double cy = q.y - p.y;
-  const double chord = std::hypot(cx, cy);
+  const double chord = ZqGeVector2d(cx, cy).length();
   isArc_ = !(chord <= coincidence);
   if (!isArc_) return;
-  const double half = 2 * std::atan(bulge);  // half the signed sweep
-  const double sinHalf = std::sin(half);
-  // The centre lies on the chord's perpendicular bisector, to the left of the chord for a counter-clockwise arc
-  // below a half turn, at (chord / 2) cot(half) from the chord's middle.
-  const double along = 0.5 * std::cos(half) / sinHalf;
+  // With b the bulge and h half the signed sweep, b = tan(h / 2): cot(h) = (1 / b - b) / 2 and
+  // 1 / |sin(h)| = (|b| + 1 / |b|) / 2, which neither overflow nor need an angle. The centre lies on the chord's
+  // perpendicular bisector, to the left of the chord for a counter-clockwise arc below a half turn, at
+  // (chord / 2) cot(h) from the chord's middle.
+  const double inverse = 1.0 / bulge;
+  const double along = 0.25 * (inverse - bulge);
   centre_ = ZqGePoint2d(0.5 * (p.x + q.x) - cy * along, 0.5 * (p.y + q.y) + cx * along);
-  radius_ = chord / (2 * std::fabs(sinHalf));
+  radius_ = 0.25 * chord * (std::fabs(bulge) + std::fabs(inverse));
   ux_ = p.x - centre_.x;
   uy_ = p.y - centre_.y;
   sense_ = bulge > 0 ? 1.0 : -1.0;
-  span_ = 2 * std::fabs(half);
+  span_ = 4 * std::atan(std::fabs(bulge));
 }
 
 GeoStatus WqGePolyline2dCurveSeg::Evaluate(double u, ZqGePoint3d& point) const noexcept {
@@ -141,7 +142,7 @@ GeoStatus WqGePolyline2dCurveSeg::ArcLengthAt(double u, double& length) const no
 }
 
 GeoStatus WqGePolyline2dCurveSeg::Length(double& length) const noexcept {
-  length = isArc_ ? span_ * radius_ : std::hypot(q_.x - p_.x, q_.y - p_.y);
+  length = isArc_ ? span_ * radius_ : (q_ - p_).length();
   return kGeoOk;
 }
 

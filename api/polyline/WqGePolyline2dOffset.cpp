@@ -66,9 +66,8 @@ bool fillOutline(const WqGePolyline2d& polyline, double distance, offset::Outlin
   for (int i = 0; i < polyline.pieceCount(); ++i) {
     const double length = offset::distance(vertices[i], vertices[i + 1]);
     if (!(length >= shortest && length > 0.0)) continue;
-    offset::Piece piece;
-    if (!makePiece(polyline.bulgeAt(i), vertices[i], vertices[i + 1], piece)) return false;
-    outline.pieces.push_back(piece);
+    // Made in its place: a piece made elsewhere and copied in would wait on the stores that made it.
+    if (!makePiece(polyline.bulgeAt(i), vertices[i], vertices[i + 1], outline.pieces.emplace_back())) return false;
   }
   // Closed as the polyline's own ends say: the pieces left out may have been its first or its last ones.
   outline.closed = !outline.pieces.empty() && offset::distance(vertices[0], vertices[polyline.pieceCount()]) <

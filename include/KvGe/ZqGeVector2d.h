@@ -106,7 +106,8 @@ class KVGE_API ZqGeVector2d {
   /// 1e150 or below about 1e-150) it is taken at a safe scale instead.
   double length() const {
     const double squared = lengthSqrd();
-    return squared < 1e300 && squared > 1e-300 ? std::sqrt(squared) : std::hypot(x, y);
+    if (squared < 1e300 && squared > 1e-300) return std::sqrt(squared);
+    return x == 0.0 && y == 0.0 ? 0.0 : std::hypot(x, y);
   }
 
   /// (-y, x): this vector turned a quarter turn counter-clockwise.

@@ -391,6 +391,71 @@ TEST(OffsetPhases, NearnessWindingAndSideOfTheSourceAgreeWithEveryPieceMeasured)
   EXPECT_GT(sidesSeen, kCases * kProbes / 4);
 }
 
+// Samples of an arc are near the source, when the arc is given beside them, exactly when one of them is measured
+// nearer than the reach to a piece other than the one passed over: arcs drawn to pass at about the reach from a
+// vertex (behind the ends of its pieces), beside a piece's carrier, about a circle of the source or anywhere, in
+// either sense.
+TEST(OffsetPhases, NearnessOfSamplesOfAnArcAgreesWithEverySampleMeasured) {
+  kvge_test::Generator random(20261231);
+  constexpr double kUndecided = 1e-7;
+  constexpr int kCases = 300;
+  constexpr int kArcs = 24;
+  constexpr int kSamples = 8;
+  int nearSeen = 0;
+  int clearSeen = 0;
+  for (int k = 0; k < kCases; ++k) {
+    SCOPED_TRACE(testing::Message() << "case " << k);
+    offset_judge::Polyline polygon = convexPolygon(random);
+    for (std::size_t i = 0; i + 1 < polygon.size(); ++i)
+      if (kvge_test::Uniform(random, 0, 1) < 0.4)
+        polygon[i].bulge = std::copysign(kvge_test::LogUniform(random, 0.01, 0.9), kvge_test::Uniform(random, -1, 1));
+    const Outline source = outlineOf(polygon);
+    const std::vector<Seg> segs = offset_judge::segsOf(polygon);
+    const double reach = kvge_test::LogUniform(random, 0.05, 3.0);
+    const offset::SourceProximity proximity(source, reach);
+    for (int a = 0; a < kArcs; ++a) {
+      // A circle that passes at about the reach from a vertex, from a point beside a piece, or anywhere.
+      const Seg& seg = segs[static_cast<std::size_t>(kvge_test::Uniform(random, 0, 0.999) * segs.size())];
+      const double kind = kvge_test::Uniform(random, 0, 1);
+      const Point target = kind < 0.4   ? seg.a
+                           : kind < 0.7 ? seg.at(kvge_test::Uniform(random, 0, 1))
+                                        : Point(kvge_test::Uniform(random, -9, 9), kvge_test::Uniform(random, -9, 9));
+      const Point centre = kind < 0.85 || !seg.arc ? target + std::polar(kvge_test::LogUniform(random, 0.5, 30.0),
+                                                                         kvge_test::RandomAngle(random))
+                                                   : seg.c;
+      const double pass = reach * kvge_test::Uniform(random, 0.9, 1.1);
+      const double radius =
+          std::max(0.01, std::abs(target - centre) + std::copysign(pass, kvge_test::Uniform(random, -1, 1)));
+      const double sweep = std::copysign(kvge_test::LogUniform(random, 0.01, 2.5), kvge_test::Uniform(random, -1, 1));
+      const double startAngle = std::arg(target - centre) - sweep * kvge_test::Uniform(random, -0.5, 1.5);
+      const Piece arc = Piece::arc(toPoint(centre), radius, startAngle, sweep);
+      const int passedOver = kvge_test::Uniform(random, 0, 1) < 0.3
+                                 ? static_cast<int>(segs.size() * kvge_test::Uniform(random, 0, 0.999))
+                                 : -1;
+      std::vector<ZqGePoint2d> samples;
+      bool decided = true;
+      bool near = false;
+      for (int i = 1; i <= kSamples; ++i) {
+        const Point p = centre + std::polar(radius, startAngle + sweep * i / kSamples);
+        samples.push_back(toPoint(p));
+        for (std::size_t j = 0; j < segs.size(); ++j) {
+          if (static_cast<int>(j) == passedOver) continue;
+          const double d = segs[j].dist(p);
+          decided &= std::abs(d - reach) >= kUndecided;
+          near |= d < reach;
+        }
+      }
+      if (!decided) continue;
+      ++(near ? nearSeen : clearSeen);
+      EXPECT_EQ(proximity.isNearer(samples, arc, reach, passedOver), near) << "arc " << a;
+      EXPECT_EQ(proximity.isNearer(samples, reach, passedOver), near) << "arc " << a;
+    }
+  }
+  // Both answers were seen often.
+  EXPECT_GT(nearSeen, kCases * kArcs / 8);
+  EXPECT_GT(clearSeen, kCases * kArcs / 8);
+}
+
 // Two pieces come within a reach of each other exactly when a fine walk along one finds a point within it of the
 // other, whichever of the two is asked first: tried just beyond and just short of the least distance found.
 TEST(OffsetPhases, PiecesComeWithinAReachWhereAWalkAlongOneFindsAPointThatNearToTheOther) {
