@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <utility>
 
 #include "api/offset/OffsetPhases.h"
 #include "api/offset/SourceProximity.h"
@@ -243,40 +242,13 @@ void joinAcrossVanished(Piece& prev, Piece& next, const std::vector<Corner>& cor
   if (shortensBoth) applyTrim(trim, prev, next);
 }
 
-// The array of the points that `next` gives in turn, each made in its place.
-template <std::size_t... k, typename Next>
-std::array<ZqGePoint2d, sizeof...(k)> pointsInTurn(Next next, std::index_sequence<k...>) {
-  return {((void)k, next())...};
-}
-
-// The points at kExtensionSamples equal steps after parameter a up to b on `carrier`, whose point at a is `from`.
-// Along an arc each point is the one before turned about the centre by the step: one sine and cosine for all of them.
-std::array<ZqGePoint2d, kExtensionSamples> samplesAlong(const Piece& carrier, double a, double b,
-                                                        const ZqGePoint2d& from) {
-  const double step = (b - a) / kExtensionSamples;
-  const auto indices = std::make_index_sequence<kExtensionSamples>();
-  if (!carrier.isArc()) {
-    int k = 0;
-    return pointsInTurn([&] { return carrier.pointAt(a + step * ++k); }, indices);
-  }
-  const double cosine = std::cos(carrier.turn() * step);
-  const double sine = std::sin(carrier.turn() * step);
-  ZqGeVector2d radial = from - carrier.centre;
-  return pointsInTurn(
-      [&] {
-        radial = ZqGeVector2d(cosine * radial.x - sine * radial.y, sine * radial.x + cosine * radial.y);
-        return carrier.centre + radial;
-      },
-      indices);
-}
-
-// Whether the stretch of `carrier` from parameter a, at point `from`, to b, at point `to`, keeps the offset distance
-// from the source.
+// Whether the stretch of the arc `carrier` from parameter a, at point `from`, to b, at point `to`, keeps the offset
+// distance from the source at kExtensionSamples equal steps along it.
 bool stretchKeepsClear(const Piece& carrier, double a, double b, const ZqGePoint2d& from, const ZqGePoint2d& to,
                        const SourceProximity& proximity, double reach) {
   if (!(b > a)) return true;
-  // The samples lie on the carrier of the offset of source piece `carrier.origin`, at the distance from it.
-  return !proximity.isNearer(samplesAlong(carrier, a, b, from), carrier.between(a, b, from, to), reach, carrier.origin);
+  // The stretch lies on the carrier of the offset of source piece `carrier.origin`, at the distance from it.
+  return !proximity.isNearerAlong(carrier.between(a, b, from, to), kExtensionSamples, reach, carrier.origin);
 }
 
 // A trim that lengthens a piece mitres the corner. Along a segment the mitre stays, whatever it reaches: the cutting

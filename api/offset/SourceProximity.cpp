@@ -346,40 +346,60 @@ bool SourceProximity::isNearer(const ZqGePoint2d& p, double reach, int keepsDist
 }
 
 bool SourceProximity::isNearer(std::span<const ZqGePoint2d> points, double reach, int keepsDistance) const {
-  return anyPointNearer(points, reach, keepsDistance, [](const Piece&, double) { return false; });
-}
-
-bool SourceProximity::isNearer(std::span<const ZqGePoint2d> samples, const Piece& arc, double reach,
-                               int keepsDistance) const {
-  // The samples stray from the arc by a few roundings of its centre and radius, and the distances that would be
-  // measured to them by a few of their coordinates: a source piece that the whole arc keeps farther than the reach
-  // and many times those from is no nearer to any sample.
-  return anyPointNearer(samples, reach, keepsDistance, [&](const Piece& source, double magnitude) {
-    return arcKeepsClear(arc, source, reach + kGatherSlack * (1.0 + reach + magnitude + arcSizeOf(arc)));
-  });
-}
-
-template <typename KeepsClear>
-bool SourceProximity::anyPointNearer(std::span<const ZqGePoint2d> points, double reach, int keepsDistance,
-                                     KeepsClear keepsClear) const {
   if (entries_.empty() || points.empty() || !(reach > 0.0)) return false;
   Box box{points[0].x, points[0].y, points[0].x, points[0].y};
   for (const ZqGePoint2d& p : points)
     box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::max(box.xMax, p.x), std::max(box.yMax, p.y)};
   // Points outside the grid lie farther than the reach from every piece.
   if (!gridMeets(box)) return false;
-  const double magnitude = magnitudeOf(box);
-  const double boxLimit = reach + kReachBoxSlack * (1.0 + reach + magnitude);
+  const double boxLimit = reach + kReachBoxSlack * (1.0 + reach + std::max(std::abs(box.xMin), std::abs(box.xMax)) +
+                                                    std::max(std::abs(box.yMin), std::abs(box.yMax)));
   // The limit of the points' box bounds every point's own: it only lets a few more distances be measured.
   const auto isNearerPiece = [&](int index) {
-    if (index == keepsDistance || !mayComeWithin(box, pieceBoxes_[index], boxLimit) ||
-        keepsClear(source_.pieces[index], magnitude))
-      return false;
+    if (index == keepsDistance || !mayComeWithin(box, pieceBoxes_[index], boxLimit)) return false;
     return std::any_of(points.begin(), points.end(),
                        [&](const ZqGePoint2d& p) { return pieceIsNearer(index, p, reach, boxLimit); });
   };
   return anyCandidate(
       box, [&](const Box& run) { return mayComeWithin(box, run, boxLimit); }, isNearerPiece);
+}
+
+bool SourceProximity::isNearerAlong(const Piece& arc, int count, double reach, int keepsDistance) const {
+  if (entries_.empty() || count <= 0 || !(reach > 0.0)) return false;
+  // The points lie within the arc's stretch box; the limits and the clearance follow its coordinates, which bound
+  // theirs, so that a piece is passed over only where it would be for the points themselves.
+  const Box box = stretchBox(arc);
+  if (!gridMeets(box)) return false;
+  const double magnitude = magnitudeOf(box);
+  const double limit = reach + kReachBoxSlack * (1.0 + reach + magnitude);
+  // The points stray from the arc by a few roundings of its centre and radius, and the distances that would be
+  // measured to them by a few of their coordinates: a source piece that the whole arc keeps farther than the reach
+  // and many times those from is no nearer to any point.
+  const double clearance = reach + kGatherSlack * (1.0 + reach + magnitude + arcSizeOf(arc));
+  std::vector<ZqGePoint2d> points;
+  const auto pointsAlong = [&]() -> const std::vector<ZqGePoint2d>& {
+    if (!points.empty()) return points;
+    points.reserve(static_cast<std::size_t>(count));
+    const double step = arc.sweep / count;
+    const double cosine = std::cos(step);
+    const double sine = std::sin(step);
+    ZqGeVector2d radial = arc.start - arc.centre;
+    for (int k = 0; k < count; ++k) {
+      radial = ZqGeVector2d(cosine * radial.x - sine * radial.y, sine * radial.x + cosine * radial.y);
+      points.push_back(arc.centre + radial);
+    }
+    return points;
+  };
+  return anyCandidate(
+      box, [&](const Box& run) { return mayComeWithin(box, run, limit); },
+      [&](int index) {
+        if (index == keepsDistance || !mayComeWithin(box, pieceBoxes_[index], limit) ||
+            arcKeepsClear(arc, source_.pieces[index], clearance))
+          return false;
+        const std::vector<ZqGePoint2d>& along = pointsAlong();
+        return std::any_of(along.begin(), along.end(),
+                           [&](const ZqGePoint2d& p) { return pieceIsNearer(index, p, reach, limit); });
+      });
 }
 
 double SourceProximity::limitAt(const ZqGePoint2d& p, double reach) const {

@@ -30,9 +30,11 @@ class SourceProximity {
   /// True when some piece of the source lies nearer than `reach` to one of `points`: the answer of asking for each
   /// point, with the pieces near them all looked up once; `keepsDistance` as for one point.
   bool isNearer(std::span<const ZqGePoint2d> points, double reach, int keepsDistance = -1) const;
-  /// The same, where the points are samples of `arc`: a source piece that the whole arc plainly keeps the reach from
-  /// is passed over without measuring them, which gives the same answer.
-  bool isNearer(std::span<const ZqGePoint2d> samples, const Piece& arc, double reach, int keepsDistance) const;
+  /// True when one of `count` points at equal steps along `arc` after its start, the last at its end, lies nearer
+  /// than `reach` to a source piece other than `keepsDistance`: each point is the one before turned about the centre
+  /// by the step, as isNearer would be asked about them. A source piece that the whole arc plainly keeps the reach
+  /// from is passed over without them, and they are found only where one is not.
+  bool isNearerAlong(const Piece& arc, int count, double reach, int keepsDistance) const;
   /// True when some point of `piece` lies nearer than `reach` to the source; the source piece that it is the offset
   /// of is taken to keep the distance.
   bool isNearer(const Piece& piece, double reach) const;
@@ -103,11 +105,6 @@ class SourceProximity {
   // Whether a query that would look at `listed` entries of the cells does better to descend the runs; the runs are
   // ready when it does.
   inline bool runsAnswer(std::size_t listed) const;
-  // The answer of isNearer about `points`, where `keepsClear(piece, magnitude)` tells a source piece that keeps the
-  // reach from all of them without measuring them, given the magnitude of their box's coordinates.
-  template <typename KeepsClear>
-  bool anyPointNearer(std::span<const ZqGePoint2d> points, double reach, int keepsDistance,
-                      KeepsClear keepsClear) const;
   // Whether `test` holds for some source piece (by its index) that the cells of `box` list, each tested once, or, where
   // those list too many, for one of a run whose box `mayHold` accepts (see anyInRuns).
   template <typename MayHold, typename Test>

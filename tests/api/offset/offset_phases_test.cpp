@@ -391,11 +391,10 @@ TEST(OffsetPhases, NearnessWindingAndSideOfTheSourceAgreeWithEveryPieceMeasured)
   EXPECT_GT(sidesSeen, kCases * kProbes / 4);
 }
 
-// Samples of an arc are near the source, when the arc is given beside them, exactly when one of them is measured
-// nearer than the reach to a piece other than the one passed over: arcs drawn to pass at about the reach from a
-// vertex (behind the ends of its pieces), beside a piece's carrier, about a circle of the source or anywhere, in
-// either sense.
-TEST(OffsetPhases, NearnessOfSamplesOfAnArcAgreesWithEverySampleMeasured) {
+// Points at equal steps along an arc are near the source exactly when one of them is measured nearer than the reach
+// to a piece other than the one passed over: arcs drawn to pass at about the reach from a vertex (behind the ends of
+// its pieces), beside a piece's carrier, about a circle of the source or anywhere, in either sense.
+TEST(OffsetPhases, NearnessOfPointsAlongAnArcAgreesWithEveryPointMeasured) {
   kvge_test::Generator random(20261231);
   constexpr double kUndecided = 1e-7;
   constexpr int kCases = 300;
@@ -447,7 +446,7 @@ TEST(OffsetPhases, NearnessOfSamplesOfAnArcAgreesWithEverySampleMeasured) {
       }
       if (!decided) continue;
       ++(near ? nearSeen : clearSeen);
-      EXPECT_EQ(proximity.isNearer(samples, arc, reach, passedOver), near) << "arc " << a;
+      EXPECT_EQ(proximity.isNearerAlong(arc, kSamples, reach, passedOver), near) << "arc " << a;
       EXPECT_EQ(proximity.isNearer(samples, reach, passedOver), near) << "arc " << a;
     }
   }
