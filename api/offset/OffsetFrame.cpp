@@ -62,10 +62,4 @@ Outline Frame::toLocal(Outline outline) const {
   return outline;
 }
 
-Outline Frame::toWorld(const Outline& outline) const {
-  Outline world = outline;
-  for (Piece& piece : world.pieces) moveToWorld(piece);
-  return world;
-}
-
 }  // namespace offset

@@ -34,7 +34,6 @@ class Frame {
   void moveToWorld(Piece& piece) const;
   /// The outline moved into the frame, in the storage of `outline`.
   Outline toLocal(Outline outline) const;
-  Outline toWorld(const Outline& outline) const;
   double scale() const { return scale_; }
   /// The reach of a side point in the frame: it follows the outline's size alone.
   double sideReach() const { return sideReach_; }

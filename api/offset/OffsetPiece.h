@@ -129,8 +129,6 @@ struct Piece {
   /// This piece made the same carrier from parameter a at `from` to parameter b at `to`, as between(a, b, from, to)
   /// gives it, in place.
   void keepBetween(double a, double b, const ZqGePoint2d& from, const ZqGePoint2d& to);
-  void trimStart(double t) { *this = between(t, endParam()); }
-  void trimEnd(double t) { *this = between(0.0, t); }
   Piece reversed() const;
 };
 

@@ -31,9 +31,9 @@ class SourceProximity {
   /// point, with the pieces near them all looked up once; `keepsDistance` as for one point.
   bool isNearer(std::span<const ZqGePoint2d> points, double reach, int keepsDistance = -1) const;
   /// True when one of `count` points at equal steps along `arc` after its start, the last at its end, lies nearer
-  /// than `reach` to a source piece other than `keepsDistance`: each point is the one before turned about the centre
-  /// by the step, as isNearer would be asked about them. A source piece that the whole arc plainly keeps the reach
-  /// from is passed over without them, and they are found only where one is not.
+  /// than `reach` to a source piece other than `keepsDistance`: the answer of isNearer about those points, each the
+  /// one before turned about the centre by the step. A source piece that the whole arc plainly keeps the reach from
+  /// is passed over without them, and they are made only where one is not.
   bool isNearerAlong(const Piece& arc, int count, double reach, int keepsDistance) const;
   /// True when some point of `piece` lies nearer than `reach` to the source; the source piece that it is the offset
   /// of is taken to keep the distance.

@@ -175,6 +175,16 @@ offset_judge::Polyline convexPolygon(kvge_test::Generator& random) {
   return polygon;
 }
 
+// A convex polygon whose sides, each with chance `share`, are arcs of either sense and of any bend up to nearly a half
+// turn.
+offset_judge::Polyline bulgedConvexPolygon(kvge_test::Generator& random, double share) {
+  offset_judge::Polyline polygon = convexPolygon(random);
+  for (std::size_t i = 0; i + 1 < polygon.size(); ++i)
+    if (kvge_test::Uniform(random, 0, 1) < share)
+      polygon[i].bulge = std::copysign(kvge_test::LogUniform(random, 0.01, 0.9), kvge_test::Uniform(random, -1, 1));
+  return polygon;
+}
+
 // The closed outline of a polygon whose last vertex repeats its first.
 Outline outlineOf(const offset_judge::Polyline& polygon) {
   Outline source;
@@ -321,11 +331,7 @@ TEST(OffsetPhases, NearnessWindingAndSideOfTheSourceAgreeWithEveryPieceMeasured)
   int sidesSeen = 0;
   for (int k = 0; k < kCases; ++k) {
     SCOPED_TRACE(testing::Message() << "case " << k);
-    offset_judge::Polyline polygon = convexPolygon(random);
-    // Arcs of either sense and of any bend up to nearly a half turn.
-    for (std::size_t i = 0; i + 1 < polygon.size(); ++i)
-      if (kvge_test::Uniform(random, 0, 1) < 0.6)
-        polygon[i].bulge = std::copysign(kvge_test::LogUniform(random, 0.01, 0.9), kvge_test::Uniform(random, -1, 1));
+    const offset_judge::Polyline polygon = bulgedConvexPolygon(random, 0.6);
     const Outline source = outlineOf(polygon);
     const std::vector<Seg> segs = offset_judge::segsOf(polygon);
     std::vector<Point> flat = offset_judge::flattened(segs, 1e-6);
@@ -404,10 +410,7 @@ TEST(OffsetPhases, NearnessOfPointsAlongAnArcAgreesWithEveryPointMeasured) {
   int clearSeen = 0;
   for (int k = 0; k < kCases; ++k) {
     SCOPED_TRACE(testing::Message() << "case " << k);
-    offset_judge::Polyline polygon = convexPolygon(random);
-    for (std::size_t i = 0; i + 1 < polygon.size(); ++i)
-      if (kvge_test::Uniform(random, 0, 1) < 0.4)
-        polygon[i].bulge = std::copysign(kvge_test::LogUniform(random, 0.01, 0.9), kvge_test::Uniform(random, -1, 1));
+    const offset_judge::Polyline polygon = bulgedConvexPolygon(random, 0.4);
     const Outline source = outlineOf(polygon);
     const std::vector<Seg> segs = offset_judge::segsOf(polygon);
     const double reach = kvge_test::LogUniform(random, 0.05, 3.0);
